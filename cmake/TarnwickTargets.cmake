@@ -1,0 +1,48 @@
+# Shared build rules of the project's targets.
+
+# Sanitizers apply to every target of the tree, tests and libraries alike.
+function(tarnwick_apply_sanitizers)
+  if(TARNWICK_SANITIZE)
+    string(REPLACE ";" "," sanitizers "${TARNWICK_SANITIZE}")
+    add_compile_options(-fsanitize=${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=${sanitizers})
+  endif()
+endfunction()
+
+# The image libraries fix their single- and double-precision rounding points and rely on
+# wrap-around of signed integers, so the compiler must neither fuse nor reorder float arithmetic.
+function(tarnwick_numeric_rules target)
+  target_compile_options(${target} PRIVATE -fwrapv -ffp-contract=off -fno-fast-math -Wall -Wextra)
+endfunction()
+
+# A library of ours in two layers: NAME_core, a static library of all its code that tests link
+# to reach internal types, and NAME, the shared library built from it in which only what is
+# marked for export is visible.
+function(tarnwick_library name)
+  add_library(${name}_core STATIC ${ARGN})
+  set_target_properties(${name}_core PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  tarnwick_numeric_rules(${name}_core)
+  # The shared library has no code of its own; CMake wants at least one source.
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_shared.cpp CONTENT "// all code comes from ${name}_core\n")
+  add_library(${name} SHARED ${CMAKE_CURRENT_BINARY_DIR}/${name}_shared.cpp)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_core>")
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# A GoogleTest executable registered with CTest, one test per case.
+function(tarnwick_gtest target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A benchmark program built on Google Benchmark and the shared test photographs.
+function(tarnwick_benchmark target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE tarnwick_testdata benchmark::benchmark)
+endfunction()

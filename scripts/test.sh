@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test.
+# Options: --sanitize address|undefined|address;undefined|thread  builds into its own folder with sanitizers.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+sanitize=""
+while (($#)); do
+  case "$1" in
+    --sanitize) sanitize="$2"; shift 2 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+done
+
+install_packages
+if [[ -n "$sanitize" ]]; then
+  BUILD="${TARNWICK_BUILD_DIR:-$ROOT/build-${sanitize//;/-}}"
+  configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug "-DTARNWICK_SANITIZE=$sanitize" -DTARNWICK_BUILD_BENCH=OFF
+else
+  BUILD="${TARNWICK_BUILD_DIR:-$ROOT/build}"
+  configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,52 @@
+#pragma once
+// Photographs and small synthetic images for tests and benchmarks.
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnwick::testing {
+
+// Path of a file below the test-data folder.
+std::string testdataPath(const std::string& relative);
+
+// Path of a file in the program folder of the build tree (built libraries, config files).
+std::string programPath(const std::string& name);
+
+// The bracket sets of the test data, darkest exposure first.
+inline const std::array<std::string, 3> kBracketSets{"Flowers", "OldHouse", "Rovinia"};
+
+// The three exposures of a bracket set as 8-bit BGR, scaled to about `megapixels` million pixels
+// (0 keeps the original size). Throws std::runtime_error when a file cannot be read.
+std::array<cv::Mat, 3> loadBracketSet(const std::string& set, double megapixels = 0.0);
+
+// An image as three separate 8-bit planes without row padding, plane order B, G, R.
+struct Planes {
+  int width = 0;
+  int height = 0;
+  std::array<std::vector<std::uint8_t>, 3> plane;
+
+  std::uint8_t& at(int c, int x, int y) { return plane[c][std::size_t(y) * width + x]; }
+  std::uint8_t at(int c, int x, int y) const { return plane[c][std::size_t(y) * width + x]; }
+};
+
+Planes toPlanes(const cv::Mat& bgr);
+cv::Mat fromPlanes(const Planes& planes);
+
+// A small image filled from a function of (x, y, channel).
+template <class Fn>
+Planes makePlanes(int width, int height, Fn value) {
+  Planes p;
+  p.width = width;
+  p.height = height;
+  for (int c = 0; c < 3; ++c) {
+    p.plane[c].resize(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) p.at(c, x, y) = std::uint8_t(value(x, y, c));
+  }
+  return p;
+}
+
+}  // namespace tarnwick::testing
