@@ -11,7 +11,8 @@ using tarnwick::testing::programPath;
 TEST(TrevascLibrary, ExportsEveryEntryPointByItsPlainName) {
   LoadedLibrary library(programPath("libtrevasc.so"));
   ASSERT_TRUE(library.loaded()) << library.error();
-  for (const char* name : {"LinearTMO"}) EXPECT_NE(library.symbol(name), nullptr) << name;
+  for (const char* name : {"MergeLDR", "LinearTMO", "LogTMO", "LDRTMO"})
+    EXPECT_NE(library.symbol(name), nullptr) << name;
 }
 
 }  // namespace

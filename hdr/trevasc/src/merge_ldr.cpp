@@ -1,0 +1,137 @@
+#include "merge_ldr.h"
+
+#include "merge_tables.h"
+#include "pixel_count.h"
+#include "progress.h"
+#include "scratch_array.h"
+#include "trevasc/inverted_float16.hpp"
+
+#include <array>
+#include <vector>
+
+namespace trevasc {
+namespace {
+
+constexpr float kTiny = 1e-20f;
+
+// One frame's planes and exposure, copied out of the caller's record so that the compiler need not
+// reload them after every store into the float planes.
+struct Frame {
+  std::array<std::uint8_t*, 3> plane;
+  float exposure;
+};
+
+using FloatPlanes = std::array<float*, 3>;
+using CodePlanes = std::array<std::uint16_t*, 3>;
+
+bool validInput(int count, const LdrImage* images, const CodePlanes& out) {
+  if (count < 1 || !images || !out[0] || !out[1] || !out[2]) return false;
+  const int width = images[0].width;
+  const int height = images[0].height;
+  if (pixelCount(width, height) == 0) return false;
+  for (int k = 0; k < count; ++k) {
+    const LdrImage& f = images[k];
+    if (f.width != width || f.height != height || !f.plane0 || !f.plane1 || !f.plane2) return false;
+  }
+  return true;
+}
+
+// A byte above 240 makes the same byte 255 in the next frame; frames ascend, so it reaches every
+// later frame.
+void carrySaturation(const std::vector<Frame>& frames, int n, LdrProgressFn progress) {
+  forEachProgressRun(n, progressStep(n, 20), 0, progress, [&](int begin, int end) {
+    for (std::size_t k = 0; k + 1 < frames.size(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        const std::uint8_t* from = frames[k].plane[c];
+        std::uint8_t* to = frames[k + 1].plane[c];
+        for (int i = begin; i < end; ++i)
+          if (from[i] > 240) to[i] = 255;
+      }
+  });
+}
+
+// Writes each pixel's weighted mean radiance (or -1 for a pixel saturated in every frame) and
+// returns the per-channel maxima.
+std::array<float, 3> mergeRadiance(const std::vector<Frame>& frames, int n, const FloatPlanes& value,
+                                   LdrProgressFn progress) {
+  const MergeTables& t = mergeTables();
+  const Frame& last = frames.back();
+  std::array<float, 3> maxima{kTiny, kTiny, kTiny};
+  forEachProgressRun(n, progressStep(n, 70), 20, progress, [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      double rad0 = 0, rad1 = 0, rad2 = 0, wsum = 0;
+      for (const Frame& f : frames) {
+        const int z0 = f.plane[0][i], z1 = f.plane[1][i], z2 = f.plane[2][i];
+        const double w = t.weight[z0] + t.weight[z1] + t.weight[z2];
+        rad0 += w * t.response[z0] * f.exposure;
+        rad1 += w * t.response[z1] * f.exposure;
+        rad2 += w * t.response[z2] * f.exposure;
+        wsum += w;
+      }
+      std::array<float, 3> v{0.0f, 0.0f, 0.0f};
+      if (wsum >= double(kTiny)) {
+        v = {float(rad0 / wsum), float(rad1 / wsum), float(rad2 / wsum)};
+      } else if (last.plane[0][i] == 255 && last.plane[1][i] == 255 && last.plane[2][i] == 255) {
+        v = {-1.0f, -1.0f, -1.0f};
+      }
+      for (int c = 0; c < 3; ++c) {
+        value[c][i] = v[c];
+        if (v[c] > maxima[c]) maxima[c] = v[c];
+      }
+    }
+  });
+  return maxima;
+}
+
+struct Scaling {
+  float scale;
+  std::array<std::uint16_t, 3> saturated;
+};
+
+// Scales the largest channel maximum x 1.08 to 1.0. That channel's saturation code is the code of
+// 1.0 itself: the rounded product M x (1 / M) falls just below 1.0 for about one float in six.
+Scaling scaling(const std::array<float, 3>& maxima) {
+  std::array<float, 3> m{};
+  for (int c = 0; c < 3; ++c) m[c] = maxima[c] * 1.08f;
+  float largest = m[0];
+  if (m[1] > largest) largest = m[1];
+  if (m[2] > largest) largest = m[2];
+  if (largest < kTiny) largest = kTiny;
+  Scaling s{1.0f / largest, {}};
+  for (int c = 0; c < 3; ++c) s.saturated[c] = encodeInvertedFloat16(m[c] == largest ? 1.0f : m[c] * s.scale);
+  return s;
+}
+
+void encodePlanes(const FloatPlanes& value, int n, const Scaling& s, const CodePlanes& out,
+                  LdrProgressFn progress) {
+  forEachProgressRun(n, progressStep(n, 10), 90, progress, [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const bool saturated = !(value[0][i] >= 0.0f);
+      for (int c = 0; c < 3; ++c)
+        out[c][i] = saturated ? s.saturated[c] : encodeInvertedFloat16(value[c][i] * s.scale);
+    }
+  });
+}
+
+}  // namespace
+
+void mergeLdr(int count, LdrImage* images, std::uint16_t* out0, std::uint16_t* out1, std::uint16_t* out2,
+              LdrProgressFn progress) {
+  const CodePlanes out{out0, out1, out2};
+  if (!validInput(count, images, out)) return;
+  const int n = images[0].width * images[0].height;
+
+  // Everything that can fail is allocated before the caller's buffers change.
+  std::vector<Frame> frames;
+  frames.reserve(std::size_t(count));
+  for (int k = 0; k < count; ++k)
+    frames.push_back({{images[k].plane0, images[k].plane1, images[k].plane2}, images[k].exposure});
+  const ScratchArray<float> storage(std::size_t(n) * 3);
+  const FloatPlanes value{storage.data(), storage.data() + n, storage.data() + 2 * std::size_t(n)};
+
+  if (count > 1) carrySaturation(frames, n, progress);
+  const Scaling s = scaling(mergeRadiance(frames, n, value, progress));
+  encodePlanes(value, n, s, out, progress);
+}
+
+}  // namespace trevasc

@@ -1,0 +1,43 @@
+#include "recursive_blur.h"
+
+#include <cstddef>
+
+namespace trevasc {
+namespace {
+
+struct Smoother {
+  explicit Smoother(float a) : a(a), rest(1.0f - a) {}
+
+  float operator()(float neighbour, float v) const { return float(double(a) * neighbour + double(rest) * v); }
+
+  double a;
+  double rest;  // 1 - a, rounded to a float once
+};
+
+}  // namespace
+
+void blurRows(float* v, int width, int height, float a) {
+  const Smoother smooth(a);
+  for (int y = 0; y < height; ++y) {
+    float* row = v + std::size_t(y) * width;
+    for (int x = 1; x < width; ++x) row[x] = smooth(row[x - 1], row[x]);
+    for (int x = width - 2; x >= 0; --x) row[x] = smooth(row[x + 1], row[x]);
+  }
+}
+
+// Row by row, which visits the indexes in the same order as a single walk over the plane.
+void blurColumns(float* v, int width, int height, float a) {
+  const Smoother smooth(a);
+  for (int y = 1; y < height; ++y) {
+    const float* above = v + std::size_t(y - 1) * width;
+    float* row = v + std::size_t(y) * width;
+    for (int x = 0; x < width; ++x) row[x] = smooth(above[x], row[x]);
+  }
+  for (int y = height - 2; y >= 0; --y) {
+    const float* below = v + std::size_t(y + 1) * width;
+    float* row = v + std::size_t(y) * width;
+    for (int x = width - 1; x >= 0; --x) row[x] = smooth(below[x], row[x]);
+  }
+}
+
+}  // namespace trevasc
