@@ -1,0 +1,49 @@
+#pragma once
+// Source readers: nodes that read the image of slot 0 at the cursor's column and row.
+#include "pixel/core/node_args.h"
+#include "pixel/core/pixel.h"
+#include "pixel/core/region.h"
+
+#include <cstdint>
+
+namespace faldrex {
+
+// A member without per-run state or row work.
+struct EmptyMember {
+  template <class Args>
+  void begin(Args&, const PixelCursor&) {}
+  template <class Args>
+  void beginRow(Args&, const PixelCursor&) {}
+};
+
+// Reads 8-bit pixels of BytesPerPixel bytes from the source row the cursor stands on. The source
+// must be at least as large as the destination.
+template <int BytesPerPixel>
+struct RowReader : EmptyMember {
+  const std::uint8_t* rowPtr = nullptr;
+
+  template <class Args>
+  void beginRow(Args& args, const PixelCursor& cursor) {
+    const IplImage* source = pxSlot<0>(args);
+    rowPtr = reinterpret_cast<const std::uint8_t*>(source->imageData) + std::ptrdiff_t(source->widthStep) * cursor.row;
+  }
+  const std::uint8_t* at(const PixelCursor& cursor) const { return rowPtr + BytesPerPixel * cursor.col; }
+};
+
+// A BGR source read with bytesToPixel3.
+struct RowCursor : RowReader<3> {
+  template <class Args>
+  void eval(PixelQ15& out, Args&, const PixelCursor& cursor) const {
+    bytesToPixel3(out, at(cursor));
+  }
+};
+
+// A BGRA source read with bytesToPixel4 (alpha 255 reads as 32768).
+struct RowCursor4 : RowReader<4> {
+  template <class Args>
+  void eval(PixelQ15A& out, Args&, const PixelCursor& cursor) const {
+    bytesToPixel4(out, at(cursor));
+  }
+};
+
+}  // namespace faldrex

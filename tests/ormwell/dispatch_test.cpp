@@ -1,0 +1,75 @@
+#include "tone_tables.h"
+#include "xdll_run.h"
+
+#include "support/capture_stdout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using ormwell_test::ToneTables;
+using ormwell_test::XDllRun;
+using tarnwick::testing::CapturedStdout;
+
+const std::string kNothing = "\n 22222\n 222223333333333333333333";
+
+struct DispatchCase {
+  bool t1, t2, t5;
+  std::string trace;
+  bool writes;
+};
+
+// A 64 x 64 ramp of luminance, large enough for every operator.
+XDllRun rampRun() {
+  XDllRun run(64, 64);
+  for (std::size_t j = 0; j < run.pixels(); ++j) {
+    run.lum[j] = 0.01f + float(j) / 4096.0f;
+    run.lumout[j] = 100.0f;
+  }
+  run.params.lummax = 2.0f;
+  run.params.lmin = 0.5f;
+  run.params.lumoffset = 0.25f;
+  run.params.intensity = 0.5f;
+  return run;
+}
+
+TEST(XDllDispatch, ChoosesTheOperatorByWhichOfT1T2T5AreSet) {
+  const DispatchCase cases[] = {
+      {true, true, true, "\n tmo3", false},
+      {true, false, false, "\ntmo global\n mem process", true},
+      {false, true, true,
+       "\n 22222\n classic\n lunmmax 2.000000 lmin 0.500000 lumoffset 0.250000 intensity 0.500000 light 0.000000 "
+       "gammma 1.000000 ",
+       false},
+      {false, false, false, kNothing + "\n only transform fast", true},
+      {true, true, false, kNothing, false},
+      {true, false, true, kNothing, false},
+      {false, true, false, kNothing, false},
+      {false, false, true, kNothing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T1 " << c.t1 << " T2 " << c.t2 << " T5 " << c.t5);
+    XDllRun run = rampRun();
+    ToneTables::standard().attach(run.params, c.t1, c.t2, c.t5);
+    CapturedStdout capture;
+    XDll(&run.params, nullptr);
+    EXPECT_EQ(capture.finish(), c.trace);
+    EXPECT_EQ(run.outUntouched(), !c.writes);
+  }
+}
+
+TEST(XDllDispatch, TransformOnlyModeUsesTheCallersLevelsWithoutReports) {
+  XDllRun run = rampRun();
+  ormwell_test::recordedProgress().clear();
+  CapturedStdout capture;
+  XDll(&run.params, ormwell_test::recordProgress);
+  capture.finish();
+  EXPECT_TRUE(ormwell_test::recordedProgress().empty());
+  EXPECT_EQ(run.outAt(5, 7, 2), 100);
+}
+
+TEST(XDllDispatch, IgnoresAMissingRecord) { XDll(nullptr, nullptr); }
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "final_transform.h"
+
+#include "counting_hobrin.h"
+#include "xdll_run.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using ormwell::applyTransform;
+using ormwell_test::expectAllBlocksReturned;
+using ormwell_test::kUntouched;
+using ormwell_test::XDllRun;
+
+bool transform(XDllRun& run) {
+  const auto& p = run.params;
+  return applyTransform(p.width, p.height, double(p.gamma), p.out, p.rowPadding, p.ratio, p.lumout);
+}
+
+TEST(FinalTransform, TurnsLevelTimesPoweredRatioIntoAClampedByte) {
+  const struct {
+    float ratio;
+    float gamma;
+    float level;
+    int byte;
+  } cases[] = {
+      {1.0f, 1.0f, 255.7f, 255},
+      {1.0f, 1.0f, 254.9f, 254},
+      {1.0f, 1.0f, -3.0f, 0},
+      {2.0f, 1.0f, 200.0f, 255},
+      {4.0f, 0.5f, 60.5f, 121},
+      // +0.0 counts as zero; -0.0 goes through the power (here to +infinity).
+      {+0.0f, -2.0f, 200.0f, 0},
+      {-0.0f, -2.0f, 200.0f, 255},
+      // A negative ratio under a fractional power has no value: black, not a wild byte.
+      {-1.0f, 0.5f, 200.0f, 0},
+  };
+  for (const auto& c : cases) {
+    XDllRun run(1, 1);
+    run.ratio.assign(3, c.ratio);
+    run.lumout[0] = c.level;
+    run.params.gamma = c.gamma;
+    ASSERT_TRUE(transform(run));
+    for (int plane = 0; plane < 3; ++plane)
+      EXPECT_EQ(run.outAt(0, 0, plane), c.byte) << "ratio " << c.ratio << " gamma " << c.gamma << " level " << c.level;
+  }
+  expectAllBlocksReturned();
+}
+
+TEST(FinalTransform, WritesPlanesInOrderAndLeavesRowPaddingUntouched) {
+  XDllRun run(3, 2, 2);
+  for (std::size_t j = 0; j < run.pixels(); ++j) {
+    run.lumout[j] = float(10 * (j + 1));
+    for (int c = 0; c < 3; ++c) run.ratio[c * run.pixels() + j] = float(c + 1);
+  }
+  ASSERT_TRUE(transform(run));
+  for (int y = 0; y < 2; ++y) {
+    const std::size_t row = std::size_t(y) * 11;
+    for (int x = 0; x < 3; ++x)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(run.out[row + 3 * x + c], 10 * (3 * y + x + 1) * (c + 1));
+    EXPECT_EQ(run.out[row + 9], kUntouched);
+    EXPECT_EQ(run.out[row + 10], kUntouched);
+  }
+}
+
+TEST(FinalTransform, RatiosThatDifferOnlyInLowMantissaBitsShareOnePower) {
+  const float first = 1.0f;
+  const float second = std::bit_cast<float>(std::bit_cast<std::uint32_t>(first) | 0x7FFu);
+  ASSERT_EQ(ormwell::powerMemoKey(first), ormwell::powerMemoKey(second));
+  ASSERT_NE(ormwell::powerMemoKey(first), ormwell::powerMemoKey(std::nextafter(first, 0.0f)));
+  ASSERT_EQ(ormwell::powerMemoKey(2.0f), ormwell::powerMemoKey(-2.0f));
+
+  // 100.9 x second^10 alone would be 101.15; it gets first's power of 1 and stays at 100.
+  XDllRun run(2, 1);
+  for (int c = 0; c < 3; ++c) {
+    run.ratio[c * 2] = first;
+    run.ratio[c * 2 + 1] = second;
+  }
+  run.lumout = {100.9f, 100.9f};
+  run.params.gamma = 10.0f;
+  ASSERT_TRUE(transform(run));
+  EXPECT_EQ(run.outAt(1, 0, 0), 100);
+}
+
+TEST(FinalTransform, WithoutAMemoBlockWritesNothing) {
+  XDllRun run(4, 4, 1);
+  {
+    ormwell_test::HobrinRefusal refuse(0);
+    EXPECT_FALSE(transform(run));
+  }
+  EXPECT_TRUE(run.outUntouched());
+  expectAllBlocksReturned();
+}
+
+TEST(FinalTransform, AnEmptyImageNeedsNoBlockAndWritesNothing) {
+  XDllRun run(0, 5);
+  ormwell_test::HobrinRefusal refuse(0);
+  EXPECT_TRUE(transform(run));
+}
+
+}  // namespace
