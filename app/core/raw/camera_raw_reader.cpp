@@ -1,0 +1,100 @@
+#include "camera_raw_reader.h"
+
+#include "raw_converter_process.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace tarnwick::raw {
+
+namespace {
+
+constexpr long kMaxSide = 65535;
+
+// The runtime's decimal conversion: leading digits, anything else gives 0.
+long leadingNumber(const std::string& text) {
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > kMaxSide) return kMaxSide + 1;
+  }
+  return value;
+}
+
+bool readUntil(RawConverterProcess& process, char end, std::string& text) {
+  text.clear();
+  for (char c; process.readByte(c);) {
+    if (c == end) return true;
+    text.push_back(c);
+    if (text.size() > 64) return false;  // no header line of the converter is this long
+  }
+  return false;
+}
+
+struct ImageRelease {
+  void operator()(IplImage* image) const { cvReleaseImage(&image); }
+};
+
+}  // namespace
+
+std::vector<std::string> converterArguments(const std::string& path, int quality, int bits,
+                                            int useCameraWhiteBalance) {
+  std::vector<std::string> arguments{"-c"};
+  if (quality == -1) {
+    arguments.push_back("-h");  // half size
+  } else {
+    arguments.push_back("-q");
+    arguments.push_back(quality >= 0 && quality <= 3 ? std::to_string(quality) : "0");
+  }
+  if (bits == 16) arguments.push_back("-4");
+  if (useCameraWhiteBalance != 0) arguments.push_back("-w");
+  if (!path.empty()) arguments.push_back(std::filesystem::absolute(path).string());
+  return arguments;
+}
+
+}  // namespace tarnwick::raw
+
+extern "C" IplImage* ReadData(const char* path, int quality, int bits, int useCameraWhiteBalance) {
+  using namespace tarnwick::raw;
+  try {
+    const std::optional<std::string> converter = findOnSystemPath("dcraw");
+    if (!converter) return nullptr;
+    RawConverterProcess process(*converter, converterArguments(path ? path : "", quality, bits, useCameraWhiteBalance));
+    if (!process.started()) return nullptr;
+
+    std::string magic, width, height, maxValue;
+    if (!readUntil(process, '\n', magic) || magic != "P6") {
+      process.terminate();
+      return nullptr;
+    }
+    if (!readUntil(process, ' ', width) || !readUntil(process, '\n', height) || !readUntil(process, '\n', maxValue))
+      return nullptr;
+    const long w = leadingNumber(width), h = leadingNumber(height), max = leadingNumber(maxValue);
+    // The depth follows the request; a converter answering with the other depth would be misread.
+    const bool sixteen = bits == 16;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || max <= 0 || (max > 255) != sixteen) return nullptr;
+
+    const int sampleBytes = sixteen ? 2 : 1;
+    std::unique_ptr<IplImage, ImageRelease> image(
+        cvCreateImageHeader(cvSize(int(w), int(h)), sixteen ? IPL_DEPTH_16U : IPL_DEPTH_8U, 3));
+    image->align = 1;
+    image->widthStep = int(w) * 3 * sampleBytes;
+    image->imageSize = image->widthStep * int(h);
+    cvCreateData(image.get());
+
+    auto* data = reinterpret_cast<unsigned char*>(image->imageData);
+    const std::size_t size = std::size_t(image->widthStep) * std::size_t(h);
+    if (!process.readExactly(data, size)) return nullptr;
+    if (sixteen) {
+      // PPM samples are big-endian.
+      for (std::size_t i = 0; i + 1 < size; i += 2) std::swap(data[i], data[i + 1]);
+    }
+    return image.release();
+  } catch (...) {
+    // Exhausted memory or an OpenCV error: null is the only failure report.
+    return nullptr;
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Decodes camera raw files with the system's raw converter (dcraw), which writes a binary PPM
+// ("P6") image to its standard output.
+#include <opencv2/core/core_c.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnwick::raw {
+
+// The converter's arguments after its name: "-c", the quality, bit-depth and white-balance
+// switches, then the file. The file is passed as an absolute path, so that no name can be taken
+// for a switch; an empty path adds no argument.
+std::vector<std::string> converterArguments(const std::string& path, int quality, int bits,
+                                            int useCameraWhiteBalance);
+
+}  // namespace tarnwick::raw
+
+// quality: -1 half size, 0..3 interpolation quality; bits: 16 for 16 bits per sample, else 8;
+// useCameraWhiteBalance: non-zero to use the camera's white balance. Returns a 3-channel image
+// (R, G, B per pixel, rows without padding) that the caller releases with cvReleaseImage, or null.
+extern "C" __attribute__((visibility("default"))) IplImage* ReadData(const char* path, int quality, int bits,
+                                                                     int useCameraWhiteBalance);
