@@ -1,5 +1,6 @@
 #include "recursive_blur.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace trevasc {
@@ -16,12 +17,19 @@ struct Smoother {
 
 }  // namespace
 
+// Each row is one long chain of dependent steps; running a group of rows side by side lets the
+// processor overlap their chains.
 void blurRows(float* v, int width, int height, float a) {
+  constexpr int kGroup = 8;
   const Smoother smooth(a);
-  for (int y = 0; y < height; ++y) {
-    float* row = v + std::size_t(y) * width;
-    for (int x = 1; x < width; ++x) row[x] = smooth(row[x - 1], row[x]);
-    for (int x = width - 2; x >= 0; --x) row[x] = smooth(row[x + 1], row[x]);
+  for (int first = 0; first < height; first += kGroup) {
+    const int rows = std::min(kGroup, height - first);
+    float* row[kGroup];
+    for (int r = 0; r < rows; ++r) row[r] = v + std::size_t(first + r) * width;
+    for (int x = 1; x < width; ++x)
+      for (int r = 0; r < rows; ++r) row[r][x] = smooth(row[r][x - 1], row[r][x]);
+    for (int x = width - 2; x >= 0; --x)
+      for (int r = 0; r < rows; ++r) row[r][x] = smooth(row[r][x + 1], row[r][x]);
   }
 }
 
