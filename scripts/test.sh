@@ -20,4 +20,7 @@ else
   configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 export QT_QPA_PLATFORM=offscreen
+if [[ "$sanitize" == thread ]]; then
+  export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+fi
 ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600
