@@ -11,7 +11,7 @@ using tarnwick::testing::programPath;
 TEST(TrevascLibrary, ExportsEveryEntryPointByItsPlainName) {
   LoadedLibrary library(programPath("libtrevasc.so"));
   ASSERT_TRUE(library.loaded()) << library.error();
-  for (const char* name : {"MergeLDR", "LinearTMO", "LogTMO", "LDRTMO"})
+  for (const char* name : {"AlignLDR", "MergeLDR", "LinearTMO", "LogTMO", "LDRTMO"})
     EXPECT_NE(library.symbol(name), nullptr) << name;
 }
 

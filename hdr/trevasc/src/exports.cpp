@@ -1,4 +1,5 @@
 // The exported C entry points: thin shims over the library's C++ code. No exception crosses them.
+#include "align_task.h"
 #include "ldr_tmo.h"
 #include "linear_tmo.h"
 #include "log_tmo.h"
@@ -8,6 +9,15 @@
 #include <mutex>
 
 extern "C" {
+
+int AlignLDR(LdrImage* ref, LdrImage* moving, LdrImage* out, int refineSteps, int searchRotation,
+             LdrProgressFn progress) {
+  try {
+    return trevasc::alignLdr(ref, moving, out, refineSteps, searchRotation, progress);
+  } catch (...) {
+    return -1;  // memory exhausted
+  }
+}
 
 void MergeLDR(int count, LdrImage* images, uint16_t* out0, uint16_t* out1, uint16_t* out2, LdrProgressFn progress) {
   try {

@@ -8,6 +8,14 @@
 
 namespace trevasc {
 
+// An uninitialised block of `bytes` bytes, released with std::free; null when memory is exhausted.
+void* allocateScratch(std::size_t bytes);
+
+// Frees blocks from allocateScratch.
+struct ScratchDeleter {
+  void operator()(void* block) const;
+};
+
 // An uninitialised block of bytes; throws std::bad_alloc when memory is exhausted.
 class ScratchBlock {
  public:

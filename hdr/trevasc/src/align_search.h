@@ -1,0 +1,45 @@
+#pragma once
+// The two searches of the alignment on a pair of equally sized 8-bit planes: the shift of `moving`
+// that best matches `ref` (coarse to fine on a pyramid), and the rotation step that best matches
+// it. Both compare threshold bitmaps at the given quantile and count the differing pixels that
+// lie outside both exclusion maps; ties go to the first candidate tried.
+#include "align_plane.h"
+
+#include <cstdint>
+
+namespace trevasc {
+
+struct Shift {
+  int dx = 0;
+  int dy = 0;
+};
+
+// A centred window in which the error of the chosen candidate is measured (test mode).
+struct ErrorWindow {
+  int width = 0;
+  int height = 0;
+};
+
+struct ShiftSearch {
+  int levels = 0;  // pyramid reductions; 0 or less searches at full size only
+  int radius = 1;  // candidates per axis and level on each side of the start
+  double quantile = 0.5;
+};
+
+// When `window` is given, *windowError receives the error of the result within that window of the
+// full-size (padded) difference.
+Shift searchShift(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const ShiftSearch& search,
+                  const ErrorWindow* window = nullptr, int* windowError = nullptr);
+
+struct RotationSearch {
+  int range = 10;     // steps tried on each side of 0
+  float step = 0.5f;  // degrees per step; range x step must stay within 45 degrees
+  double quantile = 0.5;
+};
+
+// The number of steps k (0, +1, -1, +2, -2, ... in that order of preference) by which rotating
+// `moving` best matches `ref` inside their common central disc.
+int searchRotation(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const RotationSearch& search,
+                   const ErrorWindow* window = nullptr, int* windowError = nullptr);
+
+}  // namespace trevasc

@@ -1,0 +1,158 @@
+// Shift search: threshold bitmaps packed 64 pixels to a word, so that shifting, comparing and
+// counting a candidate costs a few word operations per 64 pixels.
+#include "align_pyramid.h"
+#include "align_search.h"
+#include "align_threshold.h"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+
+namespace trevasc {
+
+namespace {
+
+// A bitmap, bit x of row y at bit x % 64 of word x / 64 of the row; bits past the width are 0.
+struct PackedBitmap {
+  int width = 0;
+  int height = 0;
+  int words = 0;  // per row
+  std::vector<std::uint64_t> bits;
+
+  PackedBitmap(int w, int h) : width(w), height(h), words((w + 63) / 64), bits(std::size_t(words) * std::size_t(h)) {}
+  std::uint64_t* row(int y) { return bits.data() + std::size_t(y) * std::size_t(words); }
+  const std::uint64_t* row(int y) const { return bits.data() + std::size_t(y) * std::size_t(words); }
+};
+
+// Threshold bitmap and exclusion map of one plane at one level.
+struct LevelBitmaps {
+  PackedBitmap above;
+  PackedBitmap kept;
+};
+
+template <class Sample>
+LevelBitmaps thresholdBitmaps(PaddedRows<Sample>& plane, double quantile) {
+  const int w = plane.width();
+  const int h = plane.height();
+  LevelHistogram histogram;
+  for (int y = 0; y < h; ++y) histogram.add(plane.row(y), w);
+  const ThresholdTest test{histogram.threshold(quantile)};
+  LevelBitmaps maps{PackedBitmap(w, h), PackedBitmap(w, h)};
+  for (int y = 0; y < h; ++y) {
+    const Sample* values = plane.row(y);
+    std::uint64_t* above = maps.above.row(y);
+    std::uint64_t* kept = maps.kept.row(y);
+    for (int x = 0; x < w; ++x) {
+      above[x >> 6] |= std::uint64_t(test.above(values[x])) << (x & 63);
+      kept[x >> 6] |= std::uint64_t(test.kept(values[x])) << (x & 63);
+    }
+  }
+  return maps;
+}
+
+// out bit x = in bit (x - dx), 0 where that lies outside the row.
+void shiftBits(const std::uint64_t* in, int words, int dx, std::uint64_t* out) {
+  const int wordShift = dx >= 0 ? dx / 64 : -((-dx + 63) / 64);
+  const int bitShift = dx - wordShift * 64;  // 0..63
+  const auto word = [&](int i) { return i >= 0 && i < words ? in[i] : std::uint64_t(0); };
+  for (int i = 0; i < words; ++i) {
+    const std::uint64_t high = word(i - wordShift);
+    out[i] = bitShift == 0 ? high : (high << bitShift) | (word(i - wordShift - 1) >> (64 - bitShift));
+  }
+}
+
+// Number of set bits in columns [x0, x1) of a packed row.
+int countBits(const std::uint64_t* row, int x0, int x1) {
+  if (x0 >= x1) return 0;
+  const int first = x0 >> 6;
+  const int last = (x1 - 1) >> 6;
+  int count = 0;
+  for (int i = first; i <= last; ++i) {
+    std::uint64_t word = row[i];
+    if (i == first) word &= ~std::uint64_t(0) << (x0 & 63);
+    if (i == last && (x1 & 63) != 0) word &= ~std::uint64_t(0) >> (64 - (x1 & 63));
+    count += std::popcount(word);
+  }
+  return count;
+}
+
+struct Window {
+  int x0, y0, x1, y1;
+};
+
+// Pixels where ref's and the shifted moving bitmap differ and both exclusion maps keep the pixel,
+// counted inside `window`. Rows that the shift leaves empty have nothing kept.
+int differenceCount(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift shift, Window window) {
+  const int words = ref.above.words;
+  const auto size = static_cast<std::size_t>(words);
+  std::vector<std::uint64_t> above(size), kept(size), diff(size);
+  int count = 0;
+  const int yEnd = std::min(window.y1, ref.above.height + shift.dy);
+  for (int y = std::max(window.y0, shift.dy); y < yEnd; ++y) {
+    shiftBits(moving.above.row(y - shift.dy), words, shift.dx, above.data());
+    shiftBits(moving.kept.row(y - shift.dy), words, shift.dx, kept.data());
+    const std::uint64_t* refAbove = ref.above.row(y);
+    const std::uint64_t* refKept = ref.kept.row(y);
+    for (std::size_t i = 0; i < size; ++i) diff[i] = (refAbove[i] ^ above[i]) & refKept[i] & kept[i];
+    count += countBits(diff.data(), window.x0, window.x1);
+  }
+  return count;
+}
+
+Shift bestShift(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift start, int radius) {
+  const int w = ref.above.width;
+  const int h = ref.above.height;
+  const Window whole{0, 0, w, h};
+  int best = w * h;
+  Shift result = start;
+  for (int dx = -radius; dx <= radius; ++dx) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+      const Shift candidate{std::clamp(start.dx + dx, 1 - w, w - 1), std::clamp(start.dy + dy, 1 - h, h - 1)};
+      const int error = differenceCount(ref, moving, candidate, whole);
+      if (error < best) {
+        best = error;
+        result = candidate;
+      }
+    }
+  }
+  return result;
+}
+
+// Bitmaps of every level, full size first. The bitmaps of a level do not depend on the levels
+// below, so each level's planes are released as soon as the next level is reduced from them.
+template <class Sample>
+void buildLevels(PlaneView<Sample> ref, PlaneView<Sample> moving, int level, double quantile,
+                 std::vector<std::pair<LevelBitmaps, LevelBitmaps>>& levels) {
+  PaddedRows<Sample> paddedRef(ref);
+  PaddedRows<Sample> paddedMoving(moving);
+  levels.emplace_back(thresholdBitmaps(paddedRef, quantile), thresholdBitmaps(paddedMoving, quantile));
+  if (level <= 0) return;
+  const SamplePlane<double> reducedRef = reduceByHalf(paddedRef);
+  const SamplePlane<double> reducedMoving = reduceByHalf(paddedMoving);
+  buildLevels(reducedRef.view(), reducedMoving.view(), level - 1, quantile, levels);
+}
+
+}  // namespace
+
+Shift searchShift(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const ShiftSearch& search,
+                  const ErrorWindow* window, int* windowError) {
+  std::vector<std::pair<LevelBitmaps, LevelBitmaps>> levels;
+  buildLevels(ref, moving, search.levels, search.quantile, levels);
+  // Coarsest level first; each finer level starts from the doubled shift of the level below.
+  Shift shift;
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    const Shift start = level == levels.rbegin() ? Shift{} : Shift{2 * shift.dx, 2 * shift.dy};
+    shift = bestShift(level->first, level->second, start, search.radius);
+  }
+  if (window) {
+    const auto& [refMaps, movingMaps] = levels.front();
+    const int w = refMaps.above.width;
+    const int h = refMaps.above.height;
+    const int x0 = (w - window->width) / 2;
+    const int y0 = (h - window->height) / 2;
+    *windowError = differenceCount(refMaps, movingMaps, shift, {x0, y0, x0 + window->width, y0 + window->height});
+  }
+  return shift;
+}
+
+}  // namespace trevasc

@@ -1,0 +1,48 @@
+#include "align_threshold.h"
+
+#include <algorithm>
+
+namespace trevasc {
+
+void LevelHistogram::add(const std::uint8_t* values, int count) {
+  // Four partial histograms keep successive equal values from waiting on each other.
+  std::array<std::array<std::int64_t, 256>, 4> partial{};
+  int i = 0;
+  for (; i + 4 <= count; i += 4)
+    for (int lane = 0; lane < 4; ++lane) ++partial[std::size_t(lane)][values[i + lane]];
+  for (; i < count; ++i) ++partial[0][values[i]];
+  for (std::size_t level = 0; level < 256; ++level)
+    bins_[level] += partial[0][level] + partial[1][level] + partial[2][level] + partial[3][level];
+  total_ += count;
+}
+
+void LevelHistogram::add(const double* values, int count) {
+  for (int i = 0; i < count; ++i) ++bins_[std::size_t(std::clamp(int(values[i]), 0, 255))];
+  total_ += count;
+}
+
+int LevelHistogram::threshold(double quantile) const {
+  const double target = quantile * double(total_);
+  std::int64_t sum = 0;
+  int level = -1;
+  while (sum < target && level < 255) sum += bins_[std::size_t(++level)];
+  return level;
+}
+
+SamplePlane<std::uint8_t> thresholdCodes(PlaneView<std::uint8_t> plane, double quantile) {
+  LevelHistogram histogram;
+  for (int y = 0; y < plane.height; ++y) histogram.add(plane.row(y), plane.width);
+  const ThresholdTest test{histogram.threshold(quantile)};
+  std::array<std::uint8_t, 256> code{};
+  for (int v = 0; v < 256; ++v) code[std::size_t(v)] = std::uint8_t(int(test.above(v)) | int(test.kept(v)) << 1);
+
+  SamplePlane<std::uint8_t> codes(plane.width, plane.height);
+  for (int y = 0; y < plane.height; ++y) {
+    const std::uint8_t* in = plane.row(y);
+    std::uint8_t* out = codes.row(y);
+    for (int x = 0; x < plane.width; ++x) out[x] = code[in[x]];
+  }
+  return codes;
+}
+
+}  // namespace trevasc

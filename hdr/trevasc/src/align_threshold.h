@@ -1,0 +1,44 @@
+#pragma once
+// Threshold bitmaps of the alignment: each pixel above or below the plane's quantile level, plus an
+// exclusion map that drops the uncertain pixels within a band around the level.
+#include "align_plane.h"
+
+#include <array>
+#include <cstdint>
+
+namespace trevasc {
+
+// Half width of the band of uncertain levels around the threshold.
+constexpr int kExclusionBand = 4;
+
+// Counts samples by their integer level (truncated; the pyramid's values stay within 0..255).
+class LevelHistogram {
+ public:
+  void add(const std::uint8_t* values, int count);
+  void add(const double* values, int count);
+  // The first level at which the cumulative count from level 0 reaches quantile x total.
+  int threshold(double quantile) const;
+
+ private:
+  std::array<std::int64_t, 256> bins_{};
+  std::int64_t total_ = 0;
+};
+
+// Whether a value lies above the threshold, and whether it lies outside the exclusion band.
+struct ThresholdTest {
+  int level = 0;
+  template <class Value>
+  bool above(Value v) const {
+    return v > level;
+  }
+  template <class Value>
+  bool kept(Value v) const {
+    return !(level - kExclusionBand <= v && v <= level + kExclusionBand);
+  }
+};
+
+// A plane's threshold bitmap and exclusion map as one byte per pixel: bit 0 set above the
+// threshold, bit 1 set outside the exclusion band.
+SamplePlane<std::uint8_t> thresholdCodes(PlaneView<std::uint8_t> plane, double quantile);
+
+}  // namespace trevasc
