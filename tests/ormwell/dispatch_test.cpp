@@ -17,8 +17,9 @@ const std::string kNothing = "\n 22222\n 222223333333333333333333";
 
 struct DispatchCase {
   bool t1, t2, t5;
-  std::string trace;
+  std::string trace;   // everything printed, or what comes before the local envelope operator's own lines
   bool writes;
+  bool linesFollow;    // the local envelope operator's lines follow
 };
 
 // A 64 x 64 ramp of luminance, large enough for every operator.
@@ -37,17 +38,17 @@ XDllRun rampRun() {
 
 TEST(XDllDispatch, ChoosesTheOperatorByWhichOfT1T2T5AreSet) {
   const DispatchCase cases[] = {
-      {true, true, true, "\n tmo3", false},
-      {true, false, false, "\ntmo global\n mem process", true},
+      {true, true, true, "\n tmo3\ninternel tmo3  w H  64 64\n", true, true},
+      {true, false, false, "\ntmo global\n mem process", true, false},
       {false, true, true,
        "\n 22222\n classic\n lunmmax 2.000000 lmin 0.500000 lumoffset 0.250000 intensity 0.500000 light 0.000000 "
-       "gammma 1.000000 ",
-       false},
-      {false, false, false, kNothing + "\n only transform fast", true},
-      {true, true, false, kNothing, false},
-      {true, false, true, kNothing, false},
-      {false, true, false, kNothing, false},
-      {false, false, true, kNothing, false},
+       "gammma 1.000000 \n class interere   size 4096\n mem process start\n mem process  mid\n mem process",
+       true, false},
+      {false, false, false, kNothing + "\n only transform fast", true, false},
+      {true, true, false, kNothing, false, false},
+      {true, false, true, kNothing, false, false},
+      {false, true, false, kNothing, false, false},
+      {false, false, true, kNothing, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "T1 " << c.t1 << " T2 " << c.t2 << " T5 " << c.t5);
@@ -55,7 +56,8 @@ TEST(XDllDispatch, ChoosesTheOperatorByWhichOfT1T2T5AreSet) {
     ToneTables::standard().attach(run.params, c.t1, c.t2, c.t5);
     CapturedStdout capture;
     XDll(&run.params, nullptr);
-    EXPECT_EQ(capture.finish(), c.trace);
+    const std::string trace = capture.finish();
+    EXPECT_EQ(c.linesFollow ? trace.substr(0, c.trace.size()) : trace, c.trace);
     EXPECT_EQ(run.outUntouched(), !c.writes);
   }
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,6 +44,65 @@ double clippedShare(const HdrScene& scene, const XDllRun& run) {
   return double(clipped) / double(run.pixels());
 }
 
+// Runs XDll with the tables of one operator: global, block or envelope.
+enum class Operator { Global, Block, Envelope };
+
+XDllRun toneMapped(const HdrScene& scene, Operator op) {
+  XDllRun run = preparedRun(scene);
+  ormwell_test::ToneTables::standard().attach(run.params, op != Operator::Block, op != Operator::Global,
+                                              op != Operator::Global);
+  if (op == Operator::Envelope) {
+    run.params.lumoffset = 0.0f;  // envelope strengths: coarse levels weigh 0.8
+    run.params.gamma = 0.0f;
+  }
+  tarnwick::testing::CapturedStdout capture;
+  XDll(&run.params, nullptr);
+  capture.finish();
+  return run;
+}
+
+// The brightest output channel of every pixel.
+cv::Mat brightness(const XDllRun& run) {
+  cv::Mat out(run.params.height, run.params.width, CV_32F);
+  for (int y = 0; y < out.rows; ++y)
+    for (int x = 0; x < out.cols; ++x)
+      out.at<float>(y, x) = float(std::max({run.outAt(x, y, 0), run.outAt(x, y, 1), run.outAt(x, y, 2)}));
+  return out;
+}
+
+// The luminance below which (or above which, for the top) a tenth of the scene lies.
+float tenth(const HdrScene& scene, bool top) {
+  std::vector<float> sorted = scene.lum;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted[top ? sorted.size() * 9 / 10 : sorted.size() / 10];
+}
+
+// Mean difference between each pixel's brightness and that of its 5 x 5 neighbourhood, over the
+// darkest (or brightest) tenth of the scene.
+double localContrast(const HdrScene& scene, const XDllRun& run, bool top) {
+  const cv::Mat b = brightness(run);
+  cv::Mat mean;
+  cv::blur(b, mean, cv::Size(5, 5));
+  const float bound = tenth(scene, top);
+  double sum = 0.0;
+  std::size_t count = 0, j = 0;
+  for (int y = 0; y < b.rows; ++y)
+    for (int x = 0; x < b.cols; ++x, ++j)
+      if (top ? scene.lum[j] >= bound : scene.lum[j] <= bound) {
+        sum += std::abs(b.at<float>(y, x) - mean.at<float>(y, x));
+        ++count;
+      }
+  return sum / double(count);
+}
+
+// The spread between the 1st and the 99th percentile of the output brightness.
+int usedRange(const XDllRun& run) {
+  const cv::Mat b = brightness(run);
+  std::vector<float> values(b.begin<float>(), b.end<float>());
+  std::sort(values.begin(), values.end());
+  return int(values[values.size() * 99 / 100] - values[values.size() / 100]);
+}
+
 class RealHdr : public testing::TestWithParam<std::string> {};
 
 TEST_P(RealHdr, GlobalOperatorMapsAMergedSceneWithoutNaNAndLittleClipping) {
@@ -53,6 +115,21 @@ TEST_P(RealHdr, GlobalOperatorMapsAMergedSceneWithoutNaNAndLittleClipping) {
   for (float level : run.lumout) ASSERT_FALSE(std::isnan(level));
   EXPECT_FALSE(run.outUntouched());
   EXPECT_LT(clippedShare(scene, run), 0.01);
+}
+
+TEST_P(RealHdr, LocalOperatorsUseTheRangeAndKeepMoreDetailAtBothEndsThanTheGlobalOne) {
+  const HdrScene scene = ormwell_test::mergeBracketSet(GetParam(), kMegapixels);
+  const XDllRun global = toneMapped(scene, Operator::Global);
+  for (Operator op : {Operator::Block, Operator::Envelope}) {
+    SCOPED_TRACE(op == Operator::Block ? "block" : "envelope");
+    const XDllRun local = toneMapped(scene, op);
+    ASSERT_FALSE(local.outUntouched());
+    if (op == Operator::Block)
+      for (float level : local.lumout) ASSERT_FALSE(std::isnan(level));
+    EXPECT_GT(usedRange(local), 200);
+    for (bool top : {false, true})
+      EXPECT_GT(localContrast(scene, local, top), localContrast(scene, global, top)) << (top ? "brightest" : "darkest");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BracketSets, RealHdr, testing::ValuesIn(tarnwick::testing::kBracketSets));

@@ -1,7 +1,9 @@
 #include "dispatch.h"
 
 #include "final_transform.h"
+#include "block_histogram.h"
 #include "global_histogram.h"
+#include "local_envelope.h"
 
 #include <cstdio>
 
@@ -20,6 +22,20 @@ void runGlobalSequence(const XDllParams& p, const Progress& progress) {
   std::printf("\n mem process");
 }
 
+// The operator's result goes back to XDll, which has no way to pass it on.
+int runBlockSequence(const XDllParams& p, const Progress& progress) {
+  progress.report(0);
+  std::printf("\n class interere   size %d", p.width * p.height);
+  std::printf("\n mem process start");
+  float* lumout = p.lumout;
+  const int result = tmoBlockHistogram(p.lum, &lumout, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity,
+                                       p.light, progress);
+  std::printf("\n mem process  mid");
+  runTransform(p, lumout);
+  std::printf("\n mem process");
+  return result;
+}
+
 }  // namespace
 
 void dispatchXDll(const XDllParams& p, const Progress& progress) {
@@ -28,6 +44,8 @@ void dispatchXDll(const XDllParams& p, const Progress& progress) {
   const bool t5 = p.T5 != nullptr;
   if (t1 && t2 && t5) {
     std::printf("\n tmo3");
+    tmoLocalEnvelope(p.width, p.height, p.ratio, p.lum, p.intensity, p.lumoffset, p.gamma, p.out, p.rowPadding, p.T1,
+                     p.T2, p.T3, p.T4, p.T5, progress);
     return;
   }
   if (t1 && !t2 && !t5) {
@@ -40,6 +58,7 @@ void dispatchXDll(const XDllParams& p, const Progress& progress) {
     std::printf("\n classic");
     std::printf("\n lunmmax %f lmin %f lumoffset %f intensity %f light %f gammma %f ", double(p.lummax),
                 double(p.lmin), double(p.lumoffset), double(p.intensity), double(p.light), double(p.gamma));
+    runBlockSequence(p, progress);
     return;
   }
   std::printf("\n 222223333333333333333333");

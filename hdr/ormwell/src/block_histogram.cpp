@@ -1,0 +1,241 @@
+#include "block_histogram.h"
+
+#include "hobrin_block.h"
+#include "level_map.h"
+#include "numerics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace ormwell {
+
+namespace {
+
+constexpr float kParameterTolerance = 1e-30f;
+constexpr float kLogOffset = 9.99994610111476e-41f;  // the smallest increment above zero, in single precision
+constexpr double kPeakScale = 19.9478;
+constexpr double kPeakThreshold = 18.8;
+constexpr double kDistanceScale = 18.0;
+constexpr float kDefaultStrength = 0.58f;
+constexpr int kReach = 3;                  // blending radius in blocks
+constexpr int kSpan = 2 * kReach + 1;      // 7 x 7 neighbour offsets
+constexpr int kOffsets = kSpan * kSpan;
+
+bool acceptable(int width, int height, float lummax, float lmin, float intensity, float light) {
+  return width >= 64 && height >= 64 && lummax > kParameterTolerance && lmin >= -kParameterTolerance &&
+         intensity >= -kParameterTolerance && intensity <= 1.0f && light >= -kParameterTolerance && light <= 1.0f;
+}
+
+// The fine bin and the level bin of every pixel's normalised log luminance, clamped to their ranges
+// for luminance outside [lmin, lummax].
+void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin, float lumoffset,
+                 std::int32_t* fine, std::uint16_t* level) {
+  const float off = lumoffset + kLogOffset;
+  const float logMax = log10Float(off + lummax);
+  const float logMin = log10Float(off + lmin);
+  const float range = logMax - logMin;
+  for (std::size_t j = 0; j < g.pixels(); ++j) {
+    // An empty range puts every pixel in the middle.
+    const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
+    fine[j] = clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1);
+    level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
+  }
+}
+
+// Each block's level map, built from its own histogram of level bins.
+void buildBlockMaps(const BlockGrid& g, const std::uint16_t* level, const std::vector<double>& strength,
+                    std::uint8_t* maps) {
+  for (int r = 0; r < g.n; ++r)
+    for (int c = 0; c < g.n; ++c) {
+      std::array<std::int32_t, kLevelBins> H{};
+      g.forEachPixel(r, c, [&](std::size_t j) { ++H[level[j]]; });
+      for (int k = 1; k < kLevelBins; ++k) H[k] += H[k - 1];
+      const LevelMap M = buildLevelMap(H.data(), strength[std::size_t(r) * g.n + c], nullptr);
+      std::copy(M.begin(), M.end(), maps + (std::size_t(r) * g.n + c) * kLevelBins);
+    }
+}
+
+// Blending weights per pixel position of a block class: 49 neighbour offsets each. Block centres
+// are evenly spaced, so a weight depends only on the position inside the block and the offset.
+class WeightTables {
+ public:
+  explicit WeightTables(const BlockGrid& g)
+      : g_(g),
+        sizes_{std::size_t(g.bh) * g.bw, std::size_t(g.bh) * g.lastW, std::size_t(g.lastH) * g.bw,
+               std::size_t(g.lastH) * g.lastW},
+        block_((sizes_[0] + sizes_[1] + sizes_[2] + sizes_[3]) * kOffsets) {}
+
+  explicit operator bool() const { return bool(block_); }
+
+  void fill(const Progress& progress) {
+    fillClass(0, g_.bh, g_.bw);
+    fillClass(1, g_.bh, g_.lastW);
+    progress.report(60);
+    fillClass(2, g_.lastH, g_.bw);
+    fillClass(3, g_.lastH, g_.lastW);
+    progress.report(70);
+  }
+
+  // The 49 weights of the pixel at (py, px) inside block (r, c).
+  const double* at(int r, int c, int py, int px) const {
+    const int cls = (r == g_.n - 1 ? 2 : 0) + (c == g_.n - 1 ? 1 : 0);
+    return table(cls) + (std::size_t(py) * g_.blockWidth(c) + px) * kOffsets;
+  }
+
+ private:
+  double* table(int cls) const {
+    std::size_t start = 0;
+    for (int k = 0; k < cls; ++k) start += sizes_[k];
+    return block_.data() + start * kOffsets;
+  }
+
+  void fillClass(int cls, int rows, int cols) {
+    double* w = table(cls);
+    for (int py = 0; py < rows; ++py)
+      for (int px = 0; px < cols; ++px)
+        for (int dr = -kReach; dr <= kReach; ++dr)
+          for (int dc = -kReach; dc <= kReach; ++dc) {
+            const double dy = py - (dr + 0.5) * g_.bh + 1;
+            const double dx = px - (dc + 0.5) * g_.bw + 1;
+            *w++ = std::exp(-std::sqrt(dy * dy + dx * dx) / kDistanceScale);
+          }
+  }
+
+  const BlockGrid& g_;
+  std::array<std::size_t, 4> sizes_;
+  HobrinBlock<double> block_;
+};
+
+// Every pixel's level: the weighted mean of the maps of the blocks within reach at its level bin.
+void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps,
+                 const WeightTables& weights, float* out) {
+  struct Neighbour {
+    int offset;
+    const std::uint8_t* map;
+  };
+  std::vector<Neighbour> neighbours;
+  neighbours.reserve(kOffsets);
+  for (int r = 0; r < g.n; ++r)
+    for (int c = 0; c < g.n; ++c) {
+      neighbours.clear();
+      for (int dr = -kReach; dr <= kReach; ++dr)
+        for (int dc = -kReach; dc <= kReach; ++dc) {
+          const int nr = r + dr, nc = c + dc;
+          if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
+            neighbours.push_back({(dr + kReach) * kSpan + dc + kReach, maps + (std::size_t(nr) * g.n + nc) * kLevelBins});
+        }
+      for (int py = 0; py < g.blockHeight(r); ++py) {
+        const std::size_t row = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
+        for (int px = 0; px < g.blockWidth(c); ++px) {
+          const double* w = weights.at(r, c, py, px);
+          const int z = level[row + px];
+          double sum = 0.0, total = 0.0;
+          for (const Neighbour& k : neighbours) {
+            sum += w[k.offset] * k.map[z];
+            total += w[k.offset];
+          }
+          out[row + px] = float(sum / total);
+        }
+      }
+    }
+}
+
+double sigmoid(double z) { return 1.0 / (1.0 + std::exp(-z)); }
+
+}  // namespace
+
+std::vector<double> blockPeakedness(const BlockGrid& g, const std::int32_t* fine) {
+  std::vector<double> v(std::size_t(g.blocks()));
+  std::vector<std::int32_t> counts(std::size_t(g.Q));
+  const double regularMean = double(g.P) / g.Q;
+  double largest = 0.0;
+  for (int r = 0; r < g.n; ++r)
+    for (int c = 0; c < g.n; ++c) {
+      std::fill(counts.begin(), counts.end(), 0);
+      g.forEachPixel(r, c, [&](std::size_t j) { ++counts[std::size_t(fine[j])]; });
+      const int N = g.blockWidth(c) * g.blockHeight(r);
+      const double bins = g.regular(r, c) ? double(g.Q) : double(std::max(1, N / 10));
+      const double mean = g.regular(r, c) ? regularMean : N / bins;
+      double deviation = 0.0;
+      for (std::int32_t count : counts) deviation += std::abs(count - mean);
+      double& block = v[std::size_t(r) * g.n + c];
+      block = deviation / bins;
+      largest = std::max(largest, block);
+    }
+  const double oneBin = (g.P - regularMean + regularMean * (g.Q - 1)) / g.Q;
+  const double reference = std::max(oneBin, largest);
+  for (double& block : v) block = reference > 0.0 ? block / reference * kPeakScale : 0.0;
+  return v;
+}
+
+std::vector<double> spreadStrength(const BlockGrid& g, const std::vector<double>& peakedness, double x) {
+  std::vector<double> strength(std::size_t(g.blocks()), x);
+  for (int r = 0; r < g.n; ++r)
+    for (int c = 0; c < g.n; ++c) {
+      const double v = peakedness[std::size_t(r) * g.n + c];
+      if (!(v > kPeakThreshold)) continue;
+      const double y = x + (1.0 - x) * std::exp(v - 20.0);
+      for (int nr = std::max(0, r - 1); nr <= std::min(g.n - 1, r + 1); ++nr)
+        for (int nc = std::max(0, c - 1); nc <= std::min(g.n - 1, c + 1); ++nc) strength[std::size_t(nr) * g.n + nc] = y;
+    }
+  return strength;
+}
+
+void applyLight(float* levels, std::size_t count, float light) {
+  std::array<std::int64_t, kLevelBins> H{};
+  for (std::size_t j = 0; j < count; ++j) ++H[clampedIndex(levels[j] / 255.0 * 1023 + 0.5, kLevelBins - 1)];
+  const std::int64_t t = std::int64_t(count / 100);
+  int lo = 0, hi = kLevelBins - 1;
+  for (std::int64_t sum = 0; lo < kLevelBins - 1 && (sum += H[lo]) <= t;) ++lo;
+  for (std::int64_t sum = 0; hi > 0 && (sum += H[hi]) <= t;) --hi;
+
+  double weighted = 0.0, population = 0.0;
+  for (int b = lo; b <= hi; ++b) {
+    weighted += b / 1023.0 * double(H[b]);
+    population += double(H[b]);
+  }
+  const double m = population > 0.0 ? weighted / population : 0.5;
+  const double r = (hi - lo) / 1023.0;
+
+  const double A = (0.5 * 3.1415926) * std::log(20.0 * light + 1.0) / std::log(21.0);
+  // At m = 0.5 the slope (u - m) / (0.5 - m) is 0 / 0; its limit there is 1 - A / tan A.
+  const double slope = m == 0.5 ? 1.0 - A / std::tan(A)
+                                : (std::tan((2.0 * m - 1.0) * A) / (2.0 * std::tan(A)) + 0.5 - m) / (0.5 - m);
+  const double target = m + slope * (0.6 - m);
+  const double gain = (sigmoid(5.0 * (r - 0.1)) - sigmoid(-0.5)) / (sigmoid(4.5) - sigmoid(-0.5));
+  for (std::size_t j = 0; j < count; ++j) levels[j] = float((levels[j] * gain / 255.0 - m + target) * 255.0);
+}
+
+int tmoBlockHistogram(const float* lum, float** lumout, int width, int height, float lummax, float lmin,
+                      float lumoffset, float intensity, float light, const Progress& progress) {
+  if (!acceptable(width, height, lummax, lmin, intensity, light)) return kRejectedParameters;
+  progress.report(5);
+  const BlockGrid g = BlockGrid::forImage(width, height);
+  HobrinBlock<std::int32_t> fine(g.pixels());
+  HobrinBlock<std::uint16_t> level(g.pixels());
+  HobrinBlock<std::uint8_t> maps(std::size_t(g.blocks()) * kLevelBins);
+  if (!fine || !level || !maps) return kNoWorkingMemory;
+  computeBins(lum, g, lummax, lmin, lumoffset, fine.data(), level.data());
+  const double x = intensity < 0.0f ? kDefaultStrength : intensity;
+
+  const std::vector<double> peakedness = blockPeakedness(g, fine.data());
+  progress.report(25);
+  const std::vector<double> strength = spreadStrength(g, peakedness, x);
+  progress.report(30);
+  buildBlockMaps(g, level.data(), strength, maps.data());
+  progress.report(50);
+
+  {
+    WeightTables weights(g);
+    if (!weights) return kNoWorkingMemory;
+    weights.fill(progress);
+    blendLevels(g, level.data(), maps.data(), weights, *lumout);
+  }
+  progress.report(90);
+  if (light > 0.0f) applyLight(*lumout, g.pixels(), light);
+  progress.report(100);
+  return 0;
+}
+
+}  // namespace ormwell

@@ -1,0 +1,30 @@
+// The block-histogram operator: a level curve per block of the image, blended per pixel over the
+// 7 x 7 blocks around it, and an optional global "light" curve.
+#pragma once
+
+#include "block_grid.h"
+#include "progress.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ormwell {
+
+inline constexpr int kRejectedParameters = 1001;
+inline constexpr int kNoWorkingMemory = 2002;
+
+// Writes levels 0..255 into the plane *lumout points to. 0 on success, kRejectedParameters or
+// kNoWorkingMemory with nothing written.
+int tmoBlockHistogram(const float* lum, float** lumout, int width, int height, float lummax, float lmin,
+                      float lumoffset, float intensity, float light, const Progress& progress);
+
+// The stages that decide each block's split strength, for the grid's fine-bin plane.
+// Peakedness per block, normalised so that a block whose pixels share one bin scores 19.9478.
+std::vector<double> blockPeakedness(const BlockGrid& grid, const std::int32_t* fine);
+// Strength x for every block, raised around blocks more peaked than the threshold.
+std::vector<double> spreadStrength(const BlockGrid& grid, const std::vector<double>& peakedness, double x);
+
+// The light step on levels 0..255: moves their mean brightness and contrast with a global curve.
+void applyLight(float* levels, std::size_t count, float light);
+
+}  // namespace ormwell

@@ -1,0 +1,130 @@
+#include "envelope_pyramid.h"
+
+#include "envelope_memory.h"
+#include "numerics.h"
+#include "plane_filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace ormwell {
+
+namespace {
+
+constexpr int kRangeLast = 200000;  // the last entry of T4 and T5
+constexpr float kRangeLimit = 20.0f;
+
+struct Level {
+  FloatPlane plane;
+  int width;
+  int height;
+};
+
+float pick(Envelope kind, float a, float b) { return kind == Envelope::Lower ? std::min(a, b) : std::max(a, b); }
+
+// Every value becomes the extreme of itself and its four neighbours inside the plane.
+void erode(Envelope kind, float* p, int w, int h) {
+  // Original values of the row above and of the current row; the row below is not changed yet.
+  auto rows = allocatePlane<float>(2 * std::size_t(w), AllocationSite::Steps);
+  float* above = rows->data();
+  float* current = above + w;
+  for (int y = 0; y < h; ++y) {
+    float* row = p + std::size_t(y) * w;
+    std::copy_n(row, w, current);
+    for (int x = 0; x < w; ++x) {
+      float v = current[x];
+      if (x > 0) v = pick(kind, v, current[x - 1]);
+      if (x + 1 < w) v = pick(kind, v, current[x + 1]);
+      if (y > 0) v = pick(kind, v, above[x]);
+      if (y + 1 < h) v = pick(kind, v, row[w + x]);
+      row[x] = v;
+    }
+    std::swap(above, current);
+  }
+}
+
+// A copy of even size: an odd width gains a column of 0, an odd height a copy of the last row.
+Level padded(const float* p, int w, int h) {
+  Level out{nullptr, w + (w & 1), h + (h & 1)};
+  out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
+  float* q = out.plane->data();
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(p + std::size_t(y) * w, w, q + std::size_t(y) * out.width);
+    if (out.width > w) q[std::size_t(y) * out.width + w] = 0.0f;
+  }
+  if (out.height > h)
+    std::copy_n(q + std::size_t(h - 1) * out.width, out.width, q + std::size_t(h) * out.width);
+  return out;
+}
+
+// Blur, then the mean of each 2 x 2 block; `finish` turns each mean into the coarse value.
+template <class Finish>
+Level reduce(Level in, Finish finish) {
+  blur3(in.plane->data(), in.width, in.height);
+  Level out{nullptr, in.width / 2, in.height / 2};
+  out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
+  const float* p = in.plane->data();
+  float* q = out.plane->data();
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const std::size_t j = std::size_t(2 * y) * in.width + 2 * x;
+      q[std::size_t(y) * out.width + x] = finish((p[j] + p[j + 1] + p[j + in.width] + p[j + in.width + 1]) / 4.0f);
+    }
+  return out;
+}
+
+// Each value copied to a 2 x 2 block, then blurred.
+Level expand(Level in) {
+  Level out{nullptr, in.width * 2, in.height * 2};
+  out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
+  const float* p = in.plane->data();
+  float* q = out.plane->data();
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) q[std::size_t(y) * out.width + x] = p[std::size_t(y / 2) * in.width + x / 2];
+  in.plane.reset();
+  blur3(q, out.width, out.height);
+  return out;
+}
+
+// The upper envelope's first reduction: a power mean of the depths below the top through T5.
+Level reduceThroughT5(Level in, const float* T5) {
+  float* p = in.plane->data();
+  for (std::size_t j = 0; j < std::size_t(in.width) * in.height; ++j)
+    p[j] = T5[clampedIndex(-std::max(p[j], -kRangeLimit) * 10000.0, kRangeLast)];
+  return reduce(std::move(in), [](float m) { return -std::pow(m, 0.125f); });
+}
+
+void envelopeAt(Envelope kind, float* p, int w, int h, float weight, const float* T5, int depth) {
+  if (w < 2 || h < 2) {
+    float extreme = kind == Envelope::Lower ? 1e8f : -1e8f;
+    for (std::size_t j = 0; j < std::size_t(w) * h; ++j) extreme = pick(kind, extreme, p[j]);
+    std::fill_n(p, std::size_t(w) * h, extreme);
+    return;
+  }
+  erode(kind, p, w, h);
+  Level even = padded(p, w, h);
+  Level coarse = kind == Envelope::Upper && depth == 0 ? reduceThroughT5(std::move(even), T5)
+                                                       : reduce(std::move(even), [](float m) { return m; });
+  envelopeAt(kind, coarse.plane->data(), coarse.width, coarse.height, weight, T5, depth + 1);
+  const Level back = expand(std::move(coarse));
+  const float keep = 1.0f - weight;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float& v = p[std::size_t(y) * w + x];
+      v = weight * back.plane->data()[std::size_t(y) * back.width + x] + keep * v;
+    }
+}
+
+}  // namespace
+
+void envelopeOf(Envelope kind, float* plane, int width, int height, float weight, const float* T5) {
+  envelopeAt(kind, plane, width, height, weight, T5, 0);
+}
+
+void mapByT4(float* plane, int width, int height, const float* T4) {
+  for (std::size_t j = 0; j < std::size_t(width) * height; ++j)
+    plane[j] = T4[clampedIndex(double(std::min(-plane[j], kRangeLimit)) * 10000.0, kRangeLast)];
+}
+
+}  // namespace ormwell

@@ -1,0 +1,188 @@
+#include "local_envelope.h"
+
+#include "envelope_memory.h"
+#include "envelope_pyramid.h"
+#include "numerics.h"
+#include "plane_filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ormwell {
+
+namespace {
+
+constexpr int kUnitLast = 100000;   // the last entry of T1, T2 and T3
+constexpr int kRangeLast = 200000;  // the last entry of T4
+constexpr float kLogOfZero = -18.420681f;
+constexpr float kDepthFloor = -25.3284f;
+constexpr float kDepthLimit = 20.0f;
+constexpr float kMeanShare = 0.6f;
+constexpr float kLowestWeight = 1e-8f;
+
+int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
+
+// The colour values of the pixels, channel order reversed into (plane 2, plane 1, plane 0).
+std::unique_ptr<HobrinBlock<float>> colours(const float* ratio, const float* lum, std::size_t n) {
+  auto C = allocatePlane<float>(3 * n, AllocationSite::Planes);
+  float* c = C->data();
+  for (std::size_t j = 0; j < n; ++j) {
+    c[3 * j] = ratio[2 * n + j] * lum[j];
+    c[3 * j + 1] = ratio[n + j] * lum[j];
+    c[3 * j + 2] = ratio[j] * lum[j];
+  }
+  return C;
+}
+
+float brightest(const float* c) { return std::max(std::max(c[0], c[1]), c[2]); }
+
+// Blurs a plane along rows and columns and pulls it towards its mean.
+void smoothTowardsMean(float* B, int w, int h, float a) {
+  const std::size_t n = std::size_t(w) * h;
+  const float mean = meanOf(B, n);
+  blurRows(B, w, h, a);
+  blurColumns(B, w, h, a);
+  const float wb = 0.99f * (1.0f - kMeanShare);
+  const float base = mean * kMeanShare;
+  for (std::size_t j = 0; j < n; ++j) B[j] = B[j] * wb + base;
+}
+
+// Steps 2 to 14: the local depth below the top of every pixel (B, in [-20, 0]) and its level (L).
+struct Detail {
+  FloatPlane L;
+  FloatPlane B;
+  float mx;
+};
+
+Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float intensity, const float* T3,
+                    const float* T4, const Progress& progress) {
+  const std::size_t n = std::size_t(w) * h;
+  auto C = colours(ratio, lum, n);
+  float* c = C->data();
+  float mx = 0.0f;
+  for (std::size_t k = 0; k < 3 * n; ++k) mx = std::max(mx, c[k]);
+  // An all-black image has no maximum to scale by.
+  const float inverse = mx > 0.0f ? 1.0f / mx : 1.0f;
+  for (std::size_t k = 0; k < 3 * n; ++k) c[k] *= inverse;
+
+  const float s = (1.0f - intensity) * -0.49f + 0.5f;
+  const float spread = float(w + h) / 4.0f * s;
+  const float a = 1.0f / float(std::exp(double(float(std::log(2.0)) / spread)));
+
+  Detail d{allocatePlane<float>(n, AllocationSite::Planes), allocatePlane<float>(n, AllocationSite::Planes), mx};
+  float* L = d.L->data();
+  float* B = d.B->data();
+  for (std::size_t j = 0; j < n; ++j) {
+    const float m = brightest(c + 3 * j);
+    L[j] = B[j] = m == 0.0f ? kLogOfZero : T3[unitIndex(m)];
+  }
+  C.reset();
+  progress.report(10);
+  std::printf("\nnum=%f", double(a));
+
+  smoothTowardsMean(B, w, h, a);
+  progress.report(30);
+  for (std::size_t j = 0; j < n; ++j) {
+    L[j] -= B[j];
+    B[j] = std::abs(L[j]);
+  }
+  smoothTowardsMean(B, w, h, a);
+  progress.report(50);
+  // A plane without any detail has nothing to normalise.
+  for (std::size_t j = 0; j < n; ++j) B[j] = B[j] != 0.0f ? L[j] / B[j] : 0.0f;
+
+  const float q = upperQuantile(B, w, h);
+  for (std::size_t j = 0; j < n; ++j) {
+    const float depth = std::min(B[j] < q ? q - B[j] : 0.0f, kDepthLimit);
+    B[j] = -depth;
+    L[j] = T4[clampedIndex(double(depth) * 10000.0, kRangeLast)];
+  }
+  return d;
+}
+
+// Step 16: every level stretched between its lower and upper envelope.
+void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, const float* T4, const float* T5) {
+  const std::size_t n = std::size_t(w) * h;
+  float* B = d.B->data();
+  for (std::size_t j = 0; j < n; ++j) B[j] = std::max(B[j], kDepthFloor);
+  auto lowerPlane = allocatePlane<float>(n, AllocationSite::Planes);
+  auto upperPlane = allocatePlane<float>(n, AllocationSite::Planes);
+  float* lower = lowerPlane->data();
+  float* upper = upperPlane->data();
+  std::copy_n(B, n, lower);
+  std::copy_n(B, n, upper);
+  d.B.reset();
+
+  envelopeOf(Envelope::Lower, lower, w, h, eLow, T5);
+  mapByT4(lower, w, h, T4);
+  envelopeOf(Envelope::Upper, upper, w, h, eUp, T5);
+  mapByT4(upper, w, h, T4);
+  float mn = 1e8f;
+  for (std::size_t j = 0; j < n; ++j) mn = std::min(mn, lower[j]);
+  float* L = d.L->data();
+  for (std::size_t j = 0; j < n; ++j) {
+    lower[j] = lower[j] * 0.9f + mn * 0.1f;
+    // Where the envelopes meet the pixel is its own neighbourhood's top.
+    const float width = upper[j] - lower[j];
+    L[j] = width != 0.0f ? (L[j] - lower[j]) / width : 1.0f;
+  }
+}
+
+// Steps 18 to 22: the colour channels through T1, scaled to the stretched level, as bytes via T2.
+std::unique_ptr<HobrinBlock<std::uint8_t>> colourBytes(int w, int h, const float* ratio, const float* lum,
+                                                        float mx, const float* L, const float* T1,
+                                                        const std::uint8_t* T2) {
+  const std::size_t n = std::size_t(w) * h;
+  auto C2plane = colours(ratio, lum, n);
+  float* C2 = C2plane->data();
+  if (mx > 0.0f)
+    for (std::size_t k = 0; k < 3 * n; ++k) C2[k] /= mx;
+  auto Wplane = allocatePlane<float>(n, AllocationSite::Planes);
+  float* W = Wplane->data();
+  for (std::size_t j = 0; j < n; ++j) W[j] = std::max(T1[unitIndex(brightest(C2 + 3 * j))], kLowestWeight);
+  for (std::size_t k = 0; k < 3 * n; ++k) C2[k] = T1[unitIndex(C2[k])];
+  for (std::size_t j = 0; j < n; ++j) {
+    const float g = L[j] / W[j];
+    for (int c = 0; c < 3; ++c) C2[3 * j + c] *= g;
+  }
+  for (std::size_t k = 0; k < 3 * n; ++k) C2[k] = std::max(std::min(C2[k], 1.0f), 0.0f);
+  auto Y = allocatePlane<std::uint8_t>(3 * n, AllocationSite::Bytes);
+  for (std::size_t k = 0; k < 3 * n; ++k) (*Y)[k] = T2[unitIndex(C2[k])];
+  std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
+  return Y;
+}
+
+}  // namespace
+
+void tmoLocalEnvelope(int width, int height, const float* ratio, const float* lum, float intensity, float lumoffset,
+                      float gamma, std::uint8_t* out, int rowPadding, const float* T1, const std::uint8_t* T2,
+                      const float* T3, const float* T4, const float* T5, const Progress& progress) {
+  progress.report(0);
+  std::printf("\ninternel tmo3  w H  %d %d\n", width, height);
+  if (width < 1 || height < 1) return;
+  const float eUp = lumoffset * 0.2f + 0.8f;
+  const float eLow = gamma * 0.2f + 0.8f;
+  try {
+    Detail d = detailPlanes(width, height, ratio, lum, intensity, T3, T4, progress);
+    std::printf("\nLmin=%f", 100000000.0);
+    progress.report(60);
+    stretchBetweenEnvelopes(d, width, height, eLow, eUp, T4, T5);
+    progress.report(80);
+    const auto Y = colourBytes(width, height, ratio, lum, d.mx, d.L->data(), T1, T2);
+    const std::uint8_t* y = Y->data();
+    for (int row = 0; row < height; ++row) {
+      for (int x = 0; x < width; ++x, y += 3) {
+        *out++ = y[2];
+        *out++ = y[1];
+        *out++ = y[0];
+      }
+      out += rowPadding;
+    }
+    progress.report(100);
+  } catch (const AllocationFailure& failure) {
+    reportAllocationFailure(failure.site);
+  }
+}
+
+}  // namespace ormwell

@@ -1,0 +1,122 @@
+#include "plane_filters.h"
+
+#include "envelope_memory.h"
+#include "numerics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace ormwell {
+
+namespace {
+
+constexpr float kSide = 0.27406862f;
+constexpr float kCentre = 0.45186275f;
+constexpr float kCornerNorm = 0.52697635f;
+constexpr float kEdgeNorm = 0.7259314f;
+constexpr int kQuantileBins = 100001;
+constexpr int kSampleStep = 16;
+constexpr float kNoQuantile = 1.2357f;
+
+float tap3(float previous, float self, float next) { return kSide * previous + kCentre * self + kSide * next; }
+
+}  // namespace
+
+void blur3(float* plane, int width, int height) {
+  // Three rows of original values: the one above, the current one, and zeros outside the plane.
+  auto scratch = allocatePlane<float>(3 * std::size_t(width), AllocationSite::Steps);
+  float* above = scratch->data();
+  float* current = above + width;
+  float* zeros = current + width;
+  std::fill_n(zeros, width, 0.0f);
+  for (int y = 0; y < height; ++y) {
+    float* row = plane + std::size_t(y) * width;
+    std::copy_n(row, width, current);
+    for (int x = 0; x < width; ++x)
+      row[x] = tap3(x > 0 ? current[x - 1] : 0.0f, current[x], x + 1 < width ? current[x + 1] : 0.0f);
+  }
+  // Columns, swept row by row so that memory is read in order.
+  std::fill_n(above, width, 0.0f);
+  for (int y = 0; y < height; ++y) {
+    float* row = plane + std::size_t(y) * width;
+    const float* below = y + 1 < height ? row + width : zeros;
+    std::copy_n(row, width, current);
+    for (int x = 0; x < width; ++x) row[x] = tap3(above[x], current[x], below[x]);
+    std::swap(above, current);
+  }
+  // The border lost the weight of the taps outside the plane.
+  for (int y = 0; y < height; ++y) {
+    const bool edgeRow = y == 0 || y == height - 1;
+    float* row = plane + std::size_t(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const bool edgeColumn = x == 0 || x == width - 1;
+      if (edgeRow && edgeColumn)
+        row[x] /= kCornerNorm;
+      else if (edgeRow || edgeColumn)
+        row[x] /= kEdgeNorm;
+    }
+  }
+}
+
+void blurRows(float* plane, int width, int height, float a) {
+  const float b = 1.0f - a;
+  const std::size_t n = std::size_t(width) * std::size_t(height);
+  std::printf("\nH=%d W=%d %f %f inputImage[index]=%f %f", height, width, double(a), double(b),
+              double(n > 1 ? plane[1] : 0.0f), double(n > 0 ? plane[0] : 0.0f));
+  for (int y = 0; y < height; ++y) {
+    float* v = plane + std::size_t(y) * width;
+    for (int x = 1; x < width; ++x) v[x] = a * v[x - 1] + b * v[x];
+    for (int x = width - 2; x >= 0; --x) v[x] = a * v[x + 1] + b * v[x];
+  }
+}
+
+void blurColumns(float* plane, int width, int height, float a) {
+  const float b = 1.0f - a;
+  // Row by row, so that every step sweeps memory in order.
+  for (int y = 1; y < height; ++y) {
+    const float* above = plane + std::size_t(y - 1) * width;
+    float* v = plane + std::size_t(y) * width;
+    for (int x = 0; x < width; ++x) v[x] = a * above[x] + b * v[x];
+  }
+  for (int y = height - 2; y >= 0; --y) {
+    const float* below = plane + std::size_t(y + 1) * width;
+    float* v = plane + std::size_t(y) * width;
+    for (int x = 0; x < width; ++x) v[x] = a * below[x] + b * v[x];
+  }
+}
+
+float meanOf(const float* plane, std::size_t count) {
+  float sum = 0.0f;
+  for (std::size_t j = 0; j < count; ++j) sum += plane[j];
+  return count > 0 ? sum / float(count) : 0.0f;
+}
+
+float upperQuantile(const float* plane, int width, int height) {
+  auto histogram = allocatePlane<std::int32_t>(kQuantileBins, AllocationSite::Steps);
+  std::int32_t* H = histogram->data();
+  std::fill_n(H, kQuantileBins, 0);
+  float mx = 0.0f, mn = 1e13f;
+  for (int y = 0; y < height; y += kSampleStep)
+    for (int x = 0; x < width; x += kSampleStep) {
+      const float v = plane[std::size_t(y) * width + x];
+      mx = std::max(mx, v);
+      mn = std::min(mn, v);
+    }
+  const float range = mx - mn;
+  for (int y = 0; y < height; y += kSampleStep)
+    for (int x = 0; x < width; x += kSampleStep) {
+      // A sample without spread goes to the first bin.
+      const float scaled = range > 0.0f ? (plane[std::size_t(y) * width + x] - mn) / range * 99999.0f : 0.0f;
+      ++H[clampedIndex(double(scaled) + 0.5, kQuantileBins - 1)];
+    }
+  const auto target = std::int64_t(double(width) * double(height) / 256.0 * 0.01);
+  std::int64_t sum = 0;
+  for (int j = kQuantileBins - 1; j >= 0; --j) {
+    sum += H[j];
+    if (target < sum) return float(j / 99999.0 * range + mn);
+  }
+  return kNoQuantile;
+}
+
+}  // namespace ormwell

@@ -1,0 +1,160 @@
+#include "block_histogram.h"
+
+#include "counting_hobrin.h"
+#include "support/capture_stdout.h"
+#include "tone_tables.h"
+#include "xdll_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+using ormwell::BlockGrid;
+using ormwell_test::XDllRun;
+
+// A w x h run in block mode over a smooth gradient of luminance between 0.01 and 100.
+XDllRun blockRun(int w, int h) {
+  XDllRun run(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      run.lum[std::size_t(y) * w + x] = 0.01f * float(std::pow(1e4, (x + y) / double(w + h - 2)));
+  run.params.lmin = 0.01f;
+  run.params.lummax = 100.0f;
+  run.params.intensity = 0.5f;
+  ormwell_test::ToneTables::standard().attach(run.params, false, true, true);
+  return run;
+}
+
+int runOperator(XDllRun& run) {
+  const auto& p = run.params;
+  float* levels = p.lumout;
+  return ormwell::tmoBlockHistogram(p.lum, &levels, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity,
+                                    p.light, ormwell::Progress(ormwell_test::recordProgress));
+}
+
+TEST(BlockGrid, CutsTheImageIntoBlocksWhoseLastRowAndColumnTakeTheRemainder) {
+  const struct {
+    int w, h, n, bw, bh, lastW, lastH, P, Q;
+  } cases[] = {
+      {512, 512, 32, 16, 16, 16, 16, 256, 25},
+      {64, 64, 18, 3, 3, 13, 13, 12, 1},
+      {1000, 700, 37, 27, 18, 28, 52, 511, 51},
+  };
+  for (const auto& c : cases) {
+    const BlockGrid g = BlockGrid::forImage(c.w, c.h);
+    EXPECT_EQ((std::array{g.n, g.bw, g.bh, g.lastW, g.lastH, g.P, g.Q}),
+              (std::array{c.n, c.bw, c.bh, c.lastW, c.lastH, c.P, c.Q}))
+        << c.w << " x " << c.h;
+  }
+}
+
+TEST(BlockOperator, RejectsParametersOutsideItsRangeWithoutWritingOrReporting) {
+  const struct {
+    int w, h;
+    float light, intensity, lummax, lmin;
+  } cases[] = {
+      {63, 1000, 0.0f, 0.5f, 100.0f, 0.01f}, {1000, 63, 0.0f, 0.5f, 100.0f, 0.01f},
+      {64, 64, -0.5f, 0.5f, 100.0f, 0.01f},  {64, 64, 1.5f, 0.5f, 100.0f, 0.01f},
+      {64, 64, 0.0f, 1.01f, 100.0f, 0.01f},  {64, 64, 0.0f, -0.5f, 100.0f, 0.01f},
+      {64, 64, 0.0f, 0.5f, 0.0f, 0.01f},     {64, 64, 0.0f, 0.5f, 100.0f, -1.0f},
+      {64, 64, 0.0f, std::numeric_limits<float>::quiet_NaN(), 100.0f, 0.01f},
+  };
+  for (const auto& c : cases) {
+    XDllRun run = blockRun(c.w, c.h);
+    run.params.light = c.light;
+    run.params.intensity = c.intensity;
+    run.params.lummax = c.lummax;
+    run.params.lmin = c.lmin;
+    std::fill(run.lumout.begin(), run.lumout.end(), 77.0f);
+    ormwell_test::recordedProgress().clear();
+    EXPECT_EQ(runOperator(run), ormwell::kRejectedParameters) << c.w << " x " << c.h << " light " << c.light;
+    EXPECT_TRUE(std::all_of(run.lumout.begin(), run.lumout.end(), [](float v) { return v == 77.0f; }));
+    EXPECT_TRUE(ormwell_test::recordedProgress().empty());
+  }
+}
+
+TEST(BlockOperator, ThroughXDllARejectedImageStillGetsTheCallersLevelsAsBytes) {
+  XDllRun run = blockRun(63, 1000);
+  std::fill(run.lumout.begin(), run.lumout.end(), 77.0f);
+  tarnwick::testing::CapturedStdout capture;
+  XDll(&run.params, nullptr);
+  const std::string trace = capture.finish();
+  EXPECT_NE(trace.find("\n class interere   size 63000\n mem process start\n mem process  mid\n mem process"),
+            std::string::npos);
+  EXPECT_EQ(run.outAt(10, 500, 1), 77);
+}
+
+TEST(BlockOperator, ReportsItsStepsInOrderAfterTheSequencesZero) {
+  XDllRun run = blockRun(512, 512);
+  ormwell_test::recordedProgress().clear();
+  tarnwick::testing::CapturedStdout capture;
+  XDll(&run.params, ormwell_test::recordProgress);
+  capture.finish();
+  EXPECT_EQ(ormwell_test::recordedProgress(), (std::vector<int>{0, 5, 25, 30, 50, 60, 70, 90, 100}));
+  EXPECT_FALSE(run.outUntouched());
+}
+
+TEST(BlockOperator, AUniformBlockIsTheMostPeakedAndRaisesItsNeighboursStrength) {
+  const BlockGrid g = BlockGrid::forImage(512, 512);
+  std::vector<std::int32_t> fine(g.pixels());
+  // Every block spreads its pixels evenly over the 25 fine bins, except block (5, 7): one bin.
+  for (int r = 0; r < g.n; ++r)
+    for (int c = 0; c < g.n; ++c) {
+      int k = 0;
+      g.forEachPixel(r, c, [&](std::size_t j) { fine[j] = r == 5 && c == 7 ? 3 : k++ % g.Q; });
+    }
+  const auto v = ormwell::blockPeakedness(g, fine.data());
+  EXPECT_NEAR(v[5 * g.n + 7], 19.9478, 1e-9);
+  const double x = 0.4;
+  const auto strength = ormwell::spreadStrength(g, v, x);
+  const double raised = x + (1 - x) * std::exp(-0.0522);
+  for (int r = 0; r < g.n; ++r)
+    for (int c = 0; c < g.n; ++c) {
+      const bool near = std::abs(r - 5) <= 1 && std::abs(c - 7) <= 1;
+      EXPECT_NEAR(strength[std::size_t(r) * g.n + c], near ? raised : x, 1e-9) << r << ", " << c;
+    }
+}
+
+TEST(BlockOperator, KeepsLuminanceOutsideItsBoundsWithinTheLevels) {
+  XDllRun run = blockRun(96, 80);
+  run.lum[0] = 1e20f;
+  run.lum[1] = -5.0f;
+  run.lum[2] = std::numeric_limits<float>::quiet_NaN();
+  run.lum[3] = 0.0f;
+  ASSERT_EQ(runOperator(run), 0);
+  for (float level : run.lumout) ASSERT_TRUE(level >= 0.0f && level <= 255.0f) << level;
+}
+
+TEST(BlockOperator, WithoutWorkingMemoryReturns2002AndWritesNoLevels) {
+  for (int granted : {0, 1, 2, 3}) {
+    XDllRun run = blockRun(128, 128);
+    std::fill(run.lumout.begin(), run.lumout.end(), 77.0f);
+    {
+      ormwell_test::HobrinRefusal refuse(granted);
+      EXPECT_EQ(runOperator(run), ormwell::kNoWorkingMemory) << granted;
+    }
+    EXPECT_TRUE(std::all_of(run.lumout.begin(), run.lumout.end(), [](float v) { return v == 77.0f; }));
+  }
+  ormwell_test::expectAllBlocksReturned();
+}
+
+TEST(LightStep, BrightensADarkImageAndSurvivesAMeanOfExactlyAHalf) {
+  std::vector<float> dark(10000);
+  for (std::size_t j = 0; j < dark.size(); ++j) dark[j] = 20.0f + float(j % 60);
+  const double before = std::accumulate(dark.begin(), dark.end(), 0.0) / double(dark.size());
+  ormwell::applyLight(dark.data(), dark.size(), 0.8f);
+  EXPECT_GT(std::accumulate(dark.begin(), dark.end(), 0.0) / double(dark.size()), before + 20.0);
+
+  // Half the pixels at bin 0, half at bin 1023: m is exactly 0.5.
+  std::vector<float> split(10000, 0.0f);
+  std::fill(split.begin() + 5000, split.end(), 255.0f);
+  ormwell::applyLight(split.data(), split.size(), 0.5f);
+  for (float v : split) ASSERT_TRUE(std::isfinite(v));
+}
+
+}  // namespace
