@@ -5,7 +5,10 @@
 #include "pt/curve_builders.h"
 #include "pt/export_guard.h"
 #include "pt/histography.h"
+#include "pt/map_renderer.h"
+#include "pt/rotate_clone.h"
 #include "pt/setters.h"
+#include "pt/smooth_filter.h"
 #include "pt/temperature.h"
 #include "pt/transform.h"
 
@@ -163,6 +166,20 @@ void ptGetTemp(const Histography* histography, double* temperature, double* tint
     *temperature = histography->temperature;
     *tint = histography->tint;
   });
+}
+
+bool ptApplyMap(IplImage* source, IplImage* secondSource, IplImage* destination, ColorMap* map, Transform* transform,
+                PtProgress* progress) {
+  return guarded(false, [&] { return map && applyMap(source, secondSource, destination, *map, transform, progress); });
+}
+
+bool ptSmoothFilterSP(IplImage* source, IplImage* destination, double radius, int amount, int threshold,
+                      PtProgress* progress) {
+  return guarded(false, [&] { return smoothFilter(source, destination, radius, amount, threshold, progress); });
+}
+
+IplImage* ptRotateClone(IplImage* source, int orientation, int mirror) {
+  return guarded<IplImage*>(nullptr, [&] { return rotateClone(source, orientation, mirror); });
 }
 
 void ptDrawCurve(int count, const double* x, const double* y, int* out) {

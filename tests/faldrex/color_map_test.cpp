@@ -1,4 +1,5 @@
 #include "faldrex/faldrex.h"
+#include "handles.h"
 #include "pt/color_map.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@
 namespace faldrex {
 namespace {
 
-struct MapDeleter {
-  void operator()(ColorMap* map) const { ptDeleteColorMap(map); }
-};
-using MapPtr = std::unique_ptr<ColorMap, MapDeleter>;
+using testing::MapPtr;
 
 MapPtr newMap() { return MapPtr(ptNewColorMap()); }
 

@@ -18,7 +18,7 @@ TEST(FaldrexLibrary, ExportsEveryEntryPointByItsPlainName) {
         "ptAdjustColorGlobalSP", "ptAdjustColor", "ptBlend", "ptTechnicolor", "ptLensCorrection", "ptAberration",
         "ptFillLightSP", "ptNewTransform", "ptTransformShift", "ptTransformRotate", "ptTransformScale",
         "ptTempToBalance", "ptBalanceToTemp", "ptColorToTemp", "ptPickTemp", "ptCreateHistography",
-        "ptDrawHistography", "ptGetTemp"}) EXPECT_NE(library.symbol(name), nullptr) << name;
+        "ptDrawHistography", "ptGetTemp", "ptApplyMap", "ptSmoothFilterSP", "ptRotateClone"}) EXPECT_NE(library.symbol(name), nullptr) << name;
   // The alias deletes are the same routine.
   EXPECT_EQ(library.symbol("ptDeleteHistography"), library.symbol("ptDeleteColorMap"));
   EXPECT_EQ(library.symbol("ptDeleteTransform"), library.symbol("ptDeleteColorMap"));

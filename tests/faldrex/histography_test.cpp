@@ -1,4 +1,5 @@
 #include "faldrex/faldrex.h"
+#include "handles.h"
 #include "ipl_image.h"
 #include "pt/histography.h"
 #include "support/test_images.h"
@@ -10,14 +11,10 @@
 namespace faldrex {
 namespace {
 
+using testing::HistographyPtr;
 using testing::IplPtr;
 using testing::makeImage;
 using testing::sampleAt;
-
-struct HistographyDeleter {
-  void operator()(Histography* h) const { ptDeleteHistography(h); }
-};
-using HistographyPtr = std::unique_ptr<Histography, HistographyDeleter>;
 
 TEST(HistographyCount, SixteenBitSamplesCountByTheirHighByte) {
   IplPtr image = makeImage(4, 1, IPL_DEPTH_16U, 3, [](int x, int, int c) {

@@ -1,4 +1,5 @@
 #include "faldrex/faldrex.h"
+#include "handles.h"
 #include "pt/transform.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@
 namespace faldrex {
 namespace {
 
-struct TransformDeleter {
-  void operator()(Transform* t) const { ptDeleteTransform(t); }
-};
-using TransformPtr = std::unique_ptr<Transform, TransformDeleter>;
+using testing::TransformPtr;
 
 std::tuple<int, int, int, int, int, int> matrix(const Transform& t) { return {t.a, t.b, t.tx, t.c, t.d, t.ty}; }
 

@@ -6,6 +6,10 @@
 
 #include <opencv2/core/core_c.h>
 
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
 #if defined(FALDREX_BUILDING)
 #define FALDREX_API __attribute__((visibility("default")))
 #else
@@ -91,6 +95,26 @@ FALDREX_API void ptPickTemp(IplImage* image, int x, int y, int radius, double* t
 FALDREX_API Histography* ptCreateHistography(IplImage* image);
 FALDREX_API void ptDrawHistography(const Histography* histography, IplImage* canvas);
 FALDREX_API void ptGetTemp(const Histography* histography, double* temperature, double* tint);
+
+/* Renders the map onto destination (8-bit BGR): the source (8- or 16-bit BGR) sampled directly, or
+ * through the transform and chromatic aberration; blended with secondSource (same element type and
+ * size) when the map has a blend. True when every row was rendered; false, destination untouched,
+ * when the images do not fit together; false when stopped through progress (earlier rows stay).
+ * progress and transform may be null. */
+FALDREX_API bool ptApplyMap(IplImage* source, IplImage* secondSource, IplImage* destination, ColorMap* map,
+                            Transform* transform, PtProgress* progress);
+
+/* Moves the destination toward (amount < 0) or away from (amount > 0) a Gaussian blur of the source
+ * of standard deviation radius; differences up to threshold (0..255) are left alone. True when run
+ * or when there is nothing to do; false when stopped through progress or when source and destination
+ * are not 8-bit BGR images of one size. */
+FALDREX_API bool ptSmoothFilterSP(IplImage* source, IplImage* destination, double radius, int amount, int threshold,
+                                  PtProgress* progress);
+
+/* A new 8-bit BGR image (release it with cvReleaseImage) turned by orientation quarter turns
+ * clockwise (modulo 4, negative values included), mirrored left to right when mirror is non-zero.
+ * Null unless the source is 8-bit BGR. */
+FALDREX_API IplImage* ptRotateClone(IplImage* source, int orientation, int mirror);
 
 /* Samples a natural cubic spline through count points (x[k], y[k]) in 0..1 into out[0..1023], each
  * entry in 0..1023: the curve format of ptApplyCurveSP. The curve is flat before the first and after
