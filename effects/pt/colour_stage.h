@@ -7,6 +7,7 @@
 // overflow for strongly saturated pixels under extreme settings.
 #include "pt/color_map.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace faldrex {
@@ -60,11 +61,18 @@ inline std::int64_t capacity(int v) { return std::int64_t(38390 - v) * v + 49139
 
 inline int clampQ15(int v) { return v < 0 ? 0 : (v > 32767 ? 32767 : v); }
 
+// Truncating division by a positive divisor, in 32 bits whenever both operands fit: the 64-bit
+// divide costs several times as much, and the operands nearly always fit.
+inline std::int64_t divide(std::int64_t n, std::int64_t d) {
+  if (n == std::int32_t(n) && d <= INT32_MAX) return std::int32_t(n) / std::int32_t(d);
+  return n / d;
+}
+
 // The hue-sector table interpolated between the two entries nearest to the pixel's hue.
 struct SectorWeights {
   int s1, s2;
   std::int64_t w1, w2;
-  std::int64_t at(const std::int32_t* row) const { return (w1 * row[s1] + w2 * row[s2]) / (w1 + w2); }
+  std::int64_t at(const std::int32_t* row) const { return divide(w1 * row[s1] + w2 * row[s2], w1 + w2); }
 };
 
 inline SectorWeights sectorWeights(int dMax, int dMid, int dMin, const Ordering& o) {
@@ -81,7 +89,7 @@ inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
   }
   const int range = max - min;
   if (range == 0) return;
-  const int h = int((hue + std::int64_t(mid - min) * 600 / range + 3600) % 3600);
+  const int h = int((hue + divide(std::int64_t(mid - min) * 600, range) + 3600) % 3600);
   if (h < 0) return;
   const int f = h % 600;
   const auto g = [&](int t) { return min + int(std::int64_t(range) * t / 600); };
@@ -101,7 +109,7 @@ inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
 // Brings a pixel (R, G, B in Q15, possibly outside 0..32767) into 0..32767 through the map's
 // colour adjustments. `curve` is the map's LumaCurve for the forms that read the curve.
 template <StageForm Form>
-inline void colourStage(const ColorMap& map, const LumaCurve* curve, int& R, int& G, int& B) {
+[[gnu::always_inline]] inline void colourStage(const ColorMap& map, const LumaCurve* curve, int& R, int& G, int& B) {
   using namespace stage;
   int c[3] = {R, G, B};
   int L = int((9798 * std::int64_t(R) + 19234 * std::int64_t(G) + 3736 * std::int64_t(B)) >> 15);
@@ -129,7 +137,7 @@ inline void colourStage(const ColorMap& map, const LumaCurve* curve, int& R, int
     } else {
       den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
     }
-    const std::int64_t q = (std::int64_t(1) << 28) / den;
+    const std::int64_t q = divide(std::int64_t(1) << 28, den);
     constexpr bool kCurve = Form == StageForm::Curve || Form == StageForm::CurveAndHueTable;
     if constexpr (kCurve) L = curve->value[L];
     std::int64_t tableSaturation = 256;
@@ -161,14 +169,14 @@ inline void colourStage(const ColorMap& map, const LumaCurve* curve, int& R, int
   // Gamut fit: the chroma shrinks towards the grey of the same luma.
   if (L + dMax > 32767) {
     const std::int64_t s = 32767 - L;
-    dMid = dMid * s / dMax;
-    dMin = dMin * s / dMax;
+    dMid = divide(dMid * s, dMax);
+    dMin = divide(dMin * s, dMax);
     dMax = s;
   }
   int max, mid, min;
   if (L + dMin < 0) {
-    max = int(dMax * L / -dMin + L);
-    mid = int(dMid * L / -dMin + L);
+    max = int(divide(dMax * L, -dMin) + L);
+    mid = int(divide(dMid * L, -dMin) + L);
     min = 0;
   } else {
     max = int(L + dMax);

@@ -103,7 +103,7 @@ enum class Sampling { Direct, Bilinear, Aberration };
 
 // Gains, lens fall-off, and the technicolor mix or the cap, on the pixel c = {R, G, B} sampled at
 // the source coordinate (x, y).
-void pixelSteps(const MapRenderState& s, const ColorMap& map, int (&c)[3], std::int64_t x, std::int64_t y) {
+[[gnu::always_inline]] inline void pixelSteps(const MapRenderState& s, const ColorMap& map, int (&c)[3], std::int64_t x, std::int64_t y) {
   if (s.flags & kGains)
     for (int k = 0; k < 3; ++k) c[k] = saturate32((std::int64_t(c[k]) * map.gains[k]) >> 13);
   if (s.flags & kLens) {
@@ -111,7 +111,7 @@ void pixelSteps(const MapRenderState& s, const ColorMap& map, int (&c)[3], std::
     // About 32768 (1 + d2/R^2)^2; bounded far outside the frame so that the square stays in range.
     std::int64_t t = std::min<std::int64_t>(((s.lensRadius2 + dx * dx + dy * dy) * s.lensInverse) >> 18, 1 << 24);
     t = (t * t) >> 9;
-    if (!(s.flags & kLensBrightens)) t = (std::int64_t(1) << 30) / t;
+    if (!(s.flags & kLensBrightens)) t = stage::divide(std::int64_t(1) << 30, t);
     const std::int64_t k = ((t - 32768) * s.lensStrength + (1 << 23)) >> 8;
     for (int& v : c) v = saturate32((v * k) >> 15);
   }
