@@ -1,0 +1,92 @@
+// Speed of the adjustment primitives the engine renders with, on a 12-megapixel 8-bit BGR photo, one
+// thread. Targets: ptApplyMap (full map, no transform) under 15 ns per pixel, ptSmoothFilterSP under
+// 30 ns per pixel. The "per_pixel" counter gives the time per pixel.
+#include "faldrex/faldrex.h"
+#include "support/test_images.h"
+
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+
+#include <sys/resource.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct IplDeleter {
+  void operator()(IplImage* image) const { cvReleaseImage(&image); }
+};
+using IplPtr = std::unique_ptr<IplImage, IplDeleter>;
+
+IplPtr toIpl(const cv::Mat& mat) {
+  IplPtr image(cvCreateImage(cvSize(mat.cols, mat.rows), IPL_DEPTH_8U, 3));
+  mat.copyTo(cv::cvarrToMat(image.get()));
+  return image;
+}
+
+// The photo, loaded once.
+const cv::Mat& photo() {
+  static const cv::Mat frame = tarnwick::testing::loadBracketSet("Flowers", 12.0)[1];
+  return frame;
+}
+
+void perPixel(benchmark::State& state, const IplImage* image) {
+  state.counters["per_pixel"] = benchmark::Counter(double(image->width) * image->height * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["page_faults"] = double(usage.ru_minflt);
+}
+
+struct MapDeleter {
+  void operator()(ColorMap* map) const { ptDeleteColorMap(map); }
+};
+
+// Every stage a render of the adjustment panel can switch on, without a transform.
+std::unique_ptr<ColorMap, MapDeleter> fullMap() {
+  std::unique_ptr<ColorMap, MapDeleter> map(ptNewColorMap());
+  ptExposureSP(map.get(), 25);
+  ptContrastSP(map.get(), 20);
+  ptLightDarkSP(map.get(), 20, 30);
+  ptWhiteBlackPoint(map.get(), 250, 5);
+  ptRealExposure(map.get(), 30);
+  ptWhiteBalanceSP(map.get(), 5200, 1.02);
+  ptAdjustColorGlobalSP(map.get(), 10, 25);
+  const int hue[12] = {5, 0, -5, 0, 10, 0, 0, 0, -10, 0, 0, 0}, sat[12] = {10, 0, 20, 0, 0, -20, 0, 0, 15, 0, 0, 0},
+            light[12] = {0, 5, 0, 0, -5, 0, 0, 10, 0, 0, 0, 0};
+  ptAdjustColor(map.get(), hue, sat, light);
+  ptLensCorrection(map.get(), -30, 10);
+  return map;
+}
+
+void renderMap(benchmark::State& state, ColorMap* map) {
+  IplPtr src = toIpl(photo());
+  IplPtr dst(cvCreateImage(cvSize(src->width, src->height), IPL_DEPTH_8U, 3));
+  std::memset(dst->imageData, 0, std::size_t(dst->imageSize));
+  for (auto _ : state) benchmark::DoNotOptimize(ptApplyMap(src.get(), nullptr, dst.get(), map, nullptr, nullptr));
+  perPixel(state, dst.get());
+}
+
+void BM_ApplyMapFull(benchmark::State& state) { renderMap(state, fullMap().get()); }
+void BM_ApplyMapIdentity(benchmark::State& state) {
+  std::unique_ptr<ColorMap, MapDeleter> map(ptNewColorMap());
+  renderMap(state, map.get());
+}
+
+// radius in tenths of a pixel; sharpening with a small dead zone.
+void BM_SmoothFilter(benchmark::State& state) {
+  IplPtr src = toIpl(photo());
+  IplPtr dst = toIpl(photo());
+  const double radius = double(state.range(0)) / 10;
+  for (auto _ : state) benchmark::DoNotOptimize(ptSmoothFilterSP(src.get(), dst.get(), radius, 60, 2, nullptr));
+  perPixel(state, dst.get());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ApplyMapFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ApplyMapIdentity)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SmoothFilter)->Arg(10)->Arg(20)->Arg(35)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_MAIN();

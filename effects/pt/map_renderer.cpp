@@ -1,0 +1,274 @@
+#include "pt/map_renderer.h"
+
+#include "pixel/core/pixel.h"
+#include "pt/colour_stage.h"
+#include "pt/image_checks.h"
+#include "pt/progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace faldrex {
+
+namespace {
+
+// Bits of the per-pixel flag word.
+enum RenderBit : int {
+  kResample = 1,
+  kAberration = 2,
+  kSixteenBit = 4,
+  kGains = kRenderGains,
+  kLens = 16,
+  kLensBrightens = 32,
+  kTechnicolor = kRenderTechnicolor,
+};
+
+// Largest side of a resampled source: beyond it the Q15 coordinate limits leave 32 bits.
+constexpr int kMaxResampledSide = 65536;
+
+// a, b, tx, c, d, ty in Q15, from output pixel to source coordinates.
+struct Matrix {
+  std::int64_t a, b, tx, c, d, ty;
+  std::int64_t x(int col, int row) const { return a * col + b * row + tx; }
+  std::int64_t y(int col, int row) const { return c * col + d * row + ty; }
+};
+
+struct MapRenderState {
+  int flags = 0;
+  Matrix mainMatrix{32768, 0, 0, 0, 32768, 0};
+  Matrix redMatrix{}, blueMatrix{};
+  std::int64_t maxX = 0, maxY = 0;
+  std::int64_t centreX = 0, centreY = 0;
+  int blendWeight = 0;
+  std::int64_t lensRadius2 = 0, lensInverse = 0, lensStrength = 0;
+};
+
+int saturate32(std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The channel's source coordinate becomes the centre plus (1 + k/32768) times its distance.
+void scaleAboutCentre(Matrix& m, std::int64_t cx, std::int64_t cy, std::int64_t k) {
+  m.a += (m.a * k) >> 15;
+  m.b += (m.b * k) >> 15;
+  m.c += (m.c * k) >> 15;
+  m.d += (m.d * k) >> 15;
+  m.tx += (m.tx * k - cx * k) >> 15;
+  m.ty += (m.ty * k - cy * k) >> 15;
+}
+
+// Reads samples of the source, blended with the second source when there is one. Values come on
+// the scale the bilinear read shifts by `shift`; `direct` turns one into Q15.
+template <class Sample, bool Two>
+struct PixelSource {
+  static constexpr int shift = Two ? 15 : (sizeof(Sample) == 1 ? 8 : 16);
+
+  const char* data[2];
+  std::ptrdiff_t step[2];
+  int weight;
+  int nextCol, nextRow;  // 1, or 0 for a source one pixel wide or high
+
+  const Sample* row(int k, int r) const { return reinterpret_cast<const Sample*>(data[k] + step[k] * r); }
+
+  int at(int col, int r, int ch) const {
+    const int a = row(0, r)[3 * col + ch];
+    if constexpr (!Two) {
+      return a;
+    } else {
+      const int b = row(1, r)[3 * col + ch];
+      return ((256 - weight) * a + weight * b) >> (sizeof(Sample) == 1 ? 1 : 9);
+    }
+  }
+
+  static int direct(int v) {
+    if constexpr (Two) return v;
+    if constexpr (sizeof(Sample) == 1) return v << 7;
+    return v >> 1;
+  }
+};
+
+template <class Src>
+int bilinear(const Src& src, const MapRenderState& s, std::int64_t x, std::int64_t y, int ch) {
+  x = std::clamp<std::int64_t>(x, 0, s.maxX);
+  y = std::clamp<std::int64_t>(y, 0, s.maxY);
+  const int ix = int(x >> 15), iy = int(y >> 15);
+  const std::int64_t fx = x & 32767, fy = y & 32767;
+  const int ix1 = ix + src.nextCol, iy1 = iy + src.nextRow;
+  const std::int64_t top = (src.at(ix1, iy, ch) * fx + src.at(ix, iy, ch) * (32768 - fx)) >> Src::shift;
+  const std::int64_t bottom = (src.at(ix1, iy1, ch) * fx + src.at(ix, iy1, ch) * (32768 - fx)) >> Src::shift;
+  return int((top * (32768 - fy) + bottom * fy) >> 15);
+}
+
+enum class Sampling { Direct, Bilinear, Aberration };
+
+// Gains, lens fall-off, and the technicolor mix or the cap, on the pixel c = {R, G, B} sampled at
+// the source coordinate (x, y).
+[[gnu::always_inline]] inline void pixelSteps(const MapRenderState& s, const ColorMap& map, int (&c)[3], std::int64_t x, std::int64_t y) {
+  if (s.flags & kGains)
+    for (int k = 0; k < 3; ++k) c[k] = saturate32((std::int64_t(c[k]) * map.gains[k]) >> 13);
+  if (s.flags & kLens) {
+    const std::int64_t dx = (x - s.centreX) >> 15, dy = (y - s.centreY) >> 15;
+    // About 32768 (1 + d2/R^2)^2; bounded far outside the frame so that the square stays in range.
+    std::int64_t t = std::min<std::int64_t>(((s.lensRadius2 + dx * dx + dy * dy) * s.lensInverse) >> 18, 1 << 24);
+    t = (t * t) >> 9;
+    if (!(s.flags & kLensBrightens)) t = stage::divide(std::int64_t(1) << 30, t);
+    const std::int64_t k = ((t - 32768) * s.lensStrength + (1 << 23)) >> 8;
+    for (int& v : c) v = saturate32((v * k) >> 15);
+  }
+  if (s.flags & kTechnicolor) {
+    const std::uint32_t r1 = std::min(std::uint32_t(c[0]), 32768u), g1 = std::min(std::uint32_t(c[1]), 32768u);
+    const auto* t = map.technicolor;
+    const auto mix = [&](std::uint32_t cr, std::uint32_t cg) {
+      return int(32768u - (((32768u - ((r1 * cr) >> 15)) * (32768u - ((g1 * cg) >> 15))) >> 15));
+    };
+    c[0] = mix(std::uint32_t(t[0]), std::uint32_t(t[3]));
+    c[1] = mix(std::uint32_t(t[1]), std::uint32_t(t[4]));
+    c[2] = mix(std::uint32_t(t[2]), std::uint32_t(t[5]));
+  } else {
+    for (int& v : c) v = std::min(v, 65535);
+  }
+}
+
+struct RenderJob {
+  const MapRenderState& state;
+  const ColorMap& map;
+  const LumaCurve* curve;
+  const IplImage* source;
+  const IplImage* second;
+  IplImage* destination;
+  ProgressReport progress;
+};
+
+template <StageForm Form, class Src, Sampling S>
+bool renderRows(const RenderJob& job, const Src& src) {
+  const MapRenderState& s = job.state;
+  IplImage* dst = job.destination;
+  job.progress.startPass(dst->height);
+  for (int row = 0; row < dst->height; ++row) {
+    if (!job.progress.enterRow(row)) return false;
+    auto* out = reinterpret_cast<std::uint8_t*>(dst->imageData + std::ptrdiff_t(dst->widthStep) * row);
+    for (int col = 0; col < dst->width; ++col, out += 3) {
+      int c[3];  // R, G, B
+      std::int64_t x, y;
+      if constexpr (S == Sampling::Direct) {
+        for (int k = 0; k < 3; ++k) c[k] = Src::direct(src.at(col, row, 2 - k));
+        x = std::int64_t(col) << 15;
+        y = std::int64_t(row) << 15;
+      } else {
+        x = s.mainMatrix.x(col, row);
+        y = s.mainMatrix.y(col, row);
+        if constexpr (S == Sampling::Bilinear) {
+          for (int k = 0; k < 3; ++k) c[k] = bilinear(src, s, x, y, 2 - k);
+        } else {
+          c[2] = bilinear(src, s, s.blueMatrix.x(col, row), s.blueMatrix.y(col, row), 0);
+          c[0] = bilinear(src, s, s.redMatrix.x(col, row), s.redMatrix.y(col, row), 2);
+          c[1] = bilinear(src, s, x, y, 1);
+        }
+      }
+      pixelSteps(s, job.map, c, x, y);
+      colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
+      // The colour stage leaves the values in 0..32767; the clamp only guards extreme settings.
+      storePixel3(out, PixelQ15{c[0], c[1], c[2]});
+    }
+  }
+  return true;
+}
+
+template <StageForm Form, class Sample, bool Two>
+bool renderWithSource(const RenderJob& job) {
+  const IplImage* a = job.source;
+  const IplImage* b = Two ? job.second : job.source;
+  const PixelSource<Sample, Two> src{{a->imageData, b->imageData},
+                                     {a->widthStep, b->widthStep},
+                                     job.state.blendWeight,
+                                     a->width > 1 ? 1 : 0,
+                                     a->height > 1 ? 1 : 0};
+  const int flags = job.state.flags;
+  if (!(flags & kResample)) return renderRows<Form, decltype(src), Sampling::Direct>(job, src);
+  if (!(flags & kAberration)) return renderRows<Form, decltype(src), Sampling::Bilinear>(job, src);
+  return renderRows<Form, decltype(src), Sampling::Aberration>(job, src);
+}
+
+template <StageForm Form>
+bool renderForm(const RenderJob& job, bool two) {
+  const bool sixteen = job.state.flags & kSixteenBit;
+  if (sixteen)
+    return two ? renderWithSource<Form, std::uint16_t, true>(job) : renderWithSource<Form, std::uint16_t, false>(job);
+  return two ? renderWithSource<Form, std::uint8_t, true>(job) : renderWithSource<Form, std::uint8_t, false>(job);
+}
+
+bool sameKind(const IplImage* a, const IplImage* b) {
+  return cvGetElemType(a) == cvGetElemType(b) && a->width == b->width && a->height == b->height;
+}
+
+}  // namespace
+
+bool applyMap(const IplImage* source, const IplImage* secondSource, IplImage* destination, const ColorMap& map,
+              const Transform* transform, PtProgress* progress) {
+  if (!isImage(source, IPL_DEPTH_8U, 3) && !isImage(source, IPL_DEPTH_16U, 3)) return false;
+  if (!isImage(destination, IPL_DEPTH_8U, 3)) return false;
+  if (secondSource && (!isImage(secondSource, 0, 3) || !sameKind(source, secondSource))) return false;
+
+  MapRenderState s;
+  s.flags = map.renderFlags & (kGains | kTechnicolor);
+  if (source->depth == IPL_DEPTH_16U) s.flags |= kSixteenBit;
+  s.maxX = (std::int64_t(source->width) - 1) * 32768 - 1;
+  s.maxY = (std::int64_t(source->height) - 1) * 32768 - 1;
+  // A source one pixel wide or high is read at its only column or row.
+  s.maxX = std::max<std::int64_t>(s.maxX, 0);
+  s.maxY = std::max<std::int64_t>(s.maxY, 0);
+  std::int64_t frameW = source->width, frameH = source->height;
+  if (transform) {
+    frameW = transform->width;
+    frameH = transform->height;
+    s.flags |= kResample;
+    const std::int64_t ox = std::int64_t(transform->x) * 32768, oy = std::int64_t(transform->y) * 32768;
+    s.centreX = frameW * 32768 / 2 - ox;
+    s.centreY = frameH * 32768 / 2 - oy;
+    s.mainMatrix = {transform->a, transform->b, transform->tx - ox, transform->c, transform->d, transform->ty - oy};
+  } else {
+    s.centreX = frameW * 32768 / 2;
+    s.centreY = frameH * 32768 / 2;
+  }
+  if (map.lensAmount != 0) {
+    // The amount is a percentage; the radius at least 1 and at most 32768, so that 2^30 / R^2 is a
+    // usable divisor.
+    const int amount = std::clamp(map.lensAmount, -100, 100);
+    s.flags |= kLens;
+    if (amount > 0) s.flags |= kLensBrightens;
+    s.lensStrength = (std::abs(amount) * 256) / 100;
+    const double radius = double(std::max(frameW, frameH)) * std::pow(2.0, map.lensSize * 0.01);
+    const std::int64_t r = std::isnan(radius) ? 1 : std::int64_t(std::clamp(radius, 1.0, 32768.0));
+    s.lensRadius2 = r * r;
+    s.lensInverse = (std::int64_t(1) << 30) / s.lensRadius2;
+  }
+  if (map.aberrationRed != 0 || map.aberrationBlue != 0) {
+    s.flags |= kResample | kAberration;
+    s.redMatrix = s.blueMatrix = s.mainMatrix;
+    const auto k = [](int amount) { return std::int64_t(std::clamp(amount, -65535, 65535)) * 32768 / 50000; };
+    scaleAboutCentre(s.redMatrix, s.centreX, s.centreY, k(map.aberrationRed));
+    scaleAboutCentre(s.blueMatrix, s.centreX, s.centreY, k(map.aberrationBlue));
+  }
+  int variant = map.mapFlags & 7;
+  if (variant & kMapBlend) s.blendWeight = std::clamp(map.blendAmount, 0, 100) * 256 / 100;
+  if (!secondSource) variant &= ~kMapBlend;
+
+  if (s.flags & kResample) {
+    if (source->width > kMaxResampledSide || source->height > kMaxResampledSide) return false;
+  } else if (destination->width > source->width || destination->height > source->height) {
+    return false;
+  }
+
+  std::unique_ptr<LumaCurve> curve;
+  if (variant & kMapCurve) curve = std::make_unique<LumaCurve>(map);
+  const RenderJob job{s, map, curve.get(), source, secondSource, destination, ProgressReport(progress)};
+  const bool two = variant & kMapBlend;
+  switch (variant & 3) {
+    case 0: return renderForm<StageForm::Plain>(job, two);
+    case 1: return renderForm<StageForm::Curve>(job, two);
+    case 2: return renderForm<StageForm::HueTable>(job, two);
+    default: return renderForm<StageForm::CurveAndHueTable>(job, two);
+  }
+}
+
+}  // namespace faldrex
