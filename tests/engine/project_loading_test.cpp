@@ -116,6 +116,20 @@ TEST(ProjectLoading, FailedLoadClosesTheProjectOpenBefore) {
   EXPECT_NE(objects.getObject("A", 0), nullptr);
 }
 
+TEST(ProjectLoading, ProjectsThatCannotBeReadFailNamingTheFile) {
+  TestInstance instance("entity A\n");
+  auto& objects = instance.engine().objects();
+  LogCollector log;
+  instance.engine().getLog()->addListener(&log);
+  EXPECT_EQ(objects.loadProject("missing.pipeline", 0), -1);
+  EXPECT_EQ(objects.loadProject(".", 0), -1);  // a folder
+  const QStringList texts = log.texts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].contains("missing.pipeline: cannot open project file")) << texts[0].toStdString();
+  EXPECT_TRUE(texts[1].contains(": cannot open project file")) << texts[1].toStdString();
+  instance.engine().getLog()->removeListener(&log);
+}
+
 TEST(ProjectLoading, ProjectPathIsTakenFromTheConfigurationFolderNotTheWorkingFolder) {
   // TestInstance's configuration lies in a temporary folder; the working folder is elsewhere.
   ASSERT_NE(QDir::currentPath(), QDir::tempPath());

@@ -4,7 +4,7 @@
 
 namespace Zal {
 
-enum EToneMappingType { TMO_None = 0, TMO_Balancer = 1, TMO_Enhancer = 2, TMO_Compressor = 3 };
+enum EToneMappingType : int { TMO_None = 0, TMO_Balancer = 1, TMO_Enhancer = 2, TMO_Compressor = 3 };
 
 class ZAL_API CAlgorithmMerge : public CBaseObject {
  public:

@@ -6,7 +6,7 @@
 
 namespace Zal {
 
-enum ELogMessageLevel { LML_Information = 1, LML_Warning = 2, LML_Error = 3 };
+enum ELogMessageLevel : int { LML_Information = 1, LML_Warning = 2, LML_Error = 3 };
 
 class ZAL_API ILogListener {
  public:

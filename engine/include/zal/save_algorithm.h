@@ -4,7 +4,7 @@
 
 namespace Zal {
 
-enum ESaveQualityType { SQT_Default = -1, SQT_Normal = 0, SQT_Good = 1, SQT_Superb = 2 };
+enum ESaveQualityType : int { SQT_Default = -1, SQT_Normal = 0, SQT_Good = 1, SQT_Superb = 2 };
 
 class ZAL_API CAlgorithmSave : public CBaseObject {
  public:
