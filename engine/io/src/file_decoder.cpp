@@ -103,7 +103,9 @@ DecodeResult decodeFile(const std::string& path, const DecodeOptions& options) {
     if (isCancelled(options)) return cancellation();
     cv::Mat& image = result.decoded.image;
     if (options.iconMode()) {
-      const cv::Size icon = fitWithin(image.size(), options.iconWidth, options.iconHeight);
+      // Fitted from the original size: a picture decoded at a reduced scale has its sides
+      // rounded up, which would tilt the aspect of a small icon.
+      const cv::Size icon = fitWithin(result.decoded.originalSize, options.iconWidth, options.iconHeight);
       if (icon != image.size()) cv::resize(image, image, icon, 0, 0, cv::INTER_AREA);
     }
     return result;
