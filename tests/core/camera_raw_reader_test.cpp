@@ -77,7 +77,7 @@ TEST_F(FakeConverter, PassesTheSwitchesInOrderAndTheFileAsOneAbsolutePath) {
       {1, 12, 5, {"-c", "-q", "1", "-w"}},
   };
   for (const auto& c : cases) {
-    Released result{ReadData("-rf my photo.nef", c.quality, c.bits, c.wb)};
+    Released result{tarnwick::raw::readRawImage("-rf my photo.nef", c.quality, c.bits, c.wb)};
     std::vector<std::string> expected = c.switches;
     expected.push_back((fs::current_path() / "-rf my photo.nef").string());
     EXPECT_EQ(recordedArguments(), expected) << c.quality << " " << c.bits << " " << c.wb;
@@ -86,7 +86,7 @@ TEST_F(FakeConverter, PassesTheSwitchesInOrderAndTheFileAsOneAbsolutePath) {
 
 TEST_F(FakeConverter, Reads8BitSamplesInTheConvertersOrder) {
   setOutput(ppm(2, 1, 255, "\x01\x02\x03\x04\x05\x06"));
-  Released result{ReadData("/x.cr2", 0, 8, 0)};
+  Released result{tarnwick::raw::readRawImage("/x.cr2", 0, 8, 0)};
   ASSERT_NE(result.image, nullptr);
   EXPECT_EQ(result.image->width, 2);
   EXPECT_EQ(result.image->height, 1);
@@ -99,7 +99,7 @@ TEST_F(FakeConverter, Reads8BitSamplesInTheConvertersOrder) {
 TEST_F(FakeConverter, Swaps16BitSamplesToLittleEndianIncludingAnOddLastOne) {
   // 1 x 1 pixel: three samples, an odd count.
   setOutput(ppm(1, 1, 65535, std::string("\x12\x34\xAB\xCD\xFF\x01", 6)));
-  Released result{ReadData("/x.nef", 3, 16, 0)};
+  Released result{tarnwick::raw::readRawImage("/x.nef", 3, 16, 0)};
   ASSERT_NE(result.image, nullptr);
   EXPECT_EQ(result.image->depth, IPL_DEPTH_16U);
   EXPECT_EQ(result.image->widthStep, 6);
@@ -128,7 +128,7 @@ TEST_F(FakeConverter, RejectsOutputThatIsNotACompleteP6ImageOfTheAskedDepth) {
   };
   for (const auto& c : cases) {
     setOutput(c.output);
-    Released result{ReadData("/x.nef", 0, c.bits, 0)};
+    Released result{tarnwick::raw::readRawImage("/x.nef", 0, c.bits, 0)};
     EXPECT_EQ(result.image, nullptr) << c.what;
   }
 }
@@ -138,7 +138,7 @@ TEST_F(FakeConverter, NeverRunsAConverterFromTheWorkingFolderOrARelativePathEntr
   const fs::path saved = fs::current_path();
   fs::current_path(dir_ / "bin");
   setenv("PATH", ".::/nonexistent", 1);
-  Released result{ReadData("/x.nef", 0, 8, 0)};
+  Released result{tarnwick::raw::readRawImage("/x.nef", 0, 8, 0)};
   fs::current_path(saved);
   EXPECT_EQ(result.image, nullptr);
   EXPECT_FALSE(fs::exists(dir_ / "args"));

@@ -55,10 +55,7 @@ std::vector<std::string> converterArguments(const std::string& path, int quality
   return arguments;
 }
 
-}  // namespace tarnwick::raw
-
-extern "C" IplImage* ReadData(const char* path, int quality, int bits, int useCameraWhiteBalance) {
-  using namespace tarnwick::raw;
+IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhiteBalance) {
   try {
     const std::optional<std::string> converter = findOnSystemPath("dcraw");
     if (!converter) return nullptr;
@@ -98,3 +95,5 @@ extern "C" IplImage* ReadData(const char* path, int quality, int bits, int useCa
     return nullptr;
   }
 }
+
+}  // namespace tarnwick::raw

@@ -14,10 +14,10 @@ namespace tarnwick::raw {
 std::vector<std::string> converterArguments(const std::string& path, int quality, int bits,
                                             int useCameraWhiteBalance);
 
-}  // namespace tarnwick::raw
-
 // quality: -1 half size, 0..3 interpolation quality; bits: 16 for 16 bits per sample, else 8;
 // useCameraWhiteBalance: non-zero to use the camera's white balance. Returns a 3-channel image
 // (R, G, B per pixel, rows without padding) that the caller releases with cvReleaseImage, or null.
-extern "C" __attribute__((visibility("default"))) IplImage* ReadData(const char* path, int quality, int bits,
-                                                                     int useCameraWhiteBalance);
+// The program exports it as ReadData.
+IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhiteBalance);
+
+}  // namespace tarnwick::raw

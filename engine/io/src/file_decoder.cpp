@@ -1,0 +1,118 @@
+#include "file_decoder.h"
+
+#include "exif_reader.h"
+#include "freeimage_support.h"
+#include "image_format.h"
+#include "input_file.h"
+#include "orientation.h"
+#include "pixel_transfer.h"
+#include "raw_decoder.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+namespace Zal::io::detail {
+
+namespace {
+
+DecodeResult failure(int code, std::string message) { return {{code, std::move(message)}, {}}; }
+
+DecodeResult cancellation() { return {cancelledStatus(), {}}; }
+
+// FreeImage's JPEG decoder scales down by 2, 4 or 8 while decoding, as far as the larger side
+// stays at least the size asked in the flags' upper 16 bits.
+int jpegLoadFlags(const DecodeOptions& options) {
+  if (!options.iconMode()) return JPEG_ACCURATE;
+  const int longest = std::min(std::max(options.iconWidth, options.iconHeight), 0xFFFF);
+  return longest << 16;
+}
+
+// Size of the stored picture before any reduction while decoding.
+cv::Size storedSize(FIBITMAP* bitmap) {
+  const auto width = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGWidth");
+  const auto height = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGHeight");
+  if (width && height && *width > 0 && *height > 0) return {int(*width), int(*height)};
+  return {int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap))};
+}
+
+DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& options) {
+  const FREE_IMAGE_FORMAT format = inputFormat(path);
+  if (format == FIF_UNKNOWN)
+    return failure(kUnsupportedFormat, quoted(path) + " is not an image of a supported kind "
+                                                      "(JPEG, BMP, GIF, PNG, TIFF, HDR, EXR or camera raw).");
+  MessageCapture messages;
+  BitmapPtr bitmap(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? jpegLoadFlags(options) : 0));
+  if (!bitmap)
+    return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
+                                      (messages.text().empty() ? "the decoder gave no image." : messages.text()));
+  // The JPEG decoder fills a missing end with grey and only warns.
+  if (format == FIF_JPEG && messages.contains("Premature end"))
+    return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated: " + messages.text());
+  if (isCancelled(options)) return cancellation();
+
+  DecodedImage decoded;
+  decoded.image = matFromBitmap(bitmap.get());
+  if (decoded.image.empty())
+    return failure(kDecodeFailed, "Image file " + quoted(path) + " has a pixel format that is not supported.");
+  const int orientation = readOrientation(bitmap.get());
+  decoded.originalSize = storedSize(bitmap.get());
+  if (orientationSwapsAxes(orientation)) std::swap(decoded.originalSize.width, decoded.originalSize.height);
+  decoded.exif = readExif(bitmap.get());
+  bitmap.reset();
+  applyOrientation(decoded.image, orientation);
+  return {{}, std::move(decoded)};
+}
+
+// The converter turns raw pixels upright itself; FreeImage reads only the metadata.
+DecodeResult decodeRaw(const std::string& path, const DecodeOptions& options) {
+  DecodedImage decoded;
+  decoded.image = decodeCameraRaw(path, options.iconMode());
+  if (decoded.image.empty())
+    return failure(kDecodeFailed, "Camera raw file " + quoted(path) +
+                                      " cannot be decoded: the raw converter (dcraw) gave no image.");
+  decoded.originalSize = decoded.image.size();
+  MessageCapture ignored;  // a file without readable metadata is still a picture
+  const BitmapPtr metadata(FreeImage_Load(FIF_RAW, path.c_str(), FIF_LOAD_NOPIXELS));
+  if (metadata) decoded.exif = readExif(metadata.get());
+  return {{}, std::move(decoded)};
+}
+
+}  // namespace
+
+bool isCancelled(const DecodeOptions& options) { return options.cancel && options.cancel->load(); }
+
+IoStatus cancelledStatus() { return {kCancelled, "Loading was cancelled."}; }
+
+cv::Size fitWithin(cv::Size size, int width, int height) {
+  const double scale = std::min(double(width) / size.width, double(height) / size.height);
+  if (scale >= 1.0) return size;
+  return {std::max(1, int(std::lround(size.width * scale))), std::max(1, int(std::lround(size.height * scale)))};
+}
+
+DecodeResult decodeFile(const std::string& path, const DecodeOptions& options) {
+  try {
+    if (isCancelled(options)) return cancellation();
+    IoStatus check = checkInputFile(path);
+    if (!check.ok()) return {std::move(check), {}};
+    DecodeResult result = isCameraRawPath(path) ? decodeRaw(path, options) : decodeWithFreeImage(path, options);
+    if (!result.status.ok()) return result;
+    if (isCancelled(options)) return cancellation();
+    cv::Mat& image = result.decoded.image;
+    if (options.iconMode()) {
+      // Fitted from the original size: a picture decoded at a reduced scale has its sides
+      // rounded up, which would tilt the aspect of a small icon.
+      const cv::Size icon = fitWithin(result.decoded.originalSize, options.iconWidth, options.iconHeight);
+      if (icon != image.size()) cv::resize(image, image, icon, 0, 0, cv::INTER_AREA);
+    }
+    return result;
+  } catch (const std::exception& error) {
+    // Exhausted memory or a failing image operation: reported, never thrown to the engine.
+    return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " + error.what());
+  }
+}
+
+}  // namespace Zal::io::detail

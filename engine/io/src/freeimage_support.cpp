@@ -1,0 +1,66 @@
+#include "freeimage_support.h"
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace Zal::io::detail {
+
+namespace {
+
+thread_local std::string* currentSink = nullptr;
+
+void collect(const char* message) {
+  if (!currentSink || !message) return;
+  if (!currentSink->empty()) currentSink->append("; ");
+  currentSink->append(message);
+}
+
+void collectMessage(FREE_IMAGE_FORMAT, const char* message) { collect(message); }
+
+// The TIFF library reports to its own handlers, which print to standard error unless replaced.
+void collectTiffError(const char* module, const char* format, va_list arguments) {
+  // FreeImage asks the library about every EXIF tag while reading; the answers for tags the
+  // library does not know say nothing about the file.
+  if (module && std::strcmp(module, "TIFFFieldWithTag") == 0) return;
+  char message[512];
+  std::vsnprintf(message, sizeof message, format, arguments);
+  collect(message);
+}
+
+void ignoreTiffWarning(const char*, const char*, va_list) {}
+
+std::FILE* file(fi_handle handle) { return static_cast<std::FILE*>(handle); }
+
+unsigned DLL_CALLCONV readProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return unsigned(std::fread(buffer, size, count, file(handle)));
+}
+
+unsigned DLL_CALLCONV writeProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return unsigned(std::fwrite(buffer, size, count, file(handle)));
+}
+
+int DLL_CALLCONV seekProc(fi_handle handle, long offset, int origin) { return std::fseek(file(handle), offset, origin); }
+
+long DLL_CALLCONV tellProc(fi_handle handle) { return std::ftell(file(handle)); }
+
+}  // namespace
+
+FreeImageIO stdioCallbacks() { return FreeImageIO{readProc, writeProc, seekProc, tellProc}; }
+
+MessageCapture::MessageCapture() : previous_(currentSink) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    FreeImage_SetOutputMessage(collectMessage);
+    TIFFSetErrorHandler(collectTiffError);
+    TIFFSetWarningHandler(ignoreTiffWarning);
+  });
+  currentSink = &text_;
+}
+
+MessageCapture::~MessageCapture() { currentSink = previous_; }
+
+}  // namespace Zal::io::detail

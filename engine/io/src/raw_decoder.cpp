@@ -1,0 +1,56 @@
+#include "raw_decoder.h"
+
+#include "camera_raw_reader.h"
+
+#include <opencv2/core/core_c.h>
+#include <opencv2/imgproc.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace Zal::io::detail {
+
+namespace {
+
+constexpr int kSixteenBits = 16;
+constexpr int kBestQuality = 3;
+constexpr int kFastQuality = 0;
+constexpr int kCameraWhiteBalance = 1;
+
+struct ImageRelease {
+  void operator()(IplImage* image) const { cvReleaseImage(&image); }
+};
+
+// The converter's 16-bit output is linear (no curve, no automatic brightening, so exposures keep
+// their ratios); the sRGB curve makes it display-encoded like the other formats.
+const std::array<std::uint16_t, 65536>& srgbCurve() {
+  static const auto curve = [] {
+    std::array<std::uint16_t, 65536> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const double linear = double(i) / 65535.0;
+      const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+      table[i] = std::uint16_t(std::lround(encoded * 65535.0));
+    }
+    return table;
+  }();
+  return curve;
+}
+
+}  // namespace
+
+cv::Mat decodeCameraRaw(const std::string& path, bool fast) {
+  std::unique_ptr<IplImage, ImageRelease> raw(
+      tarnwick::raw::readRawImage(path.c_str(), fast ? kFastQuality : kBestQuality, kSixteenBits, kCameraWhiteBalance));
+  if (!raw || raw->depth != IPL_DEPTH_16U || raw->nChannels != 3) return {};
+  cv::Mat bgr;
+  cv::cvtColor(cv::cvarrToMat(raw.get()), bgr, cv::COLOR_RGB2BGR);
+  const auto& curve = srgbCurve();
+  bgr.forEach<cv::Vec3w>([&curve](cv::Vec3w& pixel, const int*) {
+    for (int c = 0; c < 3; ++c) pixel[c] = curve[pixel[c]];
+  });
+  return bgr;
+}
+
+}  // namespace Zal::io::detail
