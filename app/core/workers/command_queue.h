@@ -1,0 +1,66 @@
+#pragma once
+// The command queue of a queued engine worker: commands posted from the GUI thread, consumed one
+// per cycle by the worker thread, with one pending slot for commands that the poster allowed to be
+// parked while the worker was busy.
+#include "pipeline_command.h"
+
+#include <QList>
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <functional>
+
+namespace Zal {
+
+class CCommandQueue {
+ public:
+  using Executor = std::function<void(const SPipelineCommand&)>;
+
+  // The worker's work mutex, held by the worker thread for a whole cycle, and the condition it
+  // sleeps on; `currentRequestId` receives the request id of the command being executed, -1
+  // between cycles.
+  CCommandQueue(QMutex& workMutex, QWaitCondition& wakeUp, std::atomic<int>& currentRequestId);
+  CCommandQueue(const CCommandQueue&) = delete;
+  CCommandQueue& operator=(const CCommandQueue&) = delete;
+
+  // GUI thread. Queues the command and wakes the worker (true). When the worker is executing and
+  // the command allows coalescing, parks it in the pending slot instead, replacing what was parked
+  // there (false); otherwise waits for the worker's cycle to end.
+  bool post(const SPipelineCommand& command);
+
+  // Worker thread: executes queued commands in the order posted, one per cycle, then the parked
+  // command unless it equals the queued command of the same cycle; sleeps while there is nothing to
+  // do; returns once a stop was requested.
+  void run(const Executor& execute);
+
+  // Asks the loop to end after its cycle; the caller holds the work mutex and wakes the worker.
+  void requestStop();
+  // Drops every queued and parked command; only while the loop does not run.
+  void reset();
+
+ private:
+  bool park(const SPipelineCommand& command);
+  void drainPending(const SPipelineCommand& taken, const Executor& execute);
+
+  QMutex& workMutex_;
+  QWaitCondition& wakeUp_;
+  std::atomic<int>& currentRequestId_;
+  std::atomic<bool> stop_{false};  // written under the work mutex, read at the start of a cycle
+
+  QList<SPipelineCommand> queue_;  // guarded by the work mutex
+
+  QMutex pendingMutex_;  // taken by the worker only while it holds the work mutex
+  SPipelineCommand pending_;  // guarded by the pending mutex, as are the next two
+  int pendingRequestId_ = -1;
+  // Counts parkings, so that the drain can tell a newly parked command from the one it copied even
+  // when equality cannot (a command carrying a NaN equals nothing, not even itself).
+  quint64 parkings_ = 0;
+  // Whether the worker will still look at the pending slot before it sleeps. It is closed when the
+  // worker empties the slot at the end of a cycle and opened by every queued command, so a command
+  // parked while it is open is always seen, and a closed slot means the worker is about to sleep
+  // with nothing to execute.
+  bool parkingOpen_ = false;
+};
+
+}  // namespace Zal
