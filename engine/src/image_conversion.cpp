@@ -1,0 +1,59 @@
+#include "image_conversion.h"
+
+#include <opencv2/imgproc.hpp>
+
+namespace Zal::detail {
+
+namespace {
+
+cv::Mat toEightBits(const cv::Mat& image) {
+  switch (image.depth()) {
+    case CV_8U: return image;
+    case CV_16U: {
+      cv::Mat scaled;
+      image.convertTo(scaled, CV_8U, 1.0 / 257.0);
+      return scaled;
+    }
+    default: {
+      cv::Mat scaled;
+      image.convertTo(scaled, CV_8U, 255.0);
+      return scaled;
+    }
+  }
+}
+
+}  // namespace
+
+QImage toQImage(const cv::Mat& image) {
+  if (image.empty() || bitsPerChannel(image) == 0) return {};
+  QImage::Format format;
+  int conversion = -1;
+  switch (image.channels()) {
+    case 1: format = QImage::Format_Grayscale8; break;
+    case 3: format = QImage::Format_RGB32; conversion = cv::COLOR_BGR2BGRA; break;
+    case 4: format = QImage::Format_ARGB32; break;
+    default: return {};
+  }
+  QImage result(image.cols, image.rows, format);
+  if (result.isNull()) return {};
+  // On little-endian machines RGB32 and ARGB32 keep their bytes in blue, green, red, alpha order.
+  cv::Mat target(image.rows, image.cols, CV_8UC(result.depth() / 8), result.bits(), size_t(result.bytesPerLine()));
+  const cv::Mat eight = toEightBits(image);
+  if (conversion >= 0)
+    cv::cvtColor(eight, target, conversion);
+  else
+    eight.copyTo(target);
+  return result;
+}
+
+int bitsPerChannel(const cv::Mat& image) {
+  if (image.empty()) return 0;
+  switch (image.depth()) {
+    case CV_8U: return 8;
+    case CV_16U: return 16;
+    case CV_32F: return 32;
+    default: return 0;
+  }
+}
+
+}  // namespace Zal::detail

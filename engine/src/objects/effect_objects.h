@@ -1,0 +1,26 @@
+#pragma once
+// Photo effects.
+#include "objects/parameter_macros.h"
+#include "parameter_object.h"
+
+#include "zal/effect_algorithms.h"
+
+namespace Zal::detail {
+
+struct EffectParams {
+  int type = 0;
+  int index = 0;  // 0 to 148
+  static constexpr std::array<Field<EffectParams>, 2> fields{{
+      {"Effecttype", &EffectParams::type},
+      {"Index", &EffectParams::index},
+  }};
+};
+
+class GlobalEffectObject : public ParameterObject<CAlgorithmGlobalEffect, EffectParams> {
+ public:
+  using ParameterObject::ParameterObject;
+  ZAL_SETTER(int, setEffecttype, type)
+  ZAL_SETTER(int, setIndex, index)
+};
+
+}  // namespace Zal::detail
