@@ -33,7 +33,7 @@ class CommandQueueTest : public ::testing::Test {
   void stop() {
     {
       QMutexLocker lock(&workMutex_);
-      queue_.requestStop();
+      stop_ = true;
       wakeUp_.wakeAll();
     }
     thread_->wait();
@@ -43,7 +43,8 @@ class CommandQueueTest : public ::testing::Test {
   QMutex workMutex_;
   QWaitCondition wakeUp_;
   std::atomic<int> requestId_{-1};
-  CCommandQueue queue_{workMutex_, wakeUp_, requestId_};
+  std::atomic<bool> stop_{false};
+  CCommandQueue queue_{workMutex_, wakeUp_, requestId_, stop_};
   CommandGate gate_;
   std::unique_ptr<QThread> thread_;
 };
@@ -177,7 +178,7 @@ TEST_F(CommandQueueTest, StopBeforeACycleDropsQueuedAndParkedCommands) {
   ASSERT_TRUE(queue_.post(makeCommand(EPA_BLEND, 1, false)));
   {
     QMutexLocker lock(&workMutex_);
-    queue_.requestStop();
+    stop_ = true;
   }
   start();
   thread_->wait();
@@ -244,7 +245,8 @@ TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
   QMutex workMutex;
   QWaitCondition wakeUp;
   std::atomic<int> requestId{-1};
-  CCommandQueue queue(workMutex, wakeUp, requestId);
+  std::atomic<bool> stop{false};
+  CCommandQueue queue(workMutex, wakeUp, requestId, stop);
   QSemaphore ran;
   std::atomic<int> awaited{-1};
   std::unique_ptr<QThread> thread(QThread::create([&] {
@@ -263,7 +265,7 @@ TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
   EXPECT_TRUE(allRan);
   {
     QMutexLocker lock(&workMutex);
-    queue.requestStop();
+    stop = true;
     wakeUp.wakeAll();
   }
   thread->wait();

@@ -2,8 +2,9 @@
 
 namespace Zal {
 
-CCommandQueue::CCommandQueue(QMutex& workMutex, QWaitCondition& wakeUp, std::atomic<int>& currentRequestId)
-    : workMutex_(workMutex), wakeUp_(wakeUp), currentRequestId_(currentRequestId) {}
+CCommandQueue::CCommandQueue(QMutex& workMutex, QWaitCondition& wakeUp, std::atomic<int>& currentRequestId,
+                             const std::atomic<bool>& stop)
+    : workMutex_(workMutex), wakeUp_(wakeUp), currentRequestId_(currentRequestId), stop_(stop) {}
 
 bool CCommandQueue::post(const SPipelineCommand& command) {
   if (!workMutex_.tryLock()) {
@@ -70,8 +71,6 @@ void CCommandQueue::drainPending(const SPipelineCommand& taken, const Executor& 
     }
   }
 }
-
-void CCommandQueue::requestStop() { stop_ = true; }
 
 void CCommandQueue::reset() {
   queue_.clear();

@@ -19,8 +19,9 @@ class CCommandQueue {
 
   // The worker's work mutex, held by the worker thread for a whole cycle, and the condition it
   // sleeps on; `currentRequestId` receives the request id of the command being executed, -1
-  // between cycles.
-  CCommandQueue(QMutex& workMutex, QWaitCondition& wakeUp, std::atomic<int>& currentRequestId);
+  // between cycles; `stop`, set under the work mutex, ends the loop before its next cycle.
+  CCommandQueue(QMutex& workMutex, QWaitCondition& wakeUp, std::atomic<int>& currentRequestId,
+                const std::atomic<bool>& stop);
   CCommandQueue(const CCommandQueue&) = delete;
   CCommandQueue& operator=(const CCommandQueue&) = delete;
 
@@ -31,11 +32,9 @@ class CCommandQueue {
 
   // Worker thread: executes queued commands in the order posted, one per cycle, then the parked
   // command unless it equals the queued command of the same cycle; sleeps while there is nothing to
-  // do; returns once a stop was requested.
+  // do; returns at the start of the first cycle that finds the stop flag set.
   void run(const Executor& execute);
 
-  // Asks the loop to end after its cycle; the caller holds the work mutex and wakes the worker.
-  void requestStop();
   // Drops every queued and parked command; only while the loop does not run.
   void reset();
 
@@ -46,7 +45,7 @@ class CCommandQueue {
   QMutex& workMutex_;
   QWaitCondition& wakeUp_;
   std::atomic<int>& currentRequestId_;
-  std::atomic<bool> stop_{false};  // written under the work mutex, read at the start of a cycle
+  const std::atomic<bool>& stop_;
 
   QList<SPipelineCommand> queue_;  // guarded by the work mutex
 
