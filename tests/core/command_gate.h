@@ -3,11 +3,41 @@
 // and held until the test lets it finish, so that a test decides exactly when the worker is busy.
 #include "pipeline_command.h"
 
-#include <QMutex>
-#include <QSemaphore>
 #include <QStringList>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+
+// A counting semaphore on the standard primitives, whose hand-overs ThreadSanitizer sees.
+class Semaphore {
+ public:
+  void release(int n = 1) {
+    {
+      std::lock_guard lock(mutex_);
+      count_ += n;
+    }
+    available_.notify_all();
+  }
+  void acquire() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return count_ > 0; });
+    --count_;
+  }
+  // False when nothing was released within `milliseconds`.
+  bool tryAcquire(int milliseconds) {
+    std::unique_lock lock(mutex_);
+    if (!available_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return count_ > 0; })) return false;
+    --count_;
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable available_;
+  long count_ = 0;
+};
 
 struct ExecutedCommand {
   SPipelineCommand command;
@@ -19,7 +49,7 @@ class CommandGate {
   // Called on the worker thread in place of executing `command`.
   void pass(const SPipelineCommand& command, int currentRequestId) {
     {
-      QMutexLocker lock(&mutex_);
+      std::lock_guard lock(mutex_);
       executed_.append({command, currentRequestId});
       events_.append(QStringLiteral("start %1").arg(command.pid));
     }
@@ -36,15 +66,15 @@ class CommandGate {
 
   // Records an event of the test beside the start and end of each command.
   void note(const QString& event) {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard lock(mutex_);
     events_.append(event);
   }
   QStringList events() const {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard lock(mutex_);
     return events_;
   }
   QList<ExecutedCommand> executed() const {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard lock(mutex_);
     return executed_;
   }
   QList<int> executedPids() const {
@@ -54,11 +84,11 @@ class CommandGate {
   }
 
  private:
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
   QList<ExecutedCommand> executed_;
   QStringList events_;
-  QSemaphore started_;
-  QSemaphore gate_;
+  Semaphore started_;
+  Semaphore gate_;
 };
 
 inline SPipelineCommand makeCommand(int pid, int requestId, bool coalesce, int value = -1) {

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
-
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -18,35 +17,33 @@ using Zal::CCommandQueue;
 class CommandQueueTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (!thread_) return;
+    if (!thread_.joinable()) return;
     gate_.open();
     stop();
   }
 
   void start() {
-    thread_.reset(QThread::create([this] {
+    thread_ = std::thread([this] {
       queue_.run([this](const SPipelineCommand& command) { gate_.pass(command, requestId_.load()); });
-    }));
-    thread_->start();
+    });
   }
   // What a worker's destructor does: stop flag under the work mutex, wake, join.
   void stop() {
     {
-      QMutexLocker lock(&workMutex_);
+      std::lock_guard lock(workMutex_);
       stop_ = true;
-      wakeUp_.wakeAll();
+      wakeUp_.notify_all();
     }
-    thread_->wait();
-    thread_.reset();
+    thread_.join();
   }
 
-  QMutex workMutex_;
-  QWaitCondition wakeUp_;
+  std::mutex workMutex_;
+  std::condition_variable wakeUp_;
   std::atomic<int> requestId_{-1};
   std::atomic<bool> stop_{false};
   CCommandQueue queue_{workMutex_, wakeUp_, requestId_, stop_};
   CommandGate gate_;
-  std::unique_ptr<QThread> thread_;
+  std::thread thread_;
 };
 
 TEST_F(CommandQueueTest, IdlePostIsQueuedAndRunsAtOnceWithItsRequestId) {
@@ -88,15 +85,14 @@ TEST_F(CommandQueueTest, NonCoalescingPostWaitsForTheCycleAndIsNeverDropped) {
   ASSERT_TRUE(queue_.post(makeCommand(EPA_CURVE, 1, false)));
   gate_.waitStarted();
   std::atomic<bool> result{false};
-  std::unique_ptr<QThread> poster(QThread::create([&] {
+  std::thread poster([&] {
     gate_.note("posting");
     result = queue_.post(makeCommand(EPA_CROP, 2, false));
     gate_.note("posted");
-  }));
-  poster->start();
-  while (!gate_.events().contains("posting")) QThread::yieldCurrentThread();
+  });
+  while (!gate_.events().contains("posting")) std::this_thread::yield();
   gate_.letFinish();
-  poster->wait();
+  poster.join();
   EXPECT_TRUE(result.load());
   gate_.waitStarted();
   gate_.letFinish();
@@ -177,11 +173,11 @@ TEST_F(CommandQueueTest, CommandParkedDuringTheDrainIsTakenInTheSameDrain) {
 TEST_F(CommandQueueTest, StopBeforeACycleDropsQueuedAndParkedCommands) {
   ASSERT_TRUE(queue_.post(makeCommand(EPA_BLEND, 1, false)));
   {
-    QMutexLocker lock(&workMutex_);
+    std::lock_guard lock(workMutex_);
     stop_ = true;
   }
   start();
-  thread_->wait();
+  thread_.join();
   EXPECT_TRUE(gate_.executed().isEmpty());
 }
 
@@ -189,15 +185,14 @@ TEST_F(CommandQueueTest, StopDuringACommandLetsItFinish) {
   start();
   ASSERT_TRUE(queue_.post(makeCommand(EPA_NOISE_STRENGTH, 1, false)));
   gate_.waitStarted();
-  std::unique_ptr<QThread> stopper(QThread::create([this] {
+  std::thread stopper([this] {
     gate_.note("stopping");
     stop();
     gate_.note("stopped");
-  }));
-  stopper->start();
-  while (!gate_.events().contains("stopping")) QThread::yieldCurrentThread();
+  });
+  while (!gate_.events().contains("stopping")) std::this_thread::yield();
   gate_.letFinish();
-  stopper->wait();
+  stopper.join();
   const QStringList events = gate_.events();
   EXPECT_LT(events.indexOf(QStringLiteral("end %1").arg(EPA_NOISE_STRENGTH)), events.indexOf("stopped"));
   EXPECT_EQ(gate_.executedPids(), QList<int>{EPA_NOISE_STRENGTH});
@@ -217,20 +212,19 @@ TEST_F(CommandQueueTest, ResetDropsQueuedAndParkedCommands) {
 // The worker holds the work mutex with its pending slot already drained: it is about to sleep and
 // would not look at a parked command, so a coalescing post waits for it instead of parking.
 TEST_F(CommandQueueTest, CoalescingPostWaitsWhenTheWorkerWillNotDrainAgain) {
-  QSemaphore returned;
+  Semaphore returned;
   std::atomic<bool> result{false};
   workMutex_.lock();
-  std::unique_ptr<QThread> poster(QThread::create([&] {
+  std::thread poster([&] {
     result = queue_.post(makeCommand(EPA_SHADOWS, 1, true));
     returned.release();
-  }));
-  poster->start();
+  });
   // A parking post would return at once; this one returns only once the mutex is free.
-  const bool returnedEarly = returned.tryAcquire(1, 200);
+  const bool returnedEarly = returned.tryAcquire(200);
   EXPECT_FALSE(returnedEarly);
   workMutex_.unlock();
   if (!returnedEarly) returned.acquire();
-  poster->wait();
+  poster.join();
   EXPECT_TRUE(result.load());
   start();
   gate_.waitStarted();
@@ -242,33 +236,32 @@ TEST_F(CommandQueueTest, CoalescingPostWaitsWhenTheWorkerWillNotDrainAgain) {
 // Bursts of coalescing posts against a worker that finishes at once: whatever moment the last post
 // of a burst meets (executing, draining, about to sleep, asleep), it runs.
 TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
-  QMutex workMutex;
-  QWaitCondition wakeUp;
+  std::mutex workMutex;
+  std::condition_variable wakeUp;
   std::atomic<int> requestId{-1};
   std::atomic<bool> stop{false};
   CCommandQueue queue(workMutex, wakeUp, requestId, stop);
-  QSemaphore ran;
+  Semaphore ran;
   std::atomic<int> awaited{-1};
-  std::unique_ptr<QThread> thread(QThread::create([&] {
+  std::thread thread([&] {
     queue.run([&](const SPipelineCommand& command) {
       if (command.requestId == awaited.load()) ran.release();
     });
-  }));
-  thread->start();
+  });
   bool allRan = true;
   for (int burst = 0; burst < 2000 && allRan; ++burst) {
     const int last = burst * 3 + 2;
     awaited = last;
     for (int id = last - 2; id <= last; ++id) queue.post(makeCommand(EPA_EXPOSURE, id, true, id));
-    allRan = ran.tryAcquire(1, 30000);
+    allRan = ran.tryAcquire(30000);
   }
   EXPECT_TRUE(allRan);
   {
-    QMutexLocker lock(&workMutex);
+    std::lock_guard lock(workMutex);
     stop = true;
-    wakeUp.wakeAll();
+    wakeUp.notify_all();
   }
-  thread->wait();
+  thread.join();
 }
 
 }  // namespace

@@ -2,29 +2,30 @@
 
 namespace Zal {
 
-CCommandQueue::CCommandQueue(QMutex& workMutex, QWaitCondition& wakeUp, std::atomic<int>& currentRequestId,
-                             const std::atomic<bool>& stop)
+CCommandQueue::CCommandQueue(std::mutex& workMutex, std::condition_variable& wakeUp,
+                             std::atomic<int>& currentRequestId, const std::atomic<bool>& stop)
     : workMutex_(workMutex), wakeUp_(wakeUp), currentRequestId_(currentRequestId), stop_(stop) {}
 
 bool CCommandQueue::post(const SPipelineCommand& command) {
-  if (!workMutex_.tryLock()) {
+  std::unique_lock workLock(workMutex_, std::try_to_lock);
+  if (!workLock.owns_lock()) {
     if (command.coalesce && park(command)) return false;
     // Blocks until the worker's cycle ends; when parking was closed the worker holds no command,
     // so the wait is short.
-    workMutex_.lock();
+    workLock.lock();
   }
   queue_.append(command);
   {
-    QMutexLocker pendingLock(&pendingMutex_);
+    std::lock_guard pendingLock(pendingMutex_);
     parkingOpen_ = true;
   }
-  workMutex_.unlock();
-  wakeUp_.wakeOne();
+  workLock.unlock();
+  wakeUp_.notify_one();
   return true;
 }
 
 bool CCommandQueue::park(const SPipelineCommand& command) {
-  QMutexLocker pendingLock(&pendingMutex_);
+  std::lock_guard pendingLock(pendingMutex_);
   if (!parkingOpen_) return false;
   pending_ = command;
   pendingRequestId_ = command.requestId;
@@ -34,7 +35,7 @@ bool CCommandQueue::park(const SPipelineCommand& command) {
 
 void CCommandQueue::run(const Executor& execute) {
   for (;;) {
-    QMutexLocker workLock(&workMutex_);
+    std::unique_lock workLock(workMutex_);
     // Checked under the work mutex, so a stop requested between cycles runs nothing more and is
     // never slept through.
     if (stop_.load()) return;
@@ -46,7 +47,7 @@ void CCommandQueue::run(const Executor& execute) {
     }
     if (queue_.isEmpty()) drainPending(taken, execute);
     currentRequestId_ = -1;
-    if (queue_.isEmpty()) wakeUp_.wait(&workMutex_);
+    if (queue_.isEmpty()) wakeUp_.wait(workLock);
   }
 }
 
@@ -55,13 +56,13 @@ void CCommandQueue::drainPending(const SPipelineCommand& taken, const Executor& 
     SPipelineCommand parked;
     quint64 parking;
     {
-      QMutexLocker pendingLock(&pendingMutex_);
+      std::lock_guard pendingLock(pendingMutex_);
       parked = pending_;
       parking = parkings_;
       currentRequestId_ = pendingRequestId_;
     }
     if (!parked.isEmpty() && !(parked == taken)) execute(parked);
-    QMutexLocker pendingLock(&pendingMutex_);
+    std::lock_guard pendingLock(pendingMutex_);
     // A different command parked while the copy executed is taken in the same drain.
     if (parkings_ == parking || pending_ == parked) {
       pending_ = SPipelineCommand();
@@ -73,8 +74,9 @@ void CCommandQueue::drainPending(const SPipelineCommand& taken, const Executor& 
 }
 
 void CCommandQueue::reset() {
+  std::lock_guard workLock(workMutex_);
   queue_.clear();
-  QMutexLocker pendingLock(&pendingMutex_);
+  std::lock_guard pendingLock(pendingMutex_);
   pending_ = SPipelineCommand();
   pendingRequestId_ = -1;
   parkingOpen_ = false;

@@ -5,11 +5,11 @@
 #include "pipeline_command.h"
 
 #include <QList>
-#include <QMutex>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace Zal {
 
@@ -20,7 +20,7 @@ class CCommandQueue {
   // The worker's work mutex, held by the worker thread for a whole cycle, and the condition it
   // sleeps on; `currentRequestId` receives the request id of the command being executed, -1
   // between cycles; `stop`, set under the work mutex, ends the loop before its next cycle.
-  CCommandQueue(QMutex& workMutex, QWaitCondition& wakeUp, std::atomic<int>& currentRequestId,
+  CCommandQueue(std::mutex& workMutex, std::condition_variable& wakeUp, std::atomic<int>& currentRequestId,
                 const std::atomic<bool>& stop);
   CCommandQueue(const CCommandQueue&) = delete;
   CCommandQueue& operator=(const CCommandQueue&) = delete;
@@ -35,21 +35,21 @@ class CCommandQueue {
   // do; returns at the start of the first cycle that finds the stop flag set.
   void run(const Executor& execute);
 
-  // Drops every queued and parked command; only while the loop does not run.
+  // Drops every queued and parked command.
   void reset();
 
  private:
   bool park(const SPipelineCommand& command);
   void drainPending(const SPipelineCommand& taken, const Executor& execute);
 
-  QMutex& workMutex_;
-  QWaitCondition& wakeUp_;
+  std::mutex& workMutex_;
+  std::condition_variable& wakeUp_;
   std::atomic<int>& currentRequestId_;
   const std::atomic<bool>& stop_;
 
   QList<SPipelineCommand> queue_;  // guarded by the work mutex
 
-  QMutex pendingMutex_;  // taken by the worker only while it holds the work mutex
+  std::mutex pendingMutex_;  // taken by the worker only while it holds the work mutex
   SPipelineCommand pending_;  // guarded by the pending mutex, as are the next two
   int pendingRequestId_ = -1;
   // Counts parkings, so that the drain can tell a newly parked command from the one it copied even

@@ -56,9 +56,9 @@ void CEngineWorker::releaseEngine() {
 
 void CEngineWorker::tearDown() {
   {
-    QMutexLocker lock(&workMutex_);  // waits for a running engine job
+    std::lock_guard lock(workMutex_);  // waits for a running engine job
     stop_ = true;
-    wakeUp_.wakeAll();
+    wakeUp_.notify_all();
   }
   wait();
   releaseEngine();

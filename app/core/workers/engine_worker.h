@@ -6,11 +6,11 @@
 
 #include <zal/zal.h>
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace Zal {
 
@@ -71,8 +71,8 @@ class CEngineWorker : public QThread, public ILogListener {
   CBase* base() const { return base_; }
   // Held by the worker thread for the whole of an engine job; others that touch the worker's
   // engine objects take it first.
-  QMutex& workMutex() { return workMutex_; }
-  QWaitCondition& wakeUp() { return wakeUp_; }
+  std::mutex& workMutex() { return workMutex_; }
+  std::condition_variable& wakeUp() { return wakeUp_; }
   std::atomic<int>& currentRequestId() { return requestId_; }
   const std::atomic<bool>& stopFlag() const { return stop_; }
 
@@ -83,8 +83,10 @@ class CEngineWorker : public QThread, public ILogListener {
   CObjectManager* objectManager_ = nullptr;
   std::atomic<int> requestId_{-1};
   std::atomic<bool> importingThumbnail_{false};
-  QMutex workMutex_;
-  QWaitCondition wakeUp_;
+  // Standard rather than Qt primitives: ThreadSanitizer sees their hand-overs, which happen inside
+  // the uninstrumented Qt library for QMutex and QWaitCondition.
+  std::mutex workMutex_;
+  std::condition_variable wakeUp_;
   std::atomic<bool> stop_{false};  // set under the work mutex by tearDown
 };
 

@@ -6,7 +6,7 @@ void COneShotWorker::run() {
   QString message;
   int code;
   {
-    QMutexLocker lock(&workMutex());
+    std::lock_guard lock(workMutex());
     code = executeJob(&message);
   }
   emit finished(code, message, requestId());
