@@ -1,0 +1,65 @@
+#pragma once
+// The command queue of a queued engine worker: commands posted from the GUI thread, consumed one
+// per cycle by the worker thread, with one pending slot for commands that the poster allowed to be
+// parked while the worker was busy.
+#include "pipeline_command.h"
+
+#include <QList>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace Zal {
+
+class CCommandQueue {
+ public:
+  using Executor = std::function<void(const SPipelineCommand&)>;
+
+  // The worker's work mutex, held by the worker thread for a whole cycle, and the condition it
+  // sleeps on; `currentRequestId` receives the request id of the command being executed, -1
+  // between cycles; `stop`, set under the work mutex, ends the loop before its next cycle.
+  CCommandQueue(std::mutex& workMutex, std::condition_variable& wakeUp, std::atomic<int>& currentRequestId,
+                const std::atomic<bool>& stop);
+  CCommandQueue(const CCommandQueue&) = delete;
+  CCommandQueue& operator=(const CCommandQueue&) = delete;
+
+  // GUI thread. Queues the command and wakes the worker (true). When the worker is executing and
+  // the command allows coalescing, parks it in the pending slot instead, replacing what was parked
+  // there (false); otherwise waits for the worker's cycle to end.
+  bool post(const SPipelineCommand& command);
+
+  // Worker thread: executes queued commands in the order posted, one per cycle, then the parked
+  // command unless it equals the queued command of the same cycle; sleeps while there is nothing to
+  // do; returns at the start of the first cycle that finds the stop flag set.
+  void run(const Executor& execute);
+
+  // Drops every queued and parked command.
+  void reset();
+
+ private:
+  bool park(const SPipelineCommand& command);
+  void drainPending(const SPipelineCommand& taken, const Executor& execute);
+
+  std::mutex& workMutex_;
+  std::condition_variable& wakeUp_;
+  std::atomic<int>& currentRequestId_;
+  const std::atomic<bool>& stop_;
+
+  QList<SPipelineCommand> queue_;  // guarded by the work mutex
+
+  std::mutex pendingMutex_;  // taken by the worker only while it holds the work mutex
+  SPipelineCommand pending_;  // guarded by the pending mutex, as are the next two
+  int pendingRequestId_ = -1;
+  // Counts parkings, so that the drain can tell a newly parked command from the one it copied even
+  // when equality cannot (a command carrying a NaN equals nothing, not even itself).
+  quint64 parkings_ = 0;
+  // Whether the worker will still look at the pending slot before it sleeps. It is closed when the
+  // worker empties the slot at the end of a cycle and opened by every queued command, so a command
+  // parked while it is open is always seen, and a closed slot means the worker is about to sleep
+  // with nothing to execute.
+  bool parkingOpen_ = false;
+};
+
+}  // namespace Zal

@@ -1,0 +1,267 @@
+#include "command_queue.h"
+
+#include "command_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Zal::CCommandQueue;
+
+// A command queue with its worker thread; every command passes through a gate held by the test.
+class CommandQueueTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!thread_.joinable()) return;
+    gate_.open();
+    stop();
+  }
+
+  void start() {
+    thread_ = std::thread([this] {
+      queue_.run([this](const SPipelineCommand& command) { gate_.pass(command, requestId_.load()); });
+    });
+  }
+  // What a worker's destructor does: stop flag under the work mutex, wake, join.
+  void stop() {
+    {
+      std::lock_guard lock(workMutex_);
+      stop_ = true;
+      wakeUp_.notify_all();
+    }
+    thread_.join();
+  }
+
+  std::mutex workMutex_;
+  std::condition_variable wakeUp_;
+  std::atomic<int> requestId_{-1};
+  std::atomic<bool> stop_{false};
+  CCommandQueue queue_{workMutex_, wakeUp_, requestId_, stop_};
+  CommandGate gate_;
+  std::thread thread_;
+};
+
+TEST_F(CommandQueueTest, IdlePostIsQueuedAndRunsAtOnceWithItsRequestId) {
+  start();
+  EXPECT_TRUE(queue_.post(makeCommand(EPA_BRIGHTNESS, 21, true, 40)));
+  gate_.waitStarted();
+  gate_.letFinish();
+  stop();
+  ASSERT_EQ(gate_.executed().size(), 1);
+  EXPECT_EQ(gate_.executed()[0].command, makeCommand(EPA_BRIGHTNESS, 21, true, 40));
+  EXPECT_EQ(gate_.executed()[0].currentRequestId, 21);
+  EXPECT_EQ(requestId_.load(), -1);
+}
+
+TEST_F(CommandQueueTest, QueuedCommandsRunInPostedOrderBeforeTheParkedOne) {
+  // Posted before the thread starts: nothing holds the work mutex, so both are queued.
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_CONTRAST, 1, false)));
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_SATURATION, 2, false)));
+  start();
+  gate_.waitStarted();
+  // Three coalescing posts during the long first command: each is parked, each replaces the last.
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_EXPOSURE, 3, true, 1)));
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_EXPOSURE, 4, true, 2)));
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_EXPOSURE, 5, true, 3)));
+  gate_.open();
+  // The parked command runs in the drain of the second cycle, before the worker sleeps again, so
+  // the stop that waits for the worker's cycle finds it done.
+  gate_.waitStarted();
+  gate_.waitStarted();
+  stop();
+  const QList<ExecutedCommand> executed = gate_.executed();
+  ASSERT_EQ(gate_.executedPids(), (QList<int>{EPA_CONTRAST, EPA_SATURATION, EPA_EXPOSURE}));
+  EXPECT_EQ(executed[2].command.param.value, 3);
+  EXPECT_EQ(executed[2].currentRequestId, 5);
+}
+
+TEST_F(CommandQueueTest, NonCoalescingPostWaitsForTheCycleAndIsNeverDropped) {
+  start();
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_CURVE, 1, false)));
+  gate_.waitStarted();
+  std::atomic<bool> result{false};
+  std::thread poster([&] {
+    gate_.note("posting");
+    result = queue_.post(makeCommand(EPA_CROP, 2, false));
+    gate_.note("posted");
+  });
+  while (!gate_.events().contains("posting")) std::this_thread::yield();
+  gate_.letFinish();
+  poster.join();
+  EXPECT_TRUE(result.load());
+  gate_.waitStarted();
+  gate_.letFinish();
+  stop();
+  const QStringList events = gate_.events();
+  EXPECT_LT(events.indexOf(QStringLiteral("end %1").arg(EPA_CURVE)), events.indexOf("posted"));
+  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_CURVE, EPA_CROP}));
+}
+
+// A command parked while the first one runs, compared with it at the end of the same cycle.
+struct ParkedCase {
+  const char* name;
+  SPipelineCommand parked;
+  bool runs;
+};
+
+void PrintTo(const ParkedCase& c, std::ostream* out) { *out << c.name; }
+
+class ParkedAgainstTaken : public CommandQueueTest, public ::testing::WithParamInterface<ParkedCase> {};
+
+SPipelineCommand takenCommand() {
+  SPipelineCommand command = makeCommand(EPA_GET_PREVIEW, 7, true);
+  command.param.ints = {EPA_GET_PREVIEW, 90};
+  command.param.doubles = {800, 600, 0, 0, 800, 600, 1600, 1200, 0.5, 1.0};
+  return command;
+}
+
+TEST_P(ParkedAgainstTaken, RunsUnlessEqualInEveryField) {
+  const SPipelineCommand taken = takenCommand();
+  ASSERT_TRUE(queue_.post(taken));
+  start();
+  gate_.waitStarted();
+  EXPECT_FALSE(queue_.post(GetParam().parked));
+  gate_.open();
+  stop();
+  const QList<ExecutedCommand> executed = gate_.executed();
+  ASSERT_EQ(executed.size(), GetParam().runs ? 2 : 1);
+  if (GetParam().runs) {
+    EXPECT_EQ(executed[1].command.requestId, GetParam().parked.requestId);
+    EXPECT_EQ(executed[1].currentRequestId, GetParam().parked.requestId);
+  }
+}
+
+ParkedCase parkedCase(const char* name, bool runs, void (*change)(SPipelineCommand&)) {
+  SPipelineCommand parked = takenCommand();
+  change(parked);
+  return {name, parked, runs};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParkedAgainstTaken,
+    ::testing::Values(parkedCase("Identical", false, [](SPipelineCommand&) {}),
+                      parkedCase("OtherRequestId", true, [](SPipelineCommand& c) { c.requestId = 8; }),
+                      parkedCase("OtherDouble", true, [](SPipelineCommand& c) { c.param.doubles[9] = 2.0; }),
+                      // Never equal, and run once: the drain must not take it again and again.
+                      parkedCase("NaN", true, [](SPipelineCommand& c) { c.param.doubles[9] = std::nan(""); })),
+    [](const ::testing::TestParamInfo<ParkedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandQueueTest, CommandParkedDuringTheDrainIsTakenInTheSameDrain) {
+  start();
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_TEMP, 1, true, 5000)));
+  gate_.waitStarted();
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_TEMP, 2, true, 5100)));
+  gate_.letFinish();
+  gate_.waitStarted();  // the first parked command runs in the drain
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_TEMP, 3, true, 5200)));
+  gate_.letFinish();
+  gate_.waitStarted();
+  gate_.letFinish();
+  stop();
+  const QList<ExecutedCommand> executed = gate_.executed();
+  ASSERT_EQ(executed.size(), 3);
+  EXPECT_EQ(executed[1].currentRequestId, 2);
+  EXPECT_EQ(executed[2].currentRequestId, 3);
+  EXPECT_EQ(executed[2].command.param.value, 5200);
+}
+
+TEST_F(CommandQueueTest, StopBeforeACycleDropsQueuedAndParkedCommands) {
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_BLEND, 1, false)));
+  {
+    std::lock_guard lock(workMutex_);
+    stop_ = true;
+  }
+  start();
+  thread_.join();
+  EXPECT_TRUE(gate_.executed().isEmpty());
+}
+
+TEST_F(CommandQueueTest, StopDuringACommandLetsItFinish) {
+  start();
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_NOISE_STRENGTH, 1, false)));
+  gate_.waitStarted();
+  std::thread stopper([this] {
+    gate_.note("stopping");
+    stop();
+    gate_.note("stopped");
+  });
+  while (!gate_.events().contains("stopping")) std::this_thread::yield();
+  gate_.letFinish();
+  stopper.join();
+  const QStringList events = gate_.events();
+  EXPECT_LT(events.indexOf(QStringLiteral("end %1").arg(EPA_NOISE_STRENGTH)), events.indexOf("stopped"));
+  EXPECT_EQ(gate_.executedPids(), QList<int>{EPA_NOISE_STRENGTH});
+}
+
+TEST_F(CommandQueueTest, ResetDropsQueuedAndParkedCommands) {
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_BLEND, 1, false)));
+  queue_.reset();
+  start();
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_LENS_AMOUNT, 2, false)));
+  gate_.waitStarted();
+  gate_.open();
+  stop();
+  EXPECT_EQ(gate_.executedPids(), QList<int>{EPA_LENS_AMOUNT});
+}
+
+// The worker holds the work mutex with its pending slot already drained: it is about to sleep and
+// would not look at a parked command, so a coalescing post waits for it instead of parking.
+TEST_F(CommandQueueTest, CoalescingPostWaitsWhenTheWorkerWillNotDrainAgain) {
+  Semaphore returned;
+  std::atomic<bool> result{false};
+  workMutex_.lock();
+  std::thread poster([&] {
+    result = queue_.post(makeCommand(EPA_SHADOWS, 1, true));
+    returned.release();
+  });
+  // A parking post would return at once; this one returns only once the mutex is free.
+  const bool returnedEarly = returned.tryAcquire(200);
+  EXPECT_FALSE(returnedEarly);
+  workMutex_.unlock();
+  if (!returnedEarly) returned.acquire();
+  poster.join();
+  EXPECT_TRUE(result.load());
+  start();
+  gate_.waitStarted();
+  gate_.letFinish();
+  stop();
+  EXPECT_EQ(gate_.executedPids(), QList<int>{EPA_SHADOWS});
+}
+
+// Bursts of coalescing posts against a worker that finishes at once: whatever moment the last post
+// of a burst meets (executing, draining, about to sleep, asleep), it runs.
+TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
+  std::mutex workMutex;
+  std::condition_variable wakeUp;
+  std::atomic<int> requestId{-1};
+  std::atomic<bool> stop{false};
+  CCommandQueue queue(workMutex, wakeUp, requestId, stop);
+  Semaphore ran;
+  std::atomic<int> awaited{-1};
+  std::thread thread([&] {
+    queue.run([&](const SPipelineCommand& command) {
+      if (command.requestId == awaited.load()) ran.release();
+    });
+  });
+  bool allRan = true;
+  for (int burst = 0; burst < 2000 && allRan; ++burst) {
+    const int last = burst * 3 + 2;
+    awaited = last;
+    for (int id = last - 2; id <= last; ++id) queue.post(makeCommand(EPA_EXPOSURE, id, true, id));
+    allRan = ran.tryAcquire(30000);
+  }
+  EXPECT_TRUE(allRan);
+  {
+    std::lock_guard lock(workMutex);
+    stop = true;
+    wakeUp.notify_all();
+  }
+  thread.join();
+}
+
+}  // namespace
