@@ -27,6 +27,9 @@ constexpr float kLuminanceFloor = 1e-9f;
 // Type 0 puts white at this quantile of the brightest channel.
 constexpr double kWhiteQuantile = 0.995;
 constexpr double kQuantileSamples = 2e5;
+// Ormwell's light step moves every level by the same amount: beyond a fifth of its range it pushes
+// large bright areas such as a sky into white, so local lighting 100 stands for 0.2.
+constexpr float kLightScale = 0.2f;
 // The block operator needs blocks of a few pixels at least.
 constexpr int kSmallestBlockImage = 64;
 
@@ -153,7 +156,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     case ToneMappingType::Balancer:
       histogramRange(p, maximum);
       p.intensity = toUnit(values.balancerStrength);
-      p.light = toUnit(values.balancerLocalLighting);
+      p.light = kLightScale * toUnit(values.balancerLocalLighting);
       selectTables(p, false, true, true);
       break;
     case ToneMappingType::Enhancer:

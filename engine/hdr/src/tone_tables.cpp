@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kUnitEntries = 100001;   // v in [0, 1] in steps of 1e-5
 constexpr int kRangeEntries = 200001;  // x in [0, 20] in steps of 1e-4
-constexpr double kDepthScale = 1.0;
+constexpr double kNoiseFloor = 1e-4;
+constexpr double kDepthScale = 2.0;
+constexpr double kEnvelopeDepth = 0.7;
 
 ToneTables build() {
   ToneTables t;
@@ -22,14 +24,14 @@ ToneTables build() {
     const double v = i / 100000.0;
     t.T1[std::size_t(i)] = float(std::pow(v, 1.0 / kDisplayGamma));
     t.T2[std::size_t(i)] = std::uint8_t(std::lround(255.0 * v));
-    t.T3[std::size_t(i)] = float(std::log(std::max(v, 1e-8)));
+    t.T3[std::size_t(i)] = float(std::log(std::max(v, kNoiseFloor)));
   }
   t.T4.resize(kRangeEntries);
   t.T5.resize(kRangeEntries);
   for (int i = 0; i < kRangeEntries; ++i) {
     const double x = i / 10000.0;
     t.T4[std::size_t(i)] = float(std::exp(-x / kDepthScale));
-    t.T5[std::size_t(i)] = float(std::pow(x, 8.0));
+    t.T5[std::size_t(i)] = float(std::pow(kEnvelopeDepth * x, 8.0));
   }
   return t;
 }
