@@ -61,6 +61,7 @@ double peakMegabytes() {
 struct Phase {
   double seconds;
   long faults;
+  double peak;  // of the process so far
 };
 
 Phase timed(const std::function<void()>& work) {
@@ -70,11 +71,12 @@ Phase timed(const std::function<void()>& work) {
     const QuietStdout quiet;
     work();
   }
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), pageFaults() - faults};
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), pageFaults() - faults,
+          peakMegabytes()};
 }
 
 void row(const std::string& name, const Phase& p) {
-  std::printf("  %-44s %8.3f s %10ld faults\n", name.c_str(), p.seconds, p.faults);
+  std::printf("  %-44s %8.3f s %10ld faults %6.0f MB peak\n", name.c_str(), p.seconds, p.faults, p.peak);
 }
 
 LdrImage record(std::vector<cv::Mat>& planes) {
@@ -129,7 +131,7 @@ int main() {
     }
   }
   const double ourPeak = peakMegabytes();
-  std::printf("  peak memory so far (frames included)         %8.0f MB\n", ourPeak);
+  std::printf("  peak memory of the engine road (frames included) %5.0f MB\n", ourPeak);
   {
     cv::Mat hdr;
     std::printf("Engine merge options (after the runs above)\n");

@@ -1,5 +1,6 @@
 #include "huge_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -133,5 +134,7 @@ cv::Mat newImage(int rows, int cols, int type) {
   image.create(rows, cols, type);
   return image;
 }
+
+void releaseFreedHeap() { malloc_trim(0); }
 
 }  // namespace Zal::hdr

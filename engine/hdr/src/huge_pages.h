@@ -46,4 +46,9 @@ class ScratchLease {
 // A new continuous image whose pixels live in a PlaneBlock.
 cv::Mat newImage(int rows, int cols, int type);
 
+// Gives the C library's freed heap memory back to the system. The libraries' per-call working
+// planes (MergeLDR's per strip, the operators' pyramid levels) fall below the size the C library
+// maps on its own and would otherwise stay resident after the run, on top of the next run's peak.
+void releaseFreedHeap();
+
 }  // namespace Zal::hdr

@@ -100,6 +100,7 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   auto* codeMemory = reinterpret_cast<std::uint16_t*>(memory.data() + frameBytes);
   const std::array<std::uint16_t*, 3> codes{codeMemory, codeMemory + n, codeMemory + 2 * n};
   const double radianceOfOne = mergeInStrips(set, exposure, codes);
+  releaseFreedHeap();
   return decode(codes, width, height, radianceOfOne);
 }
 

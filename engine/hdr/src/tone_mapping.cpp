@@ -24,6 +24,7 @@ constexpr float kSmallestMaximum = 1e-30f;
 // raised to that floor, so that sensor noise in the deepest shadows takes no output levels.
 constexpr double kRangeStops = 16.0;
 constexpr float kLuminanceFloor = 1e-9f;
+constexpr std::size_t kOffsetSampleStep = 4;
 // Type 0 puts white at this quantile of the brightest channel.
 constexpr double kWhiteQuantile = 0.995;
 constexpr double kQuantileSamples = 2e5;
@@ -93,10 +94,21 @@ void plainLevels(float* lum, int width, int height) {
 }
 
 // The luminance range of the histogram operators, and the offset that puts the picture's
-// geometric mean at their key.
+// geometric mean at their key. The offset comes from statistics of the luminance histogram, which
+// every 4th pixel gives as well as all of them at a quarter of the single-threaded cost; the
+// whole plane is then raised to the lower bound found, on all cores.
 void histogramRange(XDllParams& p, float maximum) {
+  const std::size_t n = std::size_t(p.width) * std::size_t(p.height);
+  std::vector<float> sample;
+  sample.reserve(n / kOffsetSampleStep + 1);
+  for (std::size_t j = 0; j < n; j += kOffsetSampleStep) sample.push_back(p.lum[j]);
   float minimum = 0.0f;
-  p.lumoffset = bestGuessOffset(kRangeStops, &minimum, maximum, kLuminanceFloor, p.width, p.height, 0, 0, 0, p.lum);
+  p.lumoffset = bestGuessOffset(kRangeStops, &minimum, maximum, kLuminanceFloor, int(sample.size()), 1, 0, 0, 0,
+                                sample.data());
+  forEachRun(p.height, [&](int begin, int end) {
+    for (std::size_t j = std::size_t(begin) * std::size_t(p.width); j < std::size_t(end) * std::size_t(p.width); ++j)
+      p.lum[j] = std::max(p.lum[j], minimum);
+  });
   p.lummax = maximum;
   p.lmin = minimum;
 }
@@ -173,6 +185,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   }
   if (log) log(kToneMappingText, kStageToneMappingRun);
   XDll(&p, nullptr);
+  releaseFreedHeap();
   return out;
 }
 
