@@ -78,7 +78,8 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   const int width = frames[0].cols;
   const int height = frames[0].rows;
   const int spares = options.alignment ? kAlignmentSpares : 0;
-  const std::size_t frameBytes = FrameSet::bytesFor(width, height, count + spares);
+  // The codes follow the frames, on a boundary that suits any element type.
+  const std::size_t frameBytes = (FrameSet::bytesFor(width, height, count + spares) + 63) / 64 * 64;
   const std::size_t n = std::size_t(width) * std::size_t(height);
   ScratchLease memory(frameBytes + 3 * n * sizeof(std::uint16_t));
   FrameSet set(width, height, count, spares, memory.data());
