@@ -1,0 +1,128 @@
+#include "alignment.h"
+
+#include "byte_model.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <string>
+
+namespace Zal::hdr {
+
+namespace {
+
+// How often AlignLDR halves its rotation step once a pass finds no rotation.
+constexpr int kRefineSteps = 1;
+// The aligned frame must disagree with its neighbour this much less than the frame as it was.
+constexpr double kRequiredGain = 0.02;
+// Fewer common well-exposed samples than this (or than this share of all) cannot judge a shift.
+constexpr long kFewestSupporting = 500;
+constexpr double kSmallestSupportingShare = 0.005;
+// About this many samples judge an alignment.
+constexpr double kJudgeSamples = 1e6;
+
+std::string format(const char* pattern, int a, int b, int c) {
+  char text[200];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+struct Judgement {
+  long supporting = 0;
+  long sampled = 0;
+  double before = 0.0;  // mean disagreement of the frame as it was
+  double after = 0.0;   // and of its aligned planes
+};
+
+bool samePlanes(const FrameSet::Frame& a, const FrameSet::Frame& b, std::size_t pixels) {
+  for (int c = 0; c < 3; ++c)
+    if (std::memcmp(a[std::size_t(c)], b[std::size_t(c)], pixels) != 0) return false;
+  return true;
+}
+
+// Disagreement of the frame with its neighbour before and after alignment, in log radiance, on the
+// samples well exposed in all three.
+Judgement judge(const FrameSet& frames, const FrameSet::Frame& neighbour, const FrameSet::Frame& before,
+                const FrameSet::Frame& after, double expectedLogRatio) {
+  const auto& log = byteModel().logLinear;
+  const int step = std::max(1, int(std::sqrt(double(frames.pixels()) / kJudgeSamples)));
+  Judgement j;
+  const auto exposed = [](const FrameSet::Frame& f, std::size_t i) { return wellExposed(f[0][i], f[1][i], f[2][i]); };
+  const auto disagreement = [&](const FrameSet::Frame& f, std::size_t i) {
+    double sum = 0.0;
+    for (int c = 0; c < 3; ++c) sum += std::abs(log[f[std::size_t(c)][i]] - log[neighbour[std::size_t(c)][i]] - expectedLogRatio);
+    return sum;
+  };
+  for (int y = 0; y < frames.height(); y += step)
+    for (int x = 0; x < frames.width(); x += step) {
+      const std::size_t i = std::size_t(y) * std::size_t(frames.width()) + std::size_t(x);
+      ++j.sampled;
+      if (!exposed(neighbour, i) || !exposed(before, i) || !exposed(after, i)) continue;
+      ++j.supporting;
+      j.before += disagreement(before, i);
+      j.after += disagreement(after, i);
+    }
+  return j;
+}
+
+class SideAligner {
+ public:
+  SideAligner(FrameSet& frames, const std::vector<double>& relative, int spare)
+      : frames_(frames), relative_(relative), spare_(spare) {}
+
+  // Aligns frame k to frame `neighbour`.
+  void align(int k, int neighbour) {
+    LdrImage ref = frames_.record(neighbour, 1.0f);
+    LdrImage moving = frames_.record(k, 1.0f);
+    LdrImage out = frames_.spareRecord(spare_);
+    if (AlignLDR(&ref, &moving, &out, kRefineSteps, 1, nullptr) != 0) {
+      note("Exposure %d of %d left unaligned: it could not be compared with exposure %d", k, neighbour);
+      return;
+    }
+    if (samePlanes(frames_.frame(k), frames_.spare(spare_), frames_.pixels())) return;
+    const Judgement j = judge(frames_, frames_.frame(neighbour), frames_.frame(k), frames_.spare(spare_),
+                              std::log(relative_[std::size_t(k)] / relative_[std::size_t(neighbour)]));
+    if (j.supporting < std::max(kFewestSupporting, long(double(j.sampled) * kSmallestSupportingShare))) {
+      note("Exposure %d of %d left unaligned: too few pixels are well exposed in it and in exposure %d to check "
+           "the alignment",
+           k, neighbour);
+      return;
+    }
+    if (!(j.after < j.before * (1.0 - kRequiredGain))) {
+      note("Exposure %d of %d left unaligned: the alignment found does not fit exposure %d better", k, neighbour);
+      return;
+    }
+    frames_.swapWithSpare(k, spare_);
+  }
+
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  void note(const char* pattern, int k, int neighbour) {
+    notes_.push_back(format(pattern, k + 1, frames_.count(), neighbour + 1));
+  }
+
+  FrameSet& frames_;
+  const std::vector<double>& relative_;
+  const int spare_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace
+
+void alignFrames(FrameSet& frames, int anchor, const std::vector<double>& relative, const LogFn& log) {
+  if (log) log(kAligningText, kStageAligning);
+  SideAligner darker(frames, relative, 0);
+  SideAligner brighter(frames, relative, 1);
+  auto brighterSide = std::async(std::launch::async, [&] {
+    for (int k = anchor + 1; k < frames.count(); ++k) brighter.align(k, k - 1);
+  });
+  for (int k = anchor - 1; k >= 0; --k) darker.align(k, k + 1);
+  brighterSide.get();
+  if (!log) return;
+  for (const auto* side : {&darker, &brighter})
+    for (const std::string& text : side->notes()) log(text, kStageAligning);
+}
+
+}  // namespace Zal::hdr

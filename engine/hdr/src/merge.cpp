@@ -1,0 +1,108 @@
+#include "zal_hdr/merge.h"
+
+#include "alignment.h"
+#include "anti_ghost.h"
+#include "byte_model.h"
+#include "exposure_estimate.h"
+#include "frame_set.h"
+#include "huge_pages.h"
+#include "parallel.h"
+#include "strip_merge.h"
+#include "trevasc/inverted_float16.hpp"
+#include "zal_hdr/conversion.h"
+#include "zal_hdr/error.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace Zal::hdr {
+
+namespace {
+
+std::string describe(const char* pattern, int a, int b = 0, int c = 0, int d = 0, int e = 0) {
+  char text[200];
+  std::snprintf(text, sizeof text, pattern, a, b, c, d, e);
+  return text;
+}
+
+void checkFrames(const std::vector<cv::Mat>& frames) {
+  if (frames.empty()) throw HdrError("No images to merge");
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    const cv::Mat& f = frames[k];
+    const int number = int(k) + 1;
+    if (f.empty()) throw HdrError(describe("Image %d is empty", number));
+    if (f.type() != CV_8UC3 && f.type() != CV_16UC3)
+      throw HdrError(describe("Image %d is not an 8-bit or 16-bit colour image", number));
+    if (f.size() != frames[0].size())
+      throw HdrError(describe("Image %d is %dx%d, unlike the first image (%dx%d)", number, f.cols, f.rows,
+                              frames[0].cols, frames[0].rows));
+  }
+}
+
+// Linear radiance of every code: MergeLDR's radiance over the middle exposure's white, raised
+// from its model's exponent to the display gamma.
+std::vector<double> estimatedExposures(const FrameSet& frames) {
+  std::vector<std::vector<ByteSample>> samples;
+  for (int k = 0; k < frames.count(); ++k) samples.push_back(sampleFrame(frames, k));
+  return chainedExposures(samples);
+}
+
+cv::Mat decode(const std::array<std::uint16_t*, 3>& codes, int width, int height, double radianceOfOne) {
+  std::vector<float> table(65536);
+  const double white = trevasc::mergeResponse(255);
+  for (int code = 0; code < 65536; ++code)
+    table[std::size_t(code)] = float(
+        std::pow(double(trevasc::decodeInvertedFloat16(std::uint16_t(code))) * radianceOfOne / white, kModelToLinear));
+  cv::Mat hdr = newImage(height, width, CV_32FC3);
+  forEachRun(height, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y) {
+      float* out = hdr.ptr<float>(y);
+      const std::size_t row = std::size_t(y) * std::size_t(width);
+      for (int x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c) *out++ = table[codes[std::size_t(c)][row + std::size_t(x)]];
+    }
+  });
+  return hdr;
+}
+
+}  // namespace
+
+cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std::optional<ExifExposure>>& exif,
+                       const MergeOptions& options, const LogFn& log) {
+  checkFrames(frames);
+  if (frames.size() == 1) return toLinearHdr(frames[0]);
+
+  ExposureSeries series = measureExposures(frames, exif);
+  const int count = int(frames.size());
+  const int width = frames[0].cols;
+  const int height = frames[0].rows;
+  const int spares = options.alignment ? kAlignmentSpares : 0;
+  // The codes follow the frames, on a boundary that suits any element type.
+  const std::size_t frameBytes = (FrameSet::bytesFor(width, height, count + spares) + 63) / 64 * 64;
+  const std::size_t n = std::size_t(width) * std::size_t(height);
+  ScratchLease memory(frameBytes + 3 * n * sizeof(std::uint16_t));
+  FrameSet set(width, height, count, spares, memory.data());
+  for (int k = 0; k < count; ++k) set.load(k, frames[std::size_t(series.order[std::size_t(k)])]);
+
+  // The middle exposure anchors everything: the others are aligned towards it, it is the first
+  // choice of reference against ghosts, and its white is the HDR image's 1.0.
+  const int anchor = count / 2;
+  if (options.alignment) {
+    alignFrames(set, anchor, series.relative, log);
+    // Frames out of register mislead the estimate; aligned ones tell the ratios better.
+    if (!series.fromExif) series.relative = estimatedExposures(set);
+  }
+  if (options.antiGhost) suppressGhosts(set, anchor, series.relative, log);
+
+  std::vector<float> exposure;
+  for (double relative : series.relative)
+    exposure.push_back(float(mergeExposureScale(relative, series.relative[std::size_t(anchor)])));
+  auto* codeMemory = reinterpret_cast<std::uint16_t*>(memory.data() + frameBytes);
+  const std::array<std::uint16_t*, 3> codes{codeMemory, codeMemory + n, codeMemory + 2 * n};
+  const double radianceOfOne = mergeInStrips(set, exposure, codes);
+  releaseFreedHeap();
+  return decode(codes, width, height, radianceOfOne);
+}
+
+}  // namespace Zal::hdr

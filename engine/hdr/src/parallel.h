@@ -1,0 +1,25 @@
+// Work spread over the cores in runs of rows (or of any other index).
+#pragma once
+
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
+
+namespace Zal::hdr {
+
+// Calls body(begin, end) for consecutive runs covering [0, count), on OpenCV's thread pool.
+template <class Body>
+void forEachRun(int count, Body&& body) {
+  if (count <= 0) return;
+  const int runs = std::min(count, std::max(1, cv::getNumThreads()) * 4);
+  cv::parallel_for_(
+      cv::Range(0, runs),
+      [&](const cv::Range& r) {
+        const int begin = int(std::int64_t(count) * r.start / runs);
+        const int end = int(std::int64_t(count) * r.end / runs);
+        if (begin < end) body(begin, end);
+      },
+      runs);
+}
+
+}  // namespace Zal::hdr

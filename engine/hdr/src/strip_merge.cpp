@@ -1,0 +1,128 @@
+#include "strip_merge.h"
+
+#include "trevasc/merge_model.hpp"
+
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
+
+namespace Zal::hdr {
+
+namespace {
+
+// Two pixels that reach the largest radiance in all three channels between them: bytes of 255
+// in the frame with the largest exposure scale, given weight by a mid-tone in the third channel.
+// Every other frame holds 0 there, which has no weight, also after the saturation carry.
+constexpr std::array<std::array<std::uint8_t, 3>, 2> kCalibration{{{255, 255, 128}, {128, 255, 255}}};
+constexpr std::size_t kCalibrationPixels = kCalibration.size();
+// Strips are at least this many rows high; smaller pictures are merged in the small call alone.
+constexpr int kFewestStripRows = 16;
+// MergeLDR's maxima are scaled by this before they become 1.0.
+constexpr float kHeadroom = 1.08f;
+
+struct Strip {
+  std::size_t first;  // index of the strip's first pixel
+  int rows;
+};
+
+class StripMerge {
+ public:
+  StripMerge(const FrameSet& frames, const std::vector<float>& exposure, const std::array<std::uint16_t*, 3>& codes)
+      : frames_(frames),
+        exposure_(exposure),
+        codes_(codes),
+        calibrated_(int(std::max_element(exposure.begin(), exposure.end()) - exposure.begin())) {}
+
+  void run() {
+    planStrips();
+    saveLentPixels();
+    cv::parallel_for_(cv::Range(0, int(strips_.size())), [&](const cv::Range& r) {
+      for (int s = r.start; s < r.end; ++s) mergeStrip(strips_[std::size_t(s)]);
+    });
+    mergeLentPixels();
+  }
+
+  double radianceOfOne() const {
+    const float top = float(trevasc::mergeResponse(255) * double(exposure_[std::size_t(calibrated_)]));
+    return double(top * kHeadroom);
+  }
+
+ private:
+  void planStrips() {
+    const int rows = frames_.height();
+    const int count = std::min(rows / kFewestStripRows, std::max(1, cv::getNumThreads()) * 2);
+    for (int s = 0; s < count; ++s) {
+      const int begin = rows * s / count;
+      const int end = rows * (s + 1) / count;
+      strips_.push_back({std::size_t(begin) * std::size_t(frames_.width()), end - begin});
+      for (std::size_t p = 0; p < kCalibrationPixels; ++p) lent_.push_back(strips_.back().first + p);
+    }
+    if (strips_.empty())
+      for (std::size_t j = 0; j < frames_.pixels(); ++j) lent_.push_back(j);
+  }
+
+  // The lent pixels' bytes per frame and plane, then the calibration pixels.
+  void saveLentPixels() {
+    const std::size_t m = lent_.size() + kCalibrationPixels;
+    small_.assign(std::size_t(frames_.count()) * 3 * m, 0);
+    for (int k = 0; k < frames_.count(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        std::uint8_t* plane = smallPlane(k, c);
+        for (std::size_t i = 0; i < lent_.size(); ++i) plane[i] = frames_.frame(k)[std::size_t(c)][lent_[i]];
+        for (std::size_t p = 0; p < kCalibrationPixels; ++p) plane[lent_.size() + p] = calibrationByte(k, p, c);
+      }
+  }
+
+  std::uint8_t calibrationByte(int k, std::size_t pixel, int c) const {
+    return k == calibrated_ ? kCalibration[pixel][std::size_t(c)] : 0;
+  }
+
+  std::uint8_t* smallPlane(int k, int c) {
+    return small_.data() + (std::size_t(k) * 3 + std::size_t(c)) * (lent_.size() + kCalibrationPixels);
+  }
+
+  std::vector<LdrImage> records(int width, int height, auto planeOf) {
+    std::vector<LdrImage> images;
+    for (int k = 0; k < frames_.count(); ++k)
+      images.push_back({width, height, exposure_[std::size_t(k)], planeOf(k, 0), planeOf(k, 1), planeOf(k, 2)});
+    return images;
+  }
+
+  void mergeStrip(const Strip& s) {
+    for (int k = 0; k < frames_.count(); ++k)
+      for (int c = 0; c < 3; ++c)
+        for (std::size_t p = 0; p < kCalibrationPixels; ++p)
+          frames_.frame(k)[std::size_t(c)][s.first + p] = calibrationByte(k, p, c);
+    auto images = records(frames_.width(), s.rows, [&](int k, int c) { return frames_.frame(k)[std::size_t(c)] + s.first; });
+    MergeLDR(int(images.size()), images.data(), codes_[0] + s.first, codes_[1] + s.first, codes_[2] + s.first, nullptr);
+  }
+
+  void mergeLentPixels() {
+    const std::size_t m = lent_.size() + kCalibrationPixels;
+    std::array<std::vector<std::uint16_t>, 3> out;
+    for (auto& plane : out) plane.resize(m);
+    auto images = records(int(m), 1, [&](int k, int c) { return smallPlane(k, c); });
+    MergeLDR(int(images.size()), images.data(), out[0].data(), out[1].data(), out[2].data(), nullptr);
+    for (std::size_t i = 0; i < lent_.size(); ++i)
+      for (int c = 0; c < 3; ++c) codes_[std::size_t(c)][lent_[i]] = out[std::size_t(c)][i];
+  }
+
+  const FrameSet& frames_;
+  const std::vector<float>& exposure_;
+  const std::array<std::uint16_t*, 3>& codes_;
+  const int calibrated_;
+  std::vector<Strip> strips_;
+  std::vector<std::size_t> lent_;
+  std::vector<std::uint8_t> small_;
+};
+
+}  // namespace
+
+double mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure,
+                     const std::array<std::uint16_t*, 3>& codes) {
+  StripMerge merge(frames, exposure, codes);
+  merge.run();
+  return merge.radianceOfOne();
+}
+
+}  // namespace Zal::hdr

@@ -1,0 +1,192 @@
+#include "zal_hdr/tone_mapping.h"
+
+#include "huge_pages.h"
+#include "parallel.h"
+#include "tone_tables.h"
+#include "zal_hdr/conversion.h"
+#include "zal_hdr/error.h"
+
+#include "ormwell/ormwell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <string>
+
+namespace Zal::hdr {
+
+namespace {
+
+// The smallest luminance range worth mapping; darker pictures come out black.
+constexpr float kSmallestMaximum = 1e-30f;
+// The histogram operators see this many stops below the brightest pixel; darker luminance is
+// raised to that floor, so that sensor noise in the deepest shadows takes no output levels.
+constexpr double kRangeStops = 16.0;
+constexpr float kLuminanceFloor = 1e-9f;
+constexpr std::size_t kOffsetSampleStep = 4;
+// Type 0 puts white at this quantile of the brightest channel.
+constexpr double kWhiteQuantile = 0.995;
+constexpr double kQuantileSamples = 2e5;
+// Ormwell's light step moves every level by the same amount: beyond a fifth of its range it pushes
+// large bright areas such as a sky into white, so local lighting 100 stands for 0.2.
+constexpr float kLightScale = 0.2f;
+// The block operator needs blocks of a few pixels at least.
+constexpr int kSmallestBlockImage = 64;
+
+float toUnit(int value) { return float(std::clamp(value, 0, 100)) / 100.0f; }
+
+// XDll's inputs: luminance (the brightest channel, so that no colour ratio exceeds 1 and the
+// colour transform never lifts a channel above its pixel's level) and the three ratios.
+struct Planes {
+  float* lum;
+  float* ratio;
+};
+
+// Radiance that is not a positive finite number counts as black: one infinite pixel would
+// otherwise take the whole luminance range.
+float sanitised(float v) { return v > 0.0f && v <= std::numeric_limits<float>::max() ? v : 0.0f; }
+
+float prepare(const cv::Mat& hdr, const Planes& p) {
+  const std::size_t n = hdr.total();
+  std::mutex mutex;
+  float maximum = 0.0f;
+  forEachRun(hdr.rows, [&](int begin, int end) {
+    float runMaximum = 0.0f;
+    for (int y = begin; y < end; ++y) {
+      const float* in = hdr.ptr<float>(y);
+      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
+      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
+        const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
+        const float l = std::max({b, g, r});
+        p.lum[j] = l;
+        const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
+        p.ratio[j] = b * inverse;
+        p.ratio[n + j] = g * inverse;
+        p.ratio[2 * n + j] = r * inverse;
+        runMaximum = std::max(runMaximum, l);
+      }
+    }
+    const std::lock_guard lock(mutex);
+    maximum = std::max(maximum, runMaximum);
+  });
+  return maximum;
+}
+
+float quantile(const float* values, std::size_t n, double q) {
+  const std::size_t step = std::max<std::size_t>(1, std::size_t(double(n) / kQuantileSamples));
+  std::vector<float> sample;
+  for (std::size_t j = 0; j < n; j += step) sample.push_back(values[j]);
+  const auto at = sample.begin() + std::ptrdiff_t(double(sample.size() - 1) * q);
+  std::nth_element(sample.begin(), at, sample.end());
+  return *at;
+}
+
+// Type 0: levels of the luminance scaled to put white at the quantile, clipped, display gamma.
+void plainLevels(float* lum, int width, int height) {
+  const std::size_t n = std::size_t(width) * std::size_t(height);
+  const float white = quantile(lum, n, kWhiteQuantile);
+  const float scale = white > 0.0f ? 1.0f / white : 1.0f;
+  forEachRun(height, [&](int begin, int end) {
+    for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(end) * std::size_t(width); ++j)
+      lum[j] = 255.0f * std::pow(std::min(lum[j] * scale, 1.0f), float(1.0 / kDisplayGamma));
+  });
+}
+
+// The luminance range of the histogram operators, and the offset that puts the picture's
+// geometric mean at their key. The offset comes from statistics of the luminance histogram, which
+// every 4th pixel gives as well as all of them at a quarter of the single-threaded cost; the
+// whole plane is then raised to the lower bound found, on all cores.
+void histogramRange(XDllParams& p, float maximum) {
+  const std::size_t n = std::size_t(p.width) * std::size_t(p.height);
+  std::vector<float> sample;
+  sample.reserve(n / kOffsetSampleStep + 1);
+  for (std::size_t j = 0; j < n; j += kOffsetSampleStep) sample.push_back(p.lum[j]);
+  float minimum = 0.0f;
+  p.lumoffset = bestGuessOffset(kRangeStops, &minimum, maximum, kLuminanceFloor, int(sample.size()), 1, 0, 0, 0,
+                                sample.data());
+  forEachRun(p.height, [&](int begin, int end) {
+    for (std::size_t j = std::size_t(begin) * std::size_t(p.width); j < std::size_t(end) * std::size_t(p.width); ++j)
+      p.lum[j] = std::max(p.lum[j], minimum);
+  });
+  p.lummax = maximum;
+  p.lmin = minimum;
+}
+
+void selectTables(XDllParams& p, bool t1, bool t2, bool t5) {
+  // XDll's record holds the tables through non-const pointers; it only reads them.
+  ToneTables& t = const_cast<ToneTables&>(toneTables());
+  p.T1 = t1 ? t.T1.data() : nullptr;
+  p.T2 = t2 ? t.T2.data() : nullptr;
+  p.T3 = t.T3.data();
+  p.T4 = t.T4.data();
+  p.T5 = t5 ? t.T5.data() : nullptr;
+}
+
+void checkInput(const cv::Mat& hdr, const ToneMappingValues& values) {
+  if (hdr.empty() || hdr.type() != CV_32FC3) throw HdrError("Tone mapping needs a 32-bit floating-point colour image");
+  const int type = int(values.type);
+  if (type < 0 || type > 3) throw HdrError("Unknown tone-mapping method " + std::to_string(type));
+}
+
+}  // namespace
+
+cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const LogFn& log) {
+  checkInput(image, values);
+  if (log) log(kToneMappingText, kStageToneMapping);
+  const cv::Mat hdr = image.isContinuous() ? image : image.clone();
+  const std::size_t n = hdr.total();
+  ScratchLease memory(4 * n * sizeof(float));
+  const Planes planes{reinterpret_cast<float*>(memory.data()), reinterpret_cast<float*>(memory.data()) + n};
+  const float maximum = prepare(hdr, planes);
+
+  cv::Mat out = newImage(hdr.rows, hdr.cols, CV_8UC3);
+  if (maximum < kSmallestMaximum) {
+    out.setTo(0);
+    return out;
+  }
+  XDllParams p{};
+  p.width = hdr.cols;
+  p.height = hdr.rows;
+  p.ratio = planes.ratio;
+  p.lum = planes.lum;
+  // The histogram operators read every luminance before they write their first level, so the
+  // levels may take the luminance plane's place.
+  p.lumout = planes.lum;
+  p.gamma = float(1.0 / kDisplayGamma);
+  p.out = out.data;
+  p.rowPadding = 0;
+
+  ToneMappingType type = values.type;
+  if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
+    type = ToneMappingType::Compressor;
+  switch (type) {
+    case ToneMappingType::None:
+      plainLevels(planes.lum, p.width, p.height);
+      selectTables(p, false, false, false);
+      break;
+    case ToneMappingType::Balancer:
+      histogramRange(p, maximum);
+      p.intensity = toUnit(values.balancerStrength);
+      p.light = kLightScale * toUnit(values.balancerLocalLighting);
+      selectTables(p, false, true, true);
+      break;
+    case ToneMappingType::Enhancer:
+      p.intensity = toUnit(values.enhancerStrength);
+      p.lumoffset = p.gamma = toUnit(values.enhancerFillLight);
+      selectTables(p, true, true, true);
+      break;
+    case ToneMappingType::Compressor:
+      histogramRange(p, maximum);
+      p.intensity = toUnit(values.type == ToneMappingType::Compressor ? values.compressorStrength
+                                                                      : values.balancerStrength);
+      selectTables(p, true, false, false);
+      break;
+  }
+  if (log) log(kToneMappingText, kStageToneMappingRun);
+  XDll(&p, nullptr);
+  releaseFreedHeap();
+  return out;
+}
+
+}  // namespace Zal::hdr

@@ -1,0 +1,206 @@
+// Merging brackets: checks at the door, the strip-wise merge, alignment and anti-ghost.
+#include "bracket_fixture.h"
+#include "frame_set.h"
+#include "huge_pages.h"
+#include "strip_merge.h"
+#include "support/test_images.h"
+#include "trevasc/inverted_float16.hpp"
+#include "zal_hdr/conversion.h"
+#include "zal_hdr/error.h"
+#include "zal_hdr/merge.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace {
+
+using Zal::hdr::mergeExposures;
+using Zal::hdr::MergeOptions;
+using zal_hdr_test::bracket;
+using zal_hdr_test::meanLevelDifference;
+
+const std::vector<std::string> kSets(tarnwick::testing::kBracketSets.begin(), tarnwick::testing::kBracketSets.end());
+
+cv::Mat merge(const std::vector<cv::Mat>& frames, MergeOptions options = {}, const Zal::hdr::LogFn& log = {}) {
+  return mergeExposures(frames, {}, options, log);
+}
+
+// The part of a picture away from its border, where shifted frames hold what the scene held.
+cv::Rect inner(const cv::Mat& image, int margin) { return {margin, margin, image.cols - 2 * margin, image.rows - 2 * margin}; }
+
+TEST(MergeExposures, RejectsFramesItCannotMergeWithTheirNumber) {
+  const cv::Mat frame = bracket("Flowers")[0];
+  const cv::Mat smaller(frame.rows - 1, frame.cols, CV_8UC3, cv::Scalar::all(90));
+  const struct {
+    std::vector<cv::Mat> frames;
+    const char* text;
+  } cases[] = {
+      {{}, "No images to merge"},
+      {{frame, cv::Mat()}, "Image 2 is empty"},
+      {{frame, cv::Mat(frame.size(), CV_8UC1, cv::Scalar(9))}, "Image 2 is not an 8-bit or 16-bit colour image"},
+      {{cv::Mat(frame.size(), CV_32FC3, cv::Scalar::all(0.5)), frame}, "Image 1 is not an 8-bit or 16-bit colour image"},
+  };
+  for (const auto& c : cases) {
+    try {
+      merge(c.frames);
+      ADD_FAILURE() << c.text;
+    } catch (const Zal::hdr::HdrError& e) {
+      EXPECT_STREQ(e.what(), c.text);
+    }
+  }
+  try {
+    merge({frame, frame, smaller});
+    ADD_FAILURE() << "unequal sizes";
+  } catch (const Zal::hdr::HdrError& e) {
+    EXPECT_NE(std::string(e.what()).find("Image 3 is"), std::string::npos) << e.what();
+  }
+}
+
+TEST(MergeExposures, ASingleFrameComesBackLinearised) {
+  const cv::Mat frame = bracket("Rovinia")[1];
+  const cv::Mat hdr = merge({frame});
+  EXPECT_EQ(cv::norm(hdr, Zal::hdr::toLinearHdr(frame), cv::NORM_INF), 0.0);
+}
+
+// The merged radiance is on the scale of the middle exposure, whose white is 1: where that frame
+// is well exposed, the merge and the frame's own linear values agree.
+TEST(MergeExposures, RealSetsGiveRadianceOnTheScaleOfTheMiddleExposure) {
+  for (const std::string& set : kSets) {
+    const auto& frames = bracket(set);
+    const cv::Mat hdr = merge(frames);
+    ASSERT_EQ(hdr.type(), CV_32FC3);
+    ASSERT_EQ(hdr.size(), frames[0].size());
+    EXPECT_TRUE(zal_hdr_test::finiteAndNonNegative(hdr)) << set;
+    const cv::Mat middle = Zal::hdr::toLinearHdr(frames[1]);
+    cv::Mat wellExposed;
+    cv::inRange(frames[1], cv::Scalar::all(30), cv::Scalar::all(220), wellExposed);
+    cv::Mat ratio;
+    cv::divide(hdr, cv::max(middle, 1e-6), ratio);
+    const cv::Scalar meanRatio = cv::mean(ratio, wellExposed);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(meanRatio[c], 1.0, 0.15) << set << " channel " << c;
+    // Brighter than the middle frame's white where that frame clipped.
+    double brightest = 0.0;
+    cv::minMaxLoc(hdr.reshape(1), nullptr, &brightest);
+    EXPECT_GT(brightest, 1.5) << set;
+  }
+}
+
+// Strips merged apart must share one scale: the result is the whole-image MergeLDR up to one factor.
+TEST(MergeInStrips, MatchesOneWholeImageMergeUpToOneScale) {
+  const auto& frames = bracket("OldHouse");
+  const int w = frames[0].cols, h = frames[0].rows;
+  const std::size_t n = frames[0].total();
+  const std::vector<float> exposure{3.0f, 1.0f, 0.3f};
+  Zal::hdr::PlaneBlock memory(2 * Zal::hdr::FrameSet::bytesFor(w, h, 3));
+  Zal::hdr::FrameSet strips(w, h, 3, 0, memory.data());
+  Zal::hdr::FrameSet whole(w, h, 3, 0, memory.data() + Zal::hdr::FrameSet::bytesFor(w, h, 3));
+  for (int k = 0; k < 3; ++k) {
+    strips.load(k, frames[std::size_t(k)]);
+    whole.load(k, frames[std::size_t(k)]);
+  }
+  std::vector<std::uint16_t> stripCodes(3 * n), wholeCodes(3 * n);
+  const double one = Zal::hdr::mergeInStrips(strips, exposure, {&stripCodes[0], &stripCodes[n], &stripCodes[2 * n]});
+  std::vector<LdrImage> images;
+  for (int k = 0; k < 3; ++k) images.push_back(whole.record(k, exposure[std::size_t(k)]));
+  MergeLDR(3, images.data(), &wholeCodes[0], &wholeCodes[n], &wholeCodes[2 * n], nullptr);
+
+  // The calibration's top is the radiance of bytes 255 in the frame of the largest scale.
+  EXPECT_NEAR(one, std::pow(255.0 / 64.0, 1.7) * 3.0 * 1.08, 1e-3);
+  std::vector<double> factors;
+  for (std::size_t i = 0; i < 3 * n; ++i) {
+    const float a = trevasc::decodeInvertedFloat16(stripCodes[i]);
+    const float b = trevasc::decodeInvertedFloat16(wholeCodes[i]);
+    if (b > 1e-3f) factors.push_back(double(a) / double(b));
+  }
+  ASSERT_GT(factors.size(), n);
+  const auto [lo, hi] = std::minmax_element(factors.begin(), factors.end());
+  EXPECT_LT(*hi / *lo, 1.0 + 3.0 / 2048.0);  // both codes keep 11 bits of mantissa
+}
+
+TEST(MergeInStrips, HandlesPicturesSmallerThanAStrip) {
+  for (const cv::Size size : {cv::Size(1, 1), cv::Size(7, 3), cv::Size(40, 15)}) {
+    Zal::hdr::PlaneBlock memory(Zal::hdr::FrameSet::bytesFor(size.width, size.height, 2));
+    Zal::hdr::FrameSet frames(size.width, size.height, 2, 0, memory.data());
+    frames.load(0, cv::Mat(size, CV_8UC3, cv::Scalar(40, 60, 80)));
+    frames.load(1, cv::Mat(size, CV_8UC3, cv::Scalar(120, 160, 200)));
+    const std::size_t n = frames.pixels();
+    std::vector<std::uint16_t> codes(3 * n);
+    const double one = Zal::hdr::mergeInStrips(frames, {2.0f, 1.0f}, {&codes[0], &codes[n], &codes[2 * n]});
+    // Every pixel alike, none at the calibration's top.
+    for (int c = 0; c < 3; ++c)
+      for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(codes[std::size_t(c) * n + i], codes[std::size_t(c) * n]);
+        EXPECT_LT(trevasc::decodeInvertedFloat16(codes[std::size_t(c) * n + i]) * one, 0.5 * one);
+      }
+  }
+}
+
+TEST(MergeAlignment, RecoversShiftsAppliedToTheOuterFrames) {
+  const auto& frames = bracket("OldHouse");
+  const cv::Mat reference = merge(frames);
+  const std::vector<cv::Mat> moved{zal_hdr_test::shifted(frames[0], -4, 3), frames[1],
+                                   zal_hdr_test::shifted(frames[2], 6, -5)};
+  zal_hdr_test::LogRecord log;
+  const cv::Mat aligned = merge(moved, {true, false}, log.fn());
+  const cv::Mat unaligned = merge(moved);
+  const cv::Rect region = inner(reference, 12);
+  const double alignedError = meanLevelDifference(aligned, reference, region);
+  const double unalignedError = meanLevelDifference(unaligned, reference, region);
+  EXPECT_LT(alignedError, 0.5);
+  EXPECT_GT(unalignedError, 4 * alignedError);
+  EXPECT_TRUE(log.has("Aligning images...", 9));
+}
+
+// Registered sets need no alignment: with it they come out as they do without.
+TEST(MergeAlignment, LeavesRegisteredSetsAsTheyAre) {
+  for (const std::string& set : kSets) {
+    const auto& frames = bracket(set);
+    zal_hdr_test::LogRecord log;
+    const cv::Mat aligned = merge(frames, {true, false}, log.fn());
+    EXPECT_LT(meanLevelDifference(aligned, merge(frames), inner(aligned, 4)), 0.5) << set;
+  }
+}
+
+// A patch of the bright frame pasted elsewhere in it: something that moved between exposures.
+struct GhostScene {
+  std::vector<cv::Mat> frames;
+  cv::Rect patch;
+};
+
+GhostScene ghostScene() {
+  GhostScene scene{zal_hdr_test::bracketCopy("OldHouse"), {}};
+  const int side = scene.frames[0].rows / 6;
+  // Sunlit wall between two windows; the pasted part comes from the dark beams under the balcony.
+  scene.patch = {scene.frames[0].cols * 45 / 100, scene.frames[0].rows * 20 / 100, side, side};
+  const cv::Rect source{scene.frames[0].cols * 68 / 100, scene.frames[0].rows * 68 / 100, side, side};
+  scene.frames[2](source).copyTo(scene.frames[2](scene.patch));
+  return scene;
+}
+
+// The middle frame is the reference where it is well exposed: the merged patch should look like
+// it as closely as the merge of the untouched set does (the frames' tone curves never agree
+// exactly), and the pasted object should show without anti-ghost.
+TEST(MergeAntiGhost, RemovesAnObjectPastedIntoOneFrame) {
+  const GhostScene scene = ghostScene();
+  const cv::Mat reference = Zal::hdr::toLinearHdr(scene.frames[1]);
+  zal_hdr_test::LogRecord log;
+  const double clean = meanLevelDifference(merge(bracket("OldHouse")), reference, scene.patch);
+  const double withAntiGhost = meanLevelDifference(merge(scene.frames, {false, true}, log.fn()), reference, scene.patch);
+  const double without = meanLevelDifference(merge(scene.frames), reference, scene.patch);
+  EXPECT_LT(withAntiGhost, clean + 1.0);
+  EXPECT_GT(without, clean + 6.0);
+  EXPECT_TRUE(log.has("Deghosting...", 8));
+  EXPECT_TRUE(log.has("Exposure 3 of 3: 1.7% of its pixels left out as moving", 8));
+}
+
+TEST(MergeAntiGhost, KeepsStillScenesAlmostAsTheyAre) {
+  for (const std::string& set : kSets) {
+    const auto& frames = bracket(set);
+    EXPECT_LT(meanLevelDifference(merge(frames, {false, true}), merge(frames)), 1.0) << set;
+  }
+}
+
+}  // namespace
