@@ -3,6 +3,7 @@
 // with MergeDebevec and TonemapReinhard, and alignment timed apart (AlignLDR per frame pair,
 // shift only and with rotation, against AlignMTB). Each road runs twice: the first run touches
 // fresh memory, the second shows what reuse gives. Prints a table.
+#include "support/process_stats.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
 #include "zal_hdr/exposure.h"
@@ -11,9 +12,6 @@
 
 #include <opencv2/photo.hpp>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,39 +22,12 @@
 
 namespace {
 
+using tarnwick::testing::pageFaults;
+using tarnwick::testing::peakMegabytes;
+using tarnwick::testing::QuietStdout;
+
 constexpr double kMegapixels = 12.0;
 constexpr const char* kSet = "OldHouse";
-
-// The libraries print trace lines; the table has no use for them.
-class QuietStdout {
- public:
-  QuietStdout() : saved_(dup(STDOUT_FILENO)) {
-    std::fflush(stdout);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
-
-long pageFaults() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_minflt + u.ru_majflt;
-}
-
-double peakMegabytes() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_maxrss) / 1024.0;
-}
 
 struct Phase {
   double seconds;

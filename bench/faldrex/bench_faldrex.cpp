@@ -2,13 +2,13 @@
 // thread. Targets: ptApplyMap (full map, no transform) under 15 ns per pixel, ptSmoothFilterSP under
 // 30 ns per pixel. The "per_pixel" counter gives the time per pixel.
 #include "faldrex/faldrex.h"
+#include "support/process_stats.h"
 #include "support/test_images.h"
 
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
 
-#include <sys/resource.h>
 
 #include <cstring>
 #include <memory>
@@ -35,9 +35,7 @@ const cv::Mat& photo() {
 void perPixel(benchmark::State& state, const IplImage* image) {
   state.counters["per_pixel"] = benchmark::Counter(double(image->width) * image->height * double(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["page_faults"] = double(usage.ru_minflt);
+  state.counters["page_faults"] = double(tarnwick::testing::pageFaults());
 }
 
 struct MapDeleter {

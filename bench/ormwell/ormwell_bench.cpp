@@ -1,39 +1,21 @@
 // Time of each XDll operator on a 12-megapixel HDR scene, on one core, with the page faults of a
 // call (fresh memory is what costs most on these machines).
 #include "hdr_scene.h"
+#include "support/process_stats.h"
 #include "tone_tables.h"
 #include "xdll_run.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 namespace {
 
+using tarnwick::testing::QuietStdout;
+
 constexpr double kMegapixels = 12.0;
-
-// The operators print trace lines; a benchmark has no use for them.
-class QuietStdout {
- public:
-  QuietStdout() : saved_(dup(STDOUT_FILENO)) {
-    std::fflush(stdout);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
 
 ormwell_test::XDllRun& preparedScene() {
   static ormwell_test::XDllRun run = [] {

@@ -1,14 +1,13 @@
 // AlignLDR on a 12-megapixel pair of real exposures (the brighter one moved by (+7, -4)), with and
 // without the rotation search. Counters: page faults per call (fresh memory is expensive here).
+#include "support/process_stats.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -40,12 +39,6 @@ LdrImage record(Planes& p) {
   return {p.width, p.height, 1.0f, p.plane[0].data(), p.plane[1].data(), p.plane[2].data()};
 }
 
-long pageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt + usage.ru_majflt;
-}
-
 void alignLdr(benchmark::State& state) {
   Pair& p = const_cast<Pair&>(pair());
   LdrImage ref = record(p.ref);
@@ -53,17 +46,11 @@ void alignLdr(benchmark::State& state) {
   LdrImage out = record(p.out);
   const int searchRotation = int(state.range(0));
   // The trace lines are dropped while timing so that the table stays readable.
-  std::fflush(stdout);
-  const int savedStdout = dup(STDOUT_FILENO);
-  const int devNull = open("/dev/null", O_WRONLY);
-  dup2(devNull, STDOUT_FILENO);
-  const long faultsBefore = pageFaults();
+  std::optional<tarnwick::testing::QuietStdout> quiet(std::in_place);
+  const long faultsBefore = tarnwick::testing::pageFaults();
   for (auto _ : state) benchmark::DoNotOptimize(AlignLDR(&ref, &moving, &out, 1, searchRotation, nullptr));
-  std::fflush(stdout);
-  dup2(savedStdout, STDOUT_FILENO);
-  close(savedStdout);
-  close(devNull);
-  state.counters["faults/call"] = double(pageFaults() - faultsBefore) / double(state.iterations());
+  quiet.reset();
+  state.counters["faults/call"] = double(tarnwick::testing::pageFaults() - faultsBefore) / double(state.iterations());
   state.counters["Mpixel"] = double(p.ref.width) * p.ref.height / 1e6;
   state.SetLabel(searchRotation ? "shift and rotation" : "shift only");
 }

@@ -1,10 +1,10 @@
 // Speed of MergeLDR and LDRTMO on a 12-megapixel three-frame set, one core, through the exports.
 // Reports seconds per pixel (per pixel and frame for the merge) and page faults per call.
+#include "support/process_stats.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -27,20 +27,14 @@ const std::array<Planes, 3>& bracket() {
   return planes;
 }
 
-long minorPageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 // Runs the timed loop and adds the per-item time and the page faults per call.
 template <class Call>
 void measure(benchmark::State& state, double itemsPerCall, const char* perItemName, Call&& call) {
-  const long faultsBefore = minorPageFaults();
+  const long faultsBefore = tarnwick::testing::pageFaults();
   for (auto _ : state) call();
   state.counters[perItemName] =
       benchmark::Counter(itemsPerCall, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["page_faults"] = benchmark::Counter(double(minorPageFaults() - faultsBefore),
+  state.counters["page_faults"] = benchmark::Counter(double(tarnwick::testing::pageFaults() - faultsBefore),
                                                      benchmark::Counter::kAvgIterations);
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// What a benchmark reports besides time: page faults and peak memory of this process, and a way
+// to silence the trace lines the libraries print.
+
+namespace tarnwick::testing {
+
+// Minor and major page faults of this process so far.
+long pageFaults();
+
+// The largest resident size of this process so far, in megabytes.
+double peakMegabytes();
+
+// Sends standard output to /dev/null while it lives.
+class QuietStdout {
+ public:
+  QuietStdout();
+  ~QuietStdout();
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace tarnwick::testing
