@@ -35,10 +35,11 @@ Status SaveObject::process(Job& job) {
   const std::size_t firstSide = inputs().size();
   const cv::Mat* picture = radiance ? findImage(job.inputs, firstSide, job.inputs.size(), true) : nullptr;
   if (!picture) picture = findImage(job.inputs, 0, job.inputs.size(), radiance);
-  if (!picture)
-    return Status::failure(radiance ? QStringLiteral("There is no HDR image to save as '%1': HDR and EXR files hold merged exposures.").arg(p.path)
-                                    : QStringLiteral("There is no picture to save as '%1'.").arg(p.path),
-                           io::kInvalidArgument);
+  if (!picture) {
+    const QString text = radiance ? QStringLiteral("There is no HDR image to save as '%1': HDR and EXR files hold merged exposures.")
+                                  : QStringLiteral("There is no picture to save as '%1'.");
+    return Status::failure(text.arg(p.path), io::kInvalidArgument);
+  }
 
   logStage(engine().log(), kSavingStage);
   io::SaveOptions options;
