@@ -86,7 +86,22 @@ SaveWorker::SaveWorker(const Client& client, const SaveRequest& request) : base_
     merge.setIsSaveHDR(true);
     merge.setEnabled(true);
   }
-  object<Zal::CAlgorithmGlobalEnd>(base_, "AlgorithmGlobalEnd").setIsSavethread(true);
+  // No crop: the whole picture, as the program passes it.
+  const Zal::CImageEntity& source = client.entity("SourceImageEntity");
+  auto& cut = object<Zal::CImageEntity>(base_, "CutImageEntity");
+  cut.setWidth(source.getWidth());
+  cut.setHeight(source.getHeight());
+  auto& crop = object<Zal::CROIMaker>(base_, "CutROIMaker");
+  crop.setEnabled(false);
+  crop.setROI(QVector4D(0, 0, source.getWidth(), source.getHeight()));
+  crop.setEnabled(true);
+  crop.setEnabled(false);
+  crop.needSetRoI(false);
+  crop.setEnabled(true);
+  auto& end = object<Zal::CAlgorithmGlobalEnd>(base_, "AlgorithmGlobalEnd");
+  end.setEnabled(false);
+  end.setIsSavethread(true);
+  end.setEnabled(true);
 }
 
 Zal::CAlgorithmSave& SaveWorker::save() const { return object<Zal::CAlgorithmSave>(base_, "Algorithm_Save"); }
