@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 namespace Zal::detail {
@@ -45,9 +46,11 @@ std::shared_ptr<const CurveTable> curveTable(const QPolygon& points) {
   if (xs.size() < 2) return nullptr;
   auto table = std::make_shared<CurveTable>();
   ptDrawCurve(int(xs.size()), xs.data(), ys.data(), table->data());
+  // The sampled spline of a straight diagonal may miss entries by one step; such a table is the
+  // identity at the table's own resolution.
   for (int i = 0; i < 1024; ++i)
-    if ((*table)[std::size_t(i)] != i) return table;
-  return nullptr;  // the identity
+    if (std::abs((*table)[std::size_t(i)] - i) > 1) return table;
+  return nullptr;
 }
 
 }  // namespace
