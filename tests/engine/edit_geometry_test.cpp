@@ -71,6 +71,19 @@ TEST_P(EditGeometry, CropThenTurnMovesWholePixels) {
   EXPECT_EQ(findObject<CImageEntity>(post_, "CutResultImageEntity")->getWidth(), 20);
 }
 
+TEST_P(EditGeometry, AdjustedPictureTurnsLikeTheUnturnedOne) {
+  putImage(post_, "LDRCacheImageEntity", photo());
+  crop({7, 5, 401, 299});
+  setValues<CAlgorithmGlobalBrightness>(post_, "AlgorithmGlobal_Brightness#0", [](auto& o) { o.setValue(40); });
+  turn(0);
+  ASSERT_EQ(run(), 0);
+  const cv::Mat expected = turnedBy(output(), GetParam());
+  turn(GetParam());
+  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(output().size(), expected.size());
+  EXPECT_EQ(cv::norm(output(), expected, cv::NORM_INF), 0);
+}
+
 TEST_P(EditGeometry, ViewRegionIsScaledToTheWorkingSizeAndTurnedInThePass) {
   putImage(post_, "LDRCacheImageEntity", photo());
   view({40, 30, 400, 300}, 200, 150);

@@ -6,7 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
-#include <numbers>
+#include <functional>
 
 namespace Zal::detail {
 
@@ -34,45 +34,50 @@ bool readsDirectly(const PendingEdit& edit) {
   return !edit.positional && cv::Rect2d(whole) == edit.region && whole.size() == edit.size;
 }
 
-// The transform from the pixels of one strip (rows from `firstRow` of the turned output) to the
+// The transform from the pixels of one strip (rows from `firstRow` of the unturned output) to the
 // frame the positional steps are centred on; the source sits in that frame at minus its origin.
 TransformHandle stripTransform(const PendingEdit& edit, int firstRow) {
   const cv::Point origin(int(std::lround(edit.frame.x)), int(std::lround(edit.frame.y)));
   TransformHandle t(ptNewTransform(-origin.x, -origin.y, std::max(1, int(std::lround(edit.frame.width))),
                                    std::max(1, int(std::lround(edit.frame.height)))));
-  // Unturned output pixel p shows source point region.tl + (p + 0.5) * scale - 0.5.
+  // Output pixel p shows source point region.tl + (p + 0.5) * scale - 0.5.
   const double sx = edit.region.width / edit.size.width, sy = edit.region.height / edit.size.height;
   const double bx = edit.region.x - origin.x + 0.5 * sx - 0.5, by = edit.region.y - origin.y + 0.5 * sy - 0.5;
   // Each step acts on the output coordinates before the steps already in the transform.
   ptTransformShift(t.get(), float(-bx), float(-by));
   ptTransformScale(t.get(), float(1.0 / sx), float(1.0 / sy));
-  const cv::Size turned = edit.resultSize();
-  switch (edit.turns) {
-    case 1:  // p = (H - 1 - y, x)
-      ptTransformShift(t.get(), float(-(turned.height - 1)), 0.0f);
-      ptTransformRotate(t.get(), float(-std::numbers::pi / 2));
-      break;
-    case 2:  // p = (W - 1 - x, H - 1 - y)
-      ptTransformShift(t.get(), float(-(turned.width - 1)), float(-(turned.height - 1)));
-      ptTransformRotate(t.get(), float(std::numbers::pi));
-      break;
-    case 3:  // p = (y, W - 1 - x)
-      ptTransformShift(t.get(), 0.0f, float(-(turned.width - 1)));
-      ptTransformRotate(t.get(), float(std::numbers::pi / 2));
-      break;
-    default: break;
-  }
   ptTransformShift(t.get(), 0.0f, float(-firstRow));
   return t;
 }
 
-// Draws the map into `out` strip by strip on OpenCV's worker threads.
+// Turns `strip`, rows from `firstRow` of an unturned picture `height` rows high, counter-clockwise
+// and puts it where those rows land in the turned picture `out`. The library turns clockwise.
+void placeTurned(const cv::Mat& strip, int firstRow, int height, int turns, cv::Mat& out) {
+  IplImage header = cvIplImage(strip);
+  const IplImageHandle turnedStrip(ptRotateClone(&header, (4 - turns) % 4, 0));
+  const cv::Mat piece = cv::cvarrToMat(turnedStrip.get());
+  const int rows = strip.rows;
+  const cv::Rect place = turns == 1   ? cv::Rect(firstRow, 0, rows, piece.rows)
+                         : turns == 2 ? cv::Rect(0, height - firstRow - rows, piece.cols, rows)
+                                      : cv::Rect(height - firstRow - rows, 0, rows, piece.rows);
+  piece.copyTo(out(place));
+}
+
+// Runs `body` over strips of `rows` rows on OpenCV's worker threads.
+void forStrips(int rows, const std::function<void(const cv::Range&)>& body) {
+  cv::parallel_for_(cv::Range(0, rows), body, std::max(1, rows / kRowsPerStrip));
+}
+
+// Draws the map into `out` (the turned result) strip by strip: each strip of the unturned picture
+// is read directly or resampled through a transform, and turned into place when the edit turns.
+// Turning strips while they are in the cache costs far less than a transform that walks the
+// source across its rows.
 void drawMap(const cv::Mat& source, const PendingEdit& edit, ColorMap* map, cv::Mat& out) {
   const bool direct = readsDirectly(edit);
   const cv::Rect region = integralRegion(edit);
-  const int strips = std::max(1, out.rows / kRowsPerStrip);
-  cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& rows) {
-    IplImage destination = cvIplImage(out.rowRange(rows.start, rows.end));
+  forStrips(edit.size.height, [&](const cv::Range& rows) {
+    cv::Mat strip = edit.turns ? cv::Mat(rows.size(), edit.size.width, CV_8UC3) : out.rowRange(rows.start, rows.end);
+    IplImage destination = cvIplImage(strip);
     if (direct) {
       IplImage part = cvIplImage(source(cv::Rect(region.x, region.y + rows.start, region.width, rows.size())));
       ptApplyMap(&part, nullptr, &destination, map, nullptr, nullptr);
@@ -81,16 +86,15 @@ void drawMap(const cv::Mat& source, const PendingEdit& edit, ColorMap* map, cv::
       const TransformHandle transform = stripTransform(edit, rows.start);
       ptApplyMap(&whole, nullptr, &destination, map, transform.get(), nullptr);
     }
-  }, strips);
+    if (edit.turns) placeTurned(strip, rows.start, edit.size.height, edit.turns, out);
+  });
 }
 
-// A counter-clockwise quarter-turned copy: the library turns clockwise.
-cv::Mat turned(const cv::Mat& image, int counterClockwiseTurns, BufferPool* pool) {
-  IplImage header = cvIplImage(image);
-  const IplImageHandle turnedImage(ptRotateClone(&header, (4 - counterClockwiseTurns) % 4, 0));
-  const cv::Mat view = cv::cvarrToMat(turnedImage.get());
-  cv::Mat out = pool ? pool->take(view.size(), view.type()) : cv::Mat(view.size(), view.type());
-  view.copyTo(out);
+// A counter-clockwise quarter-turned copy, turned strip by strip in parallel.
+cv::Mat turned(const cv::Mat& image, int turns, BufferPool* pool) {
+  const cv::Size size = turns % 2 ? cv::Size(image.rows, image.cols) : image.size();
+  cv::Mat out = pool ? pool->take(size, image.type()) : cv::Mat(size, image.type());
+  forStrips(image.rows, [&](const cv::Range& rows) { placeTurned(image.rowRange(rows.start, rows.end), rows.start, image.rows, turns, out); });
   return out;
 }
 
@@ -121,11 +125,9 @@ cv::Mat renderImage(const cv::Mat& base, const PendingEdit& edit, BufferPool* po
     return out;
   }
   const ColorMapHandle map = composeMap(edit);
-  // A direct pass cannot turn; a resampling one turns through its transform.
-  const cv::Size drawn = direct ? edit.size : edit.resultSize();
-  cv::Mat out = pool ? pool->take(drawn, CV_8UC3) : cv::Mat(drawn, CV_8UC3);
+  cv::Mat out = pool ? pool->take(edit.resultSize(), CV_8UC3) : cv::Mat(edit.resultSize(), CV_8UC3);
   drawMap(source, edit, map.get(), out);
-  return direct && edit.turns ? turned(out, edit.turns, pool) : out;
+  return out;
 }
 
 ImageSet renderSet(const ImageSet& set, BufferPool* pool) {

@@ -1,8 +1,8 @@
 #pragma once
 // Renders pending edits with the effects library: one colour map per edit, drawn in one pass per
-// image (in parallel strips), through an affine frame transform when the edit scales, is centred
-// on another frame, or resamples; quarter turns are folded into that transform or, for a pass
-// that reads pixels directly, made by a quarter-turn copy of the result.
+// image (in parallel strips), through an affine frame transform when the edit scales or is centred
+// on another frame; quarter turns turn each drawn strip into place with the library's quarter-turn
+// copy, in the same pass.
 #include "edit/buffer_pool.h"
 #include "image_set.h"
 
