@@ -1,6 +1,7 @@
 // One slider change re-rendered through the edit projects: the post-processing project on a
 // 1600 x 1067 working picture (every colour adjustment set, no noise reduction), and the save
-// project on a 24-megapixel picture. Reports the median of repeated runs and the page faults.
+// project on a 24-megapixel picture. Reports the median of repeated runs, the page faults and the
+// processor time of all threads per run.
 #include "image_entity.h"
 #include "support/test_images.h"
 
@@ -91,22 +92,34 @@ void setColourAdjustments(const Instance& base, const QString& suffix) {
   });
 }
 
-long pageFaults() {
+rusage processUsage() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt + usage.ru_majflt;
+  return usage;
+}
+
+long pageFaults(const rusage& usage) { return usage.ru_minflt + usage.ru_majflt; }
+
+// User and system time of all threads, in milliseconds.
+double cpuMilliseconds(const rusage& usage) {
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Moves the brightness slider and re-runs from `start`, as a slider command does.
 void sliderLoop(benchmark::State& state, const Instance& base, const QString& brightness, const QString& start) {
   int value = 10;
-  const long faults = pageFaults();
+  const rusage before = processUsage();
   for (auto _ : state) {
     value = value == 10 ? 11 : 10;
     change<CAlgorithmGlobalBrightness>(base, brightness, [&](auto& o) { o.setValue(value); });
     if (object<CBaseObject>(base, start).execute(true) != 0) state.SkipWithError("the run failed");
   }
-  state.counters["faults/run"] = double(pageFaults() - faults) / double(state.iterations());
+  const rusage after = processUsage();
+  const double runs = double(state.iterations());
+  state.counters["faults/run"] = double(pageFaults(after) - pageFaults(before)) / runs;
+  // The work of all threads: on a busy machine the wall time says more about the load.
+  state.counters["cpu_ms/run"] = (cpuMilliseconds(after) - cpuMilliseconds(before)) / runs;
 }
 
 void PreviewSlider(benchmark::State& state) {
