@@ -41,7 +41,7 @@ Status SmoothAndSharpObject::process(Job& job) {
 Status NoiseObject::process(Job& job) {
   const int strength = std::clamp(params().value, 0, 100);
   if (handedOn(job, strength == 0)) return {};
-  logStage(*this, Stage::NoiseReduction);
+  logStage(*this, kNoiseReductionStage);
   ImageSet pictures = writablePictures(job, buffers_);
   for (cv::Mat& picture : pictures.images) {
     cv::Mat smoothed = buffers_.take(picture.size(), CV_8UC3);

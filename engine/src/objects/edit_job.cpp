@@ -6,22 +6,7 @@
 
 namespace Zal::detail {
 
-namespace {
-
-QString stageText(Stage stage) {
-  switch (stage) {
-    case Stage::NoiseReduction: return QStringLiteral("Noise reducing...");
-    case Stage::Enhancement: return QStringLiteral("Enhancing the image...");
-    case Stage::Processing: return QStringLiteral("Processing...");
-    case Stage::Retrieving: return QStringLiteral("Retrieving image...");
-    case Stage::Cropping: return QStringLiteral("Cropping...");
-  }
-  return {};
-}
-
-}  // namespace
-
-void logStage(Node& node, Stage stage) { node.engine().log().logMessage(stageText(stage), LML_Information, int(stage), {}); }
+void logStage(Node& node, const Stage& stage) { logStage(node.engine().log(), stage); }
 
 Status extendEdit(Job& job, const std::function<Status(PendingEdit&)>& change) {
   if (handedOn(job, false)) return {};

@@ -1,6 +1,7 @@
 #pragma once
 // What the edit objects share: extending the pending edit of their first input, reading pictures
 // with the edit rendered, and reporting the stages the program shows.
+#include "stage_log.h"
 #include "edit/buffer_pool.h"
 #include "edit/pending_edit.h"
 #include "job.h"
@@ -13,8 +14,7 @@ namespace Zal::detail {
 class Node;
 
 // The stages the program shows while a run is under way.
-enum class Stage : int { NoiseReduction = 4, Enhancement = 5, Processing = 10, Retrieving = 11, Cropping = 12 };
-void logStage(Node& node, Stage stage);
+void logStage(Node& node, const Stage& stage);
 
 // Hands the first input on with its pending edit (a new one over its first image when it has
 // none) changed by `change`; without images the input passes as it is.

@@ -15,7 +15,7 @@ Status ROIMakerObject::process(Job& job) {
   const QSize asked = job.outputs.empty() ? QSize() : job.outputs.front().requestedSize;
   const cv::Size shownAt = asked.width() > 0 && asked.height() > 0 ? cv::Size(asked.width(), asked.height()) : cv::Size();
   // A region shown at its own size is a crop; one shown at another size is the view's.
-  if (shownAt.empty() || (shownAt.width == int(part.width) && shownAt.height == int(part.height))) logStage(*this, Stage::Cropping);
+  if (shownAt.empty() || (shownAt.width == int(part.width) && shownAt.height == int(part.height))) logStage(*this, kCroppingStage);
   return extendEdit(job, [&](PendingEdit& edit) { return edit.addRegion(part, shownAt); });
 }
 
@@ -31,7 +31,7 @@ Status RotateObject::process(Job& job) {
 }
 
 Status GlobalBeginObject::process(Job& job) {
-  logStage(*this, Stage::Processing);
+  logStage(*this, kProcessingStage);
   job.passThrough();
   return {};
 }
@@ -42,7 +42,7 @@ Status GlobalEndObject::process(Job& job) {
   PendingEdit edit = *input.edit;
   if (params().forSave) edit.dropScaling();
   else if (edit.size == cv::Size(int(std::lround(edit.region.width)), int(std::lround(edit.region.height))))
-    logStage(*this, Stage::Retrieving);
+    logStage(*this, kRetrievingStage);
   input.edit = std::make_shared<const PendingEdit>(std::move(edit));
   writeOutputs(job, renderSet(input, &buffers_));
   return {};

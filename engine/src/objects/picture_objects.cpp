@@ -64,7 +64,7 @@ Status BlendObject::process(Job& job) {
 Status ImageEnhanceObject::process(Job& job) {
   const int strength = std::clamp(params().value, 0, 100);
   if (handedOn(job, strength == 0)) return {};
-  logStage(*this, Stage::Enhancement);
+  logStage(*this, kEnhancementStage);
   const ImageSet input = renderedInput(job, 0);
   ImageSet enhanced;
   enhanced.exif = input.exif;
