@@ -32,12 +32,22 @@ const cv::Mat& photo() {
   return frame;
 }
 
-void perPixel(benchmark::State& state, const IplImage* image) {
-  state.counters["per_pixel"] = benchmark::Counter(double(image->width) * image->height * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+long minorFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  state.counters["page_faults"] = double(usage.ru_minflt);
+  return usage.ru_minflt;
+}
+
+// Times `render` over buffers the caller allocated and touched once, outside the timed loop, and
+// reports the time and the page faults per call: a render that faults is paying for fresh memory.
+template <class Render>
+void timeRenders(benchmark::State& state, const IplImage* image, Render render) {
+  render();  // warm-up: the library's own first touches are not part of the figure
+  const long faults = minorFaults();
+  for (auto _ : state) benchmark::DoNotOptimize(render());
+  state.counters["per_pixel"] = benchmark::Counter(double(image->width) * image->height * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["faults_per_call"] = double(minorFaults() - faults) / double(state.iterations());
 }
 
 struct MapDeleter {
@@ -65,8 +75,7 @@ void renderMap(benchmark::State& state, ColorMap* map) {
   IplPtr src = toIpl(photo());
   IplPtr dst(cvCreateImage(cvSize(src->width, src->height), IPL_DEPTH_8U, 3));
   std::memset(dst->imageData, 0, std::size_t(dst->imageSize));
-  for (auto _ : state) benchmark::DoNotOptimize(ptApplyMap(src.get(), nullptr, dst.get(), map, nullptr, nullptr));
-  perPixel(state, dst.get());
+  timeRenders(state, dst.get(), [&] { return ptApplyMap(src.get(), nullptr, dst.get(), map, nullptr, nullptr); });
 }
 
 void BM_ApplyMapFull(benchmark::State& state) { renderMap(state, fullMap().get()); }
@@ -80,8 +89,7 @@ void BM_SmoothFilter(benchmark::State& state) {
   IplPtr src = toIpl(photo());
   IplPtr dst = toIpl(photo());
   const double radius = double(state.range(0)) / 10;
-  for (auto _ : state) benchmark::DoNotOptimize(ptSmoothFilterSP(src.get(), dst.get(), radius, 60, 2, nullptr));
-  perPixel(state, dst.get());
+  timeRenders(state, dst.get(), [&] { return ptSmoothFilterSP(src.get(), dst.get(), radius, 60, 2, nullptr); });
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // The chroma products are formed in 64 bits: the same results wherever 32 bits suffice, and no
 // overflow for strongly saturated pixels under extreme settings.
 #include "pt/color_map.h"
+#include "pt/exact_division.h"
 
-#include <climits>
 #include <cstdint>
 
 namespace faldrex {
@@ -21,12 +21,27 @@ inline int curveLookup(const ColorMap& map, int v) {
   return entry * 32640 / 1023;
 }
 
-// The whole curve lookup for every luma 0..32767, built once per render.
-struct LumaCurve {
-  std::int32_t value[32768];
-  explicit LumaCurve(const ColorMap& map) {
-    for (int v = 0; v < 32768; ++v) value[v] = curveLookup(map, v);
+// 2^28 / the capacity of a luma before the chroma step (the divisor q of the capacity ratio).
+inline int capacityQuotient(int L) {
+  std::int64_t den;
+  if (L <= 0) den = (256 - std::int64_t(L)) * 127;
+  else if (const int t = 38390 - L; t <= 5623) den = (5879 - std::int64_t(t)) * 4915;
+  else den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
+  return int((std::int64_t(1) << 28) / den);
+}
+
+// What the colour stage needs of one luma value, built once per render: the curve lookup for every
+// luma 0..32767, and the capacity quotient for every luma the renderer can pass in (0..65535; only
+// negative gains give less).
+struct StageTables {
+  std::int32_t curve[32768];
+  std::uint16_t quotient[65536];  // at most 2^28 / 32512
+
+  explicit StageTables(const ColorMap& map) {
+    for (int v = 0; v < 32768; ++v) curve[v] = curveLookup(map, v);
+    for (int v = 0; v < 65536; ++v) quotient[v] = std::uint16_t(capacityQuotient(v));
   }
+  int quotientOf(int L) const { return L >= 0 && L < 65536 ? quotient[L] : capacityQuotient(L); }
 };
 
 namespace stage {
@@ -61,18 +76,11 @@ inline std::int64_t capacity(int v) { return std::int64_t(38390 - v) * v + 49139
 
 inline int clampQ15(int v) { return v < 0 ? 0 : (v > 32767 ? 32767 : v); }
 
-// Truncating division by a positive divisor, in 32 bits whenever both operands fit: the 64-bit
-// divide costs several times as much, and the operands nearly always fit.
-inline std::int64_t divide(std::int64_t n, std::int64_t d) {
-  if (n == std::int32_t(n) && d <= INT32_MAX) return std::int32_t(n) / std::int32_t(d);
-  return n / d;
-}
-
 // The hue-sector table interpolated between the two entries nearest to the pixel's hue.
 struct SectorWeights {
   int s1, s2;
   std::int64_t w1, w2;
-  std::int64_t at(const std::int32_t* row) const { return divide(w1 * row[s1] + w2 * row[s2], w1 + w2); }
+  std::int64_t at(const std::int32_t* row) const { return exactQuotient(w1 * row[s1] + w2 * row[s2], w1 + w2); }
 };
 
 inline SectorWeights sectorWeights(int dMax, int dMid, int dMin, const Ordering& o) {
@@ -89,7 +97,7 @@ inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
   }
   const int range = max - min;
   if (range == 0) return;
-  const int h = int((hue + divide(std::int64_t(mid - min) * 600, range) + 3600) % 3600);
+  const int h = int((hue + exactQuotient(std::int64_t(mid - min) * 600, range) + 3600) % 3600);
   if (h < 0) return;
   const int f = h % 600;
   const auto g = [&](int t) { return min + int(std::int64_t(range) * t / 600); };
@@ -107,9 +115,9 @@ inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
 }  // namespace stage
 
 // Brings a pixel (R, G, B in Q15, possibly outside 0..32767) into 0..32767 through the map's
-// colour adjustments. `curve` is the map's LumaCurve for the forms that read the curve.
+// colour adjustments. `tables` are the map's StageTables; the plain form does not read them.
 template <StageForm Form>
-[[gnu::always_inline]] inline void colourStage(const ColorMap& map, const LumaCurve* curve, int& R, int& G, int& B) {
+[[gnu::always_inline]] inline void colourStage(const ColorMap& map, const StageTables* tables, int& R, int& G, int& B) {
   using namespace stage;
   int c[3] = {R, G, B};
   int L = int((9798 * std::int64_t(R) + 19234 * std::int64_t(G) + 3736 * std::int64_t(B)) >> 15);
@@ -127,19 +135,10 @@ template <StageForm Form>
       dMin = (map.saturation * dMin) >> 8;
     }
   } else {
-    std::int64_t den;
-    if (L <= 0) {
-      den = (256 - std::int64_t(L)) * 127;
-      L = 0;
-    } else if (const int t = 38390 - L; t <= 5623) {
-      L = 32767;
-      den = (5879 - std::int64_t(t)) * 4915;
-    } else {
-      den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
-    }
-    const std::int64_t q = divide(std::int64_t(1) << 28, den);
+    const std::int64_t q = tables->quotientOf(L);
+    L = clampQ15(L);
     constexpr bool kCurve = Form == StageForm::Curve || Form == StageForm::CurveAndHueTable;
-    if constexpr (kCurve) L = curve->value[L];
+    if constexpr (kCurve) L = tables->curve[L];
     std::int64_t tableSaturation = 256;
     if constexpr (Form != StageForm::Curve) {
       if (dMax != 0) {
@@ -169,14 +168,14 @@ template <StageForm Form>
   // Gamut fit: the chroma shrinks towards the grey of the same luma.
   if (L + dMax > 32767) {
     const std::int64_t s = 32767 - L;
-    dMid = divide(dMid * s, dMax);
-    dMin = divide(dMin * s, dMax);
+    dMid = exactQuotient(dMid * s, dMax);
+    dMin = exactQuotient(dMin * s, dMax);
     dMax = s;
   }
   int max, mid, min;
   if (L + dMin < 0) {
-    max = int(divide(dMax * L, -dMin) + L);
-    mid = int(divide(dMid * L, -dMin) + L);
+    max = int(exactQuotient(dMax * L, -dMin) + L);
+    mid = int(exactQuotient(dMid * L, -dMin) + L);
     min = 0;
   } else {
     max = int(L + dMax);

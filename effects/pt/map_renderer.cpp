@@ -111,7 +111,7 @@ enum class Sampling { Direct, Bilinear, Aberration };
     // About 32768 (1 + d2/R^2)^2; bounded far outside the frame so that the square stays in range.
     std::int64_t t = std::min<std::int64_t>(((s.lensRadius2 + dx * dx + dy * dy) * s.lensInverse) >> 18, 1 << 24);
     t = (t * t) >> 9;
-    if (!(s.flags & kLensBrightens)) t = stage::divide(std::int64_t(1) << 30, t);
+    if (!(s.flags & kLensBrightens)) t = exactQuotient(std::int64_t(1) << 30, t);
     const std::int64_t k = ((t - 32768) * s.lensStrength + (1 << 23)) >> 8;
     for (int& v : c) v = saturate32((v * k) >> 15);
   }
@@ -132,7 +132,7 @@ enum class Sampling { Direct, Bilinear, Aberration };
 struct RenderJob {
   const MapRenderState& state;
   const ColorMap& map;
-  const LumaCurve* curve;
+  const StageTables* tables;
   const IplImage* source;
   const IplImage* second;
   IplImage* destination;
@@ -166,7 +166,7 @@ bool renderRows(const RenderJob& job, const Src& src) {
         }
       }
       pixelSteps(s, job.map, c, x, y);
-      colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
+      colourStage<Form>(job.map, job.tables, c[0], c[1], c[2]);
       // The colour stage leaves the values in 0..32767; the clamp only guards extreme settings.
       storePixel3(out, PixelQ15{c[0], c[1], c[2]});
     }
@@ -259,9 +259,9 @@ bool applyMap(const IplImage* source, const IplImage* secondSource, IplImage* de
     return false;
   }
 
-  std::unique_ptr<LumaCurve> curve;
-  if (variant & kMapCurve) curve = std::make_unique<LumaCurve>(map);
-  const RenderJob job{s, map, curve.get(), source, secondSource, destination, ProgressReport(progress)};
+  std::unique_ptr<StageTables> tables;
+  if (variant & 3) tables = std::make_unique<StageTables>(map);
+  const RenderJob job{s, map, tables.get(), source, secondSource, destination, ProgressReport(progress)};
   const bool two = variant & kMapBlend;
   switch (variant & 3) {
     case 0: return renderForm<StageForm::Plain>(job, two);

@@ -18,9 +18,9 @@ class ColourStage : public ::testing::Test {
 
   template <StageForm Form>
   Rgb run(Rgb in) {
-    const LumaCurve curve(*map);
+    const StageTables tables(*map);
     auto [r, g, b] = in;
-    colourStage<Form>(*map, &curve, r, g, b);
+    colourStage<Form>(*map, &tables, r, g, b);
     return {r, g, b};
   }
 
