@@ -21,27 +21,12 @@ inline int curveLookup(const ColorMap& map, int v) {
   return entry * 32640 / 1023;
 }
 
-// 2^28 / the capacity of a luma before the chroma step (the divisor q of the capacity ratio).
-inline int capacityQuotient(int L) {
-  std::int64_t den;
-  if (L <= 0) den = (256 - std::int64_t(L)) * 127;
-  else if (const int t = 38390 - L; t <= 5623) den = (5879 - std::int64_t(t)) * 4915;
-  else den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
-  return int((std::int64_t(1) << 28) / den);
-}
-
-// What the colour stage needs of one luma value, built once per render: the curve lookup for every
-// luma 0..32767, and the capacity quotient for every luma the renderer can pass in (0..65535; only
-// negative gains give less).
-struct StageTables {
-  std::int32_t curve[32768];
-  std::uint16_t quotient[65536];  // at most 2^28 / 32512
-
-  explicit StageTables(const ColorMap& map) {
-    for (int v = 0; v < 32768; ++v) curve[v] = curveLookup(map, v);
-    for (int v = 0; v < 65536; ++v) quotient[v] = std::uint16_t(capacityQuotient(v));
+// The whole curve lookup for every luma 0..32767, built once per render.
+struct LumaCurve {
+  std::int32_t value[32768];
+  explicit LumaCurve(const ColorMap& map) {
+    for (int v = 0; v < 32768; ++v) value[v] = curveLookup(map, v);
   }
-  int quotientOf(int L) const { return L >= 0 && L < 65536 ? quotient[L] : capacityQuotient(L); }
 };
 
 namespace stage {
@@ -115,9 +100,9 @@ inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
 }  // namespace stage
 
 // Brings a pixel (R, G, B in Q15, possibly outside 0..32767) into 0..32767 through the map's
-// colour adjustments. `tables` are the map's StageTables; the plain form does not read them.
+// colour adjustments. `curve` is the map's LumaCurve for the forms that read the curve.
 template <StageForm Form>
-[[gnu::always_inline]] inline void colourStage(const ColorMap& map, const StageTables* tables, int& R, int& G, int& B) {
+[[gnu::always_inline]] inline void colourStage(const ColorMap& map, const LumaCurve* curve, int& R, int& G, int& B) {
   using namespace stage;
   int c[3] = {R, G, B};
   int L = int((9798 * std::int64_t(R) + 19234 * std::int64_t(G) + 3736 * std::int64_t(B)) >> 15);
@@ -126,6 +111,8 @@ template <StageForm Form>
   int hue = map.hueRotation;
 
   if constexpr (Form == StageForm::Plain) {
+    // Without saturation or rotation the plain form only brings pixels back into range.
+    if (map.saturation == 256 && hue == 0 && std::uint32_t(R | G | B) <= 32767u) return;
     if (L > 32767 || L < 0) {
       L = L > 32767 ? 32767 : 0;
       dMax = dMid = dMin = 0;
@@ -135,10 +122,19 @@ template <StageForm Form>
       dMin = (map.saturation * dMin) >> 8;
     }
   } else {
-    const std::int64_t q = tables->quotientOf(L);
-    L = clampQ15(L);
+    std::int64_t den;
+    if (L <= 0) {
+      den = (256 - std::int64_t(L)) * 127;
+      L = 0;
+    } else if (const int t = 38390 - L; t <= 5623) {
+      L = 32767;
+      den = (5879 - std::int64_t(t)) * 4915;
+    } else {
+      den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
+    }
+    const std::int64_t q = exactQuotient(std::int64_t(1) << 28, den);
     constexpr bool kCurve = Form == StageForm::Curve || Form == StageForm::CurveAndHueTable;
-    if constexpr (kCurve) L = tables->curve[L];
+    if constexpr (kCurve) L = curve->value[L];
     std::int64_t tableSaturation = 256;
     if constexpr (Form != StageForm::Curve) {
       if (dMax != 0) {

@@ -22,8 +22,6 @@ class LensFalloff {
     return i < table_.size() ? table_[i] : factorOfTerm(t);
   }
 
-  std::int64_t radius2() const { return radius2_; }
-
  private:
   // About 32768 (1 + d2/R^2); bounded far outside the frame so that its square stays in range.
   std::int64_t term(std::int64_t dx, std::int64_t dy) const {

@@ -7,8 +7,8 @@
 #include "pt/progress.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -138,7 +138,7 @@ enum class Sampling { Direct, Bilinear, Aberration };
 struct RenderJob {
   const MapRenderState& state;
   const ColorMap& map;
-  const StageTables* tables;
+  const LumaCurve* curve;
   const IplImage* source;
   const IplImage* second;
   IplImage* destination;
@@ -172,7 +172,7 @@ bool renderRows(const RenderJob& job, const Src& src) {
         }
       }
       pixelSteps(s, job.map, c, x, y);
-      colourStage<Form>(job.map, job.tables, c[0], c[1], c[2]);
+      colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
       // The colour stage leaves the values in 0..32767; the clamp only guards extreme settings.
       storePixel3(out, PixelQ15{c[0], c[1], c[2]});
     }
@@ -259,9 +259,9 @@ bool applyMap(const IplImage* source, const IplImage* secondSource, IplImage* de
     return false;
   }
 
-  std::unique_ptr<StageTables> tables;
-  if (variant & 3) tables = std::make_unique<StageTables>(map);
-  const RenderJob job{s, map, tables.get(), source, secondSource, destination, ProgressReport(progress)};
+  std::unique_ptr<LumaCurve> curve;
+  if (variant & kMapCurve) curve = std::make_unique<LumaCurve>(map);
+  const RenderJob job{s, map, curve.get(), source, secondSource, destination, ProgressReport(progress)};
   const bool two = variant & kMapBlend;
   switch (variant & 3) {
     case 0: return renderForm<StageForm::Plain>(job, two);

@@ -18,9 +18,9 @@ class ColourStage : public ::testing::Test {
 
   template <StageForm Form>
   Rgb run(Rgb in) {
-    const StageTables tables(*map);
+    const LumaCurve curve(*map);
     auto [r, g, b] = in;
-    colourStage<Form>(*map, &tables, r, g, b);
+    colourStage<Form>(*map, &curve, r, g, b);
     return {r, g, b};
   }
 

@@ -67,7 +67,7 @@ TEST(RenderEquivalence, ColourStageFormsOnRandomPixels) {
   MapPtr map(ptNewColorMap());
   for (int round = 0; round < 400; ++round) {
     random.fill(*map);
-    const StageTables tables(*map);
+    const LumaCurve tables(*map);
     for (int i = 0; i < 1000; ++i) {
       int in[3];
       for (int& v : in) v = random.chance(95) ? random.uniform(-2000, 65535) : random.uniform(INT32_MIN, 65535);
