@@ -1,6 +1,7 @@
 // Speed of the adjustment primitives the engine renders with, on a 12-megapixel 8-bit BGR photo, one
 // thread. Targets: ptApplyMap (full map, no transform) under 15 ns per pixel, ptSmoothFilterSP under
-// 30 ns per pixel. The "per_pixel" counter gives the time per pixel.
+// 30 ns per pixel. The "per_pixel" counter gives the time per pixel, "faults_per_call" the page faults
+// of one call: source and destination are allocated and touched once, outside the timed loop.
 #include "faldrex/faldrex.h"
 #include "support/test_images.h"
 
