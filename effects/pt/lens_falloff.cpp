@@ -22,8 +22,9 @@ void LensFalloff::tabulate(std::int64_t maxDx, std::int64_t maxDy) {
   table_.clear();
   if (maxDx > kMaxDistance || maxDy > kMaxDistance) return;
   base_ = term(0, 0);
+  // Far from the centre the term's product wraps and stops growing with the distance: no table then.
   const std::int64_t entries = term(maxDx, maxDy) - base_ + 1;
-  if (entries > kMaxEntries) return;
+  if (entries <= 0 || entries > kMaxEntries) return;
   table_.resize(std::size_t(entries));
   for (std::int64_t i = 0; i < entries; ++i) table_[std::size_t(i)] = factorOfTerm(base_ + i);
 }
