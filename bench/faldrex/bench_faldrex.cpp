@@ -1,6 +1,7 @@
 // Speed of the adjustment primitives the engine renders with, on a 12-megapixel 8-bit BGR photo, one
 // thread. Targets: ptApplyMap (full map, no transform) under 15 ns per pixel, ptSmoothFilterSP under
-// 30 ns per pixel. The "per_pixel" counter gives the time per pixel.
+// 30 ns per pixel. The "per_pixel" counter gives the time per pixel, "faults_per_call" the page faults
+// of one call: source and destination are allocated and touched once, outside the timed loop.
 #include "faldrex/faldrex.h"
 #include "support/process_stats.h"
 #include "support/test_images.h"
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
-
 
 #include <cstring>
 #include <memory>
@@ -32,10 +32,16 @@ const cv::Mat& photo() {
   return frame;
 }
 
-void perPixel(benchmark::State& state, const IplImage* image) {
+// Times `render` over buffers the caller allocated and touched once, outside the timed loop, and
+// reports the time and the page faults per call: a render that faults is paying for fresh memory.
+template <class Render>
+void timeRenders(benchmark::State& state, const IplImage* image, Render render) {
+  render();  // warm-up: the library's own first touches are not part of the figure
+  const long faults = tarnwick::testing::pageFaults();
+  for (auto _ : state) benchmark::DoNotOptimize(render());
   state.counters["per_pixel"] = benchmark::Counter(double(image->width) * image->height * double(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["page_faults"] = double(tarnwick::testing::pageFaults());
+  state.counters["faults_per_call"] = double(tarnwick::testing::pageFaults() - faults) / double(state.iterations());
 }
 
 struct MapDeleter {
@@ -63,8 +69,7 @@ void renderMap(benchmark::State& state, ColorMap* map) {
   IplPtr src = toIpl(photo());
   IplPtr dst(cvCreateImage(cvSize(src->width, src->height), IPL_DEPTH_8U, 3));
   std::memset(dst->imageData, 0, std::size_t(dst->imageSize));
-  for (auto _ : state) benchmark::DoNotOptimize(ptApplyMap(src.get(), nullptr, dst.get(), map, nullptr, nullptr));
-  perPixel(state, dst.get());
+  timeRenders(state, dst.get(), [&] { return ptApplyMap(src.get(), nullptr, dst.get(), map, nullptr, nullptr); });
 }
 
 void BM_ApplyMapFull(benchmark::State& state) { renderMap(state, fullMap().get()); }
@@ -78,8 +83,7 @@ void BM_SmoothFilter(benchmark::State& state) {
   IplPtr src = toIpl(photo());
   IplPtr dst = toIpl(photo());
   const double radius = double(state.range(0)) / 10;
-  for (auto _ : state) benchmark::DoNotOptimize(ptSmoothFilterSP(src.get(), dst.get(), radius, 60, 2, nullptr));
-  perPixel(state, dst.get());
+  timeRenders(state, dst.get(), [&] { return ptSmoothFilterSP(src.get(), dst.get(), radius, 60, 2, nullptr); });
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // The chroma products are formed in 64 bits: the same results wherever 32 bits suffice, and no
 // overflow for strongly saturated pixels under extreme settings.
 #include "pt/color_map.h"
+#include "pt/exact_division.h"
 
-#include <climits>
 #include <cstdint>
 
 namespace faldrex {
@@ -61,18 +61,11 @@ inline std::int64_t capacity(int v) { return std::int64_t(38390 - v) * v + 49139
 
 inline int clampQ15(int v) { return v < 0 ? 0 : (v > 32767 ? 32767 : v); }
 
-// Truncating division by a positive divisor, in 32 bits whenever both operands fit: the 64-bit
-// divide costs several times as much, and the operands nearly always fit.
-inline std::int64_t divide(std::int64_t n, std::int64_t d) {
-  if (n == std::int32_t(n) && d <= INT32_MAX) return std::int32_t(n) / std::int32_t(d);
-  return n / d;
-}
-
 // The hue-sector table interpolated between the two entries nearest to the pixel's hue.
 struct SectorWeights {
   int s1, s2;
   std::int64_t w1, w2;
-  std::int64_t at(const std::int32_t* row) const { return divide(w1 * row[s1] + w2 * row[s2], w1 + w2); }
+  std::int64_t at(const std::int32_t* row) const { return exactQuotient(w1 * row[s1] + w2 * row[s2], w1 + w2); }
 };
 
 inline SectorWeights sectorWeights(int dMax, int dMid, int dMin, const Ordering& o) {
@@ -89,7 +82,7 @@ inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
   }
   const int range = max - min;
   if (range == 0) return;
-  const int h = int((hue + divide(std::int64_t(mid - min) * 600, range) + 3600) % 3600);
+  const int h = int((hue + exactQuotient(std::int64_t(mid - min) * 600, range) + 3600) % 3600);
   if (h < 0) return;
   const int f = h % 600;
   const auto g = [&](int t) { return min + int(std::int64_t(range) * t / 600); };
@@ -118,6 +111,8 @@ template <StageForm Form>
   int hue = map.hueRotation;
 
   if constexpr (Form == StageForm::Plain) {
+    // Without saturation or rotation the plain form only brings pixels back into range.
+    if (map.saturation == 256 && hue == 0 && std::uint32_t(R | G | B) <= 32767u) return;
     if (L > 32767 || L < 0) {
       L = L > 32767 ? 32767 : 0;
       dMax = dMid = dMin = 0;
@@ -137,7 +132,7 @@ template <StageForm Form>
     } else {
       den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
     }
-    const std::int64_t q = divide(std::int64_t(1) << 28, den);
+    const std::int64_t q = exactQuotient(std::int64_t(1) << 28, den);
     constexpr bool kCurve = Form == StageForm::Curve || Form == StageForm::CurveAndHueTable;
     if constexpr (kCurve) L = curve->value[L];
     std::int64_t tableSaturation = 256;
@@ -169,14 +164,14 @@ template <StageForm Form>
   // Gamut fit: the chroma shrinks towards the grey of the same luma.
   if (L + dMax > 32767) {
     const std::int64_t s = 32767 - L;
-    dMid = divide(dMid * s, dMax);
-    dMin = divide(dMin * s, dMax);
+    dMid = exactQuotient(dMid * s, dMax);
+    dMin = exactQuotient(dMin * s, dMax);
     dMax = s;
   }
   int max, mid, min;
   if (L + dMin < 0) {
-    max = int(divide(dMax * L, -dMin) + L);
-    mid = int(divide(dMid * L, -dMin) + L);
+    max = int(exactQuotient(dMax * L, -dMin) + L);
+    mid = int(exactQuotient(dMid * L, -dMin) + L);
     min = 0;
   } else {
     max = int(L + dMax);

@@ -3,12 +3,14 @@
 #include "pixel/core/pixel.h"
 #include "pt/colour_stage.h"
 #include "pt/image_checks.h"
+#include "pt/lens_falloff.h"
 #include "pt/progress.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace faldrex {
 
@@ -21,7 +23,6 @@ enum RenderBit : int {
   kSixteenBit = 4,
   kGains = kRenderGains,
   kLens = 16,
-  kLensBrightens = 32,
   kTechnicolor = kRenderTechnicolor,
 };
 
@@ -42,8 +43,18 @@ struct MapRenderState {
   std::int64_t maxX = 0, maxY = 0;
   std::int64_t centreX = 0, centreY = 0;
   int blendWeight = 0;
-  std::int64_t lensRadius2 = 0, lensInverse = 0, lensStrength = 0;
+  std::optional<LensFalloff> lens;
 };
+
+// The largest distance in whole pixels from the centre along one axis over the output frame: the
+// coordinate is affine in column and row, so its extremes lie at the corners.
+std::int64_t largestDistance(const Matrix& m, std::int64_t centre, int width, int height,
+                             std::int64_t (Matrix::*axis)(int, int) const) {
+  std::int64_t largest = 0;
+  for (const int col : {0, width - 1})
+    for (const int row : {0, height - 1}) largest = std::max(largest, std::abs(((m.*axis)(col, row) - centre) >> 15));
+  return largest;
+}
 
 int saturate32(std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -107,12 +118,7 @@ enum class Sampling { Direct, Bilinear, Aberration };
   if (s.flags & kGains)
     for (int k = 0; k < 3; ++k) c[k] = saturate32((std::int64_t(c[k]) * map.gains[k]) >> 13);
   if (s.flags & kLens) {
-    const std::int64_t dx = (x - s.centreX) >> 15, dy = (y - s.centreY) >> 15;
-    // About 32768 (1 + d2/R^2)^2; bounded far outside the frame so that the square stays in range.
-    std::int64_t t = std::min<std::int64_t>(((s.lensRadius2 + dx * dx + dy * dy) * s.lensInverse) >> 18, 1 << 24);
-    t = (t * t) >> 9;
-    if (!(s.flags & kLensBrightens)) t = stage::divide(std::int64_t(1) << 30, t);
-    const std::int64_t k = ((t - 32768) * s.lensStrength + (1 << 23)) >> 8;
+    const std::int64_t k = s.lens->factor((x - s.centreX) >> 15, (y - s.centreY) >> 15);
     for (int& v : c) v = saturate32((v * k) >> 15);
   }
   if (s.flags & kTechnicolor) {
@@ -231,16 +237,10 @@ bool applyMap(const IplImage* source, const IplImage* secondSource, IplImage* de
     s.centreY = frameH * 32768 / 2;
   }
   if (map.lensAmount != 0) {
-    // The amount is a percentage; the radius at least 1 and at most 32768, so that 2^30 / R^2 is a
-    // usable divisor.
-    const int amount = std::clamp(map.lensAmount, -100, 100);
     s.flags |= kLens;
-    if (amount > 0) s.flags |= kLensBrightens;
-    s.lensStrength = (std::abs(amount) * 256) / 100;
-    const double radius = double(std::max(frameW, frameH)) * std::pow(2.0, map.lensSize * 0.01);
-    const std::int64_t r = std::isnan(radius) ? 1 : std::int64_t(std::clamp(radius, 1.0, 32768.0));
-    s.lensRadius2 = r * r;
-    s.lensInverse = (std::int64_t(1) << 30) / s.lensRadius2;
+    s.lens.emplace(std::clamp(map.lensAmount, -100, 100), map.lensSize, frameW, frameH);
+    s.lens->tabulate(largestDistance(s.mainMatrix, s.centreX, destination->width, destination->height, &Matrix::x),
+                     largestDistance(s.mainMatrix, s.centreY, destination->width, destination->height, &Matrix::y));
   }
   if (map.aberrationRed != 0 || map.aberrationBlue != 0) {
     s.flags |= kResample | kAberration;

@@ -2,6 +2,7 @@
 
 #include "pt/image_checks.h"
 #include "pt/progress.h"
+#include "pt/smooth_kernel.h"
 
 #include <sys/mman.h>
 
@@ -42,9 +43,8 @@ int reflect(int i, int n) {
   return m < n ? m : period - 1 - m;
 }
 
-std::uint8_t toByte(std::int32_t sum) { return std::uint8_t(std::clamp(sum >> 15, 0, 255)); }
-
-// The blurred image: large, so it asks for huge pages, whose first touch is far cheaper.
+// The blurred image, with a kernel block of slack past its last row: large, so it asks for huge
+// pages, whose first touch is far cheaper.
 struct BlurBuffer {
   struct Free {
     void operator()(std::uint8_t* p) const { std::free(p); }
@@ -54,7 +54,7 @@ struct BlurBuffer {
 
   BlurBuffer(int width, int height) : rowBytes(std::size_t(width) * 3) {
     constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    const std::size_t bytes = (rowBytes * height + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t bytes = (rowBytes * height + SmoothKernel::kBlock + kHugePage - 1) / kHugePage * kHugePage;
     data.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, bytes)));
     if (!data) throw std::bad_alloc();
     madvise(data.get(), bytes, MADV_HUGEPAGE);
@@ -69,31 +69,26 @@ class SmoothFilter {
         taps_(2 * half_ + 1),
         width_(width),
         height_(height),
-        weights_(taps_),
+        kernel_(weights(radius, half_).data(), half_),
         progress_(progress),
         blur_(width, height),
-        sums_(std::size_t(width) * 3) {
-    smoothKernelWeights(radius, half_, weights_.data());
-  }
+        tapRows_(std::size_t(taps_)) {}
 
-  // Source rows through the horizontal kernel into the blur buffer.
+  // Source rows through the horizontal kernel into the blur buffer. Rows are written in order, so
+  // what a block writes past the end of a row is overwritten by the next one.
   bool horizontalPass(const IplImage* source) {
-    std::vector<std::uint8_t> padded(std::size_t(width_ + 2 * half_) * 3);
-    const std::size_t n = sums_.size();
+    const std::size_t n = blur_.rowBytes;
+    std::vector<std::uint8_t> padded(std::size_t(width_ + 2 * half_) * 3 + SmoothKernel::kBlock);
+    for (int k = 0; k < taps_; ++k) tapRows_[std::size_t(k)] = &padded[std::size_t(k) * 3];
     progress_.startPass(height_);
     for (int y = 0; y < height_; ++y) {
       if (!progress_.enterRow(y)) return false;
       const auto* in = reinterpret_cast<const std::uint8_t*>(source->imageData + std::ptrdiff_t(source->widthStep) * y);
-      for (int x = -half_; x < width_ + half_; ++x)
+      std::copy_n(in, n, &padded[std::size_t(half_) * 3]);
+      for (int x = -half_; x < 0; ++x) std::copy_n(in + 3 * reflect(x, width_), 3, &padded[std::size_t(x + half_) * 3]);
+      for (int x = width_; x < width_ + half_; ++x)
         std::copy_n(in + 3 * reflect(x, width_), 3, &padded[std::size_t(x + half_) * 3]);
-      std::fill(sums_.begin(), sums_.end(), 0);
-      for (int k = 0; k < taps_; ++k) {
-        const std::int32_t w = weights_[k];
-        const std::uint8_t* tap = &padded[std::size_t(k) * 3];
-        for (std::size_t i = 0; i < n; ++i) sums_[i] += w * tap[i];
-      }
-      std::uint8_t* out = blur_.row(y);
-      for (std::size_t i = 0; i < n; ++i) out[i] = toByte(sums_[i]);
+      kernel_.apply(tapRows_.data(), blur_.row(y), n);
     }
     return true;
   }
@@ -101,20 +96,15 @@ class SmoothFilter {
   // The blur buffer through the vertical kernel, in place: each output row is kept back until no
   // later row reads the original any more.
   bool verticalPass() {
-    const std::size_t n = sums_.size();
+    const std::size_t n = blur_.rowBytes;
     const int delay = std::min(half_, height_);
-    std::vector<std::vector<std::uint8_t>> pending(std::size_t(delay) + 1, std::vector<std::uint8_t>(n));
+    std::vector<std::vector<std::uint8_t>> pending(std::size_t(delay) + 1,
+                                                   std::vector<std::uint8_t>(n + SmoothKernel::kBlock));
     progress_.startPass(height_);
     for (int y = 0; y < height_; ++y) {
       if (!progress_.enterRow(y)) return false;
-      std::fill(sums_.begin(), sums_.end(), 0);
-      for (int k = 0; k < taps_; ++k) {
-        const std::int32_t w = weights_[k];
-        const std::uint8_t* tap = blur_.row(reflect(y + k - half_, height_));
-        for (std::size_t i = 0; i < n; ++i) sums_[i] += w * tap[i];
-      }
-      std::vector<std::uint8_t>& out = pending[std::size_t(y) % pending.size()];
-      for (std::size_t i = 0; i < n; ++i) out[i] = toByte(sums_[i]);
+      for (int k = 0; k < taps_; ++k) tapRows_[std::size_t(k)] = blur_.row(reflect(y + k - half_, height_));
+      kernel_.apply(tapRows_.data(), pending[std::size_t(y) % pending.size()].data(), n);
       // Row y - delay is read by no later output once row y is done.
       if (y >= delay) commit(pending, y - delay);
     }
@@ -122,36 +112,45 @@ class SmoothFilter {
     return true;
   }
 
-  // destination += (dead-zoned difference to the blur) x factor.
+  // destination += (dead-zoned difference to the blur) x factor, through a table of the change for
+  // each difference -255..255.
   bool combine(IplImage* destination, int amount, int threshold) {
     const double factor = -(amount / 100.0) * 32768 * 256 / (256 - threshold);
     const auto f = std::int64_t(std::clamp(factor, -1e12, 1e12));
-    const std::size_t n = sums_.size();
+    // A change beyond 255 either way saturates every byte alike, so the table keeps 16 bits.
+    std::int16_t change[511];
+    for (int d = -255; d <= 255; ++d) {
+      const int zoned = d > 0 ? std::max(d - threshold, 0) : std::min(d + threshold, 0);
+      change[d + 255] = std::int16_t(std::clamp<std::int64_t>((zoned * f) >> 15, -256, 256));
+    }
+    const std::size_t n = blur_.rowBytes;
     progress_.startPass(height_);
     for (int y = 0; y < height_; ++y) {
       if (!progress_.enterRow(y)) return false;
       auto* dst = reinterpret_cast<std::uint8_t*>(destination->imageData + std::ptrdiff_t(destination->widthStep) * y);
       const std::uint8_t* blurred = blur_.row(y);
-      for (std::size_t i = 0; i < n; ++i) {
-        int d = blurred[i] - dst[i];
-        d = d > 0 ? std::max(d - threshold, 0) : std::min(d + threshold, 0);
-        dst[i] = std::uint8_t(std::clamp<std::int64_t>(dst[i] + ((d * f) >> 15), 0, 255));
-      }
+      for (std::size_t i = 0; i < n; ++i) dst[i] = std::uint8_t(std::clamp(dst[i] + change[blurred[i] - dst[i] + 255], 0, 255));
     }
     return true;
   }
 
  private:
+  static std::vector<std::int32_t> weights(double radius, int half) {
+    std::vector<std::int32_t> w(std::size_t(2 * half + 1));
+    smoothKernelWeights(radius, half, w.data());
+    return w;
+  }
+
   void commit(const std::vector<std::vector<std::uint8_t>>& pending, int y) {
     const std::vector<std::uint8_t>& row = pending[std::size_t(y) % pending.size()];
-    std::copy(row.begin(), row.end(), blur_.row(y));
+    std::copy_n(row.begin(), blur_.rowBytes, blur_.row(y));
   }
 
   int half_, taps_, width_, height_;
-  std::vector<std::int32_t> weights_;
+  SmoothKernel kernel_;
   ProgressReport progress_;
   BlurBuffer blur_;
-  std::vector<std::int32_t> sums_;
+  std::vector<const std::uint8_t*> tapRows_;
 };
 
 }  // namespace

@@ -152,6 +152,17 @@ TEST(MapRenderer, LensBrightensAndDarkensTowardsTheCorners) {
   EXPECT_EQ(sampleAt(dark.get(), 0, 0, 1), 0);
 }
 
+TEST(MapRenderer, LensOnAFrameFarFromTheSource) {
+  // Distances of several hundred thousand pixels from a one-pixel radius: the lens terms wrap.
+  IplPtr src = filled(128, 6, 4);
+  MapPtr map(ptNewColorMap());
+  ptLensCorrection(map.get(), -100, -1000000);
+  TransformPtr t(ptNewTransform(0, 0, 6, 4));
+  ptTransformShift(t.get(), 300000, -250000);
+  IplPtr dst = makeImage(6, 4);
+  ASSERT_TRUE(ptApplyMap(src.get(), nullptr, dst.get(), map.get(), t.get(), nullptr));
+}
+
 TEST(MapRenderer, TechnicolorMixesRedAndGreen) {
   IplPtr src = makeImage(1, 1, IPL_DEPTH_8U, 3, [](int, int, int c) { return c == 0 ? 50 : (c == 1 ? 100 : 200); });
   IplPtr dst = makeImage(1, 1);

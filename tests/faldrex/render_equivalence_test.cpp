@@ -1,0 +1,125 @@
+// The optimised renderer, colour stage and filter against the step-by-step forms of
+// reference_render.cpp, on random maps, pixels and images: every byte must agree.
+#include "faldrex/faldrex.h"
+#include "handles.h"
+#include "ipl_image.h"
+#include "pt/colour_stage.h"
+#include "reference_render.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace faldrex {
+namespace {
+
+using testing::IplPtr;
+using testing::makeImage;
+using testing::MapPtr;
+using testing::rawBytes;
+
+class RandomSettings {
+ public:
+  explicit RandomSettings(unsigned seed) : rng_(seed) {}
+
+  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool chance(int percent) { return uniform(0, 99) < percent; }
+
+  // Mostly ordinary settings, now and then an extreme one.
+  void fill(ColorMap& map) {
+    map.mapFlags = uniform(0, 7);
+    map.renderFlags = (chance(70) ? kRenderGains : 0) | (chance(20) ? kRenderTechnicolor : 0);
+    int level = uniform(0, 1023);
+    for (std::int32_t& entry : map.curve) entry = level = std::clamp(level + uniform(-3, 6), 0, 1023);
+    for (std::int32_t& gain : map.gains) gain = chance(90) ? uniform(4000, 24000) : uniform(-20000, 2000000);
+    map.lensAmount = chance(50) ? uniform(-100, 100) : 0;
+    map.lensSize = uniform(-400, 300);
+    map.saturation = chance(90) ? uniform(0, 600) : uniform(600, 20000);
+    map.blendAmount = uniform(0, 100);
+    map.hueRotation = chance(50) ? 0 : (chance(90) ? uniform(-3600, 3600) : uniform(-40000, 40000));
+    for (std::int32_t& c : map.technicolor) c = uniform(0, 40000);
+    for (int k = 0; k < kHueSectors; ++k) {
+      map.hueOffsets[k] = chance(30) ? 0 : uniform(-900, 900);
+      map.hueSaturations[k] = chance(95) ? uniform(0, 600) : uniform(600, 20000);
+      map.hueLightness[k] = uniform(-20000, 20000);
+    }
+  }
+
+  // Samples spread over the whole range, with greys, near-greys and the extremes well represented.
+  IplPtr image(int width, int height, int depth) {
+    const int top = depth == IPL_DEPTH_16U ? 65535 : 255;
+    IplPtr image = makeImage(width, height, depth, 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int base = chance(10) ? (chance(50) ? 0 : top) : uniform(0, top);
+        const int spread = chance(30) ? uniform(0, 2) : top;
+        for (int c = 0; c < 3; ++c) testing::setSample(image.get(), x, y, c, std::clamp(base + uniform(-spread, spread), 0, top));
+      }
+    return image;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+TEST(RenderEquivalence, ColourStageFormsOnRandomPixels) {
+  RandomSettings random(11);
+  MapPtr map(ptNewColorMap());
+  for (int round = 0; round < 400; ++round) {
+    random.fill(*map);
+    const LumaCurve tables(*map);
+    for (int i = 0; i < 1000; ++i) {
+      int in[3];
+      for (int& v : in) v = random.chance(95) ? random.uniform(-2000, 65535) : random.uniform(INT32_MIN, 65535);
+      for (int form = 0; form < 4; ++form) {
+        int r = in[0], g = in[1], b = in[2], er = r, eg = g, eb = b;
+        testing::referenceColourStage(*map, form, er, eg, eb);
+        switch (form) {
+          case 0: colourStage<StageForm::Plain>(*map, &tables, r, g, b); break;
+          case 1: colourStage<StageForm::Curve>(*map, &tables, r, g, b); break;
+          case 2: colourStage<StageForm::HueTable>(*map, &tables, r, g, b); break;
+          default: colourStage<StageForm::CurveAndHueTable>(*map, &tables, r, g, b); break;
+        }
+        ASSERT_EQ(std::make_tuple(r, g, b), std::make_tuple(er, eg, eb))
+            << "round " << round << " form " << form << " in " << in[0] << "," << in[1] << "," << in[2];
+      }
+    }
+  }
+}
+
+TEST(RenderEquivalence, DirectRendersOnRandomMapsAndImages) {
+  RandomSettings random(5);
+  for (int round = 0; round < 150; ++round) {
+    MapPtr map(ptNewColorMap());
+    random.fill(*map);
+    const int width = random.uniform(1, 90), height = random.uniform(1, 40);
+    const int depth = random.chance(70) ? IPL_DEPTH_8U : IPL_DEPTH_16U;
+    IplPtr source = random.image(width, height, depth), second = random.image(width, height, depth);
+    IplPtr expected = makeImage(width, height), actual = makeImage(width, height);
+    IplImage* blend = random.chance(50) ? second.get() : nullptr;
+    testing::referenceApplyMap(source.get(), blend, expected.get(), *map);
+    ASSERT_TRUE(ptApplyMap(source.get(), blend, actual.get(), map.get(), nullptr, nullptr));
+    ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "round " << round;
+  }
+}
+
+TEST(RenderEquivalence, SmoothFilterOnRandomImages) {
+  RandomSettings random(3);
+  const double radii[] = {0.3, 0.5, 1.0, 2.0, 3.5, 6.0, 9.0};
+  for (int round = 0; round < 40; ++round) {
+    const int width = random.uniform(1, 70), height = random.uniform(1, 45);
+    const double radius = radii[round % 7];
+    const int amount = random.chance(20) ? random.uniform(-100000, 100000) : random.uniform(-150, 150);
+    const int threshold = random.uniform(-3, 255);
+    IplPtr source = random.image(width, height, IPL_DEPTH_8U);
+    IplPtr expected = random.chance(50) ? random.image(width, height, IPL_DEPTH_8U) : testing::fromMat(testing::asMat(source.get()));
+    IplPtr actual = testing::fromMat(testing::asMat(expected.get()));
+    testing::referenceSmoothFilter(source.get(), expected.get(), radius, amount, threshold);
+    ASSERT_TRUE(ptSmoothFilterSP(source.get(), actual.get(), radius, amount, threshold, nullptr));
+    ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get()))
+        << "round " << round << " " << width << "x" << height << " radius " << radius << " amount " << amount;
+  }
+}
+
+}  // namespace
+}  // namespace faldrex
