@@ -4,15 +4,21 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace Zal::detail {
+
+struct PendingEdit;
 
 // Images are never written once they belong to a set that an entity holds or handed out: an
 // algorithm makes new images for its result.
 struct ImageSet {
   std::vector<cv::Mat> images;
   QStringList exif;
+  // When set, `images` are the base images of an edit that is not rendered yet: the picture the
+  // set stands for is the edit applied to each of them (see edit/pending_edit.h).
+  std::shared_ptr<const PendingEdit> edit;
 };
 
 }  // namespace Zal::detail
