@@ -25,8 +25,10 @@ QStringList split(const QStringList& lines, bool runs) {
 
 PostProcessTest::PostProcessTest()
     : client_(QString::fromStdString(tarnwick::testing::programPath("client.cfg"))) {
-  // A small picture keeps every run quick.
-  seed("LDRCacheImageEntity", cv::Mat(80, 120, CV_8UC3, cv::Scalar(60, 110, 160)));
+  // A small picture keeps every run quick; both workers get the same one.
+  const cv::Mat picture(80, 120, CV_8UC3, cv::Scalar(60, 110, 160));
+  seed("LDRCacheImageEntity", picture);
+  seed("LDRCacheImageEntitySmall", picture);
 }
 
 void PostProcessTest::SetUp() {

@@ -26,7 +26,7 @@ namespace worker_testing {
 
 class PostProcessTest : public ::testing::Test {
  protected:
-  // The engine client's instance, with a small picture in its LDR cache.
+  // The engine client's instance, with a small picture in both LDR caches.
   PostProcessTest();
   void SetUp() override;
   void TearDown() override;
