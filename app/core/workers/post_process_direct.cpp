@@ -1,11 +1,12 @@
 // The operations the engine client calls on the post-processing worker directly, on the GUI thread.
+#include "post_process_names.h"
 #include "post_process_thread.h"
 
 namespace Zal {
 
 CImageEntity* CPostProcessThread::getCutResultImageEntity() {
   std::lock_guard lock(workMutex());
-  return findObject<CImageEntity>(QStringLiteral("CutResultImageEntity"));
+  return findObject<CImageEntity>(post_process::kCutResult);
 }
 
 void CPostProcessThread::setOrgSize(int width, int height) {

@@ -1,16 +1,11 @@
 #include "post_process_thread.h"
 
+#include "post_process_names.h"
 #include "value_command.h"
 
 namespace Zal {
 
-namespace {
-
-const QString kMainRegion = QStringLiteral("MainROIMaker");
-const QString kCutRegion = QStringLiteral("CutROIMaker");
-const QString kCutResult = QStringLiteral("CutResultImageEntity");
-
-}  // namespace
+using namespace post_process;
 
 CPostProcessThread::CPostProcessThread(bool small, QObject* parent)
     : CQueuedWorker(workerProfile(EWorkerKind::PostProcess), parent), small_(small) {}

@@ -2,20 +2,16 @@
 // full picture, and the white balance it measured.
 #include "post_process_thread.h"
 
+#include "post_process_names.h"
 #include "preview_geometry.h"
 
 #include <QVector4D>
 
 namespace Zal {
 
-namespace {
+using namespace post_process;
 
-const QString kWorking = QStringLiteral("WorkingImageEntity");
-const QString kCutResult = QStringLiteral("CutResultImageEntity");
-const QString kCutRegion = QStringLiteral("CutROIMaker");
-const QString kBlendResult = QStringLiteral("BlendResultImageEntity");
-const QString kGraphEnd = QStringLiteral("AlgorithmGlobalEnd");
-const QString kMainRegion = QStringLiteral("MainROIMaker");
+namespace {
 
 // The preview request: doubles {output width, output height, region left, top, width, height,
 // source width, source height, scale, zoom}, ints {pid, rotation}.
