@@ -8,6 +8,7 @@ ImageSet ImageStore::snapshot() const {
   std::lock_guard lock(mutex_);
   ImageSet set;
   set.exif = exif_;
+  set.frameExif = frameExif_;
   set.images.reserve(images_.size());
   for (const auto& image : images_) set.images.push_back(image->pixels);
   return set;
@@ -21,6 +22,7 @@ void ImageStore::replace(const ImageSet& images) {
   std::lock_guard lock(mutex_);
   images_.swap(fresh);
   exif_ = images.exif;
+  frameExif_ = images.frameExif;
   // The old images are released after the lock, when `fresh` goes.
 }
 

@@ -32,6 +32,7 @@ class ImageStore {
   // Not const, so that callers may be handed a modifiable IplImage header.
   std::vector<std::shared_ptr<StoredImage>> images_;
   QStringList exif_;
+  std::vector<io::ExifInfo> frameExif_;
 };
 
 }  // namespace Zal::detail

@@ -31,7 +31,8 @@ class ObjectManager final : public CObjectManager {
   Status run(Node& root, bool followGraph);
   // Ends the run under way, or the next one, before its next object.
   void requestCancel() { cancel_ = true; }
-  bool cancelRequested() const { return cancel_; }
+  // Set by a cancel until the run ends; work inside an object checks it as it goes.
+  const std::atomic<bool>& cancelFlag() const { return cancel_; }
 
   // "name (class)" per object, in declared order.
   QStringList describeObjects() const;

@@ -1,6 +1,7 @@
 // What execute runs: the object and exactly what follows it in the graph, in order.
 #include "engine_test_support.h"
 #include "image_entity.h"
+#include "support/test_images.h"
 
 #include "zal/testing/call_recorder.h"
 
@@ -132,6 +133,7 @@ TEST(GraphRun, CancellingTheImporterEndsTheRunBeforeItsNextObjectAndOnlyThatRun)
       "object Second CProbe in=B\n");
   auto* importer = dynamic_cast<Zal::CImageImporter*>(instance.engine().objects().getObject("Importer", 0));
   ASSERT_NE(importer, nullptr);
+  importer->setSourceImagePath(QString::fromStdString(tarnwick::testing::testdataPath("brackets/Flowers/Flowers2.jpg")));
   instance.probe("First").duringRun = [importer] { std::thread([importer] { importer->cancelImporter(); }).join(); };
   Zal::CCallRecorder recorder;
   QString message;

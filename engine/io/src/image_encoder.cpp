@@ -62,6 +62,8 @@ bool isSupportedImage(const cv::Mat& image) {
 
 }  // namespace
 
+bool holdsRadiance(const std::string& path) { return isHdrFormat(outputFormat(path)); }
+
 IoStatus saveImageFile(const std::string& path, const cv::Mat& image, const SaveOptions& options) {
   try {
     if (path.empty()) return {kInvalidArgument, "No file name was given for saving."};

@@ -56,6 +56,11 @@ class ImageImporterObject : public ParameterObject<CImageImporter, ImporterParam
   ZAL_GETTER(int, getSourceWidth, sourceWidth)
   ZAL_GETTER(int, getSourceHeight, sourceHeight)
   void cancelImporter() override;
+
+ protected:
+  // Reads the files into the first output entity (and a single HDR or EXR file into the second
+  // one too); with a target size, reduced pictures within it.
+  Status process(Job& job) override;
 };
 
 }  // namespace Zal::detail

@@ -22,7 +22,8 @@ cv::Mat fitInto(const cv::Mat& image, const QSize& box) {
 Status ImageScalerObject::process(Job& job) {
   if (job.inputs.empty()) return {};
   for (OutputPort& output : job.outputs) {
-    output.result.exif = job.inputs.front().exif;
+    // The texts and shooting data go with the images.
+    output.result = job.inputs.front();
     output.result.images.clear();
     for (const cv::Mat& image : job.inputs.front().images) output.result.images.push_back(fitInto(image, output.requestedSize));
     output.written = true;

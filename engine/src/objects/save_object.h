@@ -27,6 +27,11 @@ class SaveObject : public ParameterObject<CAlgorithmSave, SaveParams> {
     change("setQualityType", {int(quality)}, [=](SaveParams& p) { p.quality = quality; });
   }
   ZAL_SETTER(bool, setIsTif16, tiff16)
+
+ protected:
+  // Writes the picture that reaches the object, or for ".hdr" and ".exr" files the merged HDR
+  // image, in the format of the file name's suffix.
+  Status process(Job& job) override;
 };
 
 }  // namespace Zal::detail

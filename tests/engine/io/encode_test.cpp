@@ -4,6 +4,7 @@
 #include "image_format.h"
 #include "io_fixtures.h"
 #include "support/test_images.h"
+#include "support/unprivileged.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
@@ -335,18 +336,20 @@ TEST(SaveImageFile, AReadOnlyFolderLeavesTheExistingFileIntact) {
   const std::string path = folder.file("photo.jpg");
   const std::string old = readBytes(photoPath());
   writeBytes(path, old);
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  // A privileged user writes into read-only folders all the same.
-  const std::string probe = folder.file("probe");
-  writeBytes(probe, "x");
-  if (std::filesystem::exists(probe)) {
-    std::filesystem::remove(probe);
-    GTEST_SKIP() << "this user can write into read-only folders";
-  }
-  const Zal::io::IoStatus status = saveImageFile(path, photo(0.02));
-  EXPECT_EQ(status.code, Zal::io::kWriteFailed);
-  EXPECT_NE(status.message.find(path), std::string::npos) << status.message;
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  const cv::Mat image = photo(0.02);
+  // As "nobody" when the tests run as root, for whom no folder is read-only.
+  const std::string answer = tarnwick::testing::runUnprivileged([&] {
+    const Zal::io::IoStatus status = saveImageFile(path, image);
+    return std::to_string(status.code) + " " + status.message;
+  });
+  EXPECT_EQ(answer.substr(0, answer.find(' ')), std::to_string(Zal::io::kWriteFailed)) << answer;
+  EXPECT_NE(answer.find(path), std::string::npos) << answer;
+  EXPECT_NE(answer.find("Permission denied"), std::string::npos) << answer;
   EXPECT_EQ(readBytes(path), old);
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"photo.jpg"});
 }
 
 }  // namespace

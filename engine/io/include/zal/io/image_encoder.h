@@ -28,6 +28,9 @@ struct SaveOptions {
   std::string metadataSource;
 };
 
+// Whether a file of that name is written as floating-point radiance (".hdr" or ".exr", any case).
+bool holdsRadiance(const std::string& path);
+
 // Writes a BGR image (8UC3, 16UC3 or 32FC3) to `path`. The depth is converted to what the format
 // holds: 8-bit for JPEG, BMP, PNG and TIFF, 16-bit for 16-bit TIFF, float for HDR and EXR.
 IoStatus saveImageFile(const std::string& path, const cv::Mat& image, const SaveOptions& options = {});
