@@ -34,20 +34,23 @@ void ImageEntity::setHeight(int height) {
 }
 
 int ImageEntity::getWidth() const {
-  const auto first = store()->at(0);
-  return first ? first->pixels.cols : params().width;
+  cv::Size size;
+  int bits = 0;
+  return store()->firstImage(&size, &bits) ? size.width : params().width;
 }
 
 int ImageEntity::getHeight() const {
-  const auto first = store()->at(0);
-  return first ? first->pixels.rows : params().height;
+  cv::Size size;
+  int bits = 0;
+  return store()->firstImage(&size, &bits) ? size.height : params().height;
 }
 
 int ImageEntity::getImageCount() const { return store()->count(); }
 
 int ImageEntity::getDepth() const {
-  const auto first = store()->at(0);
-  return first ? bitsPerChannel(first->pixels) : 0;
+  cv::Size size;
+  int bits = 0;
+  return store()->firstImage(&size, &bits) ? bits : 0;
 }
 
 QImage ImageEntity::getQImage(int index) const {

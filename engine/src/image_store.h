@@ -16,8 +16,11 @@ struct StoredImage {
   IplImage header;
 };
 
+// A list written with a pending edit keeps it for the runs that read it; a reader outside a run
+// gets the rendered picture, made on its first look.
 class ImageStore {
  public:
+  // As written: a pending edit stays pending.
   ImageSet snapshot() const;
   // Replaces the whole list; images handed out before stay as they are.
   void replace(const ImageSet& images);
@@ -25,12 +28,20 @@ class ImageStore {
   int count() const;
   // Null when `index` is out of range.
   std::shared_ptr<const StoredImage> at(int index) const;
+  // Size and bits per channel of the first image as readers see it, without rendering; false
+  // without images.
+  bool firstImage(cv::Size* size, int* bits) const;
   QStringList exif() const;
 
  private:
+  // Renders a pending edit into the stored images; called with the mutex held.
+  void resolve() const;
+
   mutable std::mutex mutex_;
   // Not const, so that callers may be handed a modifiable IplImage header.
-  std::vector<std::shared_ptr<StoredImage>> images_;
+  mutable std::vector<std::shared_ptr<StoredImage>> images_;
+  // The list as written while its edit is not rendered yet.
+  mutable ImageSet pending_;
   QStringList exif_;
   std::vector<io::ExifInfo> frameExif_;
 };

@@ -126,7 +126,7 @@ TEST_F(EngineWorkerTest, MissingConfigProjectOrObjectIsAnsweredNotCrashed) {
 
 TEST_F(EngineWorkerTest, MissingSharedEntityIsLoggedAndTheJobStillRuns) {
   const QString config =
-      files_.write("worker", "entity InputImageEntity\nobject Job CAlgorithmGlobalBegin in=InputImageEntity\n");
+      files_.write("worker", "entity InputImageEntity\nobject Job CRotate in=InputImageEntity\n");
   TestJobWorker worker(testProfile(config, ELogForwarding::Everything), "Job");
   replies_.listen(&worker);
   worker.setJobInfo(client_.entities(), 1);

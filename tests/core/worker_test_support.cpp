@@ -30,7 +30,7 @@ QString ProjectFiles::write(const QString& name, const char* project) {
 const char* const kWorkerProject =
     "entity InputImageEntity\n"
     "entity OutputImageEntity\n"
-    "object Job CAlgorithmGlobalBegin in=InputImageEntity out=OutputImageEntity\n";
+    "object Job CRotate in=InputImageEntity out=OutputImageEntity\n";
 
 const char* const kClientProject =
     "entity InputImageEntity\n"

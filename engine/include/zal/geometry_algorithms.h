@@ -20,7 +20,8 @@ class ZAL_API CROIMaker : public CBaseObject {
 
 class ZAL_API CRotate : public CBaseObject {
  public:
-  // Degrees clockwise: 0, 90, 180 or 270.
+  // Degrees counter-clockwise, as the view turns the picture: 0, 90, 180 or 270 (one clockwise
+  // turn is 270).
   virtual void setValue(int degrees) = 0;
 
  protected:

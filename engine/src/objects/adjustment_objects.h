@@ -1,5 +1,8 @@
 #pragma once
-// The adjustment classes with more than one value.
+// The adjustment classes with more than one value. The colour adjustments add their step to the
+// pending edit of their input (edit/adjustment_steps.h); nothing is drawn until a later object
+// needs the pixels.
+#include "edit/buffer_pool.h"
 #include "objects/parameter_macros.h"
 #include "parameter_object.h"
 
@@ -16,6 +19,9 @@ class ExposureObject : public ParameterObject<CAlgorithmExposure, ExposureParams
  public:
   using ParameterObject::ParameterObject;
   ZAL_PARAMETER(int, ExposureValue, exposure)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 struct LightDarkParams {
@@ -32,6 +38,9 @@ class LightDarkObject : public ParameterObject<CAlgorithmLightDark, LightDarkPar
   using ParameterObject::ParameterObject;
   ZAL_PARAMETER(int, LightValue, light)
   ZAL_PARAMETER(int, DarkValue, dark)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 struct WhiteBlackPointParams {
@@ -48,6 +57,9 @@ class WhiteBlackPointObject : public ParameterObject<CAlgorithmWhiteBlackPoint, 
   using ParameterObject::ParameterObject;
   ZAL_PARAMETER(int, WhiteValue, white)
   ZAL_PARAMETER(int, BlackValue, black)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 struct CurveParams {
@@ -60,6 +72,9 @@ class CurveObject : public ParameterObject<CAlgorithmCurve, CurveParams> {
   using ParameterObject::ParameterObject;
   ZAL_GETTER(QPolygon, getCurveValue, points)
   ZAL_SETTER(const QPolygon&, setCurveValue, points)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 // Temperature and tint on the adjustment scales: 0 to 9000 (neutral 4500) and 0 to 1100 (neutral 550).
@@ -77,6 +92,9 @@ class ColorObject : public ParameterObject<CAlgorithmColor, ColorParams> {
   using ParameterObject::ParameterObject;
   ZAL_PARAMETER(int, TempValue, temperature)
   ZAL_PARAMETER(int, TintValue, tint)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 // What the last run measured, on the scales of ColorParams.
@@ -86,11 +104,15 @@ struct WhiteBalanceResult {
   static constexpr const auto& fields = noFields<WhiteBalanceResult>;
 };
 
+// Measures the white balance of its first input with the effects library's histography.
 class AutoWhiteBalanceObject : public ParameterObject<CAlgorithmAutoWhiteBalance, WhiteBalanceResult> {
  public:
   using ParameterObject::ParameterObject;
   ZAL_GETTER(int, getTempValue, temperature)
   ZAL_GETTER(int, getTintValue, tint)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 struct SmoothAndSharpParams {
@@ -106,6 +128,8 @@ struct SmoothAndSharpParams {
   }};
 };
 
+// Renders the pending edit and smooths (amount < 0) or sharpens it; radius 0..1000 is 0..10 pixels
+// of the full picture, threshold 0..100.
 class SmoothAndSharpObject : public ParameterObject<CAlgorithmSmoothAndSharp, SmoothAndSharpParams> {
  public:
   using ParameterObject::ParameterObject;
@@ -118,6 +142,12 @@ class SmoothAndSharpObject : public ParameterObject<CAlgorithmSmoothAndSharp, Sm
       p.originalHeight = height;
     });
   }
+
+ protected:
+  Status process(Job& job) override;
+
+ private:
+  BufferPool buffers_;
 };
 
 struct AberrationParams {
@@ -134,6 +164,9 @@ class AberrationObject : public ParameterObject<CAlgorithmAberration, Aberration
   using ParameterObject::ParameterObject;
   ZAL_PARAMETER(int, RedValue, red)
   ZAL_PARAMETER(int, BlueValue, blue)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 struct LensCorrectionParams {
@@ -150,6 +183,9 @@ class LensCorrectionObject : public ParameterObject<CAlgorithmLensCorrection, Le
   using ParameterObject::ParameterObject;
   ZAL_PARAMETER(int, AmountValue, amount)
   ZAL_PARAMETER(int, MidpointValue, midpoint)
+
+ protected:
+  Status process(Job& job) override;
 };
 
 }  // namespace Zal::detail

@@ -5,6 +5,8 @@
 
 #include "zal/effect_algorithms.h"
 
+#include <atomic>
+
 namespace Zal::detail {
 
 struct EffectParams {
@@ -16,11 +18,19 @@ struct EffectParams {
   }};
 };
 
+// The effect catalogue is not part of the engine yet: the picture passes as it is, and the first
+// run says so in the log.
 class GlobalEffectObject : public ParameterObject<CAlgorithmGlobalEffect, EffectParams> {
  public:
   using ParameterObject::ParameterObject;
   ZAL_SETTER(int, setEffecttype, type)
   ZAL_SETTER(int, setIndex, index)
+
+ protected:
+  Status process(Job& job) override;
+
+ private:
+  std::atomic<bool> reported_{false};
 };
 
 }  // namespace Zal::detail

@@ -6,7 +6,7 @@
 #include "objects/hdr_objects.h"
 #include "objects/image_importer.h"
 #include "objects/save_object.h"
-#include "objects/value_objects.h"
+#include "objects/value_adjustments.h"
 
 #include "zal/adjustment_algorithms.h"
 #include "zal/effect_algorithms.h"
@@ -20,10 +20,10 @@ ObjectFactory makeStandard() {
   factory.add("CImageImporter", ObjectFactory::maker<ImageImporterObject>());
   factory.add("CAlgorithmMerge", ObjectFactory::maker<MergeObject>());
   factory.add("CAlgorithmToneMapping", ObjectFactory::maker<ToneMappingObject>());
-  factory.add("CAlgorithmImageEnhance", ObjectFactory::maker<SetValueObject<CAlgorithmImageEnhance>>());
-  factory.add("CAlgorithmGlobalBrightness", ObjectFactory::maker<ValueObject<CAlgorithmGlobalBrightness>>());
-  factory.add("CAlgorithmGlobalContrast", ObjectFactory::maker<ValueObject<CAlgorithmGlobalContrast>>());
-  factory.add("CAlgorithmGlobalSaturation", ObjectFactory::maker<ValueObject<CAlgorithmGlobalSaturation>>());
+  factory.add("CAlgorithmImageEnhance", ObjectFactory::maker<ImageEnhanceObject>());
+  factory.add("CAlgorithmGlobalBrightness", ObjectFactory::maker<BrightnessObject>());
+  factory.add("CAlgorithmGlobalContrast", ObjectFactory::maker<ContrastObject>());
+  factory.add("CAlgorithmGlobalSaturation", ObjectFactory::maker<SaturationObject>());
   factory.add("CAlgorithmExposure", ObjectFactory::maker<ExposureObject>());
   factory.add("CAlgorithmLightDark", ObjectFactory::maker<LightDarkObject>());
   factory.add("CAlgorithmWhiteBlackPoint", ObjectFactory::maker<WhiteBlackPointObject>());
@@ -33,11 +33,11 @@ ObjectFactory makeStandard() {
   factory.add("CAlgorithmSmoothAndSharp", ObjectFactory::maker<SmoothAndSharpObject>());
   factory.add("CAlgorithmAberration", ObjectFactory::maker<AberrationObject>());
   factory.add("CAlgorithmLensCorrection", ObjectFactory::maker<LensCorrectionObject>());
-  factory.add("CAlgorithmNoise", ObjectFactory::maker<SetValueObject<CAlgorithmNoise>>());
+  factory.add("CAlgorithmNoise", ObjectFactory::maker<NoiseObject>());
   factory.add("CAlgorithmGlobalEffect", ObjectFactory::maker<GlobalEffectObject>());
-  factory.add("CAlgorithmImageBlend", ObjectFactory::maker<ValueObject<CAlgorithmImageBlend>>());
+  factory.add("CAlgorithmImageBlend", ObjectFactory::maker<BlendObject>());
   factory.add("CROIMaker", ObjectFactory::maker<ROIMakerObject>());
-  factory.add("CRotate", ObjectFactory::maker<SetValueObject<CRotate>>());
+  factory.add("CRotate", ObjectFactory::maker<RotateObject>());
   factory.add("CAlgorithmGlobalBegin", ObjectFactory::maker<GlobalBeginObject>());
   factory.add("CAlgorithmGlobalEnd", ObjectFactory::maker<GlobalEndObject>());
   factory.add("CImageScaler", ObjectFactory::maker<ImageScalerObject>());
