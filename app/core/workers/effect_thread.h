@@ -1,0 +1,49 @@
+#pragma once
+// Renders the large preview of the effect dialog: the current picture with every adjustment, one
+// photo effect and its strength. It stays started while the dialog is in use and takes commands:
+// pid 1 shows an effect (the value is its id) at full strength, pid 2 sets the blend value (0 to
+// 100; 0 is the full effect).
+#include "algorithm_values.h"
+#include "object_changes.h"
+#include "queued_worker.h"
+
+#include <QPoint>
+#include <QVector>
+
+namespace Zal {
+
+class CEffectThread final : public CObjectChanges<CQueuedWorker> {
+ public:
+  enum ECommand { ShowEffect = 1, SetBlend = 2 };
+  // The request id of the first render.
+  static constexpr int kFirstRenderRequestId = 11;
+
+  explicit CEffectThread(QObject* parent = nullptr);
+  ~CEffectThread() override;
+
+  // GUI thread, before start: shares `source` (the full-size post-processing worker's cropped
+  // picture) and `output`, applies the adjustments and renders the first preview on this thread;
+  // its finished carries request id 11.
+  bool setEffectInfo(CImageEntity* source, CImageEntity* output, const AlgorithmValues& values, QVector<QPoint> curve);
+
+  // Posts a command; false when it was parked because a render runs and `coalesce` allows it.
+  bool pipeline(int pid, int value, int requestId, bool coalesce);
+
+  // The executor, on the worker thread.
+  void setPipeline(const SPipelineCommand& command);
+
+ protected:
+  void executeCommand(const SPipelineCommand& command) override { setPipeline(command); }
+  void resetWorkerState() override;
+
+ private:
+  void applyAdjustments(const AlgorithmValues& values, const QVector<QPoint>& curve);
+  void showEffect(int effectId);
+  void setBlend(const SPipelineParam& param);
+
+  // Looked up once at set-up.
+  CAlgorithmGlobalEffect* effect_ = nullptr;
+  CAlgorithmImageBlend* blend_ = nullptr;
+};
+
+}  // namespace Zal
