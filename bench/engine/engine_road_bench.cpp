@@ -13,6 +13,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/photo.hpp>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVector4D>
 
@@ -143,9 +144,14 @@ int main() {
       ldr.convertTo(ldr, CV_8UC3, 255.0);
     }));
     row("TonemapReinhard (and 8 bits)", theirs.back());
-    theirs.push_back(timed([&] { cv::imwrite(folder.filePath("opencv.jpg").toStdString(), ldr, {cv::IMWRITE_JPEG_QUALITY, 95}); }));
+    theirs.push_back(timed([&] {
+      if (!cv::imwrite(folder.filePath("opencv.jpg").toStdString(), ldr, {cv::IMWRITE_JPEG_QUALITY, 95}))
+        throw std::runtime_error("imwrite failed");
+    }));
     row("imwrite JPEG", theirs.back());
   }
+  std::printf("  written: engine %lld bytes, OpenCV %lld bytes\n", QFileInfo(folder.filePath("engine.jpg")).size(),
+              QFileInfo(folder.filePath("opencv.jpg")).size());
   std::printf("  peak memory of the whole run                                   %6.0f MB\n\n", tarnwick::testing::peakMegabytes());
 
   const char* phases[] = {"read", "merge", "tone mapping", "save"};
