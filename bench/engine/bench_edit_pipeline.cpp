@@ -2,6 +2,7 @@
 // 1600 x 1067 working picture (every colour adjustment set, no noise reduction), and the save
 // project on a 24-megapixel picture. Reports the median of repeated runs, the page faults and the
 // processor time of all threads per run.
+#include "engine_instance.h"
 #include "image_entity.h"
 #include "support/test_images.h"
 
@@ -23,25 +24,9 @@ namespace {
 
 using namespace Zal;
 
-struct ReleaseBase {
-  void operator()(CBase* base) const { Zal_ReleaseBase(base); }
-};
-using Instance = std::unique_ptr<CBase, ReleaseBase>;
-
-Instance instance(const char* config) {
-  Instance base(Zal_CreateBase(QString::fromStdString(tarnwick::testing::programPath(config)), {}, {}));
-  base->getLog()->enableDefaultOutput(false);
-  if (base->getObjectManager()->loadProject(base->getConfigValue("Project", "PipelineFile", {}).toString(), 0) != 1)
-    throw std::runtime_error(std::string("cannot load the project of ") + config);
-  return base;
-}
-
-template <class T>
-T& object(const Instance& base, const QString& name) {
-  auto* found = dynamic_cast<T*>(base->getObjectManager()->getObject(name, 0));
-  if (!found) throw std::runtime_error("no object " + name.toStdString());
-  return *found;
-}
+using tarnwick::bench::Instance;
+using tarnwick::bench::instance;
+using tarnwick::bench::object;
 
 template <class T, class Fn>
 void change(const Instance& base, const QString& name, Fn fn) {

@@ -3,6 +3,7 @@
 // with MergeDebevec and TonemapReinhard, and alignment timed apart (AlignLDR per frame pair,
 // shift only and with rotation, against AlignMTB). Each road runs twice: the first run touches
 // fresh memory, the second shows what reuse gives. Prints a table.
+#include "phase_timer.h"
 #include "support/process_stats.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
@@ -22,33 +23,13 @@
 
 namespace {
 
-using tarnwick::testing::pageFaults;
+using tarnwick::bench::Phase;
+using tarnwick::bench::row;
+using tarnwick::bench::timed;
 using tarnwick::testing::peakMegabytes;
-using tarnwick::testing::QuietStdout;
 
 constexpr double kMegapixels = 12.0;
 constexpr const char* kSet = "OldHouse";
-
-struct Phase {
-  double seconds;
-  long faults;
-  double peak;  // of the process so far
-};
-
-Phase timed(const std::function<void()>& work) {
-  const long faults = pageFaults();
-  const auto start = std::chrono::steady_clock::now();
-  {
-    const QuietStdout quiet;
-    work();
-  }
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), pageFaults() - faults,
-          peakMegabytes()};
-}
-
-void row(const std::string& name, const Phase& p) {
-  std::printf("  %-44s %8.3f s %10ld faults %6.0f MB peak\n", name.c_str(), p.seconds, p.faults, p.peak);
-}
 
 LdrImage record(std::vector<cv::Mat>& planes) {
   return {planes[0].cols, planes[0].rows, 1.0f, planes[0].data, planes[1].data, planes[2].data};

@@ -1,5 +1,6 @@
 // The save object on real files, as the save worker sets it up on the installed project.
 #include "io/io_fixtures.h"
+#include "worker_checks.h"
 #include "worker_setup.h"
 
 #include "support/test_images.h"
@@ -21,40 +22,8 @@ using namespace zal_testing;
 using tarnwick::testing::testdataPath;
 using zal_io_test::ScratchFolder;
 
-QString flowers() {
-  QStringList paths;
-  for (int k = 1; k <= 3; ++k) paths << QString::fromStdString(testdataPath("brackets/Flowers/Flowers" + std::to_string(k) + ".jpg"));
-  return paths.join(';');
-}
-
-// The client after a main import of `paths`.
-struct ImportedClient {
-  explicit ImportedClient(const QString& paths) {
-    const ImportOutcome outcome = ImportWorker(client, paths).run();
-    EXPECT_EQ(outcome.code, 0) << outcome.message.toStdString();
-  }
-  Client client;
-};
-
-cv::Mat entityImage(const Zal::CBase& base, const char* entity) {
-  auto* images = dynamic_cast<Zal::CImageEntity*>(const_cast<Zal::CBase&>(base).getObjectManager()->getObject(entity, 0));
-  return images && images->getImage(0) ? cv::cvarrToMat(images->getImage(0)).clone() : cv::Mat();
-}
-
-cv::Mat decodeBack(const std::string& path) {
-  const Zal::io::DecodeResult result = Zal::io::decodeImageFile(path);
-  EXPECT_EQ(result.status.code, 0) << result.status.message;
-  return result.decoded.image;
-}
-
-bool loggedStage(const LogCollector& log, int code, const QString& text) {
-  for (const auto& message : log.messages())
-    if (message.code == code && message.text == text) return true;
-  return false;
-}
-
 TEST(Save, WritesEveryFormatOfTheSuffixFromTheRenderedPictureAtFullSize) {
-  ImportedClient imported(flowers());
+  ImportedClient imported(bracketPaths("Flowers"));
   ScratchFolder folder;
   const struct {
     const char* name;
@@ -71,7 +40,7 @@ TEST(Save, WritesEveryFormatOfTheSuffixFromTheRenderedPictureAtFullSize) {
   };
   for (const auto& c : cases) {
     const std::string path = folder.file(c.name);
-    SaveWorker worker(imported.client, {QString::fromStdString(path), flowers(), 0, 2, c.tiff16});
+    SaveWorker worker(imported.client, {QString::fromStdString(path), bracketPaths("Flowers"), 0, 2, c.tiff16});
     const auto [code, message] = worker.run();
     ASSERT_EQ(code, 0) << c.name << ": " << message.toStdString();
     EXPECT_TRUE(loggedStage(worker.log(), 6, "Saving image...")) << c.name;
@@ -163,11 +132,11 @@ std::pair<int, std::string> saveAs(Zal::CAlgorithmSave& save, const std::string&
 }
 
 TEST(Save, AFailedSaveGivesANegativeCodeAClearTextAndLeavesTheOldFileIntact) {
-  ImportedClient imported(flowers());
+  ImportedClient imported(bracketPaths("Flowers"));
   ScratchFolder folder;
   ScratchFolder locked;
   // The picture is rendered once; then only the save object runs.
-  SaveWorker worker(imported.client, {QString::fromStdString(folder.file("first.png")), flowers()});
+  SaveWorker worker(imported.client, {QString::fromStdString(folder.file("first.png")), bracketPaths("Flowers")});
   ASSERT_EQ(worker.run().first, 0);
   const std::string old = "the picture saved before, which must survive";
   const struct {

@@ -62,6 +62,40 @@ ImportOutcome ImportWorker::run() {
   return outcome;
 }
 
+ToneMappingWorker::ToneMappingWorker(const Client& client, const ToneMappingRequest& request)
+    : base_(installedInstance("tmo.cfg")) {
+  base_->getLog()->addListener(&log_);
+  Zal::CImageEntity& merged = client.entity("MergeResultImageEntity");
+  object<Zal::CImageEntity>(base_, "MergeResultImageEntity").setShareImageEntity(&merged);
+  object<Zal::CImageEntity>(base_, "SourceImageEntity").setShareImageEntity(&client.entity("SourceImageEntity"));
+  object<Zal::CImageEntity>(base_, "OutputImageEntity").setShareImageEntity(&client.entity("LDRCacheImageEntity"));
+  auto& merge = object<Zal::CAlgorithmMerge>(base_, "AlgorithmMerge");
+  merge.setEnabled(false);
+  merge.setAlignment(request.alignment);
+  merge.setAntiGhost(request.antiGhost);
+  merge.setEnabled(true);
+  auto& toneMapping = object<Zal::CAlgorithmToneMapping>(base_, "AlgorithmToneMapping");
+  toneMapping.setEnabled(false);
+  if (merged.getImageCount() == 0) toneMapping.setResizeMerge(true);
+  toneMapping.setResizeNone(true);
+  toneMapping.setTMOType(Zal::EToneMappingType(request.type));
+  toneMapping.setLTBStrengthValue(request.values[0]);
+  toneMapping.setLTEStrengthValue(request.values[2]);
+  toneMapping.setFTCStrengthValue(request.values[4]);
+  toneMapping.setLTBLocalLightingValue(request.values[1]);
+  toneMapping.setLTEFillLightValue(request.values[3]);
+  toneMapping.setSourceFileName(request.sources);
+  toneMapping.setEnabled(true);
+}
+
+std::pair<int, QString> ToneMappingWorker::run() {
+  QString message;
+  auto& merge = object<Zal::CAlgorithmMerge>(base_, "AlgorithmMerge");
+  merge.execute(true);
+  const int code = merge.getLastError(&message);
+  return {code, message};
+}
+
 SaveWorker::SaveWorker(const Client& client, const SaveRequest& request) : base_(installedInstance("save.cfg")) {
   base_->getLog()->addListener(&log_);
   object<Zal::CImageEntity>(base_, "SourceImageEntity").setShareImageEntity(&client.entity("SourceImageEntity"));

@@ -46,6 +46,27 @@ class ImportWorker {
   Zal::CImageImporter* importer_ = nullptr;
 };
 
+struct ToneMappingRequest {
+  int type = 1;
+  int values[5] = {58, 45, 42, 0, 58};  // balancer strength and lighting, enhancer strength and fill, compressor
+  bool alignment = false;
+  bool antiGhost = false;
+  QString sources;  // ';'-joined
+};
+
+// A tone-mapping worker ("tmo.cfg") on the client's source, merge result and LDR cache.
+class ToneMappingWorker {
+ public:
+  ToneMappingWorker(const Client& client, const ToneMappingRequest& request);
+  // Merges and tone-maps: the merge object's code and text.
+  std::pair<int, QString> run();
+  const LogCollector& log() const { return log_; }
+
+ private:
+  InstalledInstance base_;
+  LogCollector log_;
+};
+
 struct SaveRequest {
   QString path;
   QString sources;  // ';'-joined

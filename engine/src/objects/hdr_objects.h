@@ -24,6 +24,13 @@ class MergeObject : public ParameterObject<CAlgorithmMerge, MergeParams> {
   ZAL_SETTER(bool, setAlignment, align)
   ZAL_SETTER(bool, setAntiGhost, antiGhost)
   ZAL_SETTER(bool, setIsSaveHDR, saveHdr)
+
+ protected:
+  // Merges the exposures of the first input into a floating-point HDR image in the first output.
+  // A single 8- or 16-bit picture is handed on as it is (with IsSaveHDR followed by its linear
+  // HDR image, for saving as radiance); a single HDR image is the merge result itself. A merge
+  // result already in the output is kept: the importer empties it whenever it reads new sources.
+  Status process(Job& job) override;
 };
 
 struct ToneMappingParams {
@@ -62,6 +69,13 @@ class ToneMappingObject : public ParameterObject<CAlgorithmToneMapping, ToneMapp
   ZAL_SETTER(int, setLTEFillLightValue, lteFillLight)
   ZAL_SETTER(int, setFTCStrengthValue, ftcStrength)
   ZAL_SETTER(const QString&, setSourceFileName, sourceFiles)
+
+ protected:
+  // Tone-maps the first image of the first input, when it is an HDR image, into an 8-bit picture
+  // at its own size; an 8- or 16-bit picture (a single source) is handed on in 8 bits. The size
+  // is chosen by the caller through the merge result it shares (the full one or its reduced
+  // twin), so ResizeMerge and ResizeNone are kept and change nothing.
+  Status process(Job& job) override;
 };
 
 }  // namespace Zal::detail
