@@ -149,9 +149,10 @@ TEST_F(SaveWorkerTest, FailedMergeEndsTheRunOtherwiseTheRestOfTheChainAnswers) {
       "entity SourceImageEntity\nentity MergeResultImageEntity\nentity OutputImageEntity\n"
       "object AlgorithmMerge CAlgorithmSave in=SourceImageEntity\n"
       "object Algorithm_Noise CAlgorithmNoise side=SourceImageEntity out=OutputImageEntity\n";
+  // A stand-in for the merge that hands the empty source on, so that the save is what fails.
   const char* const failingSave =
       "entity SourceImageEntity\nentity MergeResultImageEntity\nentity OutputImageEntity\n"
-      "object AlgorithmMerge CAlgorithmMerge in=SourceImageEntity out=MergeResultImageEntity\n"
+      "object AlgorithmMerge CAlgorithmGlobalBrightness in=SourceImageEntity out=MergeResultImageEntity\n"
       "object Algorithm_Noise CAlgorithmNoise side=MergeResultImageEntity out=OutputImageEntity\n"
       "object Algorithm_Save CAlgorithmSave in=OutputImageEntity\n";
   for (bool mergeFails : {true, false}) {
