@@ -250,6 +250,13 @@ TEST_F(IPClientTest, WorkerLogsBecomePipelineInfo) {
   EXPECT_EQ(infos_->first(), (QList<QVariant>{4, int(EPS_PROCESSING), QStringLiteral("6500,120")}));
 }
 
+TEST_F(IPClientTest, BatchMessagesPassUnchanged) {
+  QSignalSpy messages(client_.get(), &CIPClient::updateBatchMsg);
+  client_->onUpdateBathMsg(QStringLiteral("item 2 of 5"), 14);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages.first(), (QList<QVariant>{QStringLiteral("item 2 of 5"), 14}));
+}
+
 TEST_F(IPClientTest, ResultWithoutAWorkerIsDropped) {
   client_->onThreadFinished(0, QString(), 15);
   EXPECT_TRUE(previews_->isEmpty());

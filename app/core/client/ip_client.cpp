@@ -253,4 +253,6 @@ void CIPClient::onThreadLog(const QString& message, int level, int code, int req
   emit pipelineInfo(requestId, code, message);
 }
 
+void CIPClient::onUpdateBathMsg(const QString& message, int value) { emit updateBatchMsg(message, value); }
+
 }  // namespace Zal

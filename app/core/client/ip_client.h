@@ -87,6 +87,8 @@ class CIPClient : public QObject {
  public slots:
   void onThreadFinished(int code, const QString& message, int requestId);
   void onThreadLog(const QString& message, int level, int code, int requestId);
+  // A progress message of the batch worker, passed on unchanged.
+  void onUpdateBathMsg(const QString& message, int value);
 
  private:
   // The named entity of the client's project, or null when the project lacks it.
