@@ -5,6 +5,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -142,23 +143,18 @@ TEST_F(SaveWorkerTest, CropSizesTheCutEntityOnlyWhereItDiffersAndAlwaysPassesThe
   }
 }
 
-// The project's graph stands in for the real one: the merge object either fails (a save step with
-// nothing to write) or hands the sources on to a noise object whose run ends in such a failing save.
+// A shortened graph: the real merge, then a noise object whose run ends in the save. Without
+// sources the merge fails; with them the answer is that of the run from the noise object on.
 TEST_F(SaveWorkerTest, FailedMergeEndsTheRunOtherwiseTheRestOfTheChainAnswers) {
-  const char* const failingMerge =
-      "entity SourceImageEntity\nentity MergeResultImageEntity\nentity OutputImageEntity\n"
-      "object AlgorithmMerge CAlgorithmSave in=SourceImageEntity\n"
-      "object Algorithm_Noise CAlgorithmNoise side=SourceImageEntity out=OutputImageEntity\n";
-  // A stand-in for the merge that hands the empty source on, so that the save is what fails.
-  const char* const failingSave =
-      "entity SourceImageEntity\nentity MergeResultImageEntity\nentity OutputImageEntity\n"
-      "object AlgorithmMerge CAlgorithmGlobalBrightness in=SourceImageEntity out=MergeResultImageEntity\n"
-      "object Algorithm_Noise CAlgorithmNoise side=MergeResultImageEntity out=OutputImageEntity\n"
-      "object Algorithm_Save CAlgorithmSave in=OutputImageEntity\n";
+  ProjectFiles files;
+  files.write("save",
+              "entity SourceImageEntity\nentity MergeResultImageEntity\nentity OutputImageEntity\n"
+              "object AlgorithmMerge CAlgorithmMerge in=SourceImageEntity out=MergeResultImageEntity\n"
+              "object Algorithm_Noise CAlgorithmNoise side=MergeResultImageEntity out=OutputImageEntity\n"
+              "object Algorithm_Save CAlgorithmSave in=OutputImageEntity\n");
   for (bool mergeFails : {true, false}) {
-    SCOPED_TRACE(mergeFails ? "merge fails" : "save fails");
-    ProjectFiles files;
-    files.write("save", mergeFails ? failingMerge : failingSave);
+    SCOPED_TRACE(mergeFails ? "merge fails" : "merge succeeds");
+    if (!mergeFails) ASSERT_EQ(importSources(bracketPaths()).code, 0);
     WorkingFolder here(files.path(""));
     Zal::CCallRecorder recorder;
     Replies replies;
@@ -167,29 +163,30 @@ TEST_F(SaveWorkerTest, FailedMergeEndsTheRunOtherwiseTheRestOfTheChainAnswers) {
     replies.listen(&worker);
     setUp(worker, "out.jpg");
     const FinishedReply reply = startAndWait(worker, replies);
-    EXPECT_LT(reply.code, 0);
+    EXPECT_EQ(reply.code < 0, mergeFails) << reply.message.toStdString();
     EXPECT_EQ(reply.requestId, 9);
-    EXPECT_TRUE(reply.message.contains(mergeFails ? "There is no picture to save as ''" : "'out.jpg'"))
-        << reply.message.toStdString();
+    if (mergeFails) EXPECT_TRUE(reply.message.contains("There are no images to merge.")) << reply.message.toStdString();
     EXPECT_EQ(recorder.lines("save.cfg").contains("Algorithm_Noise.execute(true)"), !mergeFails);
+    EXPECT_EQ(QFile::exists(files.path("out.jpg")), !mergeFails);
     // Every message of the instance reaches the client, code 0 included: the objects this project
     // lacks, and the failure of the run.
     replies.deliver();
-    EXPECT_FALSE(replies.logTexts().filter("object AlgorithmToneMapping missing from save.cfg").isEmpty());
-    ASSERT_FALSE(replies.logs.isEmpty());
-    EXPECT_EQ(replies.logs.last().code, 0);
-    EXPECT_EQ(replies.logs.last().requestId, 9);
+    const QStringList missing = replies.logTexts().filter("object AlgorithmToneMapping missing from save.cfg");
+    EXPECT_EQ(missing.size(), 1);
+    for (const LogReply& log : replies.logs) EXPECT_EQ(log.requestId, 9);
+    if (mergeFails) EXPECT_EQ(replies.logs.last().code, 0);
   }
 }
 
-TEST_F(SaveWorkerTest, SavesAReadableJpegAndSixteenBitTiff) {
+// The upper-case suffix, too, saves the merged HDR image as radiance.
+TEST_F(SaveWorkerTest, SavesAReadableJpegSixteenBitTiffAndHdr) {
   ASSERT_EQ(importSources(bracketPaths("Rovinia")).code, 0);
   QTemporaryDir out;
   const struct {
     const char* name;
     bool tiff16;
     int depth;
-  } cases[] = {{"photo.jpg", false, CV_8U}, {"photo.tif", true, CV_16U}};
+  } cases[] = {{"photo.jpg", false, CV_8U}, {"photo.tif", true, CV_16U}, {"photo.HDR", false, CV_32F}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = out.filePath(c.name);

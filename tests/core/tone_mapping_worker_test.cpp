@@ -56,12 +56,15 @@ TEST_F(ToneMappingWorkerTest, ImportedFramesAreMergedAndToneMappedIntoTheLdrCach
   // One run from the merge object through the tone mapping behind it.
   EXPECT_EQ(recorder.lines("tmo.cfg").filter(".execute("), QStringList{"AlgorithmMerge.execute(true)"});
   EXPECT_TRUE(recorder.lines("tmo.cfg").contains("AlgorithmToneMapping.run()"));
+  // Three exposures became one HDR image, tone-mapped into one picture of the source size.
+  Zal::CImageEntity* merged = entity("MergeResultImageEntity");
+  EXPECT_EQ(merged->getImageCount(), 1);
+  EXPECT_EQ(merged->getDepth(), 32);
   Zal::CImageEntity* ldr = entity("LDRCacheImageEntity");
-  ASSERT_GE(ldr->getImageCount(), 1);
+  ASSERT_EQ(ldr->getImageCount(), 1);
   EXPECT_EQ(ldr->getDepth(), 8);
   EXPECT_EQ(ldr->getWidth(), 1080);
   EXPECT_EQ(ldr->getHeight(), 720);
-  EXPECT_GE(entity("MergeResultImageEntity")->getImageCount(), 1);
 }
 
 }  // namespace
