@@ -11,12 +11,9 @@ struct Stage {
 };
 
 inline constexpr Stage kLoadingStage{1, "Loading image..."};
-inline constexpr Stage kToneMappingStage{2, "Tone Mapping..."};
 inline constexpr Stage kNoiseReductionStage{4, "Noise reducing..."};
 inline constexpr Stage kEnhancementStage{5, "Enhancing the image..."};
 inline constexpr Stage kSavingStage{6, "Saving image..."};
-inline constexpr Stage kDeghostingStage{8, "Deghosting..."};
-inline constexpr Stage kAligningStage{9, "Aligning images..."};
 inline constexpr Stage kProcessingStage{10, "Processing..."};
 inline constexpr Stage kRetrievingStage{11, "Retrieving image..."};
 inline constexpr Stage kCroppingStage{12, "Cropping..."};
