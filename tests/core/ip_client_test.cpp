@@ -138,8 +138,8 @@ TEST_F(IPClientTest, ResetEntitySizesRefreshesTheSmallTwins) {
   EXPECT_EQ(setters, (QStringList{
                          "SourceImageEntitySmall.setWidth(512)",   "SourceImageEntitySmall.setHeight(340)",
                          "LDRCacheImageEntitySmall.setWidth(512)", "LDRCacheImageEntitySmall.setHeight(340)",
-                         "IEResultImageEntitySmall.setWidth(512)", "IEResultImageEntitySmall.setHeight(340)",
                          "ResultImageEntitySmall.setWidth(512)",   "ResultImageEntitySmall.setHeight(340)",
+                         "IEResultImageEntitySmall.setWidth(512)", "IEResultImageEntitySmall.setHeight(340)",
                          "MergeResultImageEntitySmall.clearImages()", "MergeResultImageEntitySmall.setWidth(1800)",
                          "MergeResultImageEntitySmall.setHeight(1800)", "SourceImageEntity.execute(true)",
                          "LDRCacheImageEntity.execute(true)",      "ResultImageEntity.execute(true)",

@@ -17,8 +17,15 @@ namespace Zal {
 
 class CBase;
 class CDummyShellSystem;
+class CEffectIcon;
+class CEffectThread;
+class CEngineWorker;
+class CIEThread;
 class CImageEntity;
+class CImportThread;
 class CPostProcessThread;
+class CSaveThread;
+class CTMOThread;
 
 class CIPClient : public QObject {
   Q_OBJECT
@@ -28,6 +35,8 @@ class CIPClient : public QObject {
   static constexpr int kHeldValueCount = 8;
   using HeldValues = std::array<int, kHeldValueCount>;
   static constexpr HeldValues kDefaultHeldValues{0, 58, 45, 42, 0, 58, 0, -1};
+  // The text that startBatch answers with while the program has no batch processing.
+  static const char* const kBatchUnavailable;
 
   explicit CIPClient(QObject* parent = nullptr);
   ~CIPClient() override;
@@ -42,9 +51,20 @@ class CIPClient : public QObject {
   // Sizes the small entities and refreshes them from the large ones.
   void resetEntitySizes();
 
+  // Whether an import, a thumbnail (source or effect) or an exposure-chooser thumbnail is under way.
+  bool isImporting() const;
+  bool isIconBusy() const;
+  bool isHDRIconBusy() const;
   QImage getLDRCacheImage() const;
   void getLDRCacheSize(int& width, int& height) const;
   void getShareImageSize(int& width, int& height) const;
+
+  // Import and the tone-mapping stage.
+  void importImages(const QString& paths, bool alignment, bool antiGhost, int requestId, int colorSpace, int intent,
+                    int screenWidth, int screenHeight, int);
+  void cancelImport();
+  void runToneMapping(int requestId);
+  void runImageEnhance(int requestId);
 
   // Requests to the post-processing workers.
   void refreshPipeline(int requestId);
@@ -58,10 +78,31 @@ class CIPClient : public QObject {
   void getPreview(double outputWidth, double outputHeight, double left, double top, double width, double height,
                   int rotation, int requestId, bool coalesce, double scale, double zoom);
 
+  // Thumbnails.
+  void importIcon(const QString& path, int targetWidth, int targetHeight, int requestId, int);
+  void importHDRIcon(const QString& path, int targetWidth, int targetHeight, int requestId, int);
+  void renderEffectIcon(int effectIndex, int reserved, int requestId);
+
+  // The effect dialog's preview worker.
+  void startEffectThread(const int* values, QVector<QPoint> curve);
+  void setEffectValue(int pid, int value, int requestId, bool coalesce);
+
+  // Save and batch. `cutRect` (x, y, width, height, applied) is in the working picture's pixels
+  // and is rescaled in place to the merge result's when the two differ.
+  void saveImage(const QString& outputPath, const int* values, QVector<QPoint> curve, QVector<double>& cutRect,
+                 int colorSpace, int quality, bool tiff16, int requestId, int, int, int);
+  void startBatch(const QString& batchXml, int requestId);
+  void pauseBatch();
+  void stopBatch();
+
   // The crop as the small worker sees it: `crop` (x, y, width, height, output width, output
   // height, ...) scaled from the full LDR cache size to the small one.
   static QVector<double> scaleCropToSmall(const QVector<double>& crop, int fullWidth, int fullHeight, int smallWidth,
                                           int smallHeight);
+  // The save crop (x, y, width, height, applied) scaled from the working picture's size to the
+  // merge result's.
+  static void scaleCutRectToMerge(QVector<double>& cutRect, int fromWidth, int fromHeight, int toWidth,
+                                  int toHeight);
 
   const HeldValues& heldValues() const { return held_; }
   bool runOnChange(int pid) const { return runOnChange_[pid]; }
@@ -85,6 +126,8 @@ class CIPClient : public QObject {
   void loadFullOK(int requestId, bool ok);
 
  public slots:
+  // The result of the worker that sent it; results of workers the client no longer keeps are
+  // dropped.
   void onThreadFinished(int code, const QString& message, int requestId);
   void onThreadLog(const QString& message, int level, int code, int requestId);
   // A progress message of the batch worker, passed on unchanged.
@@ -97,16 +140,43 @@ class CIPClient : public QObject {
   QImage image(const char* name) const;
   void restoreDefaults();
   std::unique_ptr<CPostProcessThread> startPostProcess(bool small);
+  // Connects a worker's finished and log to this client, queued. A result that arrives after the
+  // worker has been deleted is dropped rather than matched by its stale address.
+  void listenTo(CEngineWorker* worker);
+  void handleFinished(const QObject* worker, int code, const QString& message, int requestId);
+  void importFinished(int code, int requestId);
+  void toneMappingFinished(int requestId);
+  // The thumbnail's source size from its "width,height" text; zeros for a failed one.
+  static std::pair<int, int> thumbnailSize(int code, const QString& message);
+  // Both post-processing pipelines again from the blend step, answered with `requestId`.
+  void rerunFromBlend(int requestId);
+  // Creates a worker of the client's, lets `setUp` configure it and starts it in place of the one
+  // in `slot` (whose deletion waits for its run).
+  template <class Worker, class SetUp>
+  void startWorker(std::unique_ptr<Worker>& slot, SetUp setUp);
   // Posts to the full-size worker, then to the small one.
   template <class Post>
   void postToBoth(Post post);
 
+  QString sourcePaths_;
   HeldValues held_ = kDefaultHeldValues;
   std::array<bool, kHeldValueCount> runOnChange_{};
+  bool firstToneMapping_ = true;
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;
+  bool alignment_ = false;
+  bool antiGhost_ = false;
+  std::array<QString, 3> exif_;
   CBase* base_ = nullptr;
   std::unique_ptr<CDummyShellSystem> shell_;
+  std::unique_ptr<CImportThread> import_;
+  std::unique_ptr<CImportThread> icon_;
+  std::unique_ptr<CImportThread> hdrIcon_;
+  std::unique_ptr<CTMOThread> toneMapping_;
+  std::unique_ptr<CIEThread> enhancement_;
+  std::unique_ptr<CSaveThread> save_;
+  std::unique_ptr<CEffectIcon> effectIcon_;
+  std::unique_ptr<CEffectThread> effect_;
   std::unique_ptr<CPostProcessThread> full_;
   std::unique_ptr<CPostProcessThread> small_;
 };

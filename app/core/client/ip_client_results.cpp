@@ -1,0 +1,112 @@
+// The engine client's result side: what each worker's finished and log become, and the stage a
+// finished one-shot worker chains to.
+#include "ip_client.h"
+
+#include "effect_icon.h"
+#include "effect_thread.h"
+#include "ie_thread.h"
+#include "import_thread.h"
+#include "post_process_thread.h"
+#include "save_thread.h"
+#include "tmo_thread.h"
+
+#include <zal/zal.h>
+
+namespace Zal {
+
+namespace {
+
+// The full-size worker's results with these ids are the full picture, not a preview.
+bool isFullImageRequest(int requestId) { return requestId == 15 || requestId == 16; }
+
+}  // namespace
+
+void CIPClient::onThreadFinished(int code, const QString& message, int requestId) {
+  if (const QObject* worker = sender()) handleFinished(worker, code, message, requestId);
+}
+
+void CIPClient::handleFinished(const QObject* worker, int code, const QString& message, int requestId) {
+  if (worker == import_.get()) {
+    importFinished(code, requestId);
+  } else if (worker == toneMapping_.get()) {
+    toneMappingFinished(requestId);
+  } else if (worker == full_.get()) {
+    const QImage result = image("ResultImageEntity");
+    if (isFullImageRequest(requestId))
+      emit updateFullImg(requestId, result);
+    else
+      emit updatePreview(requestId, result);
+  } else if (worker == small_.get()) {
+    emit updateSmallPreview(requestId, image("ResultImageEntitySmall"));
+  } else if (worker == icon_.get()) {
+    icon_.reset();
+    const auto [width, height] = thumbnailSize(code, message);
+    emit updateIcon(requestId, image("IconImageEntity"), code, width, height);
+  } else if (worker == save_.get()) {
+    save_.reset();
+    emit saveOK(requestId, code >= 0);
+  } else if (worker == hdrIcon_.get()) {
+    hdrIcon_.reset();
+    const auto [width, height] = thumbnailSize(code, message);
+    emit updateHDRIcon(requestId, image("HDRIconImageEntity"), code, width, height);
+  } else if (worker == effectIcon_.get()) {
+    effectIcon_.reset();
+    emit updateEffectIcon(requestId, image("IconImageEntity"), code, sourceWidth_, sourceHeight_);
+  } else if (worker == effect_.get()) {
+    emit updateEffect(requestId, image("EffectImageEntity"), code);
+  } else if (worker == enhancement_.get()) {
+    // The enhanced picture enters the edit at the blend step; the worker stays until the next run.
+    rerunFromBlend(requestId);
+  }
+}
+
+void CIPClient::importFinished(int code, int requestId) {
+  if (code < 0) {
+    import_.reset();
+    emit updateWorkingImg(requestId, 0, 0, 0, 0, -1, QString(), false, QString(), QString(), QString(), false);
+    emit updateSmallPreview(requestId, QImage());
+    return;
+  }
+  sourceWidth_ = import_->sourceWidth();
+  sourceHeight_ = import_->sourceHeight();
+  const CImageEntity* source = entity("SourceImageEntity");
+  const QStringList exif = source ? source->getExifInfo() : QStringList();
+  for (int i = 0; i < int(exif_.size()); ++i) exif_[i] = exif.value(i);
+  resetEntitySizes();
+  import_.reset();
+  runToneMapping(requestId);
+}
+
+void CIPClient::toneMappingFinished(int requestId) {
+  toneMapping_.reset();
+  bool single16Bit = false;
+  if (firstToneMapping_) {
+    firstToneMapping_ = false;
+    const CImageEntity* source = entity("SourceImageEntity");
+    single16Bit = source && source->getDepth() == 16 && source->getImageCount() == 1;
+  }
+  // Refreshes the reduced merge result that later tone mappings start from.
+  const CImageEntity* mergedSmall = entity("MergeResultImageEntitySmall");
+  if (!(mergedSmall && mergedSmall->getImageCount() >= 1 && mergedSmall->getDepth() == 32))
+    if (CImageEntity* merged = entity("MergeResultImageEntity")) merged->execute(true);
+  refreshPipeline(requestId);
+  int width = 0, height = 0;
+  getLDRCacheSize(width, height);
+  emit updateWorkingImg(requestId, width, height, sourceWidth_, sourceHeight_, 0, QString(), single16Bit, exif_[0],
+                        exif_[1], exif_[2], true);
+}
+
+std::pair<int, int> CIPClient::thumbnailSize(int code, const QString& message) {
+  if (code < 0) return {0, 0};
+  const QStringList parts = message.split(QLatin1Char(','));
+  return {parts.value(0).toInt(), parts.value(1).toInt()};
+}
+
+void CIPClient::onThreadLog(const QString& message, int level, int code, int requestId) {
+  base_->getLog()->logMessage(message, level, 0, QString());
+  emit pipelineInfo(requestId, code, message);
+}
+
+void CIPClient::onUpdateBathMsg(const QString& message, int value) { emit updateBatchMsg(message, value); }
+
+}  // namespace Zal
