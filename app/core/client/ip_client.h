@@ -148,7 +148,7 @@ class CIPClient : public QObject {
   void toneMappingFinished(int requestId);
   // The thumbnail's source size from its "width,height" text; zeros for a failed one.
   static std::pair<int, int> thumbnailSize(int code, const QString& message);
-  // Both post-processing pipelines again from the blend step, answered with `requestId`.
+  // Both post-processing pipelines again from the blend step, each answered with `requestId`.
   void rerunFromBlend(int requestId);
   // Creates a worker of the client's, lets `setUp` configure it and starts it in place of the one
   // in `slot` (whose deletion waits for its run).

@@ -97,8 +97,9 @@ void CIPClient::refreshPipeline(int requestId) {
 }
 
 void CIPClient::rerunFromBlend(int requestId) {
-  full_->pipeline(EPA_BLEND, -1, requestId, true, false);
-  small_->pipeline(EPA_BLEND, -1, requestId, false, false);
+  // Neither post coalesces: the full-size worker answers this re-run only to a caller that waits
+  // for it, and the main window leaves its busy state on the full-size preview.
+  postToBoth([&](CPostProcessThread& w) { w.pipeline(EPA_BLEND, -1, requestId, false, false); });
 }
 
 void CIPClient::setAlgorithmValue(int pid, int value, int requestId, bool coalesce, bool quiet) {

@@ -1,0 +1,227 @@
+// The engine client driving its real workers on the real engine: thumbnails, saves, the image
+// enhancement, the effect dialog's pictures, the client's end while workers run, and the batch.
+#include "client_signals.h"
+
+#include "zal/testing/call_recorder.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+
+namespace {
+
+using namespace client_testing;
+using worker_testing::bracketPaths;
+using Zal::CIPClient;
+
+TEST_F(ClientWorkersTest, ThumbnailsCarryTheSourceSizeOrTheFailure) {
+  QTemporaryDir folder;
+  const QString photo = bracketPaths("Flowers").split(';')[0];
+  const QString missing = folder.filePath("missing.jpg");
+  using Request = void (CIPClient::*)(const QString&, int, int, int, int);
+  using Busy = bool (CIPClient::*)() const;
+  const struct {
+    const char* name;
+    Request request;
+    Busy busy;
+    const char* answer;
+    QString path;
+    bool found;
+  } cases[] = {
+      {"source thumbnail", &CIPClient::importIcon, &CIPClient::isIconBusy, "updateIcon", photo, true},
+      {"source thumbnail of a missing file", &CIPClient::importIcon, &CIPClient::isIconBusy, "updateIcon", missing,
+       false},
+      {"exposure thumbnail", &CIPClient::importHDRIcon, &CIPClient::isHDRIconBusy, "updateHDRIcon", photo, true},
+      {"exposure thumbnail of a missing file", &CIPClient::importHDRIcon, &CIPClient::isHDRIconBusy,
+       "updateHDRIcon", missing, false},
+  };
+  constexpr int kThumbnailRequest = 1003;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signals_->clear();
+    (client_.get()->*c.request)(c.path, 280, 200, kThumbnailRequest, 0);
+    EXPECT_TRUE((client_.get()->*c.busy)());
+    const QList<QVariant> answer = signals_->last(c.answer, kThumbnailRequest);
+    ASSERT_EQ(answer.size(), 5);
+    EXPECT_FALSE((client_.get()->*c.busy)());
+    EXPECT_EQ(signals_->namesOf(kThumbnailRequest), QStringList{c.answer});
+    if (c.found) {
+      const QImage thumbnail = answer[1].value<QImage>();
+      ASSERT_FALSE(thumbnail.isNull());
+      EXPECT_LE(thumbnail.width(), 280);
+      EXPECT_LE(thumbnail.height(), 200);
+      EXPECT_EQ(answer.mid(2), (QList<QVariant>{0, 1080, 720}));
+    } else {
+      EXPECT_LT(answer[2].toInt(), 0);
+      EXPECT_EQ(answer.mid(3), (QList<QVariant>{0, 0}));
+    }
+  }
+}
+
+TEST_F(ClientWorkersTest, SaveAnswersWithItsRequestAndWritesTheCrop) {
+  openDocument(bracketPaths("Flowers"));
+  QTemporaryDir out;
+  const struct {
+    const char* name;
+    QString target;
+    QVector<double> cut;
+    int requestId;
+    bool ok;
+    QSize size;  // of the written picture; 0 x 0 for none
+  } cases[] = {
+      {"folder that does not exist", out.filePath("none/photo.jpg"), {0, 0, 1080, 720, 0}, 9, false, {0, 0}},
+      {"sharing window's save", out.filePath("shared.jpg"), {0, 0, 1080, 720, 0}, 13, true, {1080, 720}},
+      {"crop applied", out.filePath("crop.jpg"), {100, 60, 400, 300, 1}, 9, true, {400, 300}},
+      {"crop not applied", out.filePath("whole.jpg"), {100, 60, 400, 300, 0}, 9, true, {1080, 720}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signals_->clear();
+    QVector<double> cut = c.cut;
+    client_->saveImage(c.target, panelValues().data(), {}, cut, 0, Zal::SQT_Good, false, c.requestId, 0, 0, 1);
+    EXPECT_EQ(signals_->last("saveOK", c.requestId), (QList<QVariant>{c.requestId, c.ok}));
+    EXPECT_EQ(QImage(c.target).size(), c.size);
+  }
+}
+
+// A working picture tone-mapped from the reduced merge result is smaller than the merge result
+// that the save renders from: the save shows what the preview showed, at the merge result's size,
+// and the crop the user drew on the working picture is cut at the merge result's scale.
+TEST_F(ClientWorkersTest, ReducedWorkingPictureIsSavedAtTheMergeResultsScale) {
+  QTemporaryDir folder;
+  openDocument(enlargedBracket(folder, "Rovinia", 2100));
+  constexpr int kStrengthRequest = 6;
+  client_->setAlgorithmValue(EPA_LTB_STRENGTH, 70, kStrengthRequest, false, false);
+  const QImage preview = signals_->picture("updatePreview", kStrengthRequest);
+  ASSERT_EQ(preview.size(), QSize(1800, 1200));
+  Zal::AlgorithmValues values = panelValues();
+  values[EPA_LTB_STRENGTH] = 70;
+  const struct {
+    const char* name;
+    QVector<double> cut;
+    QSize size;
+  } cases[] = {{"whole picture", {0, 0, 1800, 1200, 0}, {2100, 1400}},
+               {"crop", {180, 120, 900, 600, 1}, {900 * 2100 / 1800, 600 * 1400 / 1200}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signals_->clear();
+    const QString target = folder.filePath("saved.jpg");
+    QVector<double> cut = c.cut;
+    client_->saveImage(target, values.data(), {}, cut, 0, Zal::SQT_Superb, false, 9, 0, 0, 1);
+    EXPECT_EQ(signals_->last("saveOK", 9), (QList<QVariant>{9, true}));
+    const QImage saved(target);
+    EXPECT_NEAR(saved.width(), c.size.width(), 1);
+    EXPECT_NEAR(saved.height(), c.size.height(), 1);
+    if (!c.cut[4])
+      EXPECT_LT(meanAbsoluteDifference(saved.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                       preview),
+                3.0);
+  }
+}
+
+// The image enhancement's answer comes from both post-processing workers with the request's id,
+// whether the strength started the worker or was the one held already.
+TEST_F(ClientWorkersTest, ImageEnhancementIsAnsweredByBothPreviews) {
+  openDocument(bracketPaths("OldHouse"));
+  constexpr int kPanelRequest = 3;
+  for (bool started : {true, false}) {
+    SCOPED_TRACE(started ? "new strength" : "same strength");
+    signals_->clear();
+    Zal::CCallRecorder recorder;
+    client_->setAlgorithmValue(EPA_IE_STRENGTH, 50, kPanelRequest, false, false);
+    EXPECT_EQ(recorder.lines("ie.cfg").isEmpty(), !started);
+    EXPECT_EQ(client_->heldValues()[EPA_IE_STRENGTH], 50);
+    EXPECT_GT(levelSpread(signals_->picture("updatePreview", kPanelRequest)), 20);
+    EXPECT_GT(levelSpread(signals_->picture("updateSmallPreview", kPanelRequest)), 20);
+  }
+}
+
+TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
+  openDocument(bracketPaths("OldHouse"));
+  // Without an effect dialog's worker a value goes nowhere.
+  {
+    Zal::CCallRecorder recorder;
+    client_->setEffectValue(2, 50, 12, false);
+    client_->refreshPipeline(99);
+    ASSERT_TRUE(signals_->waitFor("updatePreview", 99));
+    ASSERT_TRUE(signals_->waitFor("updateSmallPreview", 99));
+    EXPECT_TRUE(signals_->of("updateEffect").isEmpty());
+    EXPECT_TRUE(recorder.lines("effect.cfg").isEmpty());
+  }
+
+  client_->renderEffectIcon(0, 0, 1005);
+  EXPECT_TRUE(client_->isIconBusy());
+  const QList<QVariant> icon = signals_->last("updateEffectIcon", 1005);
+  ASSERT_EQ(icon.size(), 5);
+  EXPECT_FALSE(client_->isIconBusy());
+  const QImage iconPicture = icon[1].value<QImage>();
+  EXPECT_FALSE(iconPicture.isNull());
+  EXPECT_LE(iconPicture.width(), 512);
+  EXPECT_GE(icon[2].toInt(), 0);
+  // The document's source size, not the thumbnail's.
+  EXPECT_EQ(icon.mid(3), (QList<QVariant>{1080, 720}));
+
+  client_->startEffectThread(panelValues().data(), {});
+  const QList<QVariant> first = signals_->last("updateEffect", 11);
+  ASSERT_EQ(first.size(), 3);
+  EXPECT_GT(levelSpread(first[1].value<QImage>()), 20);
+  EXPECT_EQ(first[2].toInt(), 0);
+  client_->setEffectValue(2, 50, 12, false);
+  const QList<QVariant> blended = signals_->last("updateEffect", 12);
+  ASSERT_EQ(blended.size(), 3);
+  EXPECT_FALSE(blended[1].value<QImage>().isNull());
+  EXPECT_EQ(blended[2].toInt(), 0);
+}
+
+// Deleting the client waits for a running worker; its late result goes nowhere.
+TEST_F(ClientWorkersTest, ClientEndsWhileAWorkerRuns) {
+  const struct {
+    const char* name;
+    std::function<void(CIPClient&)> start;
+  } cases[] = {
+      {"import", [](CIPClient& c) { c.importImages(bracketPaths("Flowers"), true, true, 2, 0, 0, 1280, 800, 0); }},
+      {"tone mapping", [](CIPClient& c) { c.runToneMapping(20); }},
+      {"save", [](CIPClient& c) {
+         QVector<double> cut{0, 0, 1080, 720, 0};
+         c.saveImage(QDir::temp().filePath("never-kept.jpg"), panelValues().data(), {}, cut, 0, 1, false, 9, 0, 0, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartClient();
+    openDocument(bracketPaths("Rovinia"));
+    c.start(*client_);
+    signals_.reset();
+    client_.reset();
+    QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(ClientWorkersTest, CancelledImportEndsWithAnAnswer) {
+  client_->importImages(bracketPaths("Flowers"), true, true, kImportRequest, 0, 0, 1280, 800, 0);
+  client_->cancelImport();
+  const QList<QVariant> working = signals_->last("updateWorkingImg", kImportRequest);
+  ASSERT_EQ(working.size(), 12);
+  EXPECT_FALSE(client_->isImporting());
+  const int state = working[5].toInt();
+  EXPECT_TRUE(state == 0 || state == -1) << state;
+  // A cancelled import is told like a failed one; a finished one goes on as usual.
+  if (state == -1)
+    EXPECT_TRUE(signals_->picture("updateSmallPreview", kImportRequest).isNull());
+  else
+    EXPECT_TRUE(signals_->waitFor("updatePreview", kImportRequest));
+}
+
+TEST_F(ClientWorkersTest, BatchIsUnavailable) {
+  constexpr int kBatchRequest = 14;
+  client_->startBatch(QStringLiteral("<batch/>"), kBatchRequest);
+  client_->pauseBatch();
+  client_->stopBatch();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(signals_->of("pipelineInfo").size(), 1);
+  EXPECT_EQ(signals_->of("pipelineInfo").first().args,
+            (QList<QVariant>{kBatchRequest, 0, QStringLiteral("Batch processing is not available.")}));
+  EXPECT_TRUE(signals_->of("updateBatchMsg").isEmpty());
+}
+
+}  // namespace
