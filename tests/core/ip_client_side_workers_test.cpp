@@ -1,6 +1,6 @@
 // The engine client driving its real workers on the real engine: thumbnails, saves, the image
 // enhancement, the effect dialog's pictures, the client's end while workers run, and the batch.
-#include "client_signals.h"
+#include "client_workers_fixture.h"
 
 #include "zal/testing/call_recorder.h"
 
@@ -175,15 +175,16 @@ TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
 
 // Deleting the client waits for a running worker; its late result goes nowhere.
 TEST_F(ClientWorkersTest, ClientEndsWhileAWorkerRuns) {
+  QTemporaryDir out;
   const struct {
     const char* name;
     std::function<void(CIPClient&)> start;
   } cases[] = {
       {"import", [](CIPClient& c) { c.importImages(bracketPaths("Flowers"), true, true, 2, 0, 0, 1280, 800, 0); }},
       {"tone mapping", [](CIPClient& c) { c.runToneMapping(20); }},
-      {"save", [](CIPClient& c) {
+      {"save", [&](CIPClient& c) {
          QVector<double> cut{0, 0, 1080, 720, 0};
-         c.saveImage(QDir::temp().filePath("never-kept.jpg"), panelValues().data(), {}, cut, 0, 1, false, 9, 0, 0, 1);
+         c.saveImage(out.filePath("photo.jpg"), panelValues().data(), {}, cut, 0, 1, false, 9, 0, 0, 1);
        }},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // The engine client driving its real workers on the real engine: a document from import through
 // tone mapping to save, failed imports, and the tone-mapping values.
-#include "client_signals.h"
+#include "client_workers_fixture.h"
 
 #include "zal/testing/call_recorder.h"
 

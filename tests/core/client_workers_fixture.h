@@ -59,7 +59,6 @@ class ClientSignals : public QObject {
 class ClientWorkersTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Imports `paths` (';'-joined) with alignment and anti-ghost under request id 2 and waits for the
   // working picture and both previews.
@@ -69,7 +68,8 @@ class ClientWorkersTest : public ::testing::Test {
   // The request id the document flow uses.
   static constexpr int kImportRequest = 2;
 
-  std::unique_ptr<worker_testing::WorkingFolder> folder_;
+  // The client and its workers build their instances from the program folder's files.
+  worker_testing::WorkingFolder folder_{worker_testing::programFolder()};
   std::unique_ptr<Zal::CIPClient> client_;
   std::unique_ptr<ClientSignals> signals_;
 };

@@ -1,4 +1,4 @@
-#include "client_signals.h"
+#include "client_workers_fixture.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -65,20 +65,12 @@ QImage ClientSignals::picture(const QString& name, int requestId) {
 
 void ClientWorkersTest::SetUp() {
   worker_testing::ensureApplication();
-  // The client and its workers build their instances from the program folder's files.
-  folder_ = std::make_unique<worker_testing::WorkingFolder>(worker_testing::programFolder());
-  client_ = std::make_unique<CIPClient>();
-  signals_ = std::make_unique<ClientSignals>(*client_);
-}
-
-void ClientWorkersTest::TearDown() {
-  signals_.reset();
-  client_.reset();
-  folder_.reset();
+  restartClient();
 }
 
 void ClientWorkersTest::restartClient() {
   signals_.reset();
+  client_.reset();
   client_ = std::make_unique<CIPClient>();
   signals_ = std::make_unique<ClientSignals>(*client_);
 }
