@@ -179,6 +179,8 @@ TEST_F(IPClientTest, RequestsReachTheirWorkers) {
          c.enableAlgorithm(EPA_IE_STRENGTH, false);
          c.setAlgorithmValue(EPA_IE_STRENGTH, 40, 6, false, false);
        }, {}, {}, {}, {}},
+      {"an unchanged image-enhancement value is answered by both workers' runs from the blend step",
+       [](CIPClient& c) { c.setAlgorithmValue(EPA_IE_STRENGTH, -1, 13, false, false); }, {13}, {}, {13}, {}},
       {"points of a held value ignored",
        [](CIPClient& c) { c.setAlgorithmPoints(EPA_LTE_STRENGTH, {{0, 0}, {255, 255}}, 7, false); }, {}, {}, {}, {}},
       {"values of the image enhancement ignored",
@@ -242,6 +244,17 @@ TEST(IPClientCrop, SmallCropScalesToTheSmallPicture) {
     ASSERT_EQ(scaled.size(), c.expected.size());
     for (int i = 0; i < scaled.size(); ++i) EXPECT_DOUBLE_EQ(scaled[i], c.expected[i]) << i;
   }
+}
+
+TEST(IPClientCrop, SaveCropScalesFromTheWorkingPictureToTheMergeResult) {
+  // A crop of the 1800 x 1350 working picture, saved from the 4000 x 3000 merge result; the
+  // applied flag stays as it is.
+  QVector<double> cut{900, 300, 450, 675, 1};
+  CIPClient::scaleCutRectToMerge(cut, 1800, 1350, 4000, 3000);
+  const float rw = 4000.0f / 1800.5f, rh = 3000.0f / 1350.5f;
+  const QVector<double> expected{900.0 * rw, 300.0 * rh, 450.0 * rw, 675.0 * rh, 1};
+  ASSERT_EQ(cut.size(), expected.size());
+  for (int i = 0; i < cut.size(); ++i) EXPECT_DOUBLE_EQ(cut[i], expected[i]) << i;
 }
 
 TEST_F(IPClientTest, WorkerLogsBecomePipelineInfo) {
