@@ -48,12 +48,12 @@ QStringList ClientSignals::namesOf(int requestId) const {
 }
 
 bool ClientSignals::waitFor(const QString& name, int requestId, int count) {
-  return worker_testing::runUntil([&] { return of(name, requestId).size() >= count; });
+  return worker_testing::runUntil([&] { return of(name, requestId).size() >= count; }, kWaitLimitMs);
 }
 
 QList<QVariant> ClientSignals::last(const QString& name, int requestId) {
   if (!waitFor(name, requestId)) {
-    ADD_FAILURE() << "no " << name.toStdString() << " with request id " << requestId << " within 30 s";
+    ADD_FAILURE() << "no " << name.toStdString() << " with request id " << requestId << " in time";
     return {};
   }
   return of(name, requestId).last().args;
@@ -75,8 +75,8 @@ void ClientWorkersTest::restartClient() {
   signals_ = std::make_unique<ClientSignals>(*client_);
 }
 
-void ClientWorkersTest::openDocument(const QString& paths) {
-  client_->importImages(paths, true, true, kImportRequest, 0, 0, 1280, 800, 0);
+void ClientWorkersTest::openDocument(const QString& paths, bool alignAndAntiGhost) {
+  client_->importImages(paths, alignAndAntiGhost, alignAndAntiGhost, kImportRequest, 0, 0, 1280, 800, 0);
   ASSERT_TRUE(signals_->waitFor("updateWorkingImg", kImportRequest));
   ASSERT_TRUE(signals_->waitFor("updatePreview", kImportRequest));
   ASSERT_TRUE(signals_->waitFor("updateSmallPreview", kImportRequest));

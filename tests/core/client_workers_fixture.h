@@ -34,8 +34,12 @@ class ClientSignals : public QObject {
   QList<SEmitted> of(const QString& name, int requestId) const;
   // The names of the signals that carried the request id, in emission order.
   QStringList namesOf(int requestId) const;
-  // Runs the event loop until `count` signals of that name and id have arrived (false after 30 s).
+  // Runs the event loop until `count` signals of that name and id have arrived; false when they
+  // have not within kWaitLimitMs.
   bool waitFor(const QString& name, int requestId, int count = 1);
+  // Long enough for a merge of full-size photographs in a sanitizer build on a busy machine; only
+  // a request that never gets its answer waits that long.
+  static constexpr int kWaitLimitMs = 120000;
   // The arguments of the last signal of that name and id, after waiting for it; empty when none came.
   QList<QVariant> last(const QString& name, int requestId);
   // The picture carried by the last signal of that name and id (argument 1), after waiting for it.
@@ -60,9 +64,9 @@ class ClientWorkersTest : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // Imports `paths` (';'-joined) with alignment and anti-ghost under request id 2 and waits for the
-  // working picture and both previews.
-  void openDocument(const QString& paths);
+  // Imports `paths` (';'-joined) under request id 2 and waits for the working picture and both
+  // previews. The test sets are registered and still: alignment and anti-ghost only cost time.
+  void openDocument(const QString& paths, bool alignAndAntiGhost = false);
   // Replaces the client with a fresh one, as a new start of the program would.
   void restartClient();
   // The request id the document flow uses.

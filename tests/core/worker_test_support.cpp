@@ -65,10 +65,10 @@ void Replies::listen(Zal::CEngineWorker* worker) {
       Qt::QueuedConnection);
 }
 
-bool runUntil(const std::function<bool()>& done) {
+bool runUntil(const std::function<bool()>& done, int limitMs) {
   QTimer guard;
   guard.setSingleShot(true);
-  guard.start(30000);
+  guard.start(limitMs);
   while (!done() && guard.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return done();
 }

@@ -13,8 +13,8 @@ namespace worker_testing {
 
 // The queued connections of the engine client need an event loop on the test's thread.
 void ensureApplication();
-// Runs the event loop until `done` holds; false when it still does not after 30 s.
-bool runUntil(const std::function<bool()>& done);
+// Runs the event loop until `done` holds; false when it still does not after `limitMs`.
+bool runUntil(const std::function<bool()>& done, int limitMs = 30000);
 
 // A configuration file naming a project, both written into a temporary folder.
 class ProjectFiles {
