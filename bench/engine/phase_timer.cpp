@@ -2,7 +2,9 @@
 
 #include "support/process_stats.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace tarnwick::bench {
@@ -20,6 +22,26 @@ Phase timed(const std::function<void()>& work) {
   }
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), pageFaults() - faults,
           peakMegabytes()};
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+Phase median(const std::vector<Phase>& runs) {
+  std::vector<double> seconds, faults;
+  Phase result{0, 0, 0};
+  for (const Phase& run : runs) {
+    seconds.push_back(run.seconds);
+    faults.push_back(double(run.faults));
+    result.peak = std::max(result.peak, run.peak);
+  }
+  result.seconds = median(seconds);
+  result.faults = std::lround(median(faults));
+  return result;
 }
 
 void row(const std::string& name, const Phase& phase) {

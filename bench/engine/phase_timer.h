@@ -3,6 +3,7 @@
 // peak memory after it, with the libraries' trace lines silenced while it runs.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarnwick::bench {
 
@@ -13,6 +14,11 @@ struct Phase {
 };
 
 Phase timed(const std::function<void()>& work);
+
+// The median of repeated measurements; 0 for none.
+double median(std::vector<double> values);
+// The median time and faults of repeated runs of one phase, with the highest peak among them.
+Phase median(const std::vector<Phase>& runs);
 
 // Prints one row of a table.
 void row(const std::string& name, const Phase& phase);
