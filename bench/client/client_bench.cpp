@@ -11,6 +11,7 @@
 #include "engine_road.h"
 #include "phase_timer.h"
 #include "pipeline_command.h"
+#include "support/process_stats.h"
 #include "tone_mapping_values.h"
 
 #include <opencv2/core.hpp>
@@ -95,12 +96,13 @@ void mergeTable(ClientSession& session, const BracketFiles& bracket, const QTemp
   for (const MergeChoice& choice : kChoices) {
     std::printf(" %s\n", choice.name);
     std::vector<std::vector<Phase>> reference(3);
-    std::vector<Phase> client;
+    std::vector<Phase> referenceTotals, client;
     std::vector<double> working, small;
     QSize previewSize;
     for (int k = 0; k < kRuns; ++k) {
       const std::vector<Phase> phases = referenceRun(bracket, folder, choice);
       for (std::size_t p = 0; p < phases.size(); ++p) reference[p].push_back(phases[p]);
+      referenceTotals.push_back(total(phases));
       const ClientRun run = clientRun(session, bracket, choice);
       client.push_back(run.preview);
       working.push_back(run.workingImage);
@@ -108,21 +110,17 @@ void mergeTable(ClientSession& session, const BracketFiles& bracket, const QTemp
       previewSize = run.previewSize;
     }
     const char* names[] = {"engine: import (decode 3 JPEG files)", "engine: merge", "engine: tone mapping"};
-    std::vector<double> totals(kRuns, 0.0);
-    for (std::size_t p = 0; p < reference.size(); ++p) {
-      row(names[p], median(reference[p]));
-      for (int k = 0; k < kRuns; ++k) totals[std::size_t(k)] += reference[p][std::size_t(k)].seconds;
-    }
-    const double referenceSeconds = median(totals);
-    std::printf("  %-44s %8.3f s\n", "engine: reference total", referenceSeconds);
+    for (std::size_t p = 0; p < reference.size(); ++p) row(names[p], median(reference[p]));
+    const Phase ours = median(referenceTotals), theirs = median(client);
+    row("engine: reference total", ours);
     std::printf("  %-44s %8.3f s\n", "client: updateWorkingImg", median(working));
     row("client: first updatePreview (" + std::to_string(previewSize.width()) + "x" +
             std::to_string(previewSize.height()) + ")",
-        median(client));
+        theirs);
     std::printf("  %-44s %8.3f s\n", "client: first updateSmallPreview", median(small));
-    const double ratio = median(client).seconds / referenceSeconds;
-    std::printf("  %-44s %8.3f  (target %.2f: %s)\n\n", "ratio client / reference", ratio, kImportTarget,
-                ratio <= kImportTarget ? "met" : "MISSED");
+    const double ratio = theirs.seconds / ours.seconds;
+    std::printf("  %-44s %8.3f  (target %.2f: %s); processor time %.3f\n\n", "ratio client / reference", ratio,
+                kImportTarget, ratio <= kImportTarget ? "met" : "MISSED", theirs.processor / ours.processor);
   }
 }
 
@@ -141,6 +139,7 @@ void sliderTable(ClientSession& session) {
   std::printf("2. Brightness slider move to its answer, %dx%d working picture, view %dx%.0f (median of %d moves)\n",
               width, height, kViewWidth, viewHeight, kSliderMoves);
   std::vector<double> full, small;
+  const double processor = tarnwick::testing::processorSeconds();
   for (int move = 1; move <= kSliderMoves; ++move) {
     session.forget();
     const Clock::time_point start = Clock::now();
@@ -151,6 +150,7 @@ void sliderTable(ClientSession& session) {
     full.push_back(secondsSince(start, *session.firstPreview(kSliderRequest)));
     small.push_back(secondsSince(start, *session.firstSmallPreview(kSliderRequest)));
   }
+  const double processorPerMove = (tarnwick::testing::processorSeconds() - processor) / kSliderMoves;
   const QSize shown = session.firstPreview(kSliderRequest)->size;
   const double fullMedian = median(full);
   std::printf("  %-44s %8.1f ms  (%dx%d; target %.0f ms: %s)\n", "updatePreview", fullMedian * 1e3, shown.width(),
@@ -158,6 +158,9 @@ void sliderTable(ClientSession& session) {
   const QSize smallShown = session.firstSmallPreview(kSliderRequest)->size;
   std::printf("  %-44s %8.1f ms  (%dx%d)\n", "updateSmallPreview", median(small) * 1e3, smallShown.width(),
               smallShown.height());
+  // Both workers' renders, the conversions and the event loop; divided by the cores it is about the
+  // wall time on an idle machine.
+  std::printf("  %-44s %8.1f ms\n", "processor time per move, all threads", processorPerMove * 1e3);
 }
 
 }  // namespace

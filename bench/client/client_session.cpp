@@ -1,5 +1,6 @@
 #include "client_session.h"
 
+#include "support/process_stats.h"
 #include "support/test_images.h"
 #include "zal/zal.h"
 
@@ -15,9 +16,12 @@ namespace tarnwick::bench {
 ClientSession::ClientSession() {
   // The client and its workers read their configuration files from the working folder.
   QDir::setCurrent(QFileInfo(QString::fromStdString(tarnwick::testing::programPath("client.cfg"))).path());
-  client_ = std::make_unique<Zal::CIPClient>();
-  // The engine's trace lines would break up the table.
-  client_->base()->getLog()->enableDefaultOutput(false);
+  {
+    // The engine's trace lines would break up the table.
+    const tarnwick::testing::QuietStdout quiet;
+    client_ = std::make_unique<Zal::CIPClient>();
+    client_->base()->getLog()->enableDefaultOutput(false);
+  }
   const auto record = [](std::vector<Answer>& answers) {
     return [&answers](int requestId, const QImage& image) { answers.push_back({requestId, Clock::now(), image.size()}); };
   };

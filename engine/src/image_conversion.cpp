@@ -27,12 +27,14 @@ cv::Mat toEightBits(const cv::Mat& image) {
 }
 
 // A picture whose pixels ask for huge pages when it is large: touching a fresh 12-megapixel
-// picture page by page costs more than filling it.
+// picture page by page costs more than filling it. The C library serves blocks above 32 MiB from
+// fresh memory every time; smaller ones it recycles, and they stay with it.
 QImage newPicture(int width, int height, QImage::Format format, int bitsPerPixel) {
   constexpr std::size_t kHugePage = std::size_t(2) << 20;
+  constexpr std::size_t kAlwaysFresh = std::size_t(32) << 20;
   const int bytesPerLine = (width * bitsPerPixel + 31) / 32 * 4;
   const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
-  if (bytes < kHugePage) return QImage(width, height, format);
+  if (bytes < kAlwaysFresh) return QImage(width, height, format);
   const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   void* block = std::aligned_alloc(kHugePage, rounded);
   if (!block) return {};

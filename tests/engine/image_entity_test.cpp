@@ -145,17 +145,17 @@ TEST(ImageEntity, DepthsAndTheirDisplayCopies) {
   }
 }
 
-// Display copies of several megabytes live in memory of their own; rows of a grey picture whose
+// Display copies of tens of megabytes live in memory of their own; rows of a grey picture whose
 // width is not a multiple of 4 are padded.
 TEST(ImageEntity, LargeDisplayCopiesArePicturesOfTheirOwn) {
   struct Case {
     cv::Mat image;
     QImage::Format format;
   };
-  cv::Mat colour(1200, 2001, CV_8UC3, cv::Scalar(10, 20, 30));
-  colour.at<cv::Vec3b>(1199, 2000) = {1, 2, 3};
-  cv::Mat grey(2100, 1001, CV_8UC1, cv::Scalar(40));
-  grey.at<uchar>(2099, 1000) = 7;
+  cv::Mat colour(3000, 3001, CV_8UC3, cv::Scalar(10, 20, 30));
+  colour.at<cv::Vec3b>(2999, 3000) = {1, 2, 3};
+  cv::Mat grey(6000, 6001, CV_8UC1, cv::Scalar(40));
+  grey.at<uchar>(5999, 6000) = 7;
   const Case cases[] = {{colour, QImage::Format_RGB32}, {grey, QImage::Format_Grayscale8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image.channels());
