@@ -20,7 +20,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <cmath>
+#include <sched.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -163,6 +164,13 @@ void sliderTable(ClientSession& session) {
   std::printf("  %-44s %8.1f ms\n", "processor time per move, all threads", processorPerMove * 1e3);
 }
 
+// The cores this process may run on (taskset limits them).
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,9 +181,9 @@ int main(int argc, char** argv) {
   });
   const QTemporaryDir folder;
   const BracketFiles bracket = writeBracketFiles(folder, kSet, kMegapixels);
-  std::printf("%s, 3 x %dx%d (%.1f MP) JPEG files; %d cores, OpenCV threads %d, GLIBC_TUNABLES=%s\n\n", kSet,
-              bracket.frames[0].cols, bracket.frames[0].rows, double(bracket.frames[0].total()) / 1e6,
-              QThread::idealThreadCount(), cv::getNumThreads(),
+  std::printf("%s, 3 x %dx%d (%.1f MP) JPEG files; %d of %d cores usable, OpenCV threads %d, GLIBC_TUNABLES=%s\n\n",
+              kSet, bracket.frames[0].cols, bracket.frames[0].rows, double(bracket.frames[0].total()) / 1e6,
+              usableCores(), QThread::idealThreadCount(), cv::getNumThreads(),
               std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "(unset)");
   ClientSession session;
   // "slider" skips the merge table and measures the slider on one untimed merge.
