@@ -4,6 +4,7 @@
 // processor time of all threads per run.
 #include "engine_instance.h"
 #include "image_entity.h"
+#include "support/process_stats.h"
 #include "support/test_images.h"
 
 #include "zal/zal.h"
@@ -14,8 +15,6 @@
 
 #include <QPolygon>
 #include <QVector4D>
-
-#include <sys/resource.h>
 
 #include <memory>
 #include <stdexcept>
@@ -77,34 +76,20 @@ void setColourAdjustments(const Instance& base, const QString& suffix) {
   });
 }
 
-rusage processUsage() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage;
-}
-
-long pageFaults(const rusage& usage) { return usage.ru_minflt + usage.ru_majflt; }
-
-// User and system time of all threads, in milliseconds.
-double cpuMilliseconds(const rusage& usage) {
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // Moves the brightness slider and re-runs from `start`, as a slider command does.
 void sliderLoop(benchmark::State& state, const Instance& base, const QString& brightness, const QString& start) {
   int value = 10;
-  const rusage before = processUsage();
+  const long faults = tarnwick::testing::pageFaults();
+  const double processor = tarnwick::testing::processorSeconds();
   for (auto _ : state) {
     value = value == 10 ? 11 : 10;
     change<CAlgorithmGlobalBrightness>(base, brightness, [&](auto& o) { o.setValue(value); });
     if (object<CBaseObject>(base, start).execute(true) != 0) state.SkipWithError("the run failed");
   }
-  const rusage after = processUsage();
   const double runs = double(state.iterations());
-  state.counters["faults/run"] = double(pageFaults(after) - pageFaults(before)) / runs;
+  state.counters["faults/run"] = double(tarnwick::testing::pageFaults() - faults) / runs;
   // The work of all threads: on a busy machine the wall time says more about the load.
-  state.counters["cpu_ms/run"] = (cpuMilliseconds(after) - cpuMilliseconds(before)) / runs;
+  state.counters["cpu_ms/run"] = (tarnwick::testing::processorSeconds() - processor) * 1e3 / runs;
 }
 
 void PreviewSlider(benchmark::State& state) {

@@ -40,7 +40,8 @@ class ImageEntity final : public ParameterObject<CImageEntity, EntityParams> {
   void setColorSpace(int colorSpace) override;
 
   // For the graph: what the entity holds now and the wishes of the writers' output.
-  ImageSet images() const { return store()->snapshot(); }
+  // `generation` as ImageStore::snapshot gives it.
+  ImageSet images(std::uint64_t* generation = nullptr) const { return store()->snapshot(generation); }
   void replaceImages(const ImageSet& images) { store()->replace(images); }
   QSize requestedSize() const;
   int colorSpace() const { return params().colorSpace; }

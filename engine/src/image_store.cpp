@@ -4,6 +4,8 @@
 #include "edit/pending_edit.h"
 #include "image_conversion.h"
 
+#include <atomic>
+
 namespace Zal::detail {
 
 namespace {
@@ -15,12 +17,21 @@ std::vector<std::shared_ptr<StoredImage>> storedImages(const std::vector<cv::Mat
   return stored;
 }
 
+// Generations are unique across all lists of the process.
+std::uint64_t nextGeneration() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
 }  // namespace
+
+ImageStore::ImageStore() : generation_(nextGeneration()) {}
 
 StoredImage::StoredImage(cv::Mat image) : pixels(std::move(image)), header(cvIplImage(pixels)) {}
 
-ImageSet ImageStore::snapshot() const {
+ImageSet ImageStore::snapshot(std::uint64_t* generation) const {
   std::lock_guard lock(mutex_);
+  if (generation) *generation = generation_;
   if (pending_.edit) return pending_;
   ImageSet set;
   set.exif = exif_;
@@ -39,6 +50,7 @@ void ImageStore::replace(const ImageSet& images) {
   std::swap(pending_, pending);
   exif_ = images.exif;
   frameExif_ = images.frameExif;
+  generation_ = nextGeneration();
   // The old images are released after the lock, when `fresh` and `pending` go.
 }
 

@@ -4,6 +4,7 @@
 
 #include <opencv2/core/types_c.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -20,8 +21,11 @@ struct StoredImage {
 // gets the rendered picture, made on its first look.
 class ImageStore {
  public:
-  // As written: a pending edit stays pending.
-  ImageSet snapshot() const;
+  ImageStore();
+  // As written: a pending edit stays pending. `generation`, when given, receives the list's
+  // generation: a number that every replace and clear changes and that no other list has, so a
+  // reader can tell a list it has seen before.
+  ImageSet snapshot(std::uint64_t* generation = nullptr) const;
   // Replaces the whole list; images handed out before stay as they are.
   void replace(const ImageSet& images);
   void clear();
@@ -44,6 +48,7 @@ class ImageStore {
   mutable ImageSet pending_;
   QStringList exif_;
   std::vector<io::ExifInfo> frameExif_;
+  std::uint64_t generation_;
 };
 
 }  // namespace Zal::detail

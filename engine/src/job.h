@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+#include <cstdint>
 #include <vector>
 
 namespace Zal::detail {
@@ -18,6 +19,7 @@ struct OutputPort {
 
 struct Job {
   std::vector<ImageSet> inputs;  // one per input entity, inputs before side inputs, in the project's order
+  std::vector<std::uint64_t> inputGenerations;  // of each input's list, in the same order (see ImageStore)
   std::vector<OutputPort> outputs;
 
   // Hands the first input on to every output unchanged; without inputs nothing is written.

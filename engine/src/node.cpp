@@ -30,7 +30,11 @@ Status Node::run() {
   record("run", {});
   Job job;
   for (const auto* list : {&inputs_, &sideInputs_})
-    for (ImageEntity* input : *list) job.inputs.push_back(input->images());
+    for (ImageEntity* input : *list) {
+      std::uint64_t generation = 0;
+      job.inputs.push_back(input->images(&generation));
+      job.inputGenerations.push_back(generation);
+    }
   for (ImageEntity* output : outputs_)
     job.outputs.push_back(OutputPort{output->requestedSize(), output->colorSpace(), output->images(), {}, false});
   Status status;

@@ -145,6 +145,44 @@ TEST(ImageEntity, DepthsAndTheirDisplayCopies) {
   }
 }
 
+// Display copies of tens of megabytes live in memory of their own; rows of a grey picture whose
+// width is not a multiple of 4 are padded.
+TEST(ImageEntity, LargeDisplayCopiesArePicturesOfTheirOwn) {
+  struct Case {
+    cv::Mat image;
+    QImage::Format format;
+  };
+  cv::Mat colour(3000, 3001, CV_8UC3, cv::Scalar(10, 20, 30));
+  colour.at<cv::Vec3b>(2999, 3000) = {1, 2, 3};
+  cv::Mat grey(6000, 6001, CV_8UC1, cv::Scalar(40));
+  grey.at<uchar>(5999, 6000) = 7;
+  const Case cases[] = {{colour, QImage::Format_RGB32}, {grey, QImage::Format_Grayscale8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image.channels());
+    QImage shown;
+    {
+      TestInstance instance(kClient);
+      auto& entity = instance.entity("ResultImageEntity");
+      entity.replaceImages(imageSet({c.image}));
+      shown = entity.getQImage(0);
+      ASSERT_EQ(shown.size(), QSize(c.image.cols, c.image.rows));
+      EXPECT_EQ(shown.format(), c.format);
+      QImage changed = shown;
+      changed.setPixel(0, 0, c.format == QImage::Format_RGB32 ? qRgb(99, 99, 99) : 99);
+      EXPECT_EQ(qRed(entity.getQImage(0).pixel(0, 0)), c.image.channels() == 3 ? 30 : 40);
+    }
+    // The copy outlives the instance it came from.
+    const QRgb first = shown.pixel(0, 0), last = shown.pixel(c.image.cols - 1, c.image.rows - 1);
+    if (c.image.channels() == 3) {
+      EXPECT_EQ(first, qRgb(30, 20, 10));
+      EXPECT_EQ(last, qRgb(3, 2, 1));
+    } else {
+      EXPECT_EQ(qGray(first), 40);
+      EXPECT_EQ(qGray(last), 7);
+    }
+  }
+}
+
 TEST(ImageEntity, IplImageIsTheEntitysBgrImage) {
   TestInstance instance(kClient);
   auto& entity = instance.entity("ResultImageEntity");
@@ -182,12 +220,15 @@ TEST(ImageEntity, ExifTextsTravelWithTheImages) {
   EXPECT_TRUE(entity.getExifInfo().isEmpty());
 }
 
-TEST(ImageEntity, ScalerFitsTheTwinIntoItsSetSize) {
-  TestInstance instance(
-      "entity Large\nentity Small Width=512 Height=340\n"
-      "object Scaler CImageScaler in=Large out=Small\n");
-  auto& large = instance.entity("Large");
-  auto& small = instance.entity("Small");
+// A large entity and its small twin, which the scaler refreshes.
+class Scaler : public ::testing::Test {
+ protected:
+  TestInstance instance_{"entity Large\nentity Small Width=512 Height=340\nobject Scaler CImageScaler in=Large out=Small\n"};
+  Zal::detail::ImageEntity& large = instance_.entity("Large");
+  Zal::detail::ImageEntity& small = instance_.entity("Small");
+};
+
+TEST_F(Scaler, FitsTheTwinIntoItsSetSize) {
   large.replaceImages(imageSet({uniformImage(2000, 1000, 77)}));
   ASSERT_EQ(large.execute(true), 0);
   EXPECT_EQ(small.getWidth(), 512);
@@ -196,6 +237,31 @@ TEST(ImageEntity, ScalerFitsTheTwinIntoItsSetSize) {
   large.replaceImages(imageSet({uniformImage(100, 50, 5)}));  // smaller than the box: kept
   ASSERT_EQ(large.execute(true), 0);
   EXPECT_EQ(small.getWidth(), 100);
+}
+
+// The twins are refreshed far more often than the large pictures change: a list already scaled
+// into the same size is handed on again, also into a twin that was cleared meanwhile.
+TEST_F(Scaler, ScalesEachListOnce) {
+  const auto pixels = [&] { return small.getImage(0) ? small.getImage(0)->imageData : nullptr; };
+  large.replaceImages(imageSet({uniformImage(2000, 1000, 77)}));
+  ASSERT_EQ(large.execute(true), 0);
+  const char* first = pixels();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(large.execute(true), 0);
+  EXPECT_EQ(pixels(), first);
+  small.clearImages();
+  ASSERT_EQ(large.execute(true), 0);
+  EXPECT_EQ(pixels(), first);
+  EXPECT_EQ(uniformValue(small.getQImage(0)), 77);
+
+  // A new list of the same size, and a new size, are scaled again.
+  large.replaceImages(imageSet({uniformImage(2000, 1000, 12)}));
+  ASSERT_EQ(large.execute(true), 0);
+  EXPECT_EQ(uniformValue(small.getQImage(0)), 12);
+  small.setWidth(256);
+  ASSERT_EQ(large.execute(true), 0);
+  EXPECT_EQ(small.getWidth(), 256);
+  EXPECT_EQ(uniformValue(small.getQImage(0)), 12);
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ long pageFaults() {
   return u.ru_minflt + u.ru_majflt;
 }
 
+double processorSeconds() {
+  const rusage u = usage();
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
 double peakMegabytes() { return double(usage().ru_maxrss) / 1024.0; }
 
 QuietStdout::QuietStdout() : saved_(dup(STDOUT_FILENO)) {

@@ -7,6 +7,10 @@ namespace tarnwick::testing {
 // Minor and major page faults of this process so far.
 long pageFaults();
 
+// User and system time of all threads of this process so far, in seconds: on a busy machine it
+// says more about the work than the wall time.
+double processorSeconds();
+
 // The largest resident size of this process so far, in megabytes.
 double peakMegabytes();
 

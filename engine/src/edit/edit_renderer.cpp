@@ -4,6 +4,8 @@
 #include "edit/pending_edit.h"
 
 #include <opencv2/imgproc.hpp>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <cmath>
 #include <functional>
@@ -63,9 +65,12 @@ void placeTurned(const cv::Mat& strip, int firstRow, int height, int turns, cv::
   piece.copyTo(out(place));
 }
 
-// Runs `body` over strips of `rows` rows on OpenCV's worker threads.
+// Runs `body` over strips of `rows` rows on the shared worker threads. Not cv::parallel_for_: it
+// runs a loop serially while another thread's loop is under way, and the two post-processing
+// workers render at the same time, so the large picture would often be drawn on one thread.
 void forStrips(int rows, const std::function<void(const cv::Range&)>& body) {
-  cv::parallel_for_(cv::Range(0, rows), body, std::max(1, rows / kRowsPerStrip));
+  tbb::parallel_for(tbb::blocked_range<int>(0, rows, kRowsPerStrip),
+                    [&](const tbb::blocked_range<int>& strip) { body(cv::Range(strip.begin(), strip.end())); });
 }
 
 // Draws the map into `out` (the turned result) strip by strip: each strip of the unturned picture

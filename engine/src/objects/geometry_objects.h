@@ -8,6 +8,9 @@
 
 #include <QRect>
 
+#include <cstdint>
+#include <vector>
+
 namespace Zal::detail {
 
 struct RegionParams {
@@ -71,6 +74,18 @@ class ImageScalerObject final : public NodeObject<CBaseObject> {
 
  protected:
   Status process(Job& job) override;
+
+ private:
+  // The images of the last run: a twin refreshed again from the same list (the same generation)
+  // into the same size gets them again without scaling. Only the results are held, not the input.
+  struct Scaled {
+    std::uint64_t generation = 0;  // no list has generation 0
+    QSize box;
+    std::vector<cv::Mat> images;
+  };
+  std::vector<cv::Mat> scaled(const Job& job, const QSize& box);
+
+  Scaled last_;
 };
 
 }  // namespace Zal::detail

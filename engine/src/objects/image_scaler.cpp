@@ -19,13 +19,26 @@ cv::Mat fitInto(const cv::Mat& image, const QSize& box) {
 
 }  // namespace
 
+std::vector<cv::Mat> ImageScalerObject::scaled(const Job& job, const QSize& box) {
+  const std::uint64_t generation = job.inputGenerations.empty() ? 0 : job.inputGenerations.front();
+  if (generation != 0 && generation == last_.generation && box == last_.box) return last_.images;
+  std::vector<cv::Mat> images;
+  bool remember = generation != 0;
+  for (const cv::Mat& image : job.inputs.front().images) {
+    images.push_back(fitInto(image, box));
+    // An image handed on as it is would keep the input alive here: such a list is not remembered.
+    remember = remember && images.back().data != image.data;
+  }
+  last_ = remember ? Scaled{generation, box, images} : Scaled{};
+  return images;
+}
+
 Status ImageScalerObject::process(Job& job) {
   if (job.inputs.empty()) return {};
   for (OutputPort& output : job.outputs) {
     // The texts and shooting data go with the images.
     output.result = job.inputs.front();
-    output.result.images.clear();
-    for (const cv::Mat& image : job.inputs.front().images) output.result.images.push_back(fitInto(image, output.requestedSize));
+    output.result.images = scaled(job, output.requestedSize);
     output.written = true;
   }
   return {};
