@@ -10,6 +10,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -48,8 +49,9 @@ struct MapDeleter {
   void operator()(ColorMap* map) const { ptDeleteColorMap(map); }
 };
 
-// Every stage a render of the adjustment panel can switch on, without a transform.
-std::unique_ptr<ColorMap, MapDeleter> fullMap() {
+// Every stage a render of the adjustment panel can switch on, without a transform; `lens` false
+// leaves the lens neutral, the common case of an edit.
+std::unique_ptr<ColorMap, MapDeleter> fullMap(bool lens = true) {
   std::unique_ptr<ColorMap, MapDeleter> map(ptNewColorMap());
   ptExposureSP(map.get(), 25);
   ptContrastSP(map.get(), 20);
@@ -61,7 +63,7 @@ std::unique_ptr<ColorMap, MapDeleter> fullMap() {
   const int hue[12] = {5, 0, -5, 0, 10, 0, 0, 0, -10, 0, 0, 0}, sat[12] = {10, 0, 20, 0, 0, -20, 0, 0, 15, 0, 0, 0},
             light[12] = {0, 5, 0, 0, -5, 0, 0, 10, 0, 0, 0, 0};
   ptAdjustColor(map.get(), hue, sat, light);
-  ptLensCorrection(map.get(), -30, 10);
+  if (lens) ptLensCorrection(map.get(), -30, 10);
   return map;
 }
 
@@ -73,9 +75,43 @@ void renderMap(benchmark::State& state, ColorMap* map) {
 }
 
 void BM_ApplyMapFull(benchmark::State& state) { renderMap(state, fullMap().get()); }
+void BM_ApplyMapFullNoLens(benchmark::State& state) { renderMap(state, fullMap(false).get()); }
 void BM_ApplyMapIdentity(benchmark::State& state) {
   std::unique_ptr<ColorMap, MapDeleter> map(ptNewColorMap());
   renderMap(state, map.get());
+}
+
+struct TransformDeleter {
+  void operator()(Transform* transform) const { ptDeleteTransform(transform); }
+};
+
+// A brightness move drawn on the image view: the whole photo scaled to 1600 pixels wide, rendered in
+// strips of 32 rows as the engine does (one thread here). "per_pixel" counts output pixels.
+void BM_ApplyMapViewStrips(benchmark::State& state) {
+  constexpr int kViewWidth = 1600, kStripRows = 32;
+  IplPtr src = toIpl(photo());
+  const double scale = double(src->width) / kViewWidth;
+  const int viewHeight = int(src->height / scale);
+  IplPtr dst(cvCreateImage(cvSize(kViewWidth, viewHeight), IPL_DEPTH_8U, 3));
+  std::memset(dst->imageData, 0, std::size_t(dst->imageSize));
+  std::unique_ptr<ColorMap, MapDeleter> map(ptNewColorMap());
+  ptBrightnessSP(map.get(), 20);
+  timeRenders(state, dst.get(), [&] {
+    bool ok = true;
+    for (int first = 0; first < viewHeight; first += kStripRows) {
+      const int rows = std::min(kStripRows, viewHeight - first);
+      IplImage strip;
+      cvInitImageHeader(&strip, cvSize(kViewWidth, rows), IPL_DEPTH_8U, 3);
+      strip.imageData = dst->imageData + std::ptrdiff_t(dst->widthStep) * first;
+      strip.widthStep = dst->widthStep;
+      std::unique_ptr<Transform, TransformDeleter> t(ptNewTransform(0, 0, src->width, src->height));
+      ptTransformShift(t.get(), float(-(0.5 * scale - 0.5)), float(-(0.5 * scale - 0.5)));
+      ptTransformScale(t.get(), float(1.0 / scale), float(1.0 / scale));
+      ptTransformShift(t.get(), 0.0f, float(-first));
+      ok = ptApplyMap(src.get(), nullptr, &strip, map.get(), t.get(), nullptr) && ok;
+    }
+    return ok;
+  });
 }
 
 // radius in tenths of a pixel; sharpening with a small dead zone.
@@ -89,6 +125,8 @@ void BM_SmoothFilter(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ApplyMapFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ApplyMapFullNoLens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ApplyMapViewStrips)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ApplyMapIdentity)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SmoothFilter)->Arg(10)->Arg(20)->Arg(35)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

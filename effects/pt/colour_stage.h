@@ -8,6 +8,7 @@
 #include "pt/color_map.h"
 #include "pt/exact_division.h"
 
+#include <array>
 #include <cstdint>
 
 namespace faldrex {
@@ -74,6 +75,30 @@ inline SectorWeights sectorWeights(int dMax, int dMid, int dMin, const Ordering&
   return {o.highS1, o.highS2, dMid - m, dMax - dMid};
 }
 
+// The luma brought into 0..32767 and the quotient the chroma factor is scaled by at that luma.
+struct ChromaScale {
+  int luma;
+  std::int64_t quotient;
+};
+
+constexpr ChromaScale chromaScale(int L) {
+  std::int64_t den;
+  if (L <= 0) {
+    den = (256 - std::int64_t(L)) * 127;
+    L = 0;
+  } else if (const int t = 38390 - L; t <= 5623) {
+    L = 32767;
+    den = (5879 - std::int64_t(t)) * 4915;
+  } else {
+    den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
+  }
+  return {L, exactQuotient(std::int64_t(1) << 28, den)};
+}
+
+// chromaScale(L).quotient for every luma 0..32767 (where the luma stays as it is): the divide
+// is the costliest step of the stage.
+extern const std::array<std::int32_t, 32768> kChromaQuotients;
+
 // Rotates the hue by `hue` tenths of a degree, keeping value and chroma range.
 inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
   if (odd) {
@@ -122,17 +147,14 @@ template <StageForm Form>
       dMin = (map.saturation * dMin) >> 8;
     }
   } else {
-    std::int64_t den;
-    if (L <= 0) {
-      den = (256 - std::int64_t(L)) * 127;
-      L = 0;
-    } else if (const int t = 38390 - L; t <= 5623) {
-      L = 32767;
-      den = (5879 - std::int64_t(t)) * 4915;
+    std::int64_t q;
+    if (std::uint32_t(L) <= 32767u) {
+      q = kChromaQuotients[L];
     } else {
-      den = ((((std::int64_t(L) * t + 4913920) >> 7) * 109) >> 7);
+      const ChromaScale scale = chromaScale(L);
+      L = scale.luma;
+      q = scale.quotient;
     }
-    const std::int64_t q = exactQuotient(std::int64_t(1) << 28, den);
     constexpr bool kCurve = Form == StageForm::Curve || Form == StageForm::CurveAndHueTable;
     if constexpr (kCurve) L = curve->value[L];
     std::int64_t tableSaturation = 256;

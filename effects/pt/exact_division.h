@@ -5,7 +5,7 @@
 
 namespace faldrex {
 
-inline std::int64_t exactQuotient(std::int64_t n, std::int64_t d) {
+constexpr std::int64_t exactQuotient(std::int64_t n, std::int64_t d) {
   if (n == std::int32_t(n) && d == std::int32_t(d) && d != -1) return std::int32_t(n) / std::int32_t(d);
   return n / d;
 }

@@ -98,16 +98,31 @@ struct PixelSource {
   }
 };
 
+// Where a bilinear read at the source coordinate (x, y) in Q15 falls: the two columns and rows
+// and the fractions towards the second of each.
+struct Footprint {
+  int ix, ix1, iy, iy1;
+  std::int64_t fx, fy;
+};
+
 template <class Src>
-int bilinear(const Src& src, const MapRenderState& s, std::int64_t x, std::int64_t y, int ch) {
+[[gnu::always_inline]] inline Footprint footprint(const Src& src, const MapRenderState& s, std::int64_t x, std::int64_t y) {
   x = std::clamp<std::int64_t>(x, 0, s.maxX);
   y = std::clamp<std::int64_t>(y, 0, s.maxY);
   const int ix = int(x >> 15), iy = int(y >> 15);
-  const std::int64_t fx = x & 32767, fy = y & 32767;
-  const int ix1 = ix + src.nextCol, iy1 = iy + src.nextRow;
-  const std::int64_t top = (src.at(ix1, iy, ch) * fx + src.at(ix, iy, ch) * (32768 - fx)) >> Src::shift;
-  const std::int64_t bottom = (src.at(ix1, iy1, ch) * fx + src.at(ix, iy1, ch) * (32768 - fx)) >> Src::shift;
-  return int((top * (32768 - fy) + bottom * fy) >> 15);
+  return {ix, ix + src.nextCol, iy, iy + src.nextRow, x & 32767, y & 32767};
+}
+
+template <class Src>
+[[gnu::always_inline]] inline int bilinear(const Src& src, const Footprint& f, int ch) {
+  const std::int64_t top = (src.at(f.ix1, f.iy, ch) * f.fx + src.at(f.ix, f.iy, ch) * (32768 - f.fx)) >> Src::shift;
+  const std::int64_t bottom = (src.at(f.ix1, f.iy1, ch) * f.fx + src.at(f.ix, f.iy1, ch) * (32768 - f.fx)) >> Src::shift;
+  return int((top * (32768 - f.fy) + bottom * f.fy) >> 15);
+}
+
+template <class Src>
+[[gnu::always_inline]] inline int bilinear(const Src& src, const MapRenderState& s, std::int64_t x, std::int64_t y, int ch) {
+  return bilinear(src, footprint(src, s, x, y), ch);
 }
 
 enum class Sampling { Direct, Bilinear, Aberration };
@@ -164,7 +179,8 @@ bool renderRows(const RenderJob& job, const Src& src) {
         x = s.mainMatrix.x(col, row);
         y = s.mainMatrix.y(col, row);
         if constexpr (S == Sampling::Bilinear) {
-          for (int k = 0; k < 3; ++k) c[k] = bilinear(src, s, x, y, 2 - k);
+          const Footprint f = footprint(src, s, x, y);
+          for (int k = 0; k < 3; ++k) c[k] = bilinear(src, f, 2 - k);
         } else {
           c[2] = bilinear(src, s, s.blueMatrix.x(col, row), s.blueMatrix.y(col, row), 0);
           c[0] = bilinear(src, s, s.redMatrix.x(col, row), s.redMatrix.y(col, row), 2);

@@ -134,15 +134,25 @@ void referenceColourStage(const ColorMap& map, int form, int& R, int& G, int& B)
   R = int(c[0]), G = int(c[1]), B = int(c[2]);
 }
 
-void referenceApplyMap(const IplImage* source, const IplImage* second, IplImage* destination, const ColorMap& map) {
+void referenceApplyMap(const IplImage* source, const IplImage* second, IplImage* destination, const ColorMap& map,
+                       const Transform* transform) {
   const bool sixteen = source->depth == IPL_DEPTH_16U;
   const bool two = second && (map.mapFlags & kMapBlend);
   const i64 weight = std::clamp(map.blendAmount, 0, 100) * 256 / 100;
-  const auto sample = [&](const IplImage* image, int x, int y, int ch) -> i64 {
+  const auto sample = [&](const IplImage* image, i64 x, i64 y, int ch) -> i64 {
     const char* row = image->imageData + std::ptrdiff_t(image->widthStep) * y;
     return sixteen ? reinterpret_cast<const std::uint16_t*>(row)[3 * x + ch] : reinterpret_cast<const std::uint8_t*>(row)[3 * x + ch];
   };
-  const i64 W = source->width, H = source->height, centreX = W * 32768 / 2, centreY = H * 32768 / 2;
+  // A source sample, blended with the second source when there is one.
+  const auto read = [&](i64 x, i64 y, int ch) -> i64 {
+    const i64 a = sample(source, x, y, ch);
+    return two ? ((256 - weight) * a + weight * sample(second, x, y, ch)) >> (sixteen ? 9 : 1) : a;
+  };
+  const int shift = two ? 15 : (sixteen ? 16 : 8);
+  const i64 srcW = source->width, srcH = source->height;
+  const i64 W = transform ? transform->width : srcW, H = transform ? transform->height : srcH;
+  const i64 ox = transform ? i64(transform->x) * 32768 : 0, oy = transform ? i64(transform->y) * 32768 : 0;
+  const i64 centreX = W * 32768 / 2 - ox, centreY = H * 32768 / 2 - oy;
   const int amount = std::clamp(map.lensAmount, -100, 100);
   const i64 strength = std::abs(amount) * 256 / 100;
   const double radius = double(std::max(W, H)) * std::pow(2.0, map.lensSize * 0.01);
@@ -151,15 +161,29 @@ void referenceApplyMap(const IplImage* source, const IplImage* second, IplImage*
   for (int y = 0; y < destination->height; ++y)
     for (int x = 0; x < destination->width; ++x) {
       int c[3];
-      for (int k = 0; k < 3; ++k) {
-        const i64 a = sample(source, x, y, 2 - k);
-        if (two) c[k] = int(((256 - weight) * a + weight * sample(second, x, y, 2 - k)) >> (sixteen ? 9 : 1));
-        else c[k] = int(sixteen ? a >> 1 : a << 7);
+      i64 sx = i64(x) << 15, sy = i64(y) << 15;
+      if (transform) {
+        sx = i64(transform->a) * x + i64(transform->b) * y + transform->tx - ox;
+        sy = i64(transform->c) * x + i64(transform->d) * y + transform->ty - oy;
+        const i64 px = std::clamp<i64>(sx, 0, std::max<i64>((srcW - 1) * 32768 - 1, 0));
+        const i64 py = std::clamp<i64>(sy, 0, std::max<i64>((srcH - 1) * 32768 - 1, 0));
+        const i64 x0 = px >> 15, y0 = py >> 15, fx = px & 32767, fy = py & 32767;
+        const i64 x1 = std::min(x0 + 1, srcW - 1), y1 = std::min(y0 + 1, srcH - 1);
+        for (int k = 0; k < 3; ++k) {
+          const i64 top = (read(x1, y0, 2 - k) * fx + read(x0, y0, 2 - k) * (32768 - fx)) >> shift;
+          const i64 bottom = (read(x1, y1, 2 - k) * fx + read(x0, y1, 2 - k) * (32768 - fx)) >> shift;
+          c[k] = int((top * (32768 - fy) + bottom * fy) >> 15);
+        }
+      } else {
+        for (int k = 0; k < 3; ++k) {
+          const i64 v = read(x, y, 2 - k);
+          c[k] = int(two ? v : (sixteen ? v >> 1 : v << 7));
+        }
       }
       if (map.renderFlags & kRenderGains)
         for (int k = 0; k < 3; ++k) c[k] = saturate32((i64(c[k]) * map.gains[k]) >> 13);
       if (amount != 0) {
-        const i64 dx = ((i64(x) << 15) - centreX) >> 15, dy = ((i64(y) << 15) - centreY) >> 15;
+        const i64 dx = (sx - centreX) >> 15, dy = (sy - centreY) >> 15;
         i64 t = std::min<i64>(((radius2 + dx * dx + dy * dy) * inverse) >> 18, 1 << 24);
         t = (t * t) >> 9;
         if (amount < 0) t = (i64(1) << 30) / t;

@@ -16,6 +16,7 @@ namespace {
 using testing::IplPtr;
 using testing::makeImage;
 using testing::MapPtr;
+using testing::TransformPtr;
 using testing::rawBytes;
 
 class RandomSettings {
@@ -99,6 +100,32 @@ TEST(RenderEquivalence, DirectRendersOnRandomMapsAndImages) {
     IplImage* blend = random.chance(50) ? second.get() : nullptr;
     testing::referenceApplyMap(source.get(), blend, expected.get(), *map);
     ASSERT_TRUE(ptApplyMap(source.get(), blend, actual.get(), map.get(), nullptr, nullptr));
+    ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "round " << round;
+  }
+}
+
+// Scaled, shifted and now and then turned reads of random images, through every form of the stage
+// with and without the lens: the view of an edit.
+TEST(RenderEquivalence, TransformedRendersOnRandomMapsAndImages) {
+  RandomSettings random(7);
+  for (int round = 0; round < 160; ++round) {
+    MapPtr map(ptNewColorMap());
+    random.fill(*map);
+    map->mapFlags = (round / 2) % 8;
+    if (round % 2 == 0) map->lensAmount = 0;
+    const int width = random.uniform(1, 90), height = random.uniform(1, 40);
+    const int depth = random.chance(70) ? IPL_DEPTH_8U : IPL_DEPTH_16U;
+    IplPtr source = random.image(width, height, depth), second = random.image(width, height, depth);
+    TransformPtr t(ptNewTransform(random.uniform(-20, 20), random.uniform(-20, 20), width + random.uniform(0, 40),
+                                  height + random.uniform(0, 40)));
+    ptTransformShift(t.get(), float(random.uniform(-3000, 3000)) / 1000, float(random.uniform(-3000, 3000)) / 1000);
+    ptTransformScale(t.get(), float(random.uniform(300, 3000)) / 1000, float(random.uniform(300, 3000)) / 1000);
+    if (random.chance(25)) ptTransformRotate(t.get(), float(random.uniform(-30, 30)));
+    const int outWidth = random.uniform(1, 60), outHeight = random.uniform(1, 30);
+    IplPtr expected = makeImage(outWidth, outHeight), actual = makeImage(outWidth, outHeight);
+    IplImage* blend = random.chance(50) ? second.get() : nullptr;
+    testing::referenceApplyMap(source.get(), blend, expected.get(), *map, t.get());
+    ASSERT_TRUE(ptApplyMap(source.get(), blend, actual.get(), map.get(), t.get(), nullptr));
     ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "round " << round;
   }
 }
