@@ -127,14 +127,23 @@ template <class Src>
 
 enum class Sampling { Direct, Bilinear, Aberration };
 
+// Runs `step` on the channels 0, 1 and 2 written out one after the other: a loop, left rolled,
+// keeps the pixel in memory and stalls on reading it back whole.
+template <class Step>
+[[gnu::always_inline]] inline void eachChannel(Step step) {
+  step(0);
+  step(1);
+  step(2);
+}
+
 // Gains, lens fall-off, and the technicolor mix or the cap, on the pixel c = {R, G, B} sampled at
 // the source coordinate (x, y).
 [[gnu::always_inline]] inline void pixelSteps(const MapRenderState& s, const ColorMap& map, int (&c)[3], std::int64_t x, std::int64_t y) {
   if (s.flags & kGains)
-    for (int k = 0; k < 3; ++k) c[k] = saturate32((std::int64_t(c[k]) * map.gains[k]) >> 13);
+    eachChannel([&](int k) { c[k] = saturate32((std::int64_t(c[k]) * map.gains[k]) >> 13); });
   if (s.flags & kLens) {
     const std::int64_t k = s.lens->factor((x - s.centreX) >> 15, (y - s.centreY) >> 15);
-    for (int& v : c) v = saturate32((v * k) >> 15);
+    eachChannel([&](int ch) { c[ch] = saturate32((c[ch] * k) >> 15); });
   }
   if (s.flags & kTechnicolor) {
     const std::uint32_t r1 = std::min(std::uint32_t(c[0]), 32768u), g1 = std::min(std::uint32_t(c[1]), 32768u);
@@ -146,7 +155,7 @@ enum class Sampling { Direct, Bilinear, Aberration };
     c[1] = mix(std::uint32_t(t[1]), std::uint32_t(t[4]));
     c[2] = mix(std::uint32_t(t[2]), std::uint32_t(t[5]));
   } else {
-    for (int& v : c) v = std::min(v, 65535);
+    eachChannel([&](int k) { c[k] = std::min(c[k], 65535); });
   }
 }
 
@@ -172,7 +181,7 @@ bool renderRows(const RenderJob& job, const Src& src) {
       int c[3];  // R, G, B
       std::int64_t x, y;
       if constexpr (S == Sampling::Direct) {
-        for (int k = 0; k < 3; ++k) c[k] = Src::direct(src.at(col, row, 2 - k));
+        eachChannel([&](int k) { c[k] = Src::direct(src.at(col, row, 2 - k)); });
         x = std::int64_t(col) << 15;
         y = std::int64_t(row) << 15;
       } else {
@@ -180,7 +189,7 @@ bool renderRows(const RenderJob& job, const Src& src) {
         y = s.mainMatrix.y(col, row);
         if constexpr (S == Sampling::Bilinear) {
           const Footprint f = footprint(src, s, x, y);
-          for (int k = 0; k < 3; ++k) c[k] = bilinear(src, f, 2 - k);
+          eachChannel([&](int k) { c[k] = bilinear(src, f, 2 - k); });
         } else {
           c[2] = bilinear(src, s, s.blueMatrix.x(col, row), s.blueMatrix.y(col, row), 0);
           c[0] = bilinear(src, s, s.redMatrix.x(col, row), s.redMatrix.y(col, row), 2);
