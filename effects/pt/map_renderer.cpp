@@ -1,6 +1,7 @@
 #include "pt/map_renderer.h"
 
 #include "pixel/core/pixel.h"
+#include "pt/colour_memo.h"
 #include "pt/colour_stage.h"
 #include "pt/image_checks.h"
 #include "pt/lens_falloff.h"
@@ -73,6 +74,8 @@ void scaleAboutCentre(Matrix& m, std::int64_t cx, std::int64_t cy, std::int64_t 
 template <class Sample, bool Two>
 struct PixelSource {
   static constexpr int shift = Two ? 15 : (sizeof(Sample) == 1 ? 8 : 16);
+  // Whether a pixel is the three bytes of one source.
+  static constexpr bool kBytePixels = !Two && sizeof(Sample) == 1;
 
   const char* data[2];
   std::ptrdiff_t step[2];
@@ -169,8 +172,11 @@ struct RenderJob {
   ProgressReport progress;
 };
 
+// With a memo (8-bit direct reads only) each source colour goes through the steps once while it
+// stays in the memo.
 template <StageForm Form, class Src, Sampling S>
-bool renderRows(const RenderJob& job, const Src& src) {
+bool renderRows(const RenderJob& job, const Src& src, ColourMemo* memo = nullptr) {
+  constexpr bool kMemo = S == Sampling::Direct && Src::kBytePixels;
   const MapRenderState& s = job.state;
   IplImage* dst = job.destination;
   job.progress.startPass(dst->height);
@@ -178,6 +184,11 @@ bool renderRows(const RenderJob& job, const Src& src) {
     if (!job.progress.enterRow(row)) return false;
     auto* out = reinterpret_cast<std::uint8_t*>(dst->imageData + std::ptrdiff_t(dst->widthStep) * row);
     for (int col = 0; col < dst->width; ++col, out += 3) {
+      std::uint32_t colour = 0;
+      if (kMemo && memo) {
+        colour = ColourMemo::pack(reinterpret_cast<const std::uint8_t*>(src.row(0, row)) + 3 * col);
+        if (memo->find(colour, out)) continue;
+      }
       int c[3];  // R, G, B
       std::int64_t x, y;
       if constexpr (S == Sampling::Direct) {
@@ -200,6 +211,7 @@ bool renderRows(const RenderJob& job, const Src& src) {
       colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
       // The colour stage leaves the values in 0..32767; the clamp only guards extreme settings.
       storePixel3(out, PixelQ15{c[0], c[1], c[2]});
+      if (kMemo && memo) memo->keep(colour, out);
     }
   }
   return true;
@@ -215,7 +227,17 @@ bool renderWithSource(const RenderJob& job) {
                                      a->width > 1 ? 1 : 0,
                                      a->height > 1 ? 1 : 0};
   const int flags = job.state.flags;
-  if (!(flags & kResample)) return renderRows<Form, decltype(src), Sampling::Direct>(job, src);
+  if (!(flags & kResample)) {
+    // The plain form is cheaper than a look-up, and a small render does not repay filling the memo.
+    if constexpr (Form != StageForm::Plain && decltype(src)::kBytePixels) {
+      const auto pixels = std::int64_t(job.destination->width) * job.destination->height;
+      if (!(flags & kLens) && pixels >= ColourMemo::kEntries) {
+        ColourMemo memo;
+        return renderRows<Form, decltype(src), Sampling::Direct>(job, src, &memo);
+      }
+    }
+    return renderRows<Form, decltype(src), Sampling::Direct>(job, src);
+  }
   if (!(flags & kAberration)) return renderRows<Form, decltype(src), Sampling::Bilinear>(job, src);
   return renderRows<Form, decltype(src), Sampling::Aberration>(job, src);
 }

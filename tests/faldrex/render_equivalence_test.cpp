@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <vector>
 
 namespace faldrex {
 namespace {
@@ -59,6 +61,21 @@ class RandomSettings {
     return image;
   }
 
+  // An 8-bit image whose pixels mostly repeat a few hundred colours, the rest random.
+  IplPtr repetitiveImage(int width, int height) {
+    std::vector<std::array<int, 3>> palette(std::size_t(uniform(1, 400)));
+    for (auto& colour : palette)
+      for (int& v : colour) v = uniform(0, 255);
+    IplPtr image = makeImage(width, height, IPL_DEPTH_8U, 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const auto& colour = palette[std::size_t(uniform(0, int(palette.size()) - 1))];
+        const bool noise = chance(30);
+        for (int c = 0; c < 3; ++c) testing::setSample(image.get(), x, y, c, noise ? uniform(0, 255) : colour[std::size_t(c)]);
+      }
+    return image;
+  }
+
  private:
   std::mt19937 rng_;
 };
@@ -100,6 +117,24 @@ TEST(RenderEquivalence, DirectRendersOnRandomMapsAndImages) {
     IplImage* blend = random.chance(50) ? second.get() : nullptr;
     testing::referenceApplyMap(source.get(), blend, expected.get(), *map);
     ASSERT_TRUE(ptApplyMap(source.get(), blend, actual.get(), map.get(), nullptr, nullptr));
+    ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "round " << round;
+  }
+}
+
+// Renders large enough for the renderer to remember colours, of images that repeat colours often,
+// through every form of the stage without the lens (and now and then with it or a second source).
+TEST(RenderEquivalence, DirectRendersOfRepetitiveImages) {
+  RandomSettings random(9);
+  for (int round = 0; round < 24; ++round) {
+    MapPtr map(ptNewColorMap());
+    random.fill(*map);
+    map->mapFlags = round % 4 | (random.chance(15) ? kMapBlend : 0);
+    if (random.chance(85)) map->lensAmount = 0;
+    const int width = random.uniform(128, 200), height = random.uniform(128, 160);
+    IplPtr source = random.repetitiveImage(width, height), second = random.repetitiveImage(width, height);
+    IplPtr expected = makeImage(width, height), actual = makeImage(width, height);
+    testing::referenceApplyMap(source.get(), second.get(), expected.get(), *map);
+    ASSERT_TRUE(ptApplyMap(source.get(), second.get(), actual.get(), map.get(), nullptr, nullptr));
     ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "round " << round;
   }
 }
