@@ -146,8 +146,10 @@ class CIPClient : public QObject {
   void handleFinished(const QObject* worker, int code, const QString& message, int requestId);
   void importFinished(int code, int requestId);
   void toneMappingFinished(int requestId);
-  // The thumbnail's source size from its "width,height" text; zeros for a failed one.
-  static std::pair<int, int> thumbnailSize(int code, const QString& message);
+  // Ends a thumbnail worker and emits `signal` with its picture and source size.
+  using ThumbnailSignal = void (CIPClient::*)(int, const QImage&, int, int, int);
+  void thumbnailFinished(std::unique_ptr<CImportThread>& worker, const char* entityName, ThumbnailSignal signal,
+                         int code, const QString& message, int requestId);
   // Both post-processing pipelines again from the blend step, each answered with `requestId`.
   void rerunFromBlend(int requestId);
   // Creates a worker of the client's, lets `setUp` configure it and starts it in place of the one

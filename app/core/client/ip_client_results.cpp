@@ -39,16 +39,12 @@ void CIPClient::handleFinished(const QObject* worker, int code, const QString& m
   } else if (worker == small_.get()) {
     emit updateSmallPreview(requestId, image("ResultImageEntitySmall"));
   } else if (worker == icon_.get()) {
-    icon_.reset();
-    const auto [width, height] = thumbnailSize(code, message);
-    emit updateIcon(requestId, image("IconImageEntity"), code, width, height);
+    thumbnailFinished(icon_, "IconImageEntity", &CIPClient::updateIcon, code, message, requestId);
   } else if (worker == save_.get()) {
     save_.reset();
     emit saveOK(requestId, code >= 0);
   } else if (worker == hdrIcon_.get()) {
-    hdrIcon_.reset();
-    const auto [width, height] = thumbnailSize(code, message);
-    emit updateHDRIcon(requestId, image("HDRIconImageEntity"), code, width, height);
+    thumbnailFinished(hdrIcon_, "HDRIconImageEntity", &CIPClient::updateHDRIcon, code, message, requestId);
   } else if (worker == effectIcon_.get()) {
     effectIcon_.reset();
     emit updateEffectIcon(requestId, image("IconImageEntity"), code, sourceWidth_, sourceHeight_);
@@ -96,10 +92,12 @@ void CIPClient::toneMappingFinished(int requestId) {
                         exif_[1], exif_[2], true);
 }
 
-std::pair<int, int> CIPClient::thumbnailSize(int code, const QString& message) {
-  if (code < 0) return {0, 0};
-  const QStringList parts = message.split(QLatin1Char(','));
-  return {parts.value(0).toInt(), parts.value(1).toInt()};
+void CIPClient::thumbnailFinished(std::unique_ptr<CImportThread>& worker, const char* entityName,
+                                  ThumbnailSignal signal, int code, const QString& message, int requestId) {
+  worker.reset();
+  // A thumbnail's text is the source size as "width,height"; a failed one has no size.
+  const QStringList size = code >= 0 ? message.split(QLatin1Char(',')) : QStringList();
+  emit(this->*signal)(requestId, image(entityName), code, size.value(0).toInt(), size.value(1).toInt());
 }
 
 void CIPClient::onThreadLog(const QString& message, int level, int code, int requestId) {
