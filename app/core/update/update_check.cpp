@@ -1,0 +1,3 @@
+#include "update_check.h"
+
+int checkForUpdate(const QByteArray&) { return 0; }
