@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "program.h"
 #include "settings_path.h"
+#include "update_check.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ TEST(Program, ShowsItsWindowMaximisedAndTearsDownInOrder) {
     EXPECT_TRUE(program.window()->isVisible());
     EXPECT_TRUE(program.window()->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(programFolder(), QCoreApplication::applicationDirPath());  // known before the application
     EXPECT_EQ(QCoreApplication::applicationName(), "tarnwick");
     EXPECT_EQ(QCoreApplication::organizationName(), "quillantrex");
     ASSERT_NE(g_pIPClient, nullptr);

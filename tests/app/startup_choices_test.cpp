@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -71,6 +77,52 @@ TEST(UpdatePrompt, OffersTheUpdateOnlyWhenNeededAndWanted) {
     stored.beginGroup("qorzusession");
     EXPECT_EQ(flag(stored, "bNeedUpdate"), c.needAfter) << name;
     EXPECT_EQ(flag(stored, "updateDlgShowAgain"), c.showAfter) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UpdatePrompt, ShowsThePreparedUpdatesOrStopsOfferingThem) {
+  static int argc = 1;
+  static char name[] = "startup_tests";
+  static char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  const struct {
+    QByteArray patchList;
+    bool shown;
+    bool needAfter;
+  } cases[] = {
+      {"2.0.0\n...\n...\n", true, true},
+      {"1.0.0\n...\n...\n", false, false},  // installed since: nothing newer
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    settingsPath = dir.filePath("tarnwick.ini");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("config"));
+    for (const auto& [file, text] : {std::pair<QString, QByteArray>{"config/version.cfg", "[Main]\nVersion=1.0.1\n"},
+                                     {"config/patchlist.cfg", c.patchList}}) {
+      QFile out(dir.filePath(file));
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(text);
+    }
+    QSettings session(settingsPath, QSettings::IniFormat);
+    session.beginGroup("qorzusession");
+    session.setValue("bNeedUpdate", true);
+    session.setValue("updateDlgShowAgain", true);
+
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* dialog = QApplication::activeModalWidget()) {
+        shown = true;
+        dialog->findChild<QPushButton*>("updateButton")->click();
+      }
+    });
+    offerWaitingUpdate(session, dir.path());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(session.value("bNeedUpdate").toBool(), c.needAfter);
   }
 }
 

@@ -42,7 +42,7 @@ CProgram::CProgram(int& argc, char** argv) {
   translator_ = std::make_unique<QTranslator>();
   installTranslation(*app_, *translator_, *settings_);
 
-  offerWaitingUpdate();
+  offerUpdate();
 
   window_ = new CMainWindow(base_, QString(), nullptr);
   window_->setApplication(app_.get());
@@ -50,10 +50,11 @@ CProgram::CProgram(int& argc, char** argv) {
   window_->repaint();
 }
 
-void CProgram::offerWaitingUpdate() {
+void CProgram::offerUpdate() {
   settings_->beginGroup(QStringLiteral("qorzusession"));
-  updatePromptWanted(*settings_);
+  offerWaitingUpdate(*settings_, QDir::currentPath());
   settings_->endGroup();
+  // What the prompt wrote is on disk even if the program does not end normally.
   settings_->sync();
 }
 

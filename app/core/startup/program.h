@@ -42,7 +42,7 @@ class CProgram {
   checkUpdateThread* updateThread() const { return updateThread_.get(); }
 
  private:
-  void offerWaitingUpdate();
+  void offerUpdate();
 
   std::unique_ptr<checkUpdateThread> updateThread_;
   std::unique_ptr<QApplication> app_;

@@ -1,7 +1,14 @@
 #pragma once
-// Whether the start-up offers the update that an earlier update check found.
+// The start-up offer of the update that an earlier update check found.
 class QSettings;
+class QString;
 
 // `session` is in the group qorzusession. Creates bNeedUpdate (false) on the first start, and
 // updateDlgShowAgain (true) on the first start that finds bNeedUpdate; true when both are true.
 bool updatePromptWanted(QSettings& session);
+
+// When wanted, shows the updates prepared in the program folder `folder` in the new-version
+// dialog. No updater comes with the program, so choosing to update is only logged and the program
+// goes on. When nothing newer than the installed version is prepared any more (it has been
+// installed since), bNeedUpdate is reset and nothing is shown.
+void offerWaitingUpdate(QSettings& session, const QString& folder);

@@ -1,7 +1,28 @@
 #pragma once
-// The update check: asks the update server for newer versions and prepares what the new-version
-// dialog shows.
-#include <QByteArray>
+// The update check: asks the update server named in config/version.cfg for newer versions,
+// downloads their release notes and pictures into download/ and lists them in
+// config/patchlist.cfg, from which the new-version dialog is filled. Every file lies in the
+// program folder. Calls never overlap: a second caller waits for the first.
+#include "update_info.h"
 
-// 1 when at least one newer version was found and prepared; 0 otherwise.
+#include <QByteArray>
+#include <QString>
+
+// Results of checkForUpdate.
+enum UpdateCheckResult : int {
+  kNoNewerVersion = 0,      // also when the server did not answer or answered with an error
+  kNewerVersionTaken = 1,   // downloads done, config/patchlist.cfg rewritten
+  kNoVersionConfig = 4,     // config/version.cfg does not exist
+  kNoInstalledVersion = 5,  // the installed version is missing, unreadable or 0.0.0
+};
+
+// The folder of the running program file, known before the application object exists.
+QString programFolder();
+
 int checkForUpdate(const QByteArray& appId);
+int checkForUpdate(const QByteArray& appId, const QString& folder);
+
+// Appends the prepared updates newer than the installed version, oldest first; file paths are
+// absolute.
+void readPatchList(UpdateInfoList& list);
+void readPatchList(UpdateInfoList& list, const QString& folder);

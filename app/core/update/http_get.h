@@ -1,0 +1,47 @@
+#pragma once
+// The update check's own small HTTP client: one GET at a time over a plain TCP connection, with a
+// connection budget and a receive budget on the monotonic clock.
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tarnwick::update {
+
+// Result codes of a request.
+enum HttpResult : int {
+  kHttpOk = 0,
+  kHttpBudgetSpent = 6,     // the answer took the whole budget
+  kHttpSocketFailed = 7,    // no socket, or waiting for the connection failed
+  kHttpConnectFailed = 8,   // the server refused or the connection broke
+  kHttpSendFailed = 9,      // no connection within its budget, or the request was not sent whole
+  kHttpReceiveFailed = 10,
+  kHttpNoAnswer = 11,       // nothing more arrived within the budget
+  kHttpNotConnected = 12,   // the connection was not made within its budget
+  kHttpBadResponse = 13,    // not status 200, framing the client does not read, or too large
+  kHttpNoAddress = 14,      // the host has no IPv4 address, or a wait for data failed
+};
+
+struct UrlParts {
+  std::string host;
+  std::string port;  // decimal text
+  std::string path;  // begins with '/'
+};
+
+// "http://host[:port]/path": the host without slashes or blanks (at most 1023 characters), the
+// path up to the first blank (at most 2047 characters kept). Nothing for any other form.
+std::optional<UrlParts> splitUrl(const std::string& url);
+
+// Connects a non-blocking IPv4 socket within `budget`, from which the time spent is subtracted.
+int connectWithTimeout(const std::string& host, const std::string& port, std::chrono::milliseconds& budget,
+                       int& socket);
+
+// GETs `url` (HTTP/1.0, so the answer is never chunked) and stores the body of a status-200 answer
+// in `body`, which is left as it was on every failure. A body longer than `maxBody` bytes fails.
+int sendGetRequest(const std::string& url, std::chrono::milliseconds budget, std::size_t maxBody, std::string& body);
+
+// The body of a whole answer: status 200 and a framing the client reads, else nothing. Without a
+// blank line after the headers the body is empty.
+std::optional<std::string> responseBody(const std::string& response, std::size_t maxBody);
+
+}  // namespace tarnwick::update

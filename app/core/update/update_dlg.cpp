@@ -1,0 +1,208 @@
+#include "update_dlg.h"
+
+#include "settings_path.h"
+
+#include <QBitmap>
+#include <QCheckBox>
+#include <QDebug>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextStream>
+
+namespace {
+
+const QString kPictures = QStringLiteral(":/res/tarnwick/Images/Update/");
+const QString kSeparator = QString(58, QLatin1Char('-'));
+
+// A push button drawn by its three pictures; where they are missing, `text` on a plain button of
+// the dialog's colours.
+void dressButton(QPushButton* button, const QString& name, const QString& pressed, const QString& text) {
+  const QString normal = kPictures + name + QStringLiteral("_default.png");
+  if (QFile::exists(normal)) {
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);}"
+                                         "QPushButton:pressed{border-image:url(%2);}"
+                                         "QPushButton:hover:!pressed{border-image:url(%3);}")
+                              .arg(normal, kPictures + name + QLatin1Char('_') + pressed + QStringLiteral(".png"),
+                                   kPictures + name + QStringLiteral("_hover.png")));
+    return;
+  }
+  button->setText(text);
+  button->setStyleSheet(QStringLiteral(
+      "QPushButton{border:1px solid rgb(90,90,90);border-radius:3px;background:rgb(55,56,57);color:rgb(210,210,210);}"
+      "QPushButton:hover:!pressed{background:rgb(75,76,77);}"
+      "QPushButton:pressed{background:rgb(40,40,40);}"));
+}
+
+// A child widget of the form at its place; `fixed` also holds it at that size.
+template <class Widget>
+Widget* place(QWidget* parent, const char* name, const QRect& geometry, bool fixed) {
+  auto* widget = new Widget(parent);
+  widget->setObjectName(QLatin1String(name));
+  widget->setGeometry(geometry);
+  if (fixed) widget->setFixedSize(geometry.size());
+  return widget;
+}
+
+// One of the form's picture buttons: pictures `picture`_default, _`pressed` and _hover.
+QPushButton* addButton(QWidget* parent, const char* name, const QRect& geometry, const QString& picture,
+                       const QString& pressed, const QString& text) {
+  auto* button = place<QPushButton>(parent, name, geometry, true);
+  button->setAutoDefault(false);
+  dressButton(button, picture, pressed, text);
+  return button;
+}
+
+}  // namespace
+
+CUpdateDlg::CUpdateDlg(QWidget* parent, bool fromMenu) : QDialog(parent, Qt::FramelessWindowHint) {
+  buildForm();
+  if (m_background.load(kPictures + QStringLiteral("background2.png"))) {
+    resize(m_background.size());
+    setMask(m_background.mask());
+  }
+  m_notes = kSeparator;
+  connect(m_updateButton, &QPushButton::clicked, this, &CUpdateDlg::doUpdate);
+  connect(m_cancelButton, &QPushButton::clicked, this, &CUpdateDlg::doNothing);
+  connect(m_checkBox, &QCheckBox::stateChanged, this, &CUpdateDlg::onCheckState);
+  m_checkBox->setVisible(!fromMenu);
+  m_checkLabel->setVisible(!fromMenu);
+  grabKeyboard();
+}
+
+CUpdateDlg::~CUpdateDlg() { releaseKeyboard(); }
+
+void CUpdateDlg::buildForm() {
+  setObjectName(QStringLiteral("UpdateDlg"));
+  setWindowTitle(tr("Dialog"));
+  setFixedSize(440, 370);
+  const QString background = kPictures + QStringLiteral("background2.png");
+  setStyleSheet(QStringLiteral("QDialog#UpdateDlg{border:none;background-color:rgb(20,20,20);%1}")
+                    .arg(QFile::exists(background) ? QStringLiteral("background-image:url(%1);").arg(background)
+                                                   : QString()));
+
+  place<QPushButton>(this, "pushButton_2", {630, 10, 21, 21}, false)->setText(QStringLiteral("*"));  // out of sight
+
+  m_checkLabel = place<QLineEdit>(this, "lineEdit", {34, 337, 111, 20}, false);
+  m_checkLabel->setText(tr("Do not show again"));
+  m_checkLabel->setEnabled(false);
+  m_checkLabel->setReadOnly(true);
+  m_checkLabel->setStyleSheet(
+      QStringLiteral("border:none;background:rgb(34,34,34);color:rgb(100,100,100);font-size:11px;"));
+  m_checkLabel->setCursorPosition(0);
+
+  m_closeButton = addButton(this, "pushButton", {388, 0, 38, 23}, QStringLiteral("cancel"), QStringLiteral("checked"),
+                            QStringLiteral("\u2715"));
+  connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+  m_notesEdit = place<QPlainTextEdit>(this, "updateTextEdit", {1, 158, 438, 122}, true);
+  m_notesEdit->setReadOnly(true);
+  m_notesEdit->setContextMenuPolicy(Qt::NoContextMenu);
+  m_notesEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  m_notesEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_notesEdit->setStyleSheet(QStringLiteral("background:rgb(75,76,77);border:none;font-size:13px;"
+                                            "color:rgb(170,170,170);padding-left:5px;"));
+
+  m_questionEdit = place<QPlainTextEdit>(this, "plainTextEdit", {10, 290, 420, 40}, true);
+  m_questionEdit->setEnabled(false);
+  m_questionEdit->setReadOnly(true);
+  m_questionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_questionEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_questionEdit->setTabStopDistance(80);
+  m_questionEdit->setStyleSheet(
+      QStringLiteral("border:none;background:rgb(34,34,34);color:rgb(150,150,150);font-size:13px;"));
+
+  m_checkBox = place<QCheckBox>(this, "checkBox", {15, 337, 19, 17}, false);
+  if (QFile::exists(kPictures + QStringLiteral("check.png")))
+    m_checkBox->setStyleSheet(QStringLiteral("QCheckBox{font-size:12px;color:rgb(100,100,100);}"
+                                             "QCheckBox::indicator{width:19px;height:17px;}"
+                                             "QCheckBox::indicator:unchecked{image:url(%1uncheck.png);}"
+                                             "QCheckBox::indicator:checked{image:url(%1check.png);}")
+                                  .arg(kPictures));
+
+  m_updateButton = addButton(this, "updateButton", {251, 334, 86, 24}, QStringLiteral("update"),
+                             QStringLiteral("pressed"), tr("Update"));
+  m_updateButton->setAutoDefault(true);
+  m_updateButton->setDefault(true);
+  m_cancelButton = addButton(this, "cancelButton", {343, 334, 86, 24}, QStringLiteral("later"),
+                             QStringLiteral("pressed"), tr("Later"));
+
+  m_picture = place<QLabel>(this, "ImagesWidget", {1, 31, 438, 127}, false);
+  m_picture->setMinimumSize(438, 127);
+  m_picture->setAlignment(Qt::AlignCenter);
+}
+
+void CUpdateDlg::setUpdateInfo(const UpdateInfoList& list) {
+  for (const UpdateInfo& info : list) {
+    const QString version = QString::fromLocal8Bit(info.version);
+    QString notes;
+    QFile file(QString::fromLocal8Bit(info.notesPath));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      QTextStream stream(&file);
+      notes = stream.readAll();
+    } else {
+      qDebug() << "Open file failure!";
+    }
+    m_notes += QLatin1Char('\n') + tr("Version") + version + QLatin1String(":\n") + notes + QLatin1Char('\n') + kSeparator;
+  }
+  const QString last = list.isEmpty() ? QString() : QString::fromLocal8Bit(list.last().picturePath);
+  m_picturePath = last.isEmpty() ? kPictures + QStringLiteral("default.png") : last;
+
+  QImage image(m_picturePath);
+  if (image.isNull()) image.load(kPictures + QStringLiteral("default.png"));
+  if (!image.isNull()) {
+    m_picture->setPixmap(QPixmap::fromImage(image));
+  } else {
+    // Without any picture the label says what the picture would show.
+    m_picture->setText(tr("A new version of Tarnwick is available"));
+    m_picture->setStyleSheet(QStringLiteral("color:rgb(200,200,200);font-size:20px;"));
+  }
+  m_notesEdit->setPlainText(m_notes);
+  m_questionEdit->setPlainText(tr("Version V") + (list.isEmpty() ? QString() : QString::fromLocal8Bit(list.last().version)) +
+                               tr(" is now available. Update to the newest version?"));
+}
+
+void CUpdateDlg::doUpdate() {
+  accept();
+  m_result = 1;
+}
+
+void CUpdateDlg::doNothing() {
+  reject();
+  m_result = -1;
+}
+
+void CUpdateDlg::onCheckState(int state) {
+  QSettings settings(settingsPath, QSettings::IniFormat);
+  settings.beginGroup(QStringLiteral("qorzusession"));
+  const QString key = QStringLiteral("updateDlgShowAgain");
+  if (!settings.contains(key)) settings.setValue(key, true);
+  if (state == Qt::Unchecked) settings.setValue(key, true);
+  if (state == Qt::Checked) settings.setValue(key, false);
+  settings.endGroup();
+}
+
+void CUpdateDlg::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+    m_dragOffset = event->pos();
+    m_dragging = true;
+  }
+}
+
+void CUpdateDlg::mouseMoveEvent(QMouseEvent* event) {
+  if (m_dragging) move(event->globalPos() - m_dragOffset);
+}
+
+void CUpdateDlg::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+
+void CUpdateDlg::keyPressEvent(QKeyEvent* event) {
+  // The keypad's Enter answers like the update button; every other key, Backspace, Escape and
+  // Return included, is swallowed, so no stray key starts an update or dismisses the question.
+  if (event->key() == Qt::Key_Enter) doUpdate();
+}

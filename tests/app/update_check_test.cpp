@@ -1,0 +1,222 @@
+#include "http_get.h"
+#include "local_http_server.h"
+#include "update_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace {
+
+using tarnwick::testing::LocalHttpServer;
+using namespace std::chrono_literals;
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// A program folder with config/version.cfg and an update server on 127.0.0.1.
+class UpdateCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir(root_.path()).mkpath("program/config"));
+    folder_ = root_.filePath("program");
+  }
+
+  void install(const QByteArray& version, const std::string& listPath = "/patchlist.cfg") {
+    writeFile(folder_ + "/config/version.cfg",
+              "[Main]\n" + version + "\nUpdateURL=" + QByteArray::fromStdString(server_.url(listPath)) + "\n");
+  }
+  void serveList(const std::string& body) { server_.answer("/patchlist.cfg", LocalHttpServer::ok(body)); }
+  // Entries of five tokens; "..." stands for no file.
+  std::string entry(const std::string& version, const std::string& notes = "...", const std::string& picture = "...") {
+    const auto link = [this](const std::string& path) { return path == "..." ? path : server_.url(path); };
+    return version + " x y " + link(notes) + " " + link(picture) + "\n";
+  }
+  QByteArray patchList() const { return readAll(folder_ + "/config/patchlist.cfg"); }
+  int check() { return checkForUpdate("tarnwick", folder_); }
+
+  QTemporaryDir root_;
+  QString folder_;
+  LocalHttpServer server_;
+};
+
+TEST_F(UpdateCheck, WithoutAnInstalledVersionNothingIsFetched) {
+  writeFile(folder_ + "/config/version.cfg", "[Main]\nUpdateURL=" + QByteArray::fromStdString(server_.url("/patchlist.cfg")) + "\n");
+  EXPECT_EQ(check(), kNoInstalledVersion);
+  install("Version=0.0.0");
+  EXPECT_EQ(check(), kNoInstalledVersion);
+  EXPECT_TRUE(server_.requests().empty());
+  QFile::remove(folder_ + "/config/version.cfg");
+  EXPECT_EQ(check(), kNoVersionConfig);
+}
+
+TEST_F(UpdateCheck, TakesNewerEntriesInAscendingOrder) {
+  const struct {
+    const char* name;
+    QByteArray installed;
+    std::string list;
+    int result;
+    QByteArray patchList;
+  } cases[] = {
+      {"single entry without files", "Version=1.9.9", entry("2.0.0"), 1, "2.0.0\n...\n...\n"},
+      {"descending second entry", "Version=1.0.0", entry("2.0.0") + entry("1.5.0") + entry("2.1.0"), 1,
+       "2.0.0\n...\n...\n2.1.0\n...\n...\n"},
+      {"two-number token skipped alone", "Version=1.0.0", "1.2 " + entry("2.0.0"), 1, "2.0.0\n...\n...\n"},
+      {"minor 300 counts as 44", "Version=1.50.0", entry("1.300.0"), 0, "<missing>"},
+      {"nothing newer", "Version=2.0.0", entry("2.0.0") + entry("1.0.0"), 0, "<missing>"},
+      {"unfinished entry", "Version=1.0.0", "2.0.0 x y ...", 0, "<missing>"},
+      {"hostile version tokens", "Version=1.0.0", entry("../../x") + entry("1.0.1/../../x") + entry("3.0.0"), 1,
+       "3.0.0\n...\n...\n"},
+      {"version text from its numbers", "Version=1.0.0", entry("02.1.0"), 1, "2.1.0\n...\n...\n"},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(folder_ + "/config/patchlist.cfg");
+    install(c.installed);
+    serveList(c.list);
+    EXPECT_EQ(check(), c.result) << c.name;
+    EXPECT_EQ(patchList(), c.patchList) << c.name;
+  }
+  // Hostile tokens wrote nothing beside the program folder.
+  EXPECT_EQ(QDir(root_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"program"});
+}
+
+TEST_F(UpdateCheck, DownloadsNotesAndPicturesNamedForTheVersion) {
+  install("Version=1.0.0");
+  server_.answer("/notes/tarnwick2.0.0.txt", LocalHttpServer::ok("Faster merging."));
+  server_.answer("/pictures/tarnwick2.0.0.png-large", LocalHttpServer::ok("PNG bytes"));
+  serveList(entry("2.0.0", "/notes/tarnwick2.0.0.txt", "/pictures/tarnwick2.0.0.png-large") +
+            entry("2.1.0", "/notes/otherapp2.1.0.txt", "/pictures/tarnwick2.0.0.png"));
+  EXPECT_EQ(check(), kNewerVersionTaken);
+  EXPECT_EQ(patchList(),
+            "2.0.0\n./download/tarnwick2.0.0.txt\n./download/tarnwick2.0.0.png\n"
+            "2.1.0\n...\n...\n");
+  EXPECT_EQ(readAll(folder_ + "/download/tarnwick2.0.0.txt"), "Faster merging.");
+  EXPECT_EQ(readAll(folder_ + "/download/tarnwick2.0.0.png"), "PNG bytes");
+  // The foreign and misnamed files were never asked for.
+  EXPECT_EQ(server_.requests(),
+            (std::vector<std::string>{"/patchlist.cfg", "/notes/tarnwick2.0.0.txt", "/pictures/tarnwick2.0.0.png-large"}));
+}
+
+TEST_F(UpdateCheck, FailedAnswersKeepTheOldFiles) {
+  install("Version=1.0.0");
+  ASSERT_TRUE(QDir(folder_).mkpath("download"));
+  writeFile(folder_ + "/config/patchlist.cfg", "1.5.0\n...\n...\n");
+  writeFile(folder_ + "/download/tarnwick2.0.0.txt", "old notes");
+
+  // The list itself: not found, no blank line after the headers, chunked framing.
+  for (const std::string& answer : {std::string("HTTP/1.0 404 Not Found\r\n\r\n") + entry("2.0.0"),
+                                    "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n" + entry("2.0.0"),
+                                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\n" + entry("2.0.0") +
+                                        "\r\n0\r\n\r\n"}) {
+    server_.answer("/patchlist.cfg", answer);
+    EXPECT_EQ(check(), kNoNewerVersion) << answer;
+    EXPECT_EQ(patchList(), "1.5.0\n...\n...\n");
+  }
+
+  // A notes download that fails or comes chunked: the old file stays and is not listed.
+  for (const std::string& notesAnswer :
+       {std::string("HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found"),
+        std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nnew\r\n0\r\n\r\n"),
+        std::string("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\ncut short")}) {
+    server_.answer("/tarnwick2.0.0.txt", notesAnswer);
+    serveList(entry("2.0.0", "/tarnwick2.0.0.txt"));
+    EXPECT_EQ(check(), kNewerVersionTaken);
+    EXPECT_EQ(patchList(), "2.0.0\n...\n...\n");
+    EXPECT_EQ(readAll(folder_ + "/download/tarnwick2.0.0.txt"), "old notes");
+  }
+}
+
+TEST_F(UpdateCheck, ReadPatchListKeepsEntriesNewerThanTheInstalledVersion) {
+  install("Version=1.5.0");
+  writeFile(folder_ + "/config/patchlist.cfg",
+            "1.0.0\n...\n...\n1.2\n2.0.0\n./download/tarnwick2.0.0.txt\n...\n1.9.0\n...\n...\n"
+            "2.1.0\n...\n./download/tarnwick2.1.0.png\n");
+  UpdateInfoList list;
+  readPatchList(list, folder_);
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list[0].version, "2.0.0");
+  EXPECT_EQ(list[0].notesPath, QFile::encodeName(folder_ + "/download/tarnwick2.0.0.txt"));
+  EXPECT_EQ(list[0].picturePath, "");
+  EXPECT_EQ(list[1].version, "2.1.0");
+  EXPECT_EQ(list[1].notesPath, "");
+  EXPECT_EQ(list[1].picturePath, QFile::encodeName(folder_ + "/download/tarnwick2.1.0.png"));
+
+  install("Version=3.0.0");
+  UpdateInfoList none;
+  readPatchList(none, folder_);
+  EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(HttpGet, EndsWithinItsBudgets) {
+  LocalHttpServer server;
+  server.stall("/slow");
+  std::string body = "kept";
+  EXPECT_EQ(tarnwick::update::sendGetRequest(server.url("/slow"), 300ms, 1024, body), tarnwick::update::kHttpNoAnswer);
+  EXPECT_EQ(body, "kept");
+  // A port where nothing listens, a URL of another form, a host that is no address.
+  const int closedPort = [] {
+    LocalHttpServer gone;
+    return std::stoi(gone.url("").substr(gone.url("").rfind(':') + 1));
+  }();
+  for (const std::string& url : {"http://127.0.0.1:" + std::to_string(closedPort) + "/list", std::string("ftp://127.0.0.1/list"),
+                                 std::string("http://127.0.0.1"), std::string("http://999.1.1.1/list")})
+    EXPECT_EQ(tarnwick::update::sendGetRequest(url, 300ms, 1024, body), tarnwick::update::kHttpSendFailed) << url;
+  EXPECT_EQ(body, "kept");
+}
+
+TEST(HttpGet, SplitsUrls) {
+  const struct {
+    std::string url;
+    bool splits;
+    std::string host, port, path;
+  } cases[] = {
+      {"http://updates.example/patchlist.cfg", true, "updates.example", "80", "/patchlist.cfg"},
+      {"http://127.0.0.1:8080/a/b.cfg trailing", true, "127.0.0.1", "8080", "/a/b.cfg"},
+      {"http://host:/x", false},
+      {"http://host:99999/x", false},
+      {"http://ho st/x", false},
+      {"http://host\r\nX-Injected: 1/x", false},
+      {"https://host/x", false},
+      {"http:///x", false},
+  };
+  for (const auto& c : cases) {
+    const auto parts = tarnwick::update::splitUrl(c.url);
+    ASSERT_EQ(parts.has_value(), c.splits) << c.url;
+    if (!parts) continue;
+    EXPECT_EQ(parts->host, c.host);
+    EXPECT_EQ(parts->port, c.port);
+    EXPECT_EQ(parts->path, c.path);
+  }
+}
+
+TEST(HttpGet, ReadsOnlyWholeStatus200Answers) {
+  const struct {
+    std::string response;
+    std::optional<std::string> body;
+  } cases[] = {
+      {"HTTP/1.0 200 OK\r\n\r\nlist", "list"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlist", "list"},
+      {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nlist", ""},  // no blank line: empty body
+      {"HTTP/1.0 404 Not Found\r\n\r\n200 OK", std::nullopt},
+      {"HTTP/1.0 2000 OK\r\n\r\nlist", std::nullopt},
+      {"200 OK\r\n\r\nlist", std::nullopt},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nlist\r\n0\r\n\r\n", std::nullopt},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nlist", std::nullopt},
+      {"HTTP/1.0 200 OK\r\n\r\n" + std::string(1025, 'x'), std::nullopt},  // longer than the cap
+  };
+  for (const auto& c : cases) EXPECT_EQ(tarnwick::update::responseBody(c.response, 1024), c.body) << c.response;
+}
+
+}  // namespace
