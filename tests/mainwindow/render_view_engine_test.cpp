@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTransform>
 
 #include <cmath>
@@ -62,13 +63,18 @@ class RenderViewEngineTest : public RenderViewTest {
     return answers_[requestId];
   }
 
+  // Opens the bracket set as the main window does; skips when the photographs are not there.
   void openBracket() {
     QStringList paths;
     for (int k = 1; k <= 3; ++k)
       paths << QString::fromStdString(tarnwick::testing::testdataPath("brackets/Flowers/Flowers" + std::to_string(k) + ".jpg"));
+    if (!QFileInfo::exists(paths[0]))
+      GTEST_SKIP() << "test photographs not found: set TARNWICK_TESTDATA to a folder with brackets/<Set>/<Set>N.jpg";
     view_->clearImage(true);
     client().importImages(paths.join(';'), false, false, kImportRequest, 0, 0, 800, 600, 0);
-    ASSERT_TRUE(waitUntil([&] { return loaded_.isValid() && answers_.count(kImportRequest); }));
+    ASSERT_TRUE(waitUntil([&] { return loaded_.isValid(); }));
+    ASSERT_FALSE(loaded_.isEmpty()) << "the import failed";
+    ASSERT_TRUE(waitUntil([&] { return answers_.count(kImportRequest) > 0; }));
     view_->setImageInfo(loaded_.width(), loaded_.height(), 1.0);
   }
 
@@ -85,7 +91,8 @@ class RenderViewEngineTest : public RenderViewTest {
 };
 
 TEST_F(RenderViewEngineTest, DrawsTheEnginesRenderingOfTheVisibleRegion) {
-  ASSERT_NO_FATAL_FAILURE(openBracket());
+  openBracket();
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_EQ(loaded_, QSize(1080, 720));
   const QImage working = client().getLDRCacheImage();
 
