@@ -1,5 +1,7 @@
 #include "is_save.h"
 
+#include "messages.h"
+
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -8,6 +10,8 @@ using tarnwick::DialogAnswer;
 CIsSave::CIsSave(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setupUi(this);
+    // The question exists only as pixels; assistive technology reads it from here.
+    setAccessibleName(QString::fromUtf8(tarnwick::savePromptMessage().sentence));
     resize(QPixmap(QStringLiteral(":/res/tarnwick/Images/WarningDlg/background.png")).size());
     for (QPushButton* button : {btn_Yes, btn_No, pushButton_3})
         connect(button, &QPushButton::pressed, this, &CIsSave::mouseMoveFilter);

@@ -74,6 +74,7 @@ TEST_F(IsSaveTest, IsAFramelessPictureOfFixedSize)
     EXPECT_TRUE(prompt.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(prompt.size(), QSize(354, 147));
     EXPECT_TRUE(prompt.label->text().isEmpty());
+    EXPECT_EQ(prompt.accessibleName(), "Do you want to save the image?");
     EXPECT_TRUE(prompt.btn_Yes->isDefault());
 }
 

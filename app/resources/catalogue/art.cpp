@@ -228,7 +228,7 @@ Paint message(const MessageSpec& spec)
         }
         const bool line = size.height() < 60;
         const qreal icon = line ? 20 : 40;
-        const qreal left = line ? 12 : 28;
+        const qreal left = 28;
         qreal textLeft = left;
         if (m.icon != MessageIcon::None) {
             const QRectF box(left, (r.height() - icon) / 2, icon, icon);
@@ -398,14 +398,14 @@ Paint emptyView()
         const QColor strong(238, 238, 238);
         const QColor soft(196, 196, 196);
         const auto hint = [&](qreal y, Glyph glyph, const QString& title, const QString& detail) {
-            drawGlyph(p, Glyph::Undo, QRectF(8, y + 2, 18, 18), kAccent);
+            drawGlyph(p, Glyph::ArrowLeft, QRectF(8, y + 2, 18, 18), kAccent);
             drawGlyph(p, glyph, QRectF(34, y, 22, 22), strong);
             text(p, QRectF(64, y - 2, w - 64, 24), Qt::AlignVCenter, title, font(15, QFont::DemiBold), strong);
-            text(p, QRectF(64, y + 22, w - 70, 36), Qt::AlignTop | Qt::TextWordWrap, detail, font(12), soft);
+            text(p, QRectF(64, y + 23, w - 68, 40), Qt::AlignTop | Qt::TextWordWrap, detail, font(12), soft);
         };
         hint(30, Glyph::Merge, QStringLiteral("Create HDR"), QStringLiteral("Merge bracketed exposures into one photo"));
-        hint(100, Glyph::OpenFile, QStringLiteral("Open a file"), QStringLiteral("JPEG, TIFF, PNG, camera raw or HDR"));
-        hint(170, Glyph::Batch, QStringLiteral("Batch"), QStringLiteral("Process whole folders of brackets"));
+        hint(104, Glyph::OpenFile, QStringLiteral("Open a file"), QStringLiteral("JPEG, TIFF, PNG, raw or HDR"));
+        hint(178, Glyph::Batch, QStringLiteral("Batch"), QStringLiteral("Process whole folders of brackets"));
 
         const QRectF drop(12, size.height() - 190, w - 24, 170);
         p.setPen(QPen(QColor(200, 200, 200, 150), 1.5, Qt::DashLine));

@@ -53,6 +53,8 @@ auto word(const char* w, bool primary)
     return [=](S s) { return art::textButton(QString::fromUtf8(w), primary, s); };
 }
 
+// A new picture is one line below: `add` with its path, size and artwork, or `states` for the
+// pictures of a button's states.
 std::vector<Picture> build()
 {
     Table t;
