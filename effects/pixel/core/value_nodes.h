@@ -89,14 +89,29 @@ struct GreyNode : InnerStep<Inner> {
   }
 };
 
-// The inner pixel times the Matrix3Q15 of a slot, minus D in every channel. With a mono-mix matrix
-// the result is grey.
-template <class Inner, std::size_t MatrixSlot, int D = 0>
-struct MonoMixNode : InnerStep<Inner> {
+// Where a matrix node finds its matrix: in a slot of the record, or fixed by the pipeline.
+template <std::size_t Slot>
+struct SlotMatrix {
+  template <class Args>
+  static const Matrix3Q15& get(Args& args) {
+    return pxSlot<Slot>(args);
+  }
+};
+template <const Matrix3Q15& M>
+struct FixedMatrix {
+  template <class Args>
+  static const Matrix3Q15& get(Args&) {
+    return M;
+  }
+};
+
+// The inner pixel times a matrix, minus D in every channel.
+template <class Inner, class Matrix, int D = 0>
+struct MatrixMixNode : InnerStep<Inner> {
   template <class Args>
   void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
     this->evalInner(out, args, cursor);
-    pxMatrixApply(out, pxSlot<MatrixSlot>(args));
+    pxMatrixApply(out, Matrix::get(args));
     if constexpr (D != 0) {
       out.r -= D;
       out.g -= D;
@@ -104,6 +119,10 @@ struct MonoMixNode : InnerStep<Inner> {
     }
   }
 };
+
+// The inner pixel times the Matrix3Q15 of a slot, minus D. With a mono-mix matrix the result is grey.
+template <class Inner, std::size_t MatrixSlot, int D = 0>
+using MonoMixNode = MatrixMixNode<Inner, SlotMatrix<MatrixSlot>, D>;
 
 // The source pixel times the matrix of a slot.
 template <std::size_t MatrixSlot = 1>
