@@ -121,6 +121,30 @@ TEST(LayerSampler, FourChannelsReadOpaqueAsFullCoverage) {
   EXPECT_EQ(p.a, (255 * 16384) >> 8);
 }
 
+TEST(LayerSampler, RowWalkMatchesTheBilinearMixOfTheFourTexels) {
+  // The sampler reuses the columns it mixed for the previous pixel; every pixel must still be the
+  // bilinear mix of its own four texels, whether the layer is enlarged, shrunk or shifted.
+  IplPtr layer = makeImage(9, 7, IPL_DEPTH_8U, 4, [](int x, int y, int c) { return (x * 67 + y * 101 + c * 43) % 256; });
+  for (const TexturePlacement& p : {TexturePlacement{0, 0, 9000, 7000}, TexturePlacement{-40000, 3000, 70000, 33000},
+                                    TexturePlacement{123456, -5000, 32768, 16000}, TexturePlacement{5, 5, 1, 1}}) {
+    auto args = makeNodeArgs(static_cast<const IplImage*>(nullptr), static_cast<const IplImage*>(layer.get()), p);
+    Sample<4> sampler;
+    for (int y = 0; y < 12; ++y) {
+      const PixelCursor rowStart{0, y, 0, 0, 40, 12, 0, y};
+      sampler.beginRow(args, rowStart);
+      for (int x = 0; x < 40; ++x) {
+        const PixelCursor cursor{x, y, 0, 0, 40, 12, x, y};
+        PixelQ15A walked, direct;
+        sampler.eval(walked, args, cursor);
+        const auto t = sampler.texels(cursor);
+        pxBilinearBgra8(direct, t.p0, t.p1, t.p2, t.p3, t.fracY, t.fracX);
+        ASSERT_EQ(std::make_tuple(walked.r, walked.g, walked.b, walked.a), std::make_tuple(direct.r, direct.g, direct.b, direct.a))
+            << "scale " << p.scaleX << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(LayerSampler, WrappedSamplerRepeatsTheLayer) {
   IplPtr layer = makeImage(3, 2, IPL_DEPTH_8U, 3, [](int x, int y, int) { return 10 * x + 100 * y; });
   IplPtr dst = makeImage(7, 5);

@@ -7,6 +7,7 @@
 #include "pixel/core/placement.h"
 #include "pixel/core/region.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -14,38 +15,51 @@
 namespace faldrex {
 
 namespace detail {
-// One byte channel c of four texels: down the two rows at each column (keeping whole byte values),
-// then across, leaving the sum before the final shift.
-inline int bilinearSum(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3,
-                       int f1, int f2, int c) {
-  const int left = (p0[c] * (32768 - f1) + p1[c] * f1) >> 15;
-  const int right = (p2[c] * (32768 - f1) + p3[c] * f1) >> 15;
-  return left * (32768 - f2) + right * f2;
+// Channel c of the texels at one column of two layer rows, mixed down by the row fraction f1 and
+// kept as a whole byte value.
+FALDREX_PIXEL_INLINE int verticalMix(const std::uint8_t* upper, const std::uint8_t* lower, int f1, int c) {
+  return (upper[c] * (32768 - f1) + lower[c] * f1) >> 15;
+}
+// Two column values mixed across by the column fraction f2, before the final shift.
+FALDREX_PIXEL_INLINE int horizontalSum(int left, int right, int f2) { return left * (32768 - f2) + right * f2; }
+FALDREX_PIXEL_INLINE int colourFromSum(int sum) { return int(std::uint32_t(sum) >> 8); }
+// Alpha is rounded up from 128 on, so that 255 reads as 32768 as bytesToPixel4 reads it.
+FALDREX_PIXEL_INLINE int alphaFromSum(int sum) {
+  if (sum >= 4194304) sum += 32768;
+  return int(std::uint32_t(sum) >> 8);
+}
+FALDREX_PIXEL_INLINE int bilinearSum(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
+                                     const std::uint8_t* p3, int f1, int f2, int c) {
+  return horizontalSum(verticalMix(p0, p1, f1, c), verticalMix(p2, p3, f1, c), f2);
+}
+}  // namespace detail
+
+namespace detail {
+template <class P>
+FALDREX_PIXEL_INLINE void bilinearColour(P& out, const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
+                                         const std::uint8_t* p3, int f1, int f2) {
+  out.b = colourFromSum(bilinearSum(p0, p1, p2, p3, f1, f2, 0));
+  out.g = colourFromSum(bilinearSum(p0, p1, p2, p3, f1, f2, 1));
+  out.r = colourFromSum(bilinearSum(p0, p1, p2, p3, f1, f2, 2));
 }
 }  // namespace detail
 
 // p0, p1: the two rows at the left column; p2, p3: at the right column; f1 the row fraction, f2 the
 // column fraction. The result is the byte value in Q15 (0..32640).
-inline void pxBilinearBgr8(PixelQ15& out, const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
-                           const std::uint8_t* p3, int f1, int f2) {
-  out.b = int(std::uint32_t(detail::bilinearSum(p0, p1, p2, p3, f1, f2, 0)) >> 8);
-  out.g = int(std::uint32_t(detail::bilinearSum(p0, p1, p2, p3, f1, f2, 1)) >> 8);
-  out.r = int(std::uint32_t(detail::bilinearSum(p0, p1, p2, p3, f1, f2, 2)) >> 8);
+FALDREX_PIXEL_INLINE void pxBilinearBgr8(PixelQ15& out, const std::uint8_t* p0, const std::uint8_t* p1,
+                                         const std::uint8_t* p2, const std::uint8_t* p3, int f1, int f2) {
+  detail::bilinearColour(out, p0, p1, p2, p3, f1, f2);
 }
 
-// The alpha byte mixed like a colour byte, rounded up from 128 on so that 255 reads as 32768.
-inline int pxBilinearAlpha(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
-                           const std::uint8_t* p3, int f1, int f2) {
-  int sum = detail::bilinearSum(p0, p1, p2, p3, f1, f2, 3);
-  if (sum >= 4194304) sum += 32768;
-  return int(std::uint32_t(sum) >> 8);
+// The alpha byte of four BGRA texels: 255 everywhere gives 32768.
+FALDREX_PIXEL_INLINE int pxBilinearAlpha(const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
+                                         const std::uint8_t* p3, int f1, int f2) {
+  return detail::alphaFromSum(detail::bilinearSum(p0, p1, p2, p3, f1, f2, 3));
 }
 
-inline void pxBilinearBgra8(PixelQ15A& out, const std::uint8_t* p0, const std::uint8_t* p1, const std::uint8_t* p2,
-                            const std::uint8_t* p3, int f1, int f2) {
-  out.b = int(std::uint32_t(detail::bilinearSum(p0, p1, p2, p3, f1, f2, 0)) >> 8);
-  out.g = int(std::uint32_t(detail::bilinearSum(p0, p1, p2, p3, f1, f2, 1)) >> 8);
-  out.r = int(std::uint32_t(detail::bilinearSum(p0, p1, p2, p3, f1, f2, 2)) >> 8);
+FALDREX_PIXEL_INLINE void pxBilinearBgra8(PixelQ15A& out, const std::uint8_t* p0, const std::uint8_t* p1,
+                                          const std::uint8_t* p2, const std::uint8_t* p3, int f1, int f2) {
+  detail::bilinearColour(out, p0, p1, p2, p3, f1, f2);
   out.a = pxBilinearAlpha(p0, p1, p2, p3, f1, f2);
 }
 
@@ -60,6 +74,9 @@ struct WrapAroundLayer {
 
 // Samples the layer image of slot ImageSlot, placed by the TexturePlacement of slot PlacementSlot,
 // at the cursor's full-picture position: a PixelQ15 for a BGR layer, a PixelQ15A for BGRA.
+// Neighbouring destination pixels of an enlarged layer fall between the same two layer columns, so
+// the sampler keeps the two rows mixed down at the last columns it used; the result is the same
+// as pxBilinearBgr8 or pxBilinearBgra8 of the four texels.
 template <std::size_t ImageSlot, std::size_t PlacementSlot, int Channels = 3, class Index = ClampToLayer>
 struct LayerSampler {
   static_assert(Channels == 3 || Channels == 4);
@@ -68,6 +85,9 @@ struct LayerSampler {
   const std::uint8_t* row0 = nullptr;
   const std::uint8_t* row1 = nullptr;
   int fracY = 0, xLimit = 0, layerWidth = 0, scaleX = 0, offsetX = 0;
+  // The columns mixed down last: lastColumn and the one after it (none at the start of a row).
+  int lastColumn = -2;
+  int left[Channels] = {}, right[Channels] = {};
 
   template <class Args>
   void begin(Args&, const PixelCursor&) {}
@@ -86,6 +106,7 @@ struct LayerSampler {
     layerWidth = layer->width;
     scaleX = p.scaleX;
     offsetX = p.offsetX;
+    lastColumn = -2;
   }
 
   // The four texels around the cursor's layer position and the two fractions between them.
@@ -93,7 +114,7 @@ struct LayerSampler {
     const std::uint8_t *p0, *p1, *p2, *p3;
     int fracY, fracX;
   };
-  Texels texels(const PixelCursor& cursor) const {
+  [[gnu::always_inline]] Texels texels(const PixelCursor& cursor) const {
     const int tx = Index::index(cursor.x * scaleX + offsetX, xLimit);
     const int xi = tx >> 15;
     const int x0 = Channels * xi, x1 = Channels * Index::index(xi + 1, layerWidth);
@@ -101,12 +122,28 @@ struct LayerSampler {
   }
 
   template <class Args>
-  void eval(Value& out, Args&, const PixelCursor& cursor) const {
-    const Texels t = texels(cursor);
-    if constexpr (Channels == 4)
-      pxBilinearBgra8(out, t.p0, t.p1, t.p2, t.p3, t.fracY, t.fracX);
-    else
-      pxBilinearBgr8(out, t.p0, t.p1, t.p2, t.p3, t.fracY, t.fracX);
+  [[gnu::always_inline]] void eval(Value& out, Args&, const PixelCursor& cursor) {
+    const int tx = Index::index(cursor.x * scaleX + offsetX, xLimit);
+    const int xi = tx >> 15, fracX = tx & 32767;
+    if (xi != lastColumn) {
+      if (xi == lastColumn + 1)
+        std::copy_n(right, Channels, left);
+      else
+        mixColumn(xi, left);
+      mixColumn(Index::index(xi + 1, layerWidth), right);
+      lastColumn = xi;
+    }
+    out.b = detail::colourFromSum(detail::horizontalSum(left[0], right[0], fracX));
+    out.g = detail::colourFromSum(detail::horizontalSum(left[1], right[1], fracX));
+    out.r = detail::colourFromSum(detail::horizontalSum(left[2], right[2], fracX));
+    if constexpr (Channels == 4) out.a = detail::alphaFromSum(detail::horizontalSum(left[3], right[3], fracX));
+  }
+
+ private:
+  [[gnu::always_inline]] void mixColumn(int column, int* mixed) const {
+    const std::uint8_t* upper = row0 + Channels * column;
+    const std::uint8_t* lower = row1 + Channels * column;
+    for (int c = 0; c < Channels; ++c) mixed[c] = detail::verticalMix(upper, lower, fracY, c);
   }
 };
 

@@ -3,6 +3,9 @@
 // pixel pipeline is composed of. Values may leave 0..32767 between stages; only the stores clamp.
 #include <cstdint>
 
+// For the per-pixel steps the compiler would otherwise call out of the pixel loop.
+#define FALDREX_PIXEL_INLINE [[gnu::always_inline]] inline
+
 namespace faldrex {
 
 // r, g, b. Left unset by default construction: every stage writes all members before they are read.
