@@ -1,5 +1,5 @@
 // The engine client driving its real workers on the real engine: thumbnails, saves, the image
-// enhancement, the effect dialog's pictures, the client's end while workers run, and the batch.
+// enhancement, the effect dialog's pictures and the client's end while workers run.
 #include "client_workers_fixture.h"
 
 #include "zal/testing/call_recorder.h"
@@ -211,18 +211,6 @@ TEST_F(ClientWorkersTest, CancelledImportEndsWithAnAnswer) {
     EXPECT_TRUE(signals_->picture("updateSmallPreview", kImportRequest).isNull());
   else
     EXPECT_TRUE(signals_->waitFor("updatePreview", kImportRequest));
-}
-
-TEST_F(ClientWorkersTest, BatchIsUnavailable) {
-  constexpr int kBatchRequest = 14;
-  client_->startBatch(QStringLiteral("<batch/>"), kBatchRequest);
-  client_->pauseBatch();
-  client_->stopBatch();
-  QCoreApplication::processEvents();
-  ASSERT_EQ(signals_->of("pipelineInfo").size(), 1);
-  EXPECT_EQ(signals_->of("pipelineInfo").first().args,
-            (QList<QVariant>{kBatchRequest, 0, QStringLiteral("Batch processing is not available.")}));
-  EXPECT_TRUE(signals_->of("updateBatchMsg").isEmpty());
 }
 
 }  // namespace

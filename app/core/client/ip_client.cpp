@@ -1,6 +1,7 @@
 // The engine client's state: construction and end, the document reset, the entities and queries.
 #include "ip_client.h"
 
+#include "batch_thread.h"
 #include "dummy_shell_system.h"
 #include "effect_icon.h"
 #include "effect_thread.h"
@@ -52,7 +53,9 @@ CIPClient::CIPClient(QObject* parent) : QObject(parent) {
 
 CIPClient::~CIPClient() {
   // Each worker stops and releases its instance, which shares our entities, before ours goes; the
-  // post-processing workers go last, as the effect preview shares the full-size one's picture.
+  // post-processing workers go last, as the effect preview shares the full-size one's picture. The
+  // batch worker shares nothing; a job under way stops at its next check.
+  batch_.reset();
   import_.reset();
   icon_.reset();
   hdrIcon_.reset();

@@ -16,6 +16,7 @@
 namespace Zal {
 
 class CBase;
+class CBatchThread;
 class CDummyShellSystem;
 class CEffectIcon;
 class CEffectThread;
@@ -35,8 +36,6 @@ class CIPClient : public QObject {
   static constexpr int kHeldValueCount = 8;
   using HeldValues = std::array<int, kHeldValueCount>;
   static constexpr HeldValues kDefaultHeldValues{0, 58, 45, 42, 0, 58, 0, -1};
-  // The text that startBatch answers with while the program has no batch processing.
-  static const char* const kBatchUnavailable;
 
   explicit CIPClient(QObject* parent = nullptr);
   ~CIPClient() override;
@@ -91,6 +90,8 @@ class CIPClient : public QObject {
   // and is rescaled in place to the merge result's when the two differ.
   void saveImage(const QString& outputPath, const int* values, QVector<QPoint> curve, QVector<double>& cutRect,
                  int colorSpace, int quality, bool tiff16, int requestId, int, int, int);
+  // Starts a batch worker on the description, in place of an earlier one; its progress comes back
+  // as updateBatchMsg. Pause and stop toggle the worker's flags; without a worker they do nothing.
   void startBatch(const QString& batchXml, int requestId);
   void pauseBatch();
   void stopBatch();
@@ -181,6 +182,7 @@ class CIPClient : public QObject {
   std::unique_ptr<CEffectThread> effect_;
   std::unique_ptr<CPostProcessThread> full_;
   std::unique_ptr<CPostProcessThread> small_;
+  std::unique_ptr<CBatchThread> batch_;
 };
 
 }  // namespace Zal

@@ -2,6 +2,7 @@
 // comes back as one of the client's signals with the caller's request id.
 #include "ip_client.h"
 
+#include "batch_thread.h"
 #include "effect_icon.h"
 #include "effect_thread.h"
 #include "ie_thread.h"
@@ -31,7 +32,6 @@ AlgorithmValues algorithmValues(const int* values) {
 
 }  // namespace
 
-const char* const CIPClient::kBatchUnavailable = "Batch processing is not available.";
 
 template <class Worker, class SetUp>
 void CIPClient::startWorker(std::unique_ptr<Worker>& slot, SetUp setUp) {
@@ -254,14 +254,25 @@ void CIPClient::saveImage(const QString& outputPath, const int* values, QVector<
   });
 }
 
-void CIPClient::startBatch(const QString&, int requestId) {
-  // The program has no batch worker: the request is answered with a failure in the log.
-  onThreadLog(QString::fromLatin1(kBatchUnavailable), LML_Error, EPS_RENDERING_SAVING, requestId);
+void CIPClient::startBatch(const QString& batchXml, int requestId) {
+  if (CBatchThread* earlier = batch_.release()) {
+    // Its result no longer counts; it goes once its thread has ended.
+    connect(earlier, &QThread::finished, earlier, &QObject::deleteLater);
+    if (earlier->isFinished() || !earlier->isRunning()) earlier->deleteLater();
+  }
+  batch_ = std::make_unique<CBatchThread>(this);
+  listenTo(batch_.get());
+  connect(batch_.get(), &CBatchThread::finishBathMsg, this, &CIPClient::onUpdateBathMsg, Qt::QueuedConnection);
+  batch_->setBatchInfo(batchXml, requestId);
+  batch_->start(QThread::InheritPriority);
 }
 
-// Without a batch worker there is nothing to pause or stop.
-void CIPClient::pauseBatch() {}
+void CIPClient::pauseBatch() {
+  if (batch_) batch_->pauseBatch();
+}
 
-void CIPClient::stopBatch() {}
+void CIPClient::stopBatch() {
+  if (batch_) batch_->stopBatch();
+}
 
 }  // namespace Zal

@@ -2,6 +2,7 @@
 // finished one-shot worker chains to.
 #include "ip_client.h"
 
+#include "batch_thread.h"
 #include "effect_icon.h"
 #include "effect_thread.h"
 #include "ie_thread.h"
@@ -50,6 +51,9 @@ void CIPClient::handleFinished(const QObject* worker, int code, const QString& m
     emit updateEffectIcon(requestId, image("IconImageEntity"), code, sourceWidth_, sourceHeight_);
   } else if (worker == effect_.get()) {
     emit updateEffect(requestId, image("EffectImageEntity"), code);
+  } else if (worker == batch_.get()) {
+    // The dialog learns the end of the job from the progress messages.
+    batch_.reset();
   } else if (worker == enhancement_.get()) {
     // The enhanced picture enters the edit at the blend step; the worker stays until the next run.
     rerunFromBlend(requestId);

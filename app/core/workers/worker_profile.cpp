@@ -25,6 +25,8 @@ const SWorkerProfile& workerProfile(EWorkerKind kind) {
       "postprocess.cfg", {"LDRCacheImageEntity", "OutputImageEntity"}, F::Coded, true};
   static const SWorkerProfile effectPreview{
       "importeffect.cfg", {"SourceImageEntity#0", "OutputImageEntity#0"}, F::Coded, true};
+  // The batch instance keeps its pictures to itself.
+  static const SWorkerProfile batch{"batch.cfg", {}, F::Everything, false};
   switch (kind) {
     case EWorkerKind::Import: return import;
     case EWorkerKind::ToneMapping: return toneMapping;
@@ -33,6 +35,7 @@ const SWorkerProfile& workerProfile(EWorkerKind kind) {
     case EWorkerKind::Save: return save;
     case EWorkerKind::PostProcess: return postProcess;
     case EWorkerKind::EffectPreview: return effectPreview;
+    case EWorkerKind::Batch: return batch;
   }
   return import;
 }

@@ -27,7 +27,7 @@ struct SWorkerProfile {
   bool clearsSharedEntities = false;
 };
 
-enum class EWorkerKind { Import, ToneMapping, ImageEnhancement, EffectIcon, Save, PostProcess, EffectPreview };
+enum class EWorkerKind { Import, ToneMapping, ImageEnhancement, EffectIcon, Save, PostProcess, EffectPreview, Batch };
 
 const SWorkerProfile& workerProfile(EWorkerKind kind);
 

@@ -9,6 +9,7 @@
 #include "pixel_transfer.h"
 
 #include <cfloat>
+#include <cmath>
 #include <exception>
 
 namespace Zal::io {
@@ -16,6 +17,8 @@ namespace Zal::io {
 namespace {
 
 using namespace detail;
+
+constexpr double kMetresPerInch = 0.0254;
 
 bool isHdrFormat(FREE_IMAGE_FORMAT format) { return format == FIF_HDR || format == FIF_EXR; }
 bool carriesProfile(FREE_IMAGE_FORMAT format) { return format == FIF_JPEG || format == FIF_PNG || format == FIF_TIFF; }
@@ -85,6 +88,11 @@ IoStatus saveImageFile(const std::string& path, const cv::Mat& image, const Save
                   quoted(path) + " was written without one.";
     }
     if (!options.metadataSource.empty()) copyMetadata(bitmap.get(), format, options.metadataSource);
+    if (options.dotsPerInch > 0) {
+      const auto dotsPerMetre = unsigned(std::lround(options.dotsPerInch / kMetresPerInch));
+      FreeImage_SetDotsPerMeterX(bitmap.get(), dotsPerMetre);
+      FreeImage_SetDotsPerMeterY(bitmap.get(), dotsPerMetre);
+    }
 
     AtomicFileWriter writer(path);
     if (IoStatus opened = writer.open(); !opened.ok()) return opened;

@@ -133,42 +133,6 @@ TEST(SaveImageFile, ConvertsTheDepthToWhatTheFormatHolds) {
   }
 }
 
-std::uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | std::uint8_t(bytes[at + i]);
-  return value;
-}
-
-// The profile of a PNG's iCCP chunk (name, zero, method, zlib stream), which FreeImage's reader
-// does not hand out.
-std::string pngProfile(const std::string& path) {
-  const std::string bytes = readBytes(path);
-  for (std::size_t at = 8; at + 8 <= bytes.size();) {
-    const std::uint32_t length = bigEndian32(bytes, at);
-    if (bytes.compare(at + 4, 4, "iCCP") == 0) {
-      const std::string body = bytes.substr(at + 8, length);
-      const std::size_t stream = body.find('\0') + 2;
-      // qUncompress wants the expected size first; any large enough value does.
-      QByteArray zlib("\x00\x10\x00\x00", 4);
-      zlib.append(body.data() + stream, int(body.size() - stream));
-      const QByteArray profile = qUncompress(zlib);
-      return std::string(profile.constData(), std::size_t(profile.size()));
-    }
-    at += 12 + length;
-  }
-  return "";
-}
-
-std::string embeddedProfile(const std::string& path) {
-  if (Zal::io::detail::lowerSuffix(path) == "png") return pngProfile(path);
-  FIBITMAP* bitmap = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), FIF_LOAD_NOPIXELS);
-  if (!bitmap) return "unreadable";
-  const FIICCPROFILE* profile = FreeImage_GetICCProfile(bitmap);
-  std::string bytes = profile && profile->data ? std::string(static_cast<const char*>(profile->data), profile->size) : "";
-  FreeImage_Unload(bitmap);
-  return bytes;
-}
-
 TEST(SaveImageFile, EmbedsTheColourSpacesProfileWhereTheFormatCarriesOne) {
   ScratchFolder folder;
   const cv::Mat ldr = photo(0.02);

@@ -48,6 +48,10 @@ void writeJpegWithExif(const std::string& path, const cv::Mat& bgr, const ExifFi
 void writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path);
 
+// The ICC profile embedded in a JPEG, TIFF or PNG file (FreeImage does not hand out a PNG's);
+// empty for none, "unreadable" when the file cannot be read.
+std::string embeddedProfile(const std::string& path);
+
 // A real photograph of the test data, scaled to about `megapixels` million pixels (0: full size).
 cv::Mat photo(double megapixels = 0.0);
 std::string photoPath();  // the file of photo()

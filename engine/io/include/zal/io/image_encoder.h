@@ -26,6 +26,8 @@ struct SaveOptions {
   // normal), IPTC and XMP into JPEG, IPTC and XMP into TIFF; empty for none. Failing to read it
   // is not an error.
   std::string metadataSource;
+  // Resolution recorded in the file, in dots per inch; 0 leaves the encoder's default.
+  int dotsPerInch = 0;
 };
 
 // Whether a file of that name is written as floating-point radiance (".hdr" or ".exr", any case).

@@ -1,0 +1,265 @@
+#include "batch_thread.h"
+
+#include "batch_description_reader.h"
+#include "batch_output_files.h"
+
+#include <FreeImage.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Zal {
+
+namespace {
+
+const QString kJpegEnding = QStringLiteral(".jpg");
+const QString kHdrEnding = QStringLiteral(".hdr");
+
+bool isSixteenBitTiff(const QString& path) {
+  if (!path.endsWith(QLatin1String(".tif")) && !path.endsWith(QLatin1String(".tiff"))) return false;
+  // The header is enough for the depth.
+  FIBITMAP* bitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), FIF_LOAD_NOPIXELS);
+  if (!bitmap) return false;
+  const unsigned bits = FreeImage_GetBPP(bitmap);
+  FreeImage_Unload(bitmap);
+  return bits == 48 || bits == 64;
+}
+
+void fillOnce(QStringList& list, std::initializer_list<const char*> patterns) {
+  if (!list.isEmpty()) return;
+  for (const char* pattern : patterns) list << QString::fromLatin1(pattern);
+}
+
+}  // namespace
+
+CBatchThread::CBatchThread(QObject* parent) : CEngineWorker(workerProfile(EWorkerKind::Batch), parent) {}
+
+CBatchThread::~CBatchThread() {
+  {
+    std::lock_guard lock(pauseMutex_);
+    stopRequested_ = true;
+    paused_ = false;
+  }
+  pauseCondition_.notify_all();
+  tearDown();
+}
+
+bool CBatchThread::setBatchInfo(const QString& batchXml, int requestId) {
+  setRequestId(requestId);
+  setUpEngine({});
+  description_ = batchXml;
+  resetJob();
+  return true;
+}
+
+void CBatchThread::resetWorkerState() { engine_ = SBatchEngine(); }
+
+void CBatchThread::pauseBatch() {
+  std::lock_guard lock(pauseMutex_);
+  paused_ = !paused_;
+  if (!paused_) pauseCondition_.notify_one();
+}
+
+void CBatchThread::stopBatch() {
+  std::lock_guard lock(pauseMutex_);
+  stopRequested_ = !stopRequested_;
+  paused_ = false;
+  pauseCondition_.notify_one();
+}
+
+void CBatchThread::resetJob() {
+  {
+    std::lock_guard lock(pauseMutex_);
+    paused_ = false;
+    stopRequested_ = false;
+  }
+  fillOnce(allFilters_, {"*.jpg", "*.jpge", "*.jpe", "*.bmp", "*.gif", "*.tiff", "*.tif", "*.png", "*.crw",
+                         "*.cr2", "*.nef", "*.nrw", "*.arw", "*.srf", "*.sr2", "*.pef", "*.orf", "*.rw2",
+                         "*.raw", "*.raf", "*.dng", "*.mef", "*.rwl", "*.kdc", "*.fff", "*.hdr", "*.exr"});
+  fillOnce(hdrFilters_, {"*.hdr", "*.exr"});
+  fillOnce(ldrFilters_, {"*.jpg", "*.bmp", "*.gif", "*.png", "*.tif", "*.tiff", "*.jpge", "*.jpe"});
+  fillOnce(rawFilters_, {"*.CRW", "*.CR2", "*.ARW", "*.SRW", "*.SRF", "*.PEF", "*.ORF", "*.RW2", "*.RAF", "*.DNG",
+                         "*.NEF", "*.MEF", "*.RAW", "*.RWL", "*.NRW"});
+  job_ = SBatchJob();
+  engine_.manager = base() ? base()->getObjectManager() : nullptr;
+  engine_.log = base() ? base()->getLog() : nullptr;
+  engine_.objects = lookUpBatchObjects(engine_.manager);
+}
+
+void CBatchThread::run() {
+  parseBatchDescription(description_, job_, engine_);
+  if (!job_.inputFolder.isEmpty()) {
+    if (job_.mode == BM_Compose) runGroupPass();
+    else runSinglePass();
+    resetJob();
+  }
+  emit finished(0, QStringLiteral("exitBatch"), requestId());
+}
+
+QStringList CBatchThread::listInputFolder(const QStringList& filters) const {
+  // Files only, without hidden and system files; patterns and order ignore case.
+  return QDir(job_.inputFolder).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QList<CBatchThread::SItem> CBatchThread::formGroups(const QStringList& names) const {
+  QList<SItem> groups;
+  const int n = job_.composeNumber;
+  if (n < 1) return groups;  // a group needs at least one exposure
+  for (int i = 0; i + n <= names.size();) {
+    const QString suffix = QFileInfo(names[i]).suffix().toUpper();
+    int k = 1;
+    while (k < n && QFileInfo(names[i + k]).suffix().toUpper() == suffix) ++k;
+    if (k < n) {
+      ++i;
+      continue;
+    }
+    QStringList paths;
+    for (int j = i; j < i + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
+    groups.append({paths.join(QLatin1Char(';')),
+                   QStringLiteral("%1And%2More").arg(QFileInfo(names[i]).completeBaseName()).arg(n - 1)});
+    i += n;
+  }
+  return groups;
+}
+
+bool CBatchThread::outputExists(const QString& fileName) const {
+  return QFileInfo::exists(job_.outputFolder + QLatin1Char('/') + fileName);
+}
+
+void CBatchThread::runGroupPass() {
+  const QList<SItem> groups = formGroups(listInputFolder(allFilters_));
+  const int count = groups.size();
+  int done = 0;
+  for (int g = 0; g < count; ++g) {
+    const QString jpeg = groups[g].baseName + kJpegEnding;
+    const QString hdr = groups[g].baseName + kHdrEnding;
+    if (!job_.overwrite && (!job_.saveJpeg || outputExists(jpeg)) && (!job_.saveHdr || outputExists(hdr))) {
+      sendProgress(g, count, stopRequested(), done);
+      continue;
+    }
+    if (!passesPauseAndStop(g, count, done)) return;
+    clearImageEntities(true);
+    if (importAndMerge(groups[g].sources)) {
+      if (!passesPauseAndStop(g, count, done)) return;
+      if (job_.saveJpeg && (job_.overwrite || !outputExists(jpeg)) &&
+          !saveImageFile(engine_, job_, jpeg, groups[g].sources)) {
+        // A failed save ends the job as stopped.
+        endPass(g, count, done);
+        return;
+      }
+      if (!passesPauseAndStop(g, count, done)) return;
+      if (job_.saveHdr && (job_.overwrite || !outputExists(hdr))) saveHdrFile(engine_, job_, hdr);
+      ++done;
+    } else if (stopRequested()) {
+      endPass(g, count, done);
+      return;
+    }
+    reportItem(g, count, done);
+  }
+}
+
+void CBatchThread::runSinglePass() {
+  QStringList filters;
+  if (job_.mode == BM_Raw) filters = rawFilters_;
+  else if (job_.mode == BM_Ldr) filters = ldrFilters_;
+  else if (job_.mode == BM_Hdr) filters = hdrFilters_;
+  const QStringList names = filters.isEmpty() ? QStringList() : listInputFolder(filters);
+  const int count = names.size();
+  for (int i = 0; i < count; ++i) {
+    const QString path = job_.inputFolder + QLatin1Char('/') + names[i];
+    const QString jpeg = QFileInfo(names[i]).completeBaseName() + QStringLiteral("_Vexl") + kJpegEnding;
+    if (isSixteenBitTiff(path) || (!job_.overwrite && job_.saveJpeg && outputExists(jpeg))) {
+      sendProgress(i, count, stopRequested(), -1);
+      continue;
+    }
+    if (!passesPauseAndStop(i, count, -1)) return;
+    clearImageEntities(true);
+    if (importAndMerge(path)) {
+      if (!passesPauseAndStop(i, count, -1)) return;
+      if (job_.saveJpeg && !saveImageFile(engine_, job_, jpeg, path)) {
+        endPass(i, count, -1);
+        return;
+      }
+    } else if (stopRequested()) {
+      endPass(i, count, -1);
+      return;
+    }
+    reportItem(i, count, -1);
+  }
+}
+
+bool CBatchThread::passesPauseAndStop(int index, int count, int done) {
+  if (checkHook_) checkHook_();
+  std::unique_lock lock(pauseMutex_);
+  pauseCondition_.wait(lock, [this] { return !paused_; });
+  if (!stopRequested_) return true;
+  emit finishBathMsg(formatBatchProgress({index, count, paused_, true, done}), requestId());
+  lock.unlock();
+  resetJob();
+  return false;
+}
+
+bool CBatchThread::stopRequested() {
+  std::lock_guard lock(pauseMutex_);
+  return stopRequested_;
+}
+
+void CBatchThread::sendProgress(int index, int count, bool stopping, int done) {
+  bool paused;
+  {
+    std::lock_guard lock(pauseMutex_);
+    paused = paused_;
+  }
+  emit finishBathMsg(formatBatchProgress({index, count, paused, stopping, done}), requestId());
+}
+
+void CBatchThread::reportItem(int index, int count, int done) {
+  // A stop found now is reported by the next item's check, or here after the last item.
+  const bool stopping = stopRequested();
+  if (!stopping || index == count - 1) sendProgress(index, count, stopping, done);
+}
+
+void CBatchThread::endPass(int index, int count, int done) {
+  sendProgress(index, count, true, done);
+  resetJob();
+}
+
+void CBatchThread::clearImageEntities(bool withOutput) {
+  QStringList names{"MergeResultImageEntity", "InputImageEntity", "LDRCacheImageEntity", "WorkingImageEntity"};
+  if (withOutput) names << QStringLiteral("OutputImageEntity");
+  for (const QString& name : names) {
+    if (auto* entity = findObject<CImageEntity>(name)) entity->clearImages();
+    else engine_.logMessage(QStringLiteral("Can not find image entity:%1").arg(name), LML_Information);
+  }
+}
+
+bool CBatchThread::importAndMerge(const QString& sources) {
+  auto* importer = dynamic_cast<CImageImporter*>(engine_.objects[kImporterEntry]);
+  if (!importer) {
+    engine_.logMessage(QStringLiteral("Can not find importer:%1").arg(QStringLiteral("ImageImporter#0")),
+                       LML_Information);
+    return false;
+  }
+  if (auto* merge = findObject<CAlgorithmMerge>(QStringLiteral("AlgorithmMerge"))) {
+    merge->setEnabled(false);
+    merge->setAlignment(job_.alignment);
+    merge->setAntiGhost(job_.antiGhost);
+    merge->setEnabled(true);
+  }
+  importer->setEnabled(false);
+  importer->setAdjustTargetSize(true);
+  importer->setReadPreview(false);
+  importer->setLoadFullTag(true);
+  importer->setSourceImagePath(sources);
+  importer->setColorSpace(job_.colorSpace);
+  importer->setIntent(job_.intent);
+  importer->setSkip(1);
+  importer->setScreenWidth(1);
+  importer->setScreenHeight(1);
+  importer->setEnabled(true);
+  importer->execute(true);
+  return importer->getLastError(nullptr) == 0;
+}
+
+}  // namespace Zal

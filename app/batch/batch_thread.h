@@ -1,0 +1,88 @@
+#pragma once
+// The batch worker: carries out one batch job on a thread of its own, with an engine instance of
+// its own built from "batch.cfg". It lists the input folder, forms the items (groups of
+// bracketed exposures, or single files), has the engine merge, tone-map and adjust each, saves the
+// results into the output folder, reports progress after every item and ends every run with
+// finished(0, "exitBatch", requestId). It forwards every message of its engine log.
+#include "batch_job.h"
+#include "batch_objects.h"
+#include "batch_progress_message.h"
+#include "engine_worker.h"
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace Zal {
+
+class CBatchThread : public CEngineWorker {
+  Q_OBJECT
+
+ public:
+  explicit CBatchThread(QObject* parent = nullptr);
+  // A worker whose job is paused is stopped before its thread is joined.
+  ~CBatchThread() override;
+
+  // On the GUI thread, before start: builds the engine instance and keeps the job. Always true.
+  bool setBatchInfo(const QString& batchXml, int requestId);
+  // Toggles between paused and running; a pause takes effect at the next check between steps.
+  void pauseBatch();
+  // Toggles the stop request and ends a pause.
+  void stopBatch();
+
+  // Called at every pause and stop check of a pass, on the worker thread; a seam for tests that
+  // pause or stop at a given step.
+  void setCheckHook(std::function<void()> hook) { checkHook_ = std::move(hook); }
+
+ signals:
+  // A BatchProgressMessage and the job's request id.
+  void finishBathMsg(const QString& message, int value);
+
+ protected:
+  void run() override;
+  void resetWorkerState() override;
+
+ private:
+  // A group of exposures or a single file, and the name its results are saved under.
+  struct SItem {
+    QString sources;
+    QString baseName;
+  };
+
+  void resetJob();
+  void runGroupPass();
+  void runSinglePass();
+  QStringList listInputFolder(const QStringList& filters) const;
+  QList<SItem> formGroups(const QStringList& names) const;
+  // The check before an item's import and between its saves: waits while paused; on a stop request
+  // it sends the item's last message, resets the job and answers false.
+  bool passesPauseAndStop(int index, int count, int done);
+  bool stopRequested();
+  // Sends the message of item `index` of `count` with the paused flag as it is now.
+  void sendProgress(int index, int count, bool stopping, int done);
+  // The message at the end of an item that was not skipped.
+  void reportItem(int index, int count, int done);
+  // Ends a pass at item `index` with its stop message.
+  void endPass(int index, int count, int done);
+  void clearImageEntities(bool withOutput);
+  bool importAndMerge(const QString& sources);
+  bool outputExists(const QString& fileName) const;
+
+  SBatchEngine engine_;
+  SBatchJob job_;
+  QString description_;
+  QStringList allFilters_;
+  QStringList hdrFilters_;
+  QStringList ldrFilters_;
+  QStringList rawFilters_;
+  // Standard primitives, as in the engine worker frame, so that ThreadSanitizer sees hand-overs.
+  std::mutex pauseMutex_;
+  std::condition_variable pauseCondition_;
+  bool paused_ = false;
+  bool stopRequested_ = false;
+  std::function<void()> checkHook_;
+};
+
+}  // namespace Zal
