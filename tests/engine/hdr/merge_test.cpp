@@ -13,6 +13,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -59,10 +60,34 @@ TEST(MergeExposures, RejectsFramesItCannotMergeWithTheirNumber) {
   }
 }
 
+// A single frame is not merged but linearised: each byte becomes (byte / white)^2.2, channel by
+// channel and pixel by pixel, with the white of its depth at 1.
 TEST(MergeExposures, ASingleFrameComesBackLinearised) {
-  const cv::Mat frame = bracket("Rovinia")[1];
-  const cv::Mat hdr = merge({frame});
-  EXPECT_EQ(cv::norm(hdr, Zal::hdr::toLinearHdr(frame), cv::NORM_INF), 0.0);
+  const struct {
+    const char* name;
+    int type;
+    std::array<cv::Vec3w, 2> levels;      // the two pixels of the frame, B, G, R
+    std::array<cv::Vec3f, 2> radiance;   // what they must become
+  } cases[] = {
+      {"8-bit", CV_8UC3, {cv::Vec3w(0, 1, 64), cv::Vec3w(128, 200, 255)},
+       {cv::Vec3f(0.0f, 5.07705e-6f, 0.0477758f), cv::Vec3f(0.219520f, 0.585973f, 1.0f)}},
+      {"16-bit", CV_16UC3, {cv::Vec3w(65535, 0, 256), cv::Vec3w(32768, 65535, 0)},
+       {cv::Vec3f(1.0f, 0.0f, 5.03369e-6f), cv::Vec3f(0.217645f, 1.0f, 0.0f)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::Mat frame(1, 2, CV_16UC3);
+    for (int x = 0; x < 2; ++x) frame.at<cv::Vec3w>(0, x) = c.levels[std::size_t(x)];
+    frame.convertTo(frame, c.type);
+    const cv::Mat hdr = merge({frame});
+    ASSERT_EQ(hdr.type(), CV_32FC3);
+    ASSERT_EQ(hdr.size(), frame.size());
+    for (int x = 0; x < 2; ++x)
+      for (int ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(hdr.at<cv::Vec3f>(0, x)[ch], c.radiance[std::size_t(x)][ch],
+                    1e-5 * c.radiance[std::size_t(x)][ch] + 1e-9)
+            << "pixel " << x << " channel " << ch;
+  }
 }
 
 // The merged radiance is on the scale of the middle exposure, whose white is 1: where that frame
