@@ -7,6 +7,7 @@
 #include "tmo_thread.h"
 
 #include "zal/testing/call_recorder.h"
+#include "support/photographs.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +23,7 @@ using worker_testing::bracketPaths;
 using Zal::CIPClient;
 
 TEST_F(ClientWorkersTest, ThumbnailsCarryTheSourceSizeOrTheFailure) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir folder;
   const QString photo = bracketPaths("Flowers").split(';')[0];
   const QString missing = folder.filePath("missing.jpg");
@@ -66,6 +68,7 @@ TEST_F(ClientWorkersTest, ThumbnailsCarryTheSourceSizeOrTheFailure) {
 }
 
 TEST_F(ClientWorkersTest, SaveAnswersWithItsRequestAndWritesTheCrop) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("Flowers"));
   QTemporaryDir out;
   const struct {
@@ -95,6 +98,7 @@ TEST_F(ClientWorkersTest, SaveAnswersWithItsRequestAndWritesTheCrop) {
 // that the save renders from: the save shows what the preview showed, at the merge result's size,
 // and the crop the user drew on the working picture is cut at the merge result's scale.
 TEST_F(ClientWorkersTest, ReducedWorkingPictureIsSavedAtTheMergeResultsScale) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir folder;
   openDocument(enlargedBracket(folder, "Rovinia", 2100));
   constexpr int kStrengthRequest = 6;
@@ -129,6 +133,7 @@ TEST_F(ClientWorkersTest, ReducedWorkingPictureIsSavedAtTheMergeResultsScale) {
 // The image enhancement's answer comes from both post-processing workers with the request's id,
 // whether the strength started the worker or was the one held already.
 TEST_F(ClientWorkersTest, ImageEnhancementIsAnsweredByBothPreviews) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("OldHouse"));
   constexpr int kPanelRequest = 3;
   for (bool started : {true, false}) {
@@ -144,6 +149,7 @@ TEST_F(ClientWorkersTest, ImageEnhancementIsAnsweredByBothPreviews) {
 }
 
 TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("OldHouse"));
   // Without an effect dialog's worker a value goes nowhere.
   {
@@ -183,6 +189,7 @@ TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
 // Deleting the client waits for a running worker: the worker, held inside its run until the
 // deletion has begun, still ends its job, and its late result reaches no signal of the client.
 TEST_F(ClientWorkersTest, ClientEndsWhileAWorkerRuns) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir out;
   const struct {
     const char* name;

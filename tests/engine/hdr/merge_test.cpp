@@ -8,6 +8,7 @@
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/error.h"
 #include "zal_hdr/merge.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ cv::Mat merge(const std::vector<cv::Mat>& frames, MergeOptions options = {}, con
 cv::Rect inner(const cv::Mat& image, int margin) { return {margin, margin, image.cols - 2 * margin, image.rows - 2 * margin}; }
 
 TEST(MergeExposures, RejectsFramesItCannotMergeWithTheirNumber) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat frame = bracket("Flowers")[0];
   const cv::Mat smaller(frame.rows - 1, frame.cols, CV_8UC3, cv::Scalar::all(90));
   const struct {
@@ -93,6 +95,7 @@ TEST(MergeExposures, ASingleFrameComesBackLinearised) {
 // The merged radiance is on the scale of the middle exposure, whose white is 1: where that frame
 // is well exposed, the merge and the frame's own linear values agree.
 TEST(MergeExposures, RealSetsGiveRadianceOnTheScaleOfTheMiddleExposure) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets) {
     const auto& frames = bracket(set);
     const cv::Mat hdr = merge(frames);
@@ -115,6 +118,7 @@ TEST(MergeExposures, RealSetsGiveRadianceOnTheScaleOfTheMiddleExposure) {
 
 // Strips merged apart must share one scale: the result is the whole-image MergeLDR up to one factor.
 TEST(MergeInStrips, MatchesOneWholeImageMergeUpToOneScale) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto& frames = bracket("OldHouse");
   const int w = frames[0].cols, h = frames[0].rows;
   const std::size_t n = frames[0].total();
@@ -164,6 +168,7 @@ TEST(MergeInStrips, HandlesPicturesSmallerThanAStrip) {
 }
 
 TEST(MergeAlignment, RecoversShiftsAppliedToTheOuterFrames) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto& frames = bracket("OldHouse");
   const cv::Mat reference = merge(frames);
   const std::vector<cv::Mat> moved{zal_hdr_test::shifted(frames[0], -4, 3), frames[1],
@@ -181,6 +186,7 @@ TEST(MergeAlignment, RecoversShiftsAppliedToTheOuterFrames) {
 
 // Registered sets need no alignment: with it they come out as they do without.
 TEST(MergeAlignment, LeavesRegisteredSetsAsTheyAre) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets) {
     const auto& frames = bracket(set);
     zal_hdr_test::LogRecord log;
@@ -209,6 +215,7 @@ GhostScene ghostScene() {
 // it as closely as the merge of the untouched set does (the frames' tone curves never agree
 // exactly), and the pasted object should show without anti-ghost.
 TEST(MergeAntiGhost, RemovesAnObjectPastedIntoOneFrame) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const GhostScene scene = ghostScene();
   const cv::Mat reference = Zal::hdr::toLinearHdr(scene.frames[1]);
   zal_hdr_test::LogRecord log;
@@ -222,6 +229,7 @@ TEST(MergeAntiGhost, RemovesAnObjectPastedIntoOneFrame) {
 }
 
 TEST(MergeAntiGhost, KeepsStillScenesAlmostAsTheyAre) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets) {
     const auto& frames = bracket(set);
     EXPECT_LT(meanLevelDifference(merge(frames, {false, true}), merge(frames)), 1.0) << set;
