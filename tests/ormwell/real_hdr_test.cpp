@@ -128,9 +128,9 @@ class RealHdr : public testing::TestWithParam<std::string> {
 // real scene, beside the checks that hold for any good tone mapping.
 TEST_P(RealHdr, GlobalOperatorMapsAMergedSceneWithoutNaNAndLittleClipping) {
   const std::map<std::string, std::array<Levels, 3>> pinned{
-      {"Flowers", {Levels{0, 0, 0}, Levels{0, 0, 0}, Levels{0, 0, 0}}},
-      {"OldHouse", {Levels{0, 0, 0}, Levels{0, 0, 0}, Levels{0, 0, 0}}},
-      {"Rovinia", {Levels{0, 0, 0}, Levels{0, 0, 0}, Levels{0, 0, 0}}},
+      {"Flowers", {Levels{71, 74, 45}, Levels{207, 107, 57}, Levels{29, 85, 23}}},
+      {"OldHouse", {Levels{0, 2, 15}, Levels{12, 66, 171}, Levels{3, 24, 47}}},
+      {"Rovinia", {Levels{38, 42, 47}, Levels{112, 107, 97}, Levels{221, 118, 58}}},
   };
   const HdrScene scene = ormwell_test::mergeBracketSet(GetParam(), kMegapixels);
   XDllRun run = preparedRun(scene);
