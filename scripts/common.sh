@@ -30,3 +30,21 @@ configure_and_build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@"
   cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# report_skipped BUILD_DIR: how many tests of the last test run in BUILD_DIR were skipped, and the
+# reasons they gave (the line after GoogleTest's "Skipped"), most frequent first.
+report_skipped() {
+  local log="$1/Testing/Temporary/LastTest.log"
+  [[ -f "$log" ]] || return 0
+  local total skipped
+  total=$(grep -c '^[0-9]*/[0-9]* Test: ' "$log" || true)
+  skipped=$(grep -c '^\[  SKIPPED \] .*([0-9]* ms)$' "$log" || true)
+  echo
+  if ((skipped == 0)); then
+    echo "No test skipped (of $total)."
+    return 0
+  fi
+  echo "$skipped of $total tests skipped:"
+  awk 'after { print; after = 0 } /: Skipped$/ { after = 1 }' "$log" | sort | uniq -c | sort -rn |
+    sed 's/^ *\([0-9]*\) /  \1 × /'
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test, then tells how many tests were skipped and why.
 # Options: --sanitize address|undefined|address;undefined|thread  builds into its own folder with sanitizers.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -23,4 +23,7 @@ export QT_QPA_PLATFORM=offscreen
 if [[ "$sanitize" == thread ]]; then
   export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 fi
-ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600
+status=0
+ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=$?
+report_skipped "$BUILD"
+exit "$status"

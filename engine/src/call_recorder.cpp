@@ -15,6 +15,7 @@ namespace Zal {
 struct detail::RecorderState {
   std::mutex mutex;
   QList<SRecordedCall> calls;
+  std::function<void(const SRecordedCall&)> hook;  // guarded by the registry's mutex
 };
 
 namespace {
@@ -68,6 +69,11 @@ CCallRecorder::~CCallRecorder() {
   delete state_;
 }
 
+void CCallRecorder::setHook(std::function<void(const SRecordedCall&)> hook) {
+  std::lock_guard lock(registryMutex);
+  state_->hook = std::move(hook);
+}
+
 QList<SRecordedCall> CCallRecorder::calls() const {
   std::lock_guard lock(state_->mutex);
   return state_->calls;
@@ -91,11 +97,19 @@ bool recording() { return activeRecorders.load(std::memory_order_relaxed) > 0; }
 
 void recordCall(const QString& instance, const QString& object, const char* method, const QVariantList& arguments) {
   const SRecordedCall call{instance, object, QString::fromLatin1(method), arguments};
-  std::lock_guard lock(registryMutex);
-  for (RecorderState* state : registry()) {
-    std::lock_guard stateLock(state->mutex);
-    state->calls.append(call);
+  std::vector<std::function<void(const SRecordedCall&)>> hooks;
+  {
+    std::lock_guard lock(registryMutex);
+    for (RecorderState* state : registry()) {
+      {
+        std::lock_guard stateLock(state->mutex);
+        state->calls.append(call);
+      }
+      if (state->hook) hooks.push_back(state->hook);
+    }
   }
+  // A hook may block or record calls itself.
+  for (const auto& hook : hooks) hook(call);
 }
 
 }  // namespace detail

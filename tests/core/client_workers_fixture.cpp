@@ -47,6 +47,12 @@ QStringList ClientSignals::namesOf(int requestId) const {
   return names;
 }
 
+QStringList ClientSignals::names() const {
+  QStringList names;
+  for (const SEmitted& e : emitted_) names << e.name;
+  return names;
+}
+
 bool ClientSignals::waitFor(const QString& name, int requestId, int count) {
   return worker_testing::runUntil([&] { return of(name, requestId).size() >= count; }, kWaitLimitMs);
 }

@@ -34,6 +34,8 @@ class ClientSignals : public QObject {
   QList<SEmitted> of(const QString& name, int requestId) const;
   // The names of the signals that carried the request id, in emission order.
   QStringList namesOf(int requestId) const;
+  // The names of every signal, in emission order.
+  QStringList names() const;
   // Runs the event loop until `count` signals of that name and id have arrived; false when they
   // have not within kWaitLimitMs.
   bool waitFor(const QString& name, int requestId, int count = 1);

@@ -2,6 +2,7 @@
 
 #include "effect_icon.h"
 #include "effect_thread.h"
+#include "support/photographs.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +13,7 @@ using namespace worker_testing;
 class EffectIconTest : public EngineWorkerFixture {};
 
 TEST_F(EffectIconTest, SetUpChoosesTheEffectAndTheRunAnswersWithTheRequestId) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ASSERT_EQ(importSources(bracketPaths()).code, 0);
   Zal::CCallRecorder recorder;
   Zal::CEffectIcon worker;
@@ -55,6 +57,7 @@ class EffectPreviewTest : public EngineWorkerFixture {
  protected:
   void SetUp() override {
     EngineWorkerFixture::SetUp();
+    TARNWICK_NEEDS_PHOTOGRAPHS();
     ASSERT_EQ(importSources(bracketPaths()).code, 0);
   }
   bool setUp(Zal::CEffectThread& worker, const Zal::AlgorithmValues& values) {

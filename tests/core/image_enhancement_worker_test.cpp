@@ -1,6 +1,7 @@
 #include "engine_workers_fixture.h"
 
 #include "ie_thread.h"
+#include "support/photographs.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ using namespace worker_testing;
 class ImageEnhancementWorkerTest : public EngineWorkerFixture {};
 
 TEST_F(ImageEnhancementWorkerTest, StrengthReachesTheEngineUnchangedAndEveryRequestRuns) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ASSERT_EQ(importSources(bracketPaths()).code, 0);
   for (int strength : {0, 40}) {
     SCOPED_TRACE(strength);

@@ -1,6 +1,7 @@
 #include "engine_workers_fixture.h"
 
 #include "import_thread.h"
+#include "support/photographs.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST_F(ImportWorkerTest, MainAndIconImportsSetTheirOwnImporter) {
 }
 
 TEST_F(ImportWorkerTest, MainImportReportsTheSourceSizeAndForwardsItsProgress) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   Zal::CImportThread worker;
   setUpMain(worker, bracketPaths(), 2);
   const FinishedReply reply = runToFinished(worker);
@@ -66,6 +68,7 @@ TEST_F(ImportWorkerTest, MainImportReportsTheSourceSizeAndForwardsItsProgress) {
 }
 
 TEST_F(ImportWorkerTest, IconImportReportsTheOriginalSizeAndForwardsNoLog) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   // A zero target size makes the engine read the picture whole, with its progress message.
   const QString path = bracketPaths().section(';', 0, 0);
   for (const QSize target : {QSize(280, 200), QSize(0, 0)}) {

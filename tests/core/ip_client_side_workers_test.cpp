@@ -1,12 +1,20 @@
 // The engine client driving its real workers on the real engine: thumbnails, saves, the image
 // enhancement, the effect dialog's pictures and the client's end while workers run.
 #include "client_workers_fixture.h"
+#include "import_thread.h"
+#include "run_gate.h"
+#include "save_thread.h"
+#include "tmo_thread.h"
 
 #include "zal/testing/call_recorder.h"
+#include "support/photographs.h"
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -15,6 +23,7 @@ using worker_testing::bracketPaths;
 using Zal::CIPClient;
 
 TEST_F(ClientWorkersTest, ThumbnailsCarryTheSourceSizeOrTheFailure) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir folder;
   const QString photo = bracketPaths("Flowers").split(';')[0];
   const QString missing = folder.filePath("missing.jpg");
@@ -59,6 +68,7 @@ TEST_F(ClientWorkersTest, ThumbnailsCarryTheSourceSizeOrTheFailure) {
 }
 
 TEST_F(ClientWorkersTest, SaveAnswersWithItsRequestAndWritesTheCrop) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("Flowers"));
   QTemporaryDir out;
   const struct {
@@ -88,6 +98,7 @@ TEST_F(ClientWorkersTest, SaveAnswersWithItsRequestAndWritesTheCrop) {
 // that the save renders from: the save shows what the preview showed, at the merge result's size,
 // and the crop the user drew on the working picture is cut at the merge result's scale.
 TEST_F(ClientWorkersTest, ReducedWorkingPictureIsSavedAtTheMergeResultsScale) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir folder;
   openDocument(enlargedBracket(folder, "Rovinia", 2100));
   constexpr int kStrengthRequest = 6;
@@ -122,6 +133,7 @@ TEST_F(ClientWorkersTest, ReducedWorkingPictureIsSavedAtTheMergeResultsScale) {
 // The image enhancement's answer comes from both post-processing workers with the request's id,
 // whether the strength started the worker or was the one held already.
 TEST_F(ClientWorkersTest, ImageEnhancementIsAnsweredByBothPreviews) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("OldHouse"));
   constexpr int kPanelRequest = 3;
   for (bool started : {true, false}) {
@@ -137,6 +149,7 @@ TEST_F(ClientWorkersTest, ImageEnhancementIsAnsweredByBothPreviews) {
 }
 
 TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("OldHouse"));
   // Without an effect dialog's worker a value goes nowhere.
   {
@@ -173,44 +186,69 @@ TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
   EXPECT_EQ(blended[2].toInt(), 0);
 }
 
-// Deleting the client waits for a running worker; its late result goes nowhere.
+// Deleting the client waits for a running worker: the worker, held inside its run until the
+// deletion has begun, still ends its job, and its late result reaches no signal of the client.
 TEST_F(ClientWorkersTest, ClientEndsWhileAWorkerRuns) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir out;
   const struct {
     const char* name;
+    const char* instance;
     std::function<void(CIPClient&)> start;
+    std::function<Zal::CEngineWorker*(CIPClient&)> worker;
   } cases[] = {
-      {"import", [](CIPClient& c) { c.importImages(bracketPaths("Flowers"), true, true, 2, 0, 0, 1280, 800, 0); }},
-      {"tone mapping", [](CIPClient& c) { c.runToneMapping(20); }},
-      {"save", [&](CIPClient& c) {
+      {"import", "import.cfg",
+       [](CIPClient& c) { c.importImages(bracketPaths("Flowers"), true, true, 2, 0, 0, 1280, 800, 0); },
+       [](CIPClient& c) { return c.findChild<Zal::CImportThread*>(); }},
+      {"tone mapping", "tmo.cfg", [](CIPClient& c) { c.runToneMapping(20); },
+       [](CIPClient& c) { return c.findChild<Zal::CTMOThread*>(); }},
+      {"save", "save.cfg",
+       [&](CIPClient& c) {
          QVector<double> cut{0, 0, 1080, 720, 0};
          c.saveImage(out.filePath("photo.jpg"), panelValues().data(), {}, cut, 0, 1, false, 9, 0, 0, 1);
-       }},
+       },
+       [](CIPClient& c) { return c.findChild<Zal::CSaveThread*>(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     restartClient();
     openDocument(bracketPaths("Rovinia"));
+    RunGate gate(c.instance);
     c.start(*client_);
-    signals_.reset();
+    ASSERT_TRUE(gate.waitReached());
+    Zal::CEngineWorker* worker = c.worker(*client_);
+    ASSERT_NE(worker, nullptr);
+    std::atomic<bool> ended{false};
+    QObject::connect(
+        worker, &Zal::CEngineWorker::finished, worker, [&ended] { ended = true; }, Qt::DirectConnection);
+    signals_->clear();
+    // The gate opens once the deletion waits for the worker (or soon after, on a slow machine).
+    std::thread opener([&gate] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      gate.open();
+    });
     client_.reset();
+    opener.join();
+    EXPECT_TRUE(ended);
     QCoreApplication::processEvents();
+    EXPECT_EQ(signals_->names(), QStringList());
   }
 }
 
+// The cancel reaches an import known to be under way: the importer waits at the gate until the
+// cancel has been made. A cancelled import is told like a failed one, and nothing follows it.
 TEST_F(ClientWorkersTest, CancelledImportEndsWithAnAnswer) {
+  RunGate gate("import.cfg", "ImageImporter");
   client_->importImages(bracketPaths("Flowers"), true, true, kImportRequest, 0, 0, 1280, 800, 0);
+  ASSERT_TRUE(gate.waitReached());
   client_->cancelImport();
+  gate.open();
   const QList<QVariant> working = signals_->last("updateWorkingImg", kImportRequest);
   ASSERT_EQ(working.size(), 12);
   EXPECT_FALSE(client_->isImporting());
-  const int state = working[5].toInt();
-  EXPECT_TRUE(state == 0 || state == -1) << state;
-  // A cancelled import is told like a failed one; a finished one goes on as usual.
-  if (state == -1)
-    EXPECT_TRUE(signals_->picture("updateSmallPreview", kImportRequest).isNull());
-  else
-    EXPECT_TRUE(signals_->waitFor("updatePreview", kImportRequest));
+  EXPECT_EQ(working[5].toInt(), -1);
+  EXPECT_TRUE(signals_->picture("updateSmallPreview", kImportRequest).isNull());
+  EXPECT_EQ(gate.lines("tmo.cfg"), QStringList());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "client_workers_fixture.h"
 
 #include "zal/testing/call_recorder.h"
+#include "support/photographs.h"
 
 #include <QFile>
 
@@ -18,6 +19,7 @@ QList<QVariant> failedImport(int requestId) {
 }
 
 TEST_F(ClientWorkersTest, DocumentFromImportToSaveMatchesItsPreview) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   client_->importImages(bracketPaths("Flowers"), true, true, kImportRequest, 0, 0, 1280, 800, 0);
   const QList<QVariant> working = signals_->last("updateWorkingImg", kImportRequest);
   ASSERT_EQ(working.size(), 12);
@@ -85,6 +87,7 @@ TEST_F(ClientWorkersTest, FailedImportIsToldAndNothingFollows) {
 }
 
 TEST_F(ClientWorkersTest, SingleSixteenBitSourceIsToldOnlyOnTheFirstToneMappingOfTheProcess) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir folder;
   const QString tiff = sixteenBitTiff(folder, "OldHouse");
   const QString jpeg = bracketPaths("OldHouse").split(';')[1];
@@ -139,6 +142,7 @@ TEST_F(ClientWorkersTest, FirstPictureOfAnHdrDocumentIsTheBalancerAtItsDefaults)
 // A tone-mapping value with its run-on-change flag set tone-maps again even when unchanged; with
 // the flag cleared it is only held.
 TEST_F(ClientWorkersTest, ToneMappingValueRunsTheToneMappingWhileItsFlagIsSet) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("Rovinia"));
   const struct {
     const char* name;
@@ -175,6 +179,7 @@ TEST_F(ClientWorkersTest, ToneMappingValueRunsTheToneMappingWhileItsFlagIsSet) {
 }
 
 TEST_F(ClientWorkersTest, ParameterSetToneMapsOnlyWhenItsToneMappingValuesChange) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   openDocument(bracketPaths("Rovinia"));
   constexpr int kParameterSetRequest = 3;
   const struct {
@@ -201,6 +206,7 @@ TEST_F(ClientWorkersTest, ParameterSetToneMapsOnlyWhenItsToneMappingValuesChange
 // The first tone mapping of a document works at full size; later ones start from the merge
 // result's copy reduced to 1800 x 1800 when that is an HDR image, from the full one otherwise.
 TEST_F(ClientWorkersTest, LaterToneMappingsRunOnTheReducedMergeOfAnHdrImage) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir folder;
   const QString three = enlargedBracket(folder, "Flowers", 2100);
   const struct {

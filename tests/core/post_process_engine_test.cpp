@@ -2,6 +2,7 @@
 #include "post_process_test_support.h"
 
 #include "support/test_images.h"
+#include "support/photographs.h"
 
 #include <QImage>
 
@@ -22,6 +23,7 @@ double meanLuma(const QImage& picture) {
 using PostProcessEngine = PostProcessTest;
 
 TEST_F(PostProcessEngine, BrightnessCommandBrightensTheOutputPicture) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat photo = tarnwick::testing::loadBracketSet("OldHouse", 0.1)[1];
   seed("LDRCacheImageEntity", photo);
   Zal::CImageEntity* result = client().entity("ResultImageEntity");

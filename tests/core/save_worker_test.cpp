@@ -2,6 +2,7 @@
 
 #include "save_thread.h"
 #include "tmo_thread.h"
+#include "support/photographs.h"
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -94,6 +95,7 @@ TEST_F(SaveWorkerTest, HdrAndExrTargetsSwitchTheMergeToHdrOutputInAnyCase) {
 }
 
 TEST_F(SaveWorkerTest, MergeResultIsSharedOnlyWhenItHoldsAPicture) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const QString sharedMerge = "MergeResultImageEntity.setShareImageEntity(MergeResultImageEntity)";
   for (const char* state : {"none", "empty", "holding"}) {
     SCOPED_TRACE(state);
@@ -146,6 +148,7 @@ TEST_F(SaveWorkerTest, CropSizesTheCutEntityOnlyWhereItDiffersAndAlwaysPassesThe
 // A shortened graph: the real merge, then a noise object whose run ends in the save. Without
 // sources the merge fails; with them the answer is that of the run from the noise object on.
 TEST_F(SaveWorkerTest, FailedMergeEndsTheRunOtherwiseTheRestOfTheChainAnswers) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ProjectFiles files;
   files.write("save",
               "entity SourceImageEntity\nentity MergeResultImageEntity\nentity OutputImageEntity\n"
@@ -180,6 +183,7 @@ TEST_F(SaveWorkerTest, FailedMergeEndsTheRunOtherwiseTheRestOfTheChainAnswers) {
 
 // The upper-case suffix, too, saves the merged HDR image as radiance.
 TEST_F(SaveWorkerTest, SavesAReadableJpegSixteenBitTiffAndHdr) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ASSERT_EQ(importSources(bracketPaths("Rovinia")).code, 0);
   QTemporaryDir out;
   const struct {

@@ -1,6 +1,7 @@
 #include "engine_workers_fixture.h"
 
 #include "tmo_thread.h"
+#include "support/photographs.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class ToneMappingWorkerTest : public EngineWorkerFixture {
 };
 
 TEST_F(ToneMappingWorkerTest, SetUpSendsTheStrengthsInTheEngineOrderAndResizesOnlyAnEmptyMergeResult) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   // Distinct values, so that the table shows which entry each setter receives; 6 and 7 are not read.
   const Zal::ToneMappingValues values{2, 11, 22, 33, 44, 55, 66, 77};
   for (bool mergedBefore : {false, true}) {
@@ -45,6 +47,7 @@ TEST_F(ToneMappingWorkerTest, SetUpSendsTheStrengthsInTheEngineOrderAndResizesOn
 }
 
 TEST_F(ToneMappingWorkerTest, ImportedFramesAreMergedAndToneMappedIntoTheLdrCache) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const FinishedReply imported = importSources(bracketPaths("OldHouse"));
   ASSERT_EQ(imported.code, 0) << imported.message.toStdString();
   Zal::CCallRecorder recorder;

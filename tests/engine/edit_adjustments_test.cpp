@@ -1,6 +1,7 @@
 // Every adjustment of the post-processing project on a photograph: its neutral value leaves the
 // picture exactly as it is, and values on either side move what it controls the right way.
 #include "edit_test_support.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,10 @@ const AdjustmentCase kCases[] = {
 
 class EditAdjustments : public ::testing::TestWithParam<AdjustmentCase> {
  protected:
-  void SetUp() override { putImage(post_, "LDRCacheImageEntity", photo()); }
+  void SetUp() override {
+    TARNWICK_NEEDS_PHOTOGRAPHS();
+    putImage(post_, "LDRCacheImageEntity", photo());
+  }
   // Runs the whole project, as a noise command does.
   cv::Mat render() {
     EXPECT_EQ(findObject<CBaseObject>(post_, "Algorithm_Noise#0")->execute(true), 0);

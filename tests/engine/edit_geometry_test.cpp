@@ -1,5 +1,6 @@
 // Crop, quarter turns and the view's region in the post-processing project: sizes and pixels.
 #include "edit_test_support.h"
+#include "support/photographs.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -72,6 +73,7 @@ TEST_P(EditGeometry, CropThenTurnMovesWholePixels) {
 }
 
 TEST_P(EditGeometry, AdjustedPictureTurnsLikeTheUnturnedOne) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   putImage(post_, "LDRCacheImageEntity", photo());
   crop({7, 5, 401, 299});
   setValues<CAlgorithmGlobalBrightness>(post_, "AlgorithmGlobal_Brightness#0", [](auto& o) { o.setValue(40); });
@@ -85,6 +87,7 @@ TEST_P(EditGeometry, AdjustedPictureTurnsLikeTheUnturnedOne) {
 }
 
 TEST_P(EditGeometry, ViewRegionIsScaledToTheWorkingSizeAndTurnedInThePass) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   putImage(post_, "LDRCacheImageEntity", photo());
   view({40, 30, 400, 300}, 200, 150);
   turn(GetParam());
@@ -103,6 +106,7 @@ TEST_P(EditGeometry, ViewRegionIsScaledToTheWorkingSizeAndTurnedInThePass) {
 INSTANTIATE_TEST_SUITE_P(FourTurns, EditGeometry, ::testing::Values(0, 90, 180, 270));
 
 TEST_F(EditGeometry, RegionsOutsideThePictureAreClippedAndEmptyOnesRefused) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   putImage(post_, "LDRCacheImageEntity", photo());
   const cv::Size size = photo().size();
   crop({float(size.width - 71), float(size.height - 47), 200, 200});
@@ -126,6 +130,7 @@ TEST_F(EditGeometry, RegionsOutsideThePictureAreClippedAndEmptyOnesRefused) {
 }
 
 TEST_F(EditGeometry, IntermediateEntitiesShowTheEditedPictureToReaders) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   putImage(post_, "LDRCacheImageEntity", photo());
   setValues<CAlgorithmGlobalBrightness>(post_, "AlgorithmGlobal_Brightness#0", [](auto& o) { o.setValue(60); });
   crop({10, 10, 300, 200});

@@ -4,6 +4,7 @@
 
 #include "edit/adjustment_steps.h"
 #include "image_entity.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ void cropTo(const InstalledInstance& base, const char* maker, const char* entity
 }
 
 TEST(EditPipelines, PreviewAndSaveRenderTheSamePictureAtTheSameSize) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const QVector4D crop(30, 20, 500, 360);
   InstalledInstance post = installedInstance("postprocess.cfg");
   putImage(post, "LDRCacheImageEntity", photo());
@@ -76,6 +78,7 @@ TEST(EditPipelines, PreviewAndSaveRenderTheSamePictureAtTheSameSize) {
 }
 
 TEST(EditPipelines, AutomaticWhiteBalanceMovesACastBackTowardNeutral) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   // A blue cast: blue up, red down.
   cv::Mat cast;
   photo().convertTo(cast, CV_32F);
@@ -100,6 +103,7 @@ TEST(EditPipelines, AutomaticWhiteBalanceMovesACastBackTowardNeutral) {
 }
 
 TEST(EditPipelines, ToneCurvePointsAreRepairedAndTheIdentityIsExact) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   // Editor pixels, y downwards, the editor's size last.
   const QPolygon brighter = polygon({QPoint(0, 192), QPoint(96, 60), QPoint(192, 0), QPoint(192, 192)});
   const QPolygon unsorted = polygon({QPoint(96, 60), QPoint(192, 0), QPoint(0, 192), QPoint(192, 192)});
@@ -120,6 +124,7 @@ TEST(EditPipelines, ToneCurvePointsAreRepairedAndTheIdentityIsExact) {
 }
 
 TEST(EditPipelines, SliderValuesOutsideTheirRangesCountAsTheNearerEnd) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   EXPECT_FALSE(Zal::detail::brightnessStep(0));
   InstalledInstance post = installedInstance("postprocess.cfg");
   putImage(post, "LDRCacheImageEntity", photo());
@@ -136,6 +141,7 @@ TEST(EditPipelines, SliderValuesOutsideTheirRangesCountAsTheNearerEnd) {
 }
 
 TEST(EditPipelines, EffectPassesThePictureAndSaysOnceThatItsLibraryIsMissing) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   InstalledInstance effect = installedInstance("effect.cfg");
   LogCollector log;
   effect->getLog()->addListener(&log);
@@ -163,6 +169,7 @@ TEST(EditPipelines, BlendMixesTheEffectWithThePictureUnderIt) {
 }
 
 TEST(EditPipelines, EnhancementAndStagesAreReported) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   InstalledInstance ie = installedInstance("ie.cfg");
   LogCollector log;
   ie->getLog()->addListener(&log);

@@ -4,6 +4,7 @@
 #include "support/test_images.h"
 
 #include "zal/testing/call_recorder.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST(GraphRun, AFailureStopsTheRunAndIsReportedByTheObjectTheRunStartedAt) {
 }
 
 TEST(GraphRun, CancellingTheImporterEndsTheRunBeforeItsNextObjectAndOnlyThatRun) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   TestInstance instance(
       "entity A\nentity B\n"
       "object Importer CImageImporter out=A\n"

@@ -7,6 +7,7 @@
 
 #include "support/test_images.h"
 #include "zal/io/image_encoder.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -19,6 +20,7 @@ using zal_io_test::ScratchFolder;
 bool allFinite(const cv::Mat& image) { return cv::checkRange(image); }
 
 TEST(HdrObjects, ThreeExposuresMergeIntoHdrAndEachMethodFillsTheLdrCache) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const QString paths = bracketPaths("Flowers");
   const cv::Mat darkest = tarnwick::testing::loadBracketSet("Flowers")[0];
   for (int type = 0; type <= 3; ++type) {
@@ -45,6 +47,7 @@ TEST(HdrObjects, ThreeExposuresMergeIntoHdrAndEachMethodFillsTheLdrCache) {
 }
 
 TEST(HdrObjects, TheMergeSwitchesReachTheComputation) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const QString paths = bracketPaths("Flowers");
   const struct {
     bool alignment, antiGhost;
@@ -59,6 +62,7 @@ TEST(HdrObjects, TheMergeSwitchesReachTheComputation) {
 }
 
 TEST(HdrObjects, ALaterToneMappingKeepsTheMergeResultAndChangesTheLdrCache) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const QString paths = bracketPaths("Flowers");
   ImportedClient imported(paths);
   Zal::CImageEntity& merged = imported.client.entity("MergeResultImageEntity");
@@ -74,6 +78,7 @@ TEST(HdrObjects, ALaterToneMappingKeepsTheMergeResultAndChangesTheLdrCache) {
 }
 
 TEST(HdrObjects, ASinglePicturePassesThroughAsTheSource) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string path = folder.file("single16.tif");
   cv::Mat picture16;
@@ -102,6 +107,7 @@ TEST(HdrObjects, AnEmptySourceFailsWithAClearText) {
 }
 
 TEST(HdrObjects, TheSaveRoadMergesToneMapsEditsAndWritesEachFormat) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const QString paths = bracketPaths("Flowers");
   ImportedClient imported(paths);
   ScratchFolder folder;
@@ -124,6 +130,7 @@ TEST(HdrObjects, TheSaveRoadMergesToneMapsEditsAndWritesEachFormat) {
 }
 
 TEST(HdrObjects, AnHdrSaveHoldsTheMergedRadianceOrASinglePicturesLinearImage) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const QString frames = bracketPaths("Flowers");
   const struct {
     QString sources;

@@ -7,6 +7,7 @@
 
 #include "zal/io/image_decoder.h"
 #include "zal/io/image_encoder.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core/core_c.h>
@@ -32,6 +33,7 @@ bool hasStage(const LogCollector& log, int code, const QString& text) {
 }
 
 TEST(Import, ThreeFramesFillTheSourceEntityAtFullSizeInTheirOrder) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   Client client;
   ImportWorker worker(client, flowers());
   const ImportOutcome outcome = worker.run();
@@ -55,6 +57,7 @@ TEST(Import, ThreeFramesFillTheSourceEntityAtFullSizeInTheirOrder) {
 }
 
 TEST(Import, CarriesTheFirstFilesExifTextsAndEveryFramesShootingData) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const auto frames = tarnwick::testing::loadBracketSet("Flowers", 0.05);
   const std::uint32_t denominators[] = {500, 125, 30};
@@ -76,6 +79,7 @@ TEST(Import, CarriesTheFirstFilesExifTextsAndEveryFramesShootingData) {
 }
 
 TEST(Import, ASingleHdrFileIsTheMergeResultToo) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   cv::Mat radiance;
   zal_io_test::photo(0.05).convertTo(radiance, CV_32F, 40.0 / 255.0);
@@ -100,6 +104,7 @@ TEST(Import, ASingleHdrFileIsTheMergeResultToo) {
 }
 
 TEST(Import, IconImportFitsTheTargetAndReportsTheOriginalSize) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const struct {
     const char* entity;
     int width, height;
@@ -128,6 +133,7 @@ TEST(Import, IconImportFitsTheTargetAndReportsTheOriginalSize) {
 }
 
 TEST(Import, CancelFromAnotherThreadEndsTheImportUnderWayWithANegativeCode) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   Client client;
   ImportWorker worker(client, flowers());
   // The cancel comes from another thread once the import has started decoding.
@@ -153,6 +159,7 @@ TEST(Import, CancelFromAnotherThreadEndsTheImportUnderWayWithANegativeCode) {
 }
 
 TEST(Import, BadInputGivesANegativeCodeAClearTextAndNoPictures) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string whole = zal_io_test::readBytes(bracketFile(1).toStdString());
   const QString truncated = QString::fromStdString(folder.file("truncated.jpg"));

@@ -9,6 +9,7 @@
 #include "zal/io/color_conversion.h"
 #include "zal/io/image_decoder.h"
 #include "zal/io/image_encoder.h"
+#include "support/photographs.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ using tarnwick::testing::testdataPath;
 using zal_io_test::ScratchFolder;
 
 TEST(Save, WritesEveryFormatOfTheSuffixFromTheRenderedPictureAtFullSize) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ImportedClient imported(bracketPaths("Flowers"));
   ScratchFolder folder;
   const struct {
@@ -57,6 +59,7 @@ TEST(Save, WritesEveryFormatOfTheSuffixFromTheRenderedPictureAtFullSize) {
 }
 
 TEST(Save, RadianceFilesHoldTheMergedHdrImage) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   cv::Mat radiance;
   zal_io_test::photo(0.1).convertTo(radiance, CV_32F, 40.0 / 255.0);
@@ -94,6 +97,7 @@ std::string profileOf(const std::string& path) {
 }
 
 TEST(Save, TheFileIsInTheOutputColourSpaceAndCarriesTheFirstSourcesExif) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const auto frames = tarnwick::testing::loadBracketSet("Flowers", 0.1);
   QStringList sources;
@@ -132,6 +136,7 @@ std::pair<int, std::string> saveAs(Zal::CAlgorithmSave& save, const std::string&
 }
 
 TEST(Save, AFailedSaveGivesANegativeCodeAClearTextAndLeavesTheOldFileIntact) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ImportedClient imported(bracketPaths("Flowers"));
   ScratchFolder folder;
   ScratchFolder locked;

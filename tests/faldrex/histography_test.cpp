@@ -3,6 +3,7 @@
 #include "ipl_image.h"
 #include "pt/histography.h"
 #include "support/test_images.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,7 @@ TEST(HistographyDraw, UnsuitableCanvasesAreLeftAlone) {
 }
 
 TEST(HistographyPhoto, TemperatureOfARealPhotoIsPlausibleAndTheDrawingCoversEveryColumn) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : tarnwick::testing::kBracketSets) {
     const auto frames = tarnwick::testing::loadBracketSet(set, 0.3);
     IplPtr image = testing::fromMat(frames[1]);

@@ -2,6 +2,7 @@
 #include "handles.h"
 #include "ipl_image.h"
 #include "support/test_images.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,7 @@ TEST(MapRenderer, UnfitImagesAreRefusedAndHugeGainsSaturate) {
 }
 
 TEST(MapRenderer, MapAndCloneRenderARealPhotoIdentically) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = tarnwick::testing::loadBracketSet("OldHouse", 0.2);
   IplPtr src = testing::fromMat(frames[1]);
   MapPtr map(ptNewColorMap());

@@ -2,6 +2,7 @@
 #include "ipl_image.h"
 #include "pt/smooth_filter.h"
 #include "support/test_images.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,7 @@ double meanAbsLaplacian(const IplImage* image) {
 }
 
 TEST(SmoothFilter, SharpensAndSmoothsARealPhoto) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = tarnwick::testing::loadBracketSet("Flowers", 0.2);
   IplPtr src = testing::fromMat(frames[1]);
   const double original = meanAbsLaplacian(src.get());

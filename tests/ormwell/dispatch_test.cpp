@@ -72,6 +72,19 @@ TEST(XDllDispatch, TransformOnlyModeUsesTheCallersLevelsWithoutReports) {
   EXPECT_EQ(run.outAt(5, 7, 2), 100);
 }
 
-TEST(XDllDispatch, IgnoresAMissingRecord) { XDll(nullptr, nullptr); }
+// A null record is ignored: nothing is reported, printed or held, so the next call runs as usual.
+TEST(XDllDispatch, IgnoresAMissingRecord) {
+  ormwell_test::recordedProgress().clear();
+  CapturedStdout capture;
+  XDll(nullptr, ormwell_test::recordProgress);
+  EXPECT_EQ(capture.finish(), "");
+  EXPECT_TRUE(ormwell_test::recordedProgress().empty());
+
+  XDllRun run = rampRun();
+  CapturedStdout next;
+  XDll(&run.params, nullptr);
+  next.finish();
+  EXPECT_EQ(run.outAt(5, 7, 2), 100);
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "xdll_run.h"
 
 #include "support/capture_stdout.h"
+#include "support/photographs.h"
 #include "support/test_images.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -103,9 +107,31 @@ int usedRange(const XDllRun& run) {
   return int(values[values.size() * 99 / 100] - values[values.size() / 100]);
 }
 
-class RealHdr : public testing::TestWithParam<std::string> {};
+using Levels = std::array<int, 3>;  // B, G, R
 
+// The output levels at a quarter, the half and three quarters of the picture's diagonal.
+std::array<Levels, 3> diagonalLevels(const XDllRun& run) {
+  std::array<Levels, 3> levels;
+  for (int k = 1; k <= 3; ++k) {
+    const int x = run.params.width * k / 4, y = run.params.height * k / 4;
+    levels[std::size_t(k - 1)] = Levels{run.outAt(x, y, 0), run.outAt(x, y, 1), run.outAt(x, y, 2)};
+  }
+  return levels;
+}
+
+class RealHdr : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { TARNWICK_NEEDS_PHOTOGRAPHS(); }
+};
+
+// The global operator's levels are exact, so a few of them pin its tables and its transform on a
+// real scene, beside the checks that hold for any good tone mapping.
 TEST_P(RealHdr, GlobalOperatorMapsAMergedSceneWithoutNaNAndLittleClipping) {
+  const std::map<std::string, std::array<Levels, 3>> pinned{
+      {"Flowers", {Levels{71, 74, 45}, Levels{207, 107, 57}, Levels{29, 85, 23}}},
+      {"OldHouse", {Levels{0, 2, 15}, Levels{12, 66, 171}, Levels{3, 24, 47}}},
+      {"Rovinia", {Levels{38, 42, 47}, Levels{112, 107, 97}, Levels{221, 118, 58}}},
+  };
   const HdrScene scene = ormwell_test::mergeBracketSet(GetParam(), kMegapixels);
   XDllRun run = preparedRun(scene);
   ormwell_test::ToneTables::standard().attach(run.params, true, false, false);
@@ -115,6 +141,7 @@ TEST_P(RealHdr, GlobalOperatorMapsAMergedSceneWithoutNaNAndLittleClipping) {
   for (float level : run.lumout) ASSERT_FALSE(std::isnan(level));
   EXPECT_FALSE(run.outUntouched());
   EXPECT_LT(clippedShare(scene, run), 0.01);
+  EXPECT_EQ(diagonalLevels(run), pinned.at(GetParam()));
 }
 
 TEST_P(RealHdr, LocalOperatorsUseTheRangeAndKeepMoreDetailAtBothEndsThanTheGlobalOne) {

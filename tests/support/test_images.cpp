@@ -5,23 +5,37 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace tarnwick::testing {
 
-std::string testdataPath(const std::string& relative) {
+std::string testdataFolder() {
   const char* overridden = std::getenv("TARNWICK_TESTDATA");
-  return std::string(overridden ? overridden : TARNWICK_TESTDATA_DIR) + "/" + relative;
+  return overridden && *overridden ? overridden : TARNWICK_TESTDATA_DIR;
+}
+
+std::string testdataPath(const std::string& relative) { return testdataFolder() + "/" + relative; }
+
+std::string bracketPath(const std::string& set, int k) {
+  // One set spells its file names in lower case.
+  const std::string base = set == "Rovinia" ? "rovinia" : set;
+  return testdataPath("brackets/" + set + "/" + base + std::to_string(k) + ".jpg");
+}
+
+bool photographsPresent() {
+  for (const std::string& set : kBracketSets)
+    for (int k = 1; k <= 3; ++k)
+      if (!std::filesystem::is_regular_file(bracketPath(set, k))) return false;
+  return true;
 }
 
 std::string programPath(const std::string& name) { return std::string(TARNWICK_PROGRAM_DIR) + "/" + name; }
 
 std::array<cv::Mat, 3> loadBracketSet(const std::string& set, double megapixels) {
   std::array<cv::Mat, 3> frames;
-  // One set spells its file names in lower case.
-  const std::string base = set == "Rovinia" ? "rovinia" : set;
   for (int k = 0; k < 3; ++k) {
-    const std::string path = testdataPath("brackets/" + set + "/" + base + std::to_string(k + 1) + ".jpg");
+    const std::string path = bracketPath(set, k + 1);
     cv::Mat frame = cv::imread(path, cv::IMREAD_COLOR);
     if (frame.empty()) throw std::runtime_error("cannot read " + path);
     if (megapixels > 0.0) {

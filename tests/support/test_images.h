@@ -9,14 +9,24 @@
 
 namespace tarnwick::testing {
 
+// The folder of the test photographs: TARNWICK_TESTDATA when set, else ../shared/testdata beside the
+// checkout. The photographs are never part of the repository.
+std::string testdataFolder();
+
 // Path of a file below the test-data folder.
 std::string testdataPath(const std::string& relative);
+
+// Whether the photographs of every bracket set are in the test-data folder.
+bool photographsPresent();
 
 // Path of a file in the program folder of the build tree (built libraries, config files).
 std::string programPath(const std::string& name);
 
 // The bracket sets of the test data, darkest exposure first.
 inline const std::array<std::string, 3> kBracketSets{"Flowers", "OldHouse", "Rovinia"};
+
+// The file of exposure `k` (1 = darkest) of a bracket set.
+std::string bracketPath(const std::string& set, int k);
 
 // The three exposures of a bracket set as 8-bit BGR, scaled to about `megapixels` million pixels
 // (0 keeps the original size). Throws std::runtime_error when a file cannot be read.

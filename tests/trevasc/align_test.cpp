@@ -2,6 +2,7 @@
 #include "support/capture_stdout.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,7 @@ TEST(AlignLDR, RejectsMissingImagesPlanesAndMismatchedSizes) {
 // A real frame moved in the test: the darker exposure is ref, the brighter one moved is `moving`;
 // the alignment must undo the move exactly.
 TEST(AlignLDR, UndoesAShiftBetweenRealExposures) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = loadBracketSet("OldHouse", 0.5);
   const Planes darker = toPlanes(frames[0]);
   const Planes brighter = toPlanes(frames[1]);
@@ -226,6 +228,7 @@ TEST(AlignLDR, UndoesAShiftBetweenRealExposures) {
 }
 
 TEST(AlignLDR, FindsARotationWithinTheSearchStep) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = loadBracketSet("Flowers", 0.3);
   Planes ref = toPlanes(frames[0]);
   const Planes brighter = toPlanes(frames[1]);

@@ -1,6 +1,7 @@
 #include "progress_recorder.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ TEST(LdrTmo, ClampsTheAmountToZeroAndHundred) {
 }
 
 TEST(LdrTmo, LayoutsChangeOnlyTheColourBytesAndAgreeOnThem) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const Planes photo = darkPhoto();
   const Interleaved reference = toneMapped(interleave(photo, 3, 0, 0), 60);
   const struct { int channels, colourOffset, rowPadding; } layouts[] = {{3, 0, 5}, {4, 0, 0}, {4, 1, 3}};
@@ -150,6 +152,7 @@ TEST(LdrTmo, ImageWhosePixelsAllReach255IsUnchanged) {
 }
 
 TEST(LdrTmo, BrightensDarkPixels) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const Interleaved src = interleave(darkPhoto(), 3, 0, 0);
   const Interleaved out = toneMapped(src, 50);
   int dark = 0, brightened = 0;
@@ -185,6 +188,7 @@ TEST(LdrTmo, ReportsEveryStage) {
 }
 
 TEST(LdrTmo, TwoThreadsGetWhatSequentialCallsGive) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   // The memo tables keep the first value per key for the life of the process, so both images run
   // once before the reference results are taken.
   const Interleaved first = interleave(darkPhoto(), 4, 1, 2);

@@ -3,6 +3,7 @@
 #include "progress_recorder.h"
 #include "support/test_images.h"
 #include "trevasc/inverted_float16.hpp"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,7 @@ double rankCorrelation(const std::vector<double>& a, const std::vector<double>& 
 }
 
 TEST(MergeLdr, RadianceOfRealBracketsGrowsWithTheMiddleFrameBrightness) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : tarnwick::testing::kBracketSets) {
     const auto frames = tarnwick::testing::loadBracketSet(set, 0.06);
     std::vector<Planes> planes;

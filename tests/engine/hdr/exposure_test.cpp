@@ -2,6 +2,7 @@
 #include "bracket_fixture.h"
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/exposure.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ TEST(ExposureValue, IsTimeTimesIsoOverApertureSquaredWhenEveryFieldIsUsable) {
 }
 
 TEST(MeasureExposures, FollowsExifWhenEveryFrameHasIt) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto& frames = zal_hdr_test::bracket("OldHouse");
   // Given brightest first: 1/15 s, 1/60 s at f/8, and 1/60 s at f/4 and ISO 200.
   const std::vector<cv::Mat> shuffled{frames[2], frames[0], frames[1]};
@@ -38,6 +40,7 @@ TEST(MeasureExposures, FollowsExifWhenEveryFrameHasIt) {
 }
 
 TEST(MeasureExposures, EstimatesFromTheFramesWhenAnExifIsMissing) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto& frames = zal_hdr_test::bracket("Flowers");
   const std::vector<cv::Mat> shuffled{frames[1], frames[2], frames[0]};
   const auto series = measureExposures(shuffled, {ExifExposure{1.0 / 60, 100, 4}, std::nullopt, ExifExposure{1, 1, 1}});
@@ -49,6 +52,7 @@ TEST(MeasureExposures, EstimatesFromTheFramesWhenAnExifIsMissing) {
 
 // A real picture taken as radiance and exposed again by known factors, 8-bit and 16-bit.
 TEST(MeasureExposures, EstimatedRatiosMatchKnownExposureFactors) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat radiance = Zal::hdr::toLinearHdr(zal_hdr_test::bracket("OldHouse")[1]);
   const std::vector<double> factors{4.0, 0.25, 1.0};  // relative to the picture
   for (const int depth : {CV_8U, CV_16U}) {

@@ -8,11 +8,13 @@
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/error.h"
 #include "zal_hdr/merge.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -32,6 +34,7 @@ cv::Mat merge(const std::vector<cv::Mat>& frames, MergeOptions options = {}, con
 cv::Rect inner(const cv::Mat& image, int margin) { return {margin, margin, image.cols - 2 * margin, image.rows - 2 * margin}; }
 
 TEST(MergeExposures, RejectsFramesItCannotMergeWithTheirNumber) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat frame = bracket("Flowers")[0];
   const cv::Mat smaller(frame.rows - 1, frame.cols, CV_8UC3, cv::Scalar::all(90));
   const struct {
@@ -59,15 +62,40 @@ TEST(MergeExposures, RejectsFramesItCannotMergeWithTheirNumber) {
   }
 }
 
+// A single frame is not merged but linearised: each byte becomes (byte / white)^2.2, channel by
+// channel and pixel by pixel, with the white of its depth at 1.
 TEST(MergeExposures, ASingleFrameComesBackLinearised) {
-  const cv::Mat frame = bracket("Rovinia")[1];
-  const cv::Mat hdr = merge({frame});
-  EXPECT_EQ(cv::norm(hdr, Zal::hdr::toLinearHdr(frame), cv::NORM_INF), 0.0);
+  const struct {
+    const char* name;
+    int type;
+    std::array<cv::Vec3w, 2> levels;      // the two pixels of the frame, B, G, R
+    std::array<cv::Vec3f, 2> radiance;   // what they must become
+  } cases[] = {
+      {"8-bit", CV_8UC3, {cv::Vec3w(0, 1, 64), cv::Vec3w(128, 200, 255)},
+       {cv::Vec3f(0.0f, 5.07705e-6f, 0.0477758f), cv::Vec3f(0.219520f, 0.585973f, 1.0f)}},
+      {"16-bit", CV_16UC3, {cv::Vec3w(65535, 0, 256), cv::Vec3w(32768, 65535, 0)},
+       {cv::Vec3f(1.0f, 0.0f, 5.03369e-6f), cv::Vec3f(0.217645f, 1.0f, 0.0f)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::Mat frame(1, 2, CV_16UC3);
+    for (int x = 0; x < 2; ++x) frame.at<cv::Vec3w>(0, x) = c.levels[std::size_t(x)];
+    frame.convertTo(frame, c.type);
+    const cv::Mat hdr = merge({frame});
+    ASSERT_EQ(hdr.type(), CV_32FC3);
+    ASSERT_EQ(hdr.size(), frame.size());
+    for (int x = 0; x < 2; ++x)
+      for (int ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(hdr.at<cv::Vec3f>(0, x)[ch], c.radiance[std::size_t(x)][ch],
+                    1e-5 * c.radiance[std::size_t(x)][ch] + 1e-9)
+            << "pixel " << x << " channel " << ch;
+  }
 }
 
 // The merged radiance is on the scale of the middle exposure, whose white is 1: where that frame
 // is well exposed, the merge and the frame's own linear values agree.
 TEST(MergeExposures, RealSetsGiveRadianceOnTheScaleOfTheMiddleExposure) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets) {
     const auto& frames = bracket(set);
     const cv::Mat hdr = merge(frames);
@@ -90,6 +118,7 @@ TEST(MergeExposures, RealSetsGiveRadianceOnTheScaleOfTheMiddleExposure) {
 
 // Strips merged apart must share one scale: the result is the whole-image MergeLDR up to one factor.
 TEST(MergeInStrips, MatchesOneWholeImageMergeUpToOneScale) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto& frames = bracket("OldHouse");
   const int w = frames[0].cols, h = frames[0].rows;
   const std::size_t n = frames[0].total();
@@ -139,6 +168,7 @@ TEST(MergeInStrips, HandlesPicturesSmallerThanAStrip) {
 }
 
 TEST(MergeAlignment, RecoversShiftsAppliedToTheOuterFrames) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto& frames = bracket("OldHouse");
   const cv::Mat reference = merge(frames);
   const std::vector<cv::Mat> moved{zal_hdr_test::shifted(frames[0], -4, 3), frames[1],
@@ -156,6 +186,7 @@ TEST(MergeAlignment, RecoversShiftsAppliedToTheOuterFrames) {
 
 // Registered sets need no alignment: with it they come out as they do without.
 TEST(MergeAlignment, LeavesRegisteredSetsAsTheyAre) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets) {
     const auto& frames = bracket(set);
     zal_hdr_test::LogRecord log;
@@ -184,6 +215,7 @@ GhostScene ghostScene() {
 // it as closely as the merge of the untouched set does (the frames' tone curves never agree
 // exactly), and the pasted object should show without anti-ghost.
 TEST(MergeAntiGhost, RemovesAnObjectPastedIntoOneFrame) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const GhostScene scene = ghostScene();
   const cv::Mat reference = Zal::hdr::toLinearHdr(scene.frames[1]);
   zal_hdr_test::LogRecord log;
@@ -256,6 +288,7 @@ TEST(MergeAntiGhost, LeavesNoSeamAroundARemovedObject) {
 }
 
 TEST(MergeAntiGhost, KeepsStillScenesAlmostAsTheyAre) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets) {
     const auto& frames = bracket(set);
     EXPECT_LT(meanLevelDifference(merge(frames, {false, true}), merge(frames)), 1.0) << set;

@@ -5,6 +5,7 @@
 #include "zal_hdr/error.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ TEST(ToneMap, RejectsWhatItCannotMap) {
 // Natural pictures at the default strengths: hardly anything clipped that an exposure recorded, a
 // spread of levels, and the stage messages of tone mapping.
 TEST(ToneMap, RealSetsGiveSensiblePicturesAtDefaultStrengths) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets)
     for (ToneMappingType type : kTypes) {
       zal_hdr_test::LogRecord log;
@@ -83,6 +85,7 @@ TEST(ToneMap, RealSetsGiveSensiblePicturesAtDefaultStrengths) {
 }
 
 TEST(ToneMap, StrengthZeroAndHundredLookClearlyDifferent) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets)
     for (ToneMappingType type : kOperators) {
       const cv::Mat weakest = toneMap(merged(set), withStrength(type, 0), {});
@@ -93,6 +96,7 @@ TEST(ToneMap, StrengthZeroAndHundredLookClearlyDifferent) {
 
 // Type 0 of a linearised picture whose white reaches 255 gives the picture back.
 TEST(ToneMap, TypeNoneGivesAnLdrPictureBack) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat frame = zal_hdr_test::bracket("Flowers")[2];
   const cv::Mat picture = toneMap(Zal::hdr::toLinearHdr(frame), {}, {});
   EXPECT_LE(cv::norm(picture, frame, cv::NORM_INF), 1.0);
@@ -102,6 +106,7 @@ TEST(ToneMap, TypeNoneGivesAnLdrPictureBack) {
 // operators' grids: every method gives a picture of the right size, such pixels black and the
 // rest as it would be.
 TEST(ToneMap, OddInputsGiveAPictureForEveryMethod) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   cv::Mat odd = Zal::hdr::toLinearHdr(zal_hdr_test::bracket("OldHouse")[1]);

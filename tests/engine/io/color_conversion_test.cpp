@@ -2,6 +2,7 @@
 
 #include "io_fixtures.h"
 #include "support/test_images.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ TEST(ConvertFromSRGB, GivesThePublishedValuesOfTheWiderSpaces) {
 }
 
 TEST(ConvertFromSRGB, LeavesThePictureAsItIsWhereThereIsNothingToConvertTo) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat picture = zal_io_test::photo(0.02);
   const zal_io_test::ScratchFolder empty;
   EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(picture, Zal::io::kSRGB, TARNWICK_PROGRAM_DIR), picture), 0);

@@ -3,6 +3,7 @@
 #include "io_fixtures.h"
 #include "support/capture_stdout.h"
 #include "support/test_images.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -29,6 +30,7 @@ std::vector<std::string> bracketPaths(const std::string& set, const std::string&
 }
 
 TEST(DecodeImageFiles, DecodesARealBracketSetAtFullSizeAndEightBits) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto paths = bracketPaths("Rovinia", "rovinia");
   const Zal::io::DecodeSetResult set = decodeImageFiles(paths);
   ASSERT_EQ(set.status.code, 0) << set.status.message;
@@ -50,6 +52,7 @@ TEST(DecodeImageFiles, DecodesARealBracketSetAtFullSizeAndEightBits) {
 }
 
 TEST(DecodeImageFiles, ReportsProgressOncePerFileFromZeroToAll) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   std::vector<std::pair<int, int>> calls;
   DecodeOptions options;
   options.progress = [&calls](int done, int total) { calls.emplace_back(done, total); };
@@ -78,6 +81,7 @@ TEST(DecodeImageFiles, ACancelEndsTheRunWithANegativeCode) {
 }
 
 TEST(DecodeImageFiles, RejectsASetWhosePicturesDifferInSizeNamingTheOddFile) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string smaller = folder.file("smaller.png");
   cv::Mat reduced;
@@ -91,6 +95,7 @@ TEST(DecodeImageFiles, RejectsASetWhosePicturesDifferInSizeNamingTheOddFile) {
 }
 
 TEST(DecodeImageFile, BadInputGivesANegativeCodeAndATextNamingTheFileWithoutPrinting) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string whole = readBytes(photoPath());
   writeBytes(folder.file("truncated.jpg"), whole.substr(0, whole.size() / 3));
@@ -127,6 +132,7 @@ TEST(DecodeImageFile, BadInputGivesANegativeCodeAndATextNamingTheFileWithoutPrin
 }
 
 TEST(DecodeImageFile, TheContentDecidesTheFormatWhereItIsRecognised) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   writeBytes(folder.file("really-a-jpeg.png"), readBytes(photoPath()));
   const auto result = decodeImageFile(folder.file("really-a-jpeg.png"));
@@ -135,6 +141,7 @@ TEST(DecodeImageFile, TheContentDecidesTheFormatWhereItIsRecognised) {
 }
 
 TEST(DecodeImageFile, ReadsGreyPalettedAndSixteenBitFilesAsThreeChannels) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat colour = photo(0.05);
   cv::Mat grey, wide;
@@ -247,6 +254,7 @@ TEST(DecodeImageFile, ReadsExposureApertureAndIsoFromExif) {
 }
 
 TEST(DecodeImageFile, IconModeFitsTheTargetAndReportsTheOriginalSize) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string tall = folder.file("tall.jpg");
   writeJpegWithExif(tall, photo(), {.orientation = 6});

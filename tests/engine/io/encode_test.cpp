@@ -5,6 +5,7 @@
 #include "io_fixtures.h"
 #include "support/test_images.h"
 #include "support/unprivileged.h"
+#include "support/photographs.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
@@ -53,6 +54,7 @@ cv::Mat decodeBack(const std::string& path) {
 }
 
 TEST(SaveImageFile, EveryFormatReadsBackWithItsDepthAndPixels) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat ldr = photo(0.05);
   const struct {
@@ -106,6 +108,7 @@ TEST(SaveImageFile, EveryFormatReadsBackWithItsDepthAndPixels) {
 }
 
 TEST(SaveImageFile, ConvertsTheDepthToWhatTheFormatHolds) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat ldr = photo(0.02);
   SaveOptions tiff16;
@@ -134,6 +137,7 @@ TEST(SaveImageFile, ConvertsTheDepthToWhatTheFormatHolds) {
 }
 
 TEST(SaveImageFile, EmbedsTheColourSpacesProfileWhereTheFormatCarriesOne) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat ldr = photo(0.02);
   for (const int colorSpace : {0, 1, 2, 7}) {
@@ -159,6 +163,7 @@ TEST(SaveImageFile, EmbedsTheColourSpacesProfileWhereTheFormatCarriesOne) {
 }
 
 TEST(SaveImageFile, JpegQualityLevelsGrowFromNormalToSuperb) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat ldr = photo(0.1);
   std::uintmax_t previous = 0;
@@ -184,6 +189,7 @@ std::string cameraMaker(const std::string& path) {
 }
 
 TEST(SaveImageFile, CarriesTheSourcesExifWithTheOrientationResetToUpright) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string source = folder.file("source.jpg");
   writeJpegWithExif(source, photo(0.05),
@@ -214,6 +220,7 @@ TEST(SaveImageFile, CarriesTheSourcesExifWithTheOrientationResetToUpright) {
 }
 
 TEST(SaveImageFile, ReplacesAnExistingFileKeepingItsPermissions) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string path = folder.file("kept.png");
   writeBytes(path, "old contents");
@@ -227,6 +234,7 @@ TEST(SaveImageFile, ReplacesAnExistingFileKeepingItsPermissions) {
 }
 
 TEST(SaveImageFile, RefusesBadRequestsWithANegativeCodeAndAClearText) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   writeBytes(folder.file("plain-file"), "x");
   std::filesystem::create_directory(folder.path() / "taken.png");
@@ -276,6 +284,7 @@ class FileSizeLimit {
 };
 
 TEST(SaveImageFile, AFailedWriteLeavesTheExistingFileIntactAndNoTemporaryBehind) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat ldr = photo(0.3);
   for (const char* name : {"full.png", "full.jpg", "full.tif", "full.bmp", "full.hdr", "full.exr"}) {
@@ -296,6 +305,7 @@ TEST(SaveImageFile, AFailedWriteLeavesTheExistingFileIntactAndNoTemporaryBehind)
 }
 
 TEST(SaveImageFile, AReadOnlyFolderLeavesTheExistingFileIntact) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string path = folder.file("photo.jpg");
   const std::string old = readBytes(photoPath());

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace Zal {
 
 namespace detail {
@@ -33,6 +35,11 @@ class ZAL_API CCallRecorder {
   ~CCallRecorder();
   CCallRecorder(const CCallRecorder&) = delete;
   CCallRecorder& operator=(const CCallRecorder&) = delete;
+
+  // Called with every call this recorder records, on the thread that makes it, after recording and
+  // outside the recorder's locks: a test can hold an engine run at a known point (a gate) while it
+  // calls into the engine from another thread. Set it before the calls of interest can happen.
+  void setHook(std::function<void(const SRecordedCall&)> hook);
 
   QList<SRecordedCall> calls() const;
   // The calls of one instance (all when `instance` is empty) in their toString form.

@@ -1,0 +1,31 @@
+#pragma once
+// Tests that need the test photographs start with TARNWICK_NEEDS_PHOTOGRAPHS(): without them the
+// test is skipped with one line that says where to put them, or fails when TARNWICK_REQUIRE_TESTDATA
+// is set (as in CI), so that a run can never pass by skipping.
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarnwick::testing {
+
+struct PhotographCheck {
+  bool present = false;
+  bool required = false;  // TARNWICK_REQUIRE_TESTDATA is set to something other than 0
+  std::string message;    // why they are missing; names the folder when they are required
+};
+
+// Looked at once per process.
+const PhotographCheck& checkPhotographs();
+
+}  // namespace tarnwick::testing
+
+// Skips or fails the current test (in a test body or SetUp) when the photographs are missing.
+#define TARNWICK_NEEDS_PHOTOGRAPHS()                                                \
+  do {                                                                              \
+    const ::tarnwick::testing::PhotographCheck& photographs_ =                      \
+        ::tarnwick::testing::checkPhotographs();                                    \
+    if (!photographs_.present) {                                                    \
+      if (photographs_.required) FAIL() << photographs_.message;                    \
+      GTEST_SKIP() << photographs_.message;                                         \
+    }                                                                               \
+  } while (false)
