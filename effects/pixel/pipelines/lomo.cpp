@@ -6,6 +6,8 @@
 #include "pixel/pipelines/wide_factor.h"
 #include "pixel/presets/tone_presets.h"
 
+#include <utility>
+
 namespace faldrex {
 
 namespace {
