@@ -1,8 +1,9 @@
 // Speed of the adjustment primitives the engine renders with, on a 12-megapixel 8-bit BGR photo, one
 // thread. Targets: ptApplyMap (full map, no transform) under 15 ns per pixel, ptSmoothFilterSP under
-// 30 ns per pixel. The "per_pixel" counter gives the time per pixel, "faults_per_call" the page faults
+// 30 ns per pixel, a named blend mode with a 4-channel layer under 10 ns per pixel. The "per_pixel" counter gives the time per pixel, "faults_per_call" the page faults
 // of one call: source and destination are allocated and touched once, outside the timed loop.
 #include "faldrex/faldrex.h"
+#include "pixel/blend/blend_modes.h"
 #include "support/process_stats.h"
 #include "support/test_images.h"
 
@@ -122,8 +123,23 @@ void BM_SmoothFilter(benchmark::State& state) {
   timeRenders(state, dst.get(), [&] { return ptSmoothFilterSP(src.get(), dst.get(), radius, 60, 2, nullptr); });
 }
 
+// A blend mode chosen by name: a 4-channel texture of a tenth of the photo's size, cover-centred at
+// 80 % over the photo into a separate destination.
+void BM_BlendModeByName(benchmark::State& state) {
+  const char* mode = faldrex::BlendModeNames[state.range(0)];
+  state.SetLabel(mode);
+  IplPtr src = toIpl(photo());
+  IplPtr dst = toIpl(photo());
+  IplPtr layer(cvCreateImage(cvSize(src->width / 3, src->height / 3), IPL_DEPTH_8U, 4));
+  cv::Mat texture = cv::cvarrToMat(layer.get());
+  cv::randu(texture, cv::Scalar::all(0), cv::Scalar::all(256));
+  const faldrex::BlendModeEntry& entry = faldrex::BlendModeTable[faldrex::pxBlendModeIndex(mode)];
+  timeRenders(state, dst.get(), [&] { return entry.fn(src.get(), dst.get(), layer.get(), 0, 80, 0, nullptr); });
+}
+
 }  // namespace
 
+BENCHMARK(BM_BlendModeByName)->Arg(0)->Arg(3)->Arg(9)->Arg(11)->Arg(18)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ApplyMapFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ApplyMapFullNoLens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ApplyMapViewStrips)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -105,6 +105,16 @@ QString enlargedBracket(const QTemporaryDir& folder, const QString& set, int wid
   return written.join(';');
 }
 
+QString radianceFile(const QTemporaryDir& folder, const QString& set) {
+  const cv::Mat photo = cv::imread(worker_testing::bracketPaths(set).split(';')[1].toStdString());
+  cv::Mat linear;
+  photo.convertTo(linear, CV_32F, 1.0 / 255.0);
+  cv::pow(linear, 2.2, linear);
+  const QString path = folder.filePath(set + ".hdr");
+  cv::imwrite(path.toStdString(), linear);
+  return path;
+}
+
 QString sixteenBitTiff(const QTemporaryDir& folder, const QString& set) {
   const cv::Mat photo = cv::imread(worker_testing::bracketPaths(set).split(';')[1].toStdString());
   cv::Mat sixteen;
@@ -136,6 +146,7 @@ double meanAbsoluteDifference(const QImage& a, const QImage& b) {
 Zal::AlgorithmValues panelValues() {
   Zal::AlgorithmValues values{};
   std::copy(CIPClient::kDefaultHeldValues.begin(), CIPClient::kDefaultHeldValues.end(), values.begin());
+  values[EPA_TONEMAPPING] = Zal::TMO_Balancer;
   values[EPA_TEMP] = 4500;
   values[EPA_TINT] = 550;
   values[EPA_EFFECT] = -1;

@@ -81,6 +81,8 @@ class ClientWorkersTest : public ::testing::Test {
 // The three exposures of a bracket set enlarged to `width` (keeping the aspect), written as JPEGs
 // into `folder`, darkest first and joined by ';'.
 QString enlargedBracket(const QTemporaryDir& folder, const QString& set, int width);
+// The middle photograph of a bracket set as linear radiance in a Radiance HDR file in `folder`; its path.
+QString radianceFile(const QTemporaryDir& folder, const QString& set);
 // One photograph of a bracket set written into `folder` as a 16-bit TIFF; its path.
 QString sixteenBitTiff(const QTemporaryDir& folder, const QString& set);
 
@@ -90,8 +92,8 @@ double meanLevel(const QImage& picture);
 double levelSpread(const QImage& picture);
 // The mean absolute difference of two pictures of the same size, over all channels.
 double meanAbsoluteDifference(const QImage& a, const QImage& b);
-// Adjustment values as the adjustment panel hands them over for an untouched picture: the client's
-// tone-mapping defaults, every edit neutral, no effect.
+// Adjustment values as the adjustment panel hands them over for an untouched merged picture: the
+// Balancer at the client's default strengths, every edit neutral, no effect.
 Zal::AlgorithmValues panelValues();
 
 }  // namespace client_testing

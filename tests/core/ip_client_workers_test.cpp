@@ -107,6 +107,35 @@ TEST_F(ClientWorkersTest, SingleSixteenBitSourceIsToldOnlyOnTheFirstToneMappingO
   }
 }
 
+// A merge or an opened HDR image is first tone-mapped as the panel shows it: the Balancer at its
+// default strengths, the same pixels an explicit choice of the Balancer gives. A single 8-bit
+// picture keeps the held method None.
+TEST_F(ClientWorkersTest, FirstPictureOfAnHdrDocumentIsTheBalancerAtItsDefaults) {
+  QTemporaryDir folder;
+  const struct {
+    const char* name;
+    QString paths;
+    int heldMethod;
+  } cases[] = {{"three exposures", bracketPaths("OldHouse"), Zal::TMO_Balancer},
+               {"HDR file", radianceFile(folder, "OldHouse"), Zal::TMO_Balancer},
+               {"single 8-bit exposure", bracketPaths("OldHouse").split(';')[1], Zal::TMO_None}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signals_->clear();
+    openDocument(c.paths, false);
+    EXPECT_EQ(client_->heldValues()[EPA_TONEMAPPING], c.heldMethod);
+    const QImage first = signals_->picture("updatePreview", kImportRequest);
+    ASSERT_FALSE(first.isNull());
+    if (c.heldMethod != Zal::TMO_Balancer) continue;
+    constexpr int kMethodRequest = 7;
+    client_->setAlgorithmValue(EPA_TONEMAPPING, Zal::TMO_Balancer, kMethodRequest, false, false);
+    ASSERT_TRUE(signals_->waitFor("updatePreview", kMethodRequest));
+    const QImage chosen = signals_->picture("updatePreview", kMethodRequest);
+    ASSERT_EQ(chosen.size(), first.size());
+    EXPECT_EQ(meanAbsoluteDifference(chosen, first), 0.0);
+  }
+}
+
 // A tone-mapping value with its run-on-change flag set tone-maps again even when unchanged; with
 // the flag cleared it is only held.
 TEST_F(ClientWorkersTest, ToneMappingValueRunsTheToneMappingWhileItsFlagIsSet) {

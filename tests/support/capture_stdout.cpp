@@ -7,15 +7,15 @@
 
 namespace tarnwick::testing {
 
-CapturedStdout::CapturedStdout() {
-  std::fflush(stdout);
+CapturedStdout::CapturedStdout(int stream) : stream_(stream) {
+  std::fflush(nullptr);
   // A temporary file rather than a pipe: large outputs cannot block the writer.
   char name[] = "/tmp/tarnwick-stdout-XXXXXX";
   captureFd_ = mkstemp(name);
   if (captureFd_ < 0) throw std::runtime_error("cannot create capture file");
   unlink(name);
-  savedFd_ = dup(STDOUT_FILENO);
-  dup2(captureFd_, STDOUT_FILENO);
+  savedFd_ = dup(stream_);
+  dup2(captureFd_, stream_);
 }
 
 CapturedStdout::~CapturedStdout() {
@@ -23,8 +23,8 @@ CapturedStdout::~CapturedStdout() {
 }
 
 std::string CapturedStdout::finish() {
-  std::fflush(stdout);
-  dup2(savedFd_, STDOUT_FILENO);
+  std::fflush(nullptr);
+  dup2(savedFd_, stream_);
   close(savedFd_);
   savedFd_ = -1;
   std::string text;

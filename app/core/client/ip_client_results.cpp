@@ -68,6 +68,9 @@ void CIPClient::importFinished(int code, int requestId) {
   const CImageEntity* source = entity("SourceImageEntity");
   const QStringList exif = source ? source->getExifInfo() : QStringList();
   for (int i = 0; i < int(exif_.size()); ++i) exif_[i] = exif.value(i);
+  // A merge or an opened HDR image is first shown as the panel shows it checked: the Balancer at
+  // its default strengths. A single 8-bit or 16-bit picture needs no tone mapping.
+  if (source && (source->getImageCount() > 1 || source->getDepth() == 32)) held_[EPA_TONEMAPPING] = TMO_Balancer;
   resetEntitySizes();
   import_.reset();
   runToneMapping(requestId);

@@ -4,6 +4,7 @@
 #include "debug_console.h"
 #include "ip_client.h"
 #include "main_window.h"
+#include "register_resources.h"
 #include "settings_path.h"
 #include "translation.h"
 #include "update_prompt.h"
@@ -30,6 +31,7 @@ CProgram::CProgram(int& argc, char** argv) {
   QCoreApplication::setOrganizationDomain(QStringLiteral("quillantrex.com"));
   settings_ = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
 
+  tarnwick::registerResources();
   g_pIPClient = new Zal::CIPClient(app_.get());
   g_pIPClient->reset(-1, QString(), 0);
   base_ = g_pIPClient->base();

@@ -3,6 +3,9 @@
 // pixel pipeline is composed of. Values may leave 0..32767 between stages; only the stores clamp.
 #include <cstdint>
 
+// For the per-pixel steps the compiler would otherwise call out of the pixel loop.
+#define FALDREX_PIXEL_INLINE [[gnu::always_inline]] inline
+
 namespace faldrex {
 
 // r, g, b. Left unset by default construction: every stage writes all members before they are read.
@@ -83,8 +86,10 @@ inline void storePixel16(std::uint8_t* px, const PixelQ15& v) {
   s[2] = clamp16(v.r);
 }
 
-// The alpha of b laid over a with weight w; the caller stores it. An empty a takes b's colour.
-inline int overAlpha(PixelQ15A& a, const PixelQ15& b, int w) {
+// The alpha of b laid over a with weight w; the caller stores it. An empty a takes b's colour (b is
+// a PixelQ15 or the colour of a PixelQ15A).
+template <class Layer>
+inline int overAlpha(PixelQ15A& a, const Layer& b, int w) {
   if (a.a == 0) {
     a.r = b.r;
     a.g = b.g;
@@ -108,7 +113,11 @@ inline void pxPixelCeil(PixelQ15& p, int hi) {
 }
 
 // The three weights sum to 32768, so a grey keeps its value.
-constexpr int pxPixelLuma(const PixelQ15& p) { return (9798 * p.r + 19234 * p.g + 3736 * p.b) >> 15; }
+// P is a PixelQ15 or a PixelQ15A, whose alpha plays no part.
+template <class P>
+constexpr int pxPixelLuma(const P& p) {
+  return (9798 * p.r + 19234 * p.g + 3736 * p.b) >> 15;
+}
 inline void pxLuma(int& out, const PixelQ15& p) { out = pxPixelLuma(p); }
 
 inline PixelQ15& pxPixelFill(PixelQ15& p, int v) {

@@ -5,6 +5,7 @@
 #include "pixel/core/region.h"
 
 #include <cstdint>
+#include <tuple>
 
 namespace faldrex {
 
@@ -14,6 +15,26 @@ struct EmptyMember {
   void begin(Args&, const PixelCursor&) {}
   template <class Args>
   void beginRow(Args&, const PixelCursor&) {}
+};
+
+// A node made of sub-nodes: begun and stepped per row in member order. The node's eval decides in
+// which order the members are evaluated.
+template <class... Members>
+struct Composite {
+  std::tuple<Members...> members;
+
+  template <std::size_t I>
+  auto& member() {
+    return std::get<I>(members);
+  }
+  template <class Args>
+  void begin(Args& args, const PixelCursor& cursor) {
+    std::apply([&](auto&... m) { (m.begin(args, cursor), ...); }, members);
+  }
+  template <class Args>
+  void beginRow(Args& args, const PixelCursor& cursor) {
+    std::apply([&](auto&... m) { (m.beginRow(args, cursor), ...); }, members);
+  }
 };
 
 // Reads 8-bit pixels of BytesPerPixel bytes from the source row the cursor stands on. The source
@@ -32,6 +53,7 @@ struct RowReader : EmptyMember {
 
 // A BGR source read with bytesToPixel3.
 struct RowCursor : RowReader<3> {
+  using Value = PixelQ15;
   template <class Args>
   void eval(PixelQ15& out, Args&, const PixelCursor& cursor) const {
     bytesToPixel3(out, at(cursor));
@@ -40,6 +62,7 @@ struct RowCursor : RowReader<3> {
 
 // A BGRA source read with bytesToPixel4 (alpha 255 reads as 32768).
 struct RowCursor4 : RowReader<4> {
+  using Value = PixelQ15A;
   template <class Args>
   void eval(PixelQ15A& out, Args&, const PixelCursor& cursor) const {
     bytesToPixel4(out, at(cursor));

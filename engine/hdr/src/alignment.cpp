@@ -1,7 +1,9 @@
 #include "alignment.h"
 
 #include "byte_model.h"
+#include "motion_estimate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,9 +33,11 @@ std::string format(const char* pattern, int a, int b, int c) {
 struct Judgement {
   long supporting = 0;
   long sampled = 0;
-  double before = 0.0;  // mean disagreement of the frame as it was
-  double after = 0.0;   // and of its aligned planes
+  double before = 0.0;         // disagreement of the frame as it was
+  std::vector<double> after;   // and of each candidate's aligned planes
 };
+
+bool isIdentity(const cv::Matx23f& m) { return m == cv::Matx23f(1, 0, 0, 0, 1, 0); }
 
 bool samePlanes(const FrameSet::Frame& a, const FrameSet::Frame& b, std::size_t pixels) {
   for (int c = 0; c < 3; ++c)
@@ -41,13 +45,14 @@ bool samePlanes(const FrameSet::Frame& a, const FrameSet::Frame& b, std::size_t 
   return true;
 }
 
-// Disagreement of the frame with its neighbour before and after alignment, in log radiance, on the
-// samples well exposed in all three.
+// Disagreement of the frame with its neighbour before and after alignment by each candidate, in log
+// radiance, on the samples well exposed in all of them.
 Judgement judge(const FrameSet& frames, const FrameSet::Frame& neighbour, const FrameSet::Frame& before,
-                const FrameSet::Frame& after, double expectedLogRatio) {
+                const std::vector<FrameSet::Frame>& candidates, double expectedLogRatio) {
   const auto& log = byteModel().logLinear;
   const int step = std::max(1, int(std::sqrt(double(frames.pixels()) / kJudgeSamples)));
   Judgement j;
+  j.after.assign(candidates.size(), 0.0);
   const auto exposed = [](const FrameSet::Frame& f, std::size_t i) { return wellExposed(f[0][i], f[1][i], f[2][i]); };
   const auto disagreement = [&](const FrameSet::Frame& f, std::size_t i) {
     double sum = 0.0;
@@ -58,10 +63,11 @@ Judgement judge(const FrameSet& frames, const FrameSet::Frame& neighbour, const 
     for (int x = 0; x < frames.width(); x += step) {
       const std::size_t i = std::size_t(y) * std::size_t(frames.width()) + std::size_t(x);
       ++j.sampled;
-      if (!exposed(neighbour, i) || !exposed(before, i) || !exposed(after, i)) continue;
+      if (!exposed(neighbour, i) || !exposed(before, i)) continue;
+      if (!std::all_of(candidates.begin(), candidates.end(), [&](const auto& c) { return exposed(c, i); })) continue;
       ++j.supporting;
       j.before += disagreement(before, i);
-      j.after += disagreement(after, i);
+      for (std::size_t c = 0; c < candidates.size(); ++c) j.after[c] += disagreement(candidates[c], i);
     }
   return j;
 }
@@ -71,17 +77,30 @@ class SideAligner {
   SideAligner(FrameSet& frames, const std::vector<double>& relative, int spare)
       : frames_(frames), relative_(relative), spare_(spare) {}
 
-  // Aligns frame k to frame `neighbour`.
+  // Aligns frame k to frame `neighbour`: AlignLDR's result and the motion measured on what both
+  // frames recorded are the candidates, and the one that fits the neighbour better wins.
   void align(int k, int neighbour) {
+    std::vector<FrameSet::Frame> candidates;
     LdrImage ref = frames_.record(neighbour, 1.0f);
     LdrImage moving = frames_.record(k, 1.0f);
     LdrImage out = frames_.spareRecord(spare_);
-    if (AlignLDR(&ref, &moving, &out, kRefineSteps, 1, nullptr) != 0) {
-      note("Exposure %d of %d left unaligned: it could not be compared with exposure %d", k, neighbour);
+    const bool aligned = AlignLDR(&ref, &moving, &out, kRefineSteps, 1, nullptr) == 0;
+    if (aligned && !samePlanes(frames_.frame(k), frames_.spare(spare_), frames_.pixels()))
+      candidates.push_back(frames_.spare(spare_));
+    const std::optional<cv::Matx23f> motion = estimateMotion(frames_, neighbour, relative_[std::size_t(neighbour)], k,
+                                                             relative_[std::size_t(k)]);
+    if (motion && !isIdentity(*motion)) {
+      moved_.resize(3 * frames_.pixels());
+      const FrameSet::Frame planes{moved_.data(), moved_.data() + frames_.pixels(), moved_.data() + 2 * frames_.pixels()};
+      moveFrame(frames_, k, *motion, planes);
+      candidates.push_back(planes);
+    }
+    if (candidates.empty()) {
+      if (!aligned && !motion)
+        note("Exposure %d of %d left unaligned: it could not be compared with exposure %d", k, neighbour);
       return;
     }
-    if (samePlanes(frames_.frame(k), frames_.spare(spare_), frames_.pixels())) return;
-    const Judgement j = judge(frames_, frames_.frame(neighbour), frames_.frame(k), frames_.spare(spare_),
+    const Judgement j = judge(frames_, frames_.frame(neighbour), frames_.frame(k), candidates,
                               std::log(relative_[std::size_t(k)] / relative_[std::size_t(neighbour)]));
     if (j.supporting < std::max(kFewestSupporting, long(double(j.sampled) * kSmallestSupportingShare))) {
       note("Exposure %d of %d left unaligned: too few pixels are well exposed in it and in exposure %d to check "
@@ -89,10 +108,14 @@ class SideAligner {
            k, neighbour);
       return;
     }
-    if (!(j.after < j.before * (1.0 - kRequiredGain))) {
+    const std::size_t best = std::size_t(std::min_element(j.after.begin(), j.after.end()) - j.after.begin());
+    if (!(j.after[best] < j.before * (1.0 - kRequiredGain))) {
       note("Exposure %d of %d left unaligned: the alignment found does not fit exposure %d better", k, neighbour);
       return;
     }
+    const FrameSet::Frame& spare = frames_.spare(spare_);
+    if (candidates[best][0] != spare[0])
+      for (int c = 0; c < 3; ++c) std::memcpy(spare[std::size_t(c)], candidates[best][std::size_t(c)], frames_.pixels());
     frames_.swapWithSpare(k, spare_);
   }
 
@@ -106,6 +129,7 @@ class SideAligner {
   FrameSet& frames_;
   const std::vector<double>& relative_;
   const int spare_;
+  std::vector<std::uint8_t> moved_;  // the planes the measured motion moves the frame into
   std::vector<std::string> notes_;
 };
 

@@ -36,8 +36,11 @@ constexpr double kMadToSigma = 1.4826;
 // most this level, or a brighter frame below 8 where the reference is at least this level.
 constexpr int kClearlyUnclipped = 225;
 constexpr int kClearlyLit = 2 * kLowestTrusted;
-// Dropping spreads a little beyond what disagreed: the edges of a moving object blend.
+// What disagreed spreads a little over the moving object's edge, and the replacement then fades
+// out over a wider band around it, so that no seam shows where it ends.
 constexpr int kSpreadDivisor = 300;
+constexpr int kFadeDivisor = 60;
+constexpr int kShortestFade = 4;
 
 struct Tolerance {
   float centre;
@@ -73,20 +76,39 @@ class GhostFinder {
   std::vector<long> run() {
     chooseReferences();
     for (int r = 0; r < frames_.count(); ++r)
-      if (std::find(references_.begin(), references_.end(), r) != references_.end())
+      if (r == anchor_ || std::find(references_.begin(), references_.end(), r) != references_.end())
         for (int k = 0; k < frames_.count(); ++k)
           if (k != r) tolerances_[pair(k, r)] = measureTolerances(k, r);
     for (int k = 0; k < frames_.count(); ++k) masks_.push_back(newImage(frames_.height(), frames_.width(), CV_8U));
     forEachRun(frames_.height(), [&](int begin, int end) { markRows(begin, end); });
     spreadMasks();
-    return dropMarked();
+    return replaceMarked();
   }
 
  private:
   std::size_t pair(int k, int r) const { return std::size_t(k * frames_.count() + r); }
   std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(frames_.width()) + std::size_t(x); }
-  int referenceAt(int x, int y) const { return references_[std::size_t((y / region_) * regionsX_ + x / region_)]; }
   double logRatio(int k, int r) const { return std::log(relative_[std::size_t(k)] / relative_[std::size_t(r)]); }
+
+  // The frame whose sample stands for pixel (x, y): the anchor where it can, else the region's
+  // reference where that one can; -1 where neither can.
+  int referenceAt(int x, int y, std::size_t i) const {
+    if (canStandFor(anchor_, i)) return anchor_;
+    const int r = references_[std::size_t((y / region_) * regionsX_ + x / region_)];
+    return canStandFor(r, i) ? r : -1;
+  }
+
+  // A sample with no channel near clipping and not black in all three tells what every other frame
+  // should have recorded; a near-black one tells it coarsely, which is all the merge asks there.
+  bool canStandFor(int r, std::size_t i) const {
+    const auto& f = frames_.frame(r);
+    bool lit = false;
+    for (int c = 0; c < 3; ++c) {
+      if (f[std::size_t(c)][i] > kHighestTrusted) return false;
+      lit |= f[std::size_t(c)][i] >= kLowestTrusted;
+    }
+    return lit;
+  }
 
   bool exposed(int k, std::size_t i) const {
     const auto& f = frames_.frame(k);
@@ -139,6 +161,16 @@ class GhostFinder {
     return t;
   }
 
+  // The byte frame k would have recorded of the reference's linear value, with the difference the
+  // pair typically shows at that level (their tone curves never agree exactly).
+  std::uint8_t seenBy(int k, int r, std::uint8_t zr) const {
+    const float typical = tolerances_[pair(k, r)][std::size_t(levelBin(zr))].centre;
+    const double linear = double(byteModel().linear[zr]) * std::exp(double(typical)) * relative_[std::size_t(k)] /
+                          relative_[std::size_t(r)];
+    return std::uint8_t(std::lround(255.0 * std::pow(std::min(linear, 1.0), 1.0 / kDisplayGamma)));
+  }
+
+  // Whether frame k's sample at i disagrees with the reference r's.
   bool disagrees(int k, int r, std::size_t i) const {
     const auto& log = byteModel().logLinear;
     const auto& fk = frames_.frame(k);
@@ -162,56 +194,65 @@ class GhostFinder {
     return false;
   }
 
-  // MergeLDR gives a pixel weight unless all its bytes are 0 or 255.
-  bool hasWeight(int k, std::size_t i) const {
-    const auto& f = frames_.frame(k);
-    for (int c = 0; c < 3; ++c)
-      if (f[std::size_t(c)][i] != 0 && f[std::size_t(c)][i] != 255) return true;
-    return false;
-  }
-
+  // Where no reference can stand in for the other frames, every frame keeps what it recorded.
   void markRows(int begin, int end) {
     for (int y = begin; y < end; ++y) {
       for (int k = 0; k < frames_.count(); ++k) masks_[std::size_t(k)].row(y).setTo(0);
       for (int x = 0; x < frames_.width(); ++x) {
         const std::size_t i = index(x, y);
-        const int r = referenceAt(x, y);
-        if (!hasWeight(r, i)) continue;
+        const int r = referenceAt(x, y, i);
+        if (r < 0) continue;
         for (int k = 0; k < frames_.count(); ++k)
           if (k != r && disagrees(k, r, i)) masks_[std::size_t(k)].ptr(y)[x] = 255;
       }
     }
   }
 
-  // Single stray pixels are noise; what is left spreads a little over the object's edge.
+  // Single stray pixels are noise; what is left spreads a little over the object's edge and
+  // becomes a weight (0..255) that is full over it and fades out around it.
   void spreadMasks() {
-    const int radius = std::max(1, std::min(frames_.width(), frames_.height()) / kSpreadDivisor);
+    const int side = std::min(frames_.width(), frames_.height());
+    const int radius = std::max(1, side / kSpreadDivisor);
+    const int fade = std::max(kShortestFade, side / kFadeDivisor);
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, {3, 3});
     const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * radius + 1, 2 * radius + 1});
+    const cv::Mat band = cv::getStructuringElement(cv::MORPH_ELLIPSE, {fade + 1, fade + 1});
     for (cv::Mat& mask : masks_) {
       cv::morphologyEx(mask, mask, cv::MORPH_OPEN, square);
       cv::dilate(mask, mask, disc);
+      moving_.push_back(mask.clone());
+      cv::dilate(mask, mask, band);
+      cv::blur(mask, mask, {fade + 1, fade + 1}, {-1, -1}, cv::BORDER_REPLICATE);
     }
   }
 
-  std::vector<long> dropMarked() {
-    std::vector<std::atomic<long>> dropped(std::size_t(frames_.count()));
+  // Each marked sample becomes, by its weight, what the frame would have recorded of the
+  // reference's view: a moving object gives way to the reference's, a false alarm on a still
+  // part changes the sample by no more than the two frames' noise, and every frame keeps its
+  // weight in the merge. Returns the pixels of each frame counted as moving.
+  std::vector<long> replaceMarked() {
+    std::vector<std::atomic<long>> replaced(std::size_t(frames_.count()));
     forEachRun(frames_.height(), [&](int begin, int end) {
       std::vector<long> counts(std::size_t(frames_.count()));
       for (int y = begin; y < end; ++y)
         for (int x = 0; x < frames_.width(); ++x) {
           const std::size_t i = index(x, y);
-          const int r = referenceAt(x, y);
-          if (!hasWeight(r, i)) continue;
+          const int r = referenceAt(x, y, i);
+          if (r < 0) continue;
           for (int k = 0; k < frames_.count(); ++k) {
-            if (k == r || !masks_[std::size_t(k)].ptr(y)[x]) continue;
-            for (int c = 0; c < 3; ++c) frames_.frame(k)[std::size_t(c)][i] = 0;
-            ++counts[std::size_t(k)];
+            const int weight = masks_[std::size_t(k)].ptr(y)[x];
+            if (k == r || weight == 0) continue;
+            for (int c = 0; c < 3; ++c) {
+              std::uint8_t& z = frames_.frame(k)[std::size_t(c)][i];
+              const int seen = seenBy(k, r, frames_.frame(r)[std::size_t(c)][i]);
+              z = std::uint8_t((seen * weight + int(z) * (255 - weight) + 127) / 255);
+            }
+            counts[std::size_t(k)] += moving_[std::size_t(k)].ptr(y)[x] != 0;
           }
         }
-      for (std::size_t k = 0; k < counts.size(); ++k) dropped[k] += counts[k];
+      for (std::size_t k = 0; k < counts.size(); ++k) replaced[k] += counts[k];
     });
-    return {dropped.begin(), dropped.end()};
+    return {replaced.begin(), replaced.end()};
   }
 
   FrameSet& frames_;
@@ -222,7 +263,8 @@ class GhostFinder {
   const int regionsY_;
   std::vector<int> references_;
   std::vector<LevelTolerances> tolerances_;
-  std::vector<cv::Mat> masks_;
+  std::vector<cv::Mat> masks_;   // replacement weights
+  std::vector<cv::Mat> moving_;  // what counts as moving
 };
 
 }  // namespace

@@ -8,12 +8,13 @@
 
 namespace Zal::hdr {
 
-// Drops what moved between the frames (darkest first, `relative` their linear exposures). Each
+// Takes out what moved between the frames (darkest first, `relative` their linear exposures). Each
 // region takes the best-exposed frame as its reference (the anchor, unless another frame is far
-// better exposed there); a sample of another frame whose exposure-normalised value disagrees with
-// the reference beyond the spread that frame pair shows at that level is dropped by clearing its
-// bytes to 0, which MergeLDR gives no weight and does not carry into later frames. A sample is
-// dropped only where the reference keeps a weight, so no pixel is left without one.
+// better exposed there); where the reference's sample is well exposed, a sample of another frame
+// whose exposure-normalised value disagrees with it beyond the spread that frame pair shows at that
+// level becomes what that frame would have recorded of the reference's view, blended in with a
+// weight that fades out around the moving object. No sample loses its weight in the merge, and a
+// sample the reference cannot stand in for is never changed.
 void suppressGhosts(FrameSet& frames, int anchor, const std::vector<double>& relative, const LogFn& log);
 
 }  // namespace Zal::hdr

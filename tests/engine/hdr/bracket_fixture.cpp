@@ -27,12 +27,15 @@ std::vector<cv::Mat> bracketCopy(const std::string& set) {
   return copies;
 }
 
+cv::Mat displayLevels(const cv::Mat& hdr) {
+  cv::Mat levels;
+  cv::pow(cv::max(hdr, 0.0), 1.0 / Zal::hdr::kDisplayGamma, levels);
+  return levels * 255.0;
+}
+
 double meanLevelDifference(const cv::Mat& a, const cv::Mat& b, const cv::Rect& region) {
-  cv::Mat da, db;
-  cv::pow(cv::max(a(region), 0.0), 1.0 / Zal::hdr::kDisplayGamma, da);
-  cv::pow(cv::max(b(region), 0.0), 1.0 / Zal::hdr::kDisplayGamma, db);
-  const cv::Scalar m = cv::mean(cv::abs(da - db));
-  return (m[0] + m[1] + m[2]) / 3.0 * 255.0;
+  const cv::Scalar m = cv::mean(cv::abs(displayLevels(a(region)) - displayLevels(b(region))));
+  return (m[0] + m[1] + m[2]) / 3.0;
 }
 
 double meanLevelDifference(const cv::Mat& a, const cv::Mat& b) {

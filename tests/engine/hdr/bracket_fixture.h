@@ -19,6 +19,9 @@ const std::vector<cv::Mat>& bracket(const std::string& set);
 // The same frames, deep copies that a test may change.
 std::vector<cv::Mat> bracketCopy(const std::string& set);
 
+// A linear 32FC3 image as display levels: max(v, 0)^(1/2.2) x 255.
+cv::Mat displayLevels(const cv::Mat& hdr);
+
 // Mean over `region` and the three channels of the difference of two linear 32FC3 images as
 // display levels: |a^(1/2.2) - b^(1/2.2)| x 255, so that a difference in the shadows counts as
 // much as the eye sees it and noise in a channel near black does not swamp the measure.

@@ -196,6 +196,65 @@ TEST(MergeAntiGhost, RemovesAnObjectPastedIntoOneFrame) {
   EXPECT_TRUE(log.has("Exposure 3 of 3: 1.7% of its pixels left out as moving", 8));
 }
 
+// Three exposures two stops apart made from one frame: a scene in which nothing moved and whose
+// frames agree exactly but for rounding and clipping.
+std::vector<cv::Mat> stillBracket(const cv::Mat& frame) {
+  cv::Mat linear;
+  frame.convertTo(linear, CV_32F, 1.0 / 255.0);
+  cv::pow(linear, Zal::hdr::kDisplayGamma, linear);
+  std::vector<cv::Mat> frames;
+  for (double exposure : {0.25, 1.0, 4.0}) {
+    cv::Mat bytes;
+    cv::pow(cv::min(linear * exposure, 1.0), 1.0 / Zal::hdr::kDisplayGamma, bytes);
+    bytes.convertTo(bytes, CV_8U, 255.0);
+    frames.push_back(bytes);
+  }
+  return frames;
+}
+
+// The largest step between neighbouring pixels of the difference of two merges, in display
+// levels, averaged over 3 x 3 pixels so that single noisy pixels do not count, inside `band`.
+double largestStep(const cv::Mat& a, const cv::Mat& b, const cv::Mat& band) {
+  cv::Mat difference;
+  cv::cvtColor(zal_hdr_test::displayLevels(a) - zal_hdr_test::displayLevels(b), difference, cv::COLOR_BGR2GRAY);
+  cv::blur(difference, difference, {3, 3});
+  double largest = 0.0;
+  for (int y = 1; y < difference.rows; ++y)
+    for (int x = 1; x < difference.cols; ++x) {
+      if (!band.at<std::uint8_t>(y, x)) continue;
+      const float v = difference.at<float>(y, x);
+      largest = std::max({largest, double(std::abs(v - difference.at<float>(y, x - 1))),
+                          double(std::abs(v - difference.at<float>(y - 1, x)))});
+    }
+  return largest;
+}
+
+TEST(MergeAntiGhost, ChangesNothingVisibleOnAStillScene) {
+  for (const std::string& set : kSets) {
+    const std::vector<cv::Mat> frames = stillBracket(bracket(set)[1]);
+    const cv::Mat with = zal_hdr_test::displayLevels(merge(frames, {false, true}));
+    const cv::Mat without = zal_hdr_test::displayLevels(merge(frames));
+    const cv::Mat difference = cv::abs(with - without);
+    double largest = 0.0;
+    cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
+    const cv::Scalar mean = cv::mean(difference);
+    EXPECT_LT((mean[0] + mean[1] + mean[2]) / 3.0, 0.5) << set;
+    EXPECT_LE(largest, 8.0) << set;
+  }
+}
+
+// Around the removed object the merge passes into the untouched one without a visible step.
+TEST(MergeAntiGhost, LeavesNoSeamAroundARemovedObject) {
+  const GhostScene scene = ghostScene();
+  const cv::Mat with = merge(scene.frames, {false, true});
+  const cv::Mat clean = merge(bracket("OldHouse"));
+  cv::Mat band(with.size(), CV_8U, cv::Scalar(0));
+  const int margin = with.rows / 20;
+  band(scene.patch + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)).setTo(255);
+  band(scene.patch).setTo(0);
+  EXPECT_LE(largestStep(with, clean, band), 6.0);
+}
+
 TEST(MergeAntiGhost, KeepsStillScenesAlmostAsTheyAre) {
   for (const std::string& set : kSets) {
     const auto& frames = bracket(set);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "frameless_drag.h"
+#include "modal_seam.h"
+#include "ui_information_dlg.h"
+
+#include <QDialog>
+#include <QString>
+
+// The program's message box: a picture that carries the message's sentence (chosen by an
+// InfoMessageId, 1 to 33) over OK or Yes and No.
+class CInformationDlg : public QDialog, public Ui::InfomationDialog, public tarnwick::AnswerableDialog {
+    Q_OBJECT
+
+public:
+    // text is kept for the caller's records; the picture shows the message.
+    CInformationDlg(QWidget* parent, QString text);
+    ~CInformationDlg() override;
+
+    // Chooses the picture and the buttons of a message; an id outside the table shows neither.
+    void setMessage(int id);
+
+    // Runs the box modally (or lets the test hook answer it): 1 after Yes or OK, 0 otherwise.
+    int exec() override;
+
+    int messageId() const { return m_messageId; }
+    const QString& text() const { return m_text; }
+
+    QAbstractButton* answerButton(tarnwick::DialogAnswer answer) const override;
+
+    // Which button closed the box: 0 none, 1 Yes, 2 No, 3 OK.
+    int buttonId = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private slots:
+    void onSetButtonId();
+
+private:
+    void showFace(const QString& picture);
+
+    QString m_text;
+    tarnwick::FramelessDrag m_drag;
+    int m_messageId = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "glyphs.h"
+#include "messages.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+namespace tarnwick {
+
+// The look of one state of a control.
+enum class State { Normal, Hover, Pressed, Disabled };
+
+// Paints one picture into a transparent canvas of its size.
+using Paint = std::function<void(QPainter&, QSize)>;
+
+namespace art {
+
+Paint toolButton(Glyph glyph, const QString& caption, State state);  // left tool bar
+Paint barButton(Glyph glyph, const QString& caption, State state);   // bottom bar
+Paint iconButton(Glyph glyph, State state);                          // small square buttons
+Paint closeButton(State state);                                      // a dialog's corner close button
+Paint textButton(const QString& word, bool primary, State state);    // dialog buttons
+Paint menuIcon(Glyph glyph);
+Paint message(const MessageSpec& message);
+
+Paint dialogFace();                // the message box and save prompt
+Paint settingsFace();              // the preferences dialog with its labels
+Paint updateFace();                // the new-version dialog
+Paint updateBanner();              // the new-version dialog's picture when a version has none
+Paint aboutFace();                 // the about box with the program's icon
+Paint programIcon();
+Paint barTile(bool topEdge);       // tiles of the bars, repeated along them
+Paint leftBar();
+Paint progressPanel();
+Paint waitFrame(int index);        // 0 to 7
+Paint emptyView();
+Paint sliderHandle(State state);
+Paint sliderGroove(bool enabled);
+Paint scrollHandle();
+Paint comboField();
+Paint comboArrow(State state);
+Paint checkBox(bool checked);
+Paint sizeGrip();
+Paint pickerCursor();
+
+}  // namespace art
+}  // namespace tarnwick

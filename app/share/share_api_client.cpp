@@ -1,0 +1,145 @@
+#include "share_api_client.h"
+
+#include "share_api_config.h"
+#include "share_api_urls.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+
+namespace tarnwick::share {
+
+std::string g_apiReply;
+
+namespace {
+
+struct FormPart {
+  const char* name;
+  const char* value;  // null: the part is left out
+  bool isFile = false;
+};
+
+struct EasyRelease {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MimeRelease {
+  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+struct HeaderListRelease {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+void initialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool addPart(curl_mime* mime, const FormPart& part) {
+  if (!part.value) return true;
+  curl_mimepart* field = curl_mime_addpart(mime);
+  if (!field || curl_mime_name(field, part.name) != CURLE_OK) return false;
+  if (!part.isFile) return curl_mime_data(field, part.value, CURL_ZERO_TERMINATED) == CURLE_OK;
+  // curl_mime_filedata also names the part after the file's base name.
+  return curl_mime_filedata(field, part.value) == CURLE_OK &&
+         curl_mime_type(field, "image/jpeg") == CURLE_OK;
+}
+
+// Posts the parts as multipart/form-data to `url` and waits for the whole reply.
+int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string& reply,
+             curl_xferinfo_callback progress = nullptr) {
+  g_apiReply.clear();
+  if (url.isEmpty()) {
+    reply = kNoUrlReply;
+    return 0;
+  }
+  initialiseCurlOnce();
+  const ShareApiConfig config = shareApiConfig();
+  const QByteArray urlText = url.toEncoded();
+  std::unique_ptr<CURL, EasyRelease> handle(curl_easy_init());
+  std::unique_ptr<curl_slist, HeaderListRelease> headers(
+      curl_slist_append(nullptr, "Content-Type: multipart/form-data"));
+  std::unique_ptr<curl_mime, MimeRelease> mime(handle ? curl_mime_init(handle.get()) : nullptr);
+  bool ready = handle && headers && mime;
+  for (const FormPart& part : parts) ready = ready && addPart(mime.get(), part);
+  if (!ready) {
+    reply = kFailedReply;
+    return 0;
+  }
+  CURL* curl = handle.get();
+  curl_easy_setopt(curl, CURLOPT_URL, urlText.constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The trace would print the request, access token included, to the standard error stream.
+  curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, config.connectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, config.totalTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, apiWriteReply);
+  if (progress) {
+    static char progressTag[] = "upload";
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, progressTag);
+  }
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
+  if (curl_easy_perform(curl) != CURLE_OK) {
+    reply = kFailedReply;
+    return 0;
+  }
+  reply = g_apiReply;
+  return 1;
+}
+
+}  // namespace
+
+std::size_t apiWriteReply(char* data, std::size_t size, std::size_t count, void* /*user*/) {
+  const std::size_t bytes = size * count;
+  if (bytes > kMaxApiReplyBytes - g_apiReply.size()) return 0;
+  g_apiReply.append(data, bytes);
+  return bytes;
+}
+
+int apiUploadPhoto(int network, const char* picturePath, const char* accessToken,
+                   const char* description, const char* albumId, const char* albumName,
+                   const char* albumDescription, const char* title, const char* tags,
+                   const char* isPublic, const char* isFamily, const char* isFriend,
+                   std::string& reply, curl_xferinfo_callback progress) {
+  const QByteArray key = shareApiConfig().applicationKey.toUtf8();
+  return postForm(uploadPhotoUrl(network),
+                  {{"AuthKey", key.constData()},
+                   {"AccessToken", accessToken},
+                   {"Description", description},
+                   {"Pic", picturePath, true},
+                   {"AlbumID", albumId},
+                   {"AlbumName", albumName},
+                   {"AlbumDes", albumDescription},
+                   {"Title", title},
+                   {"Tags", tags},
+                   {"IsPublic", isPublic},
+                   {"IsFamily", isFamily},
+                   {"IsFriend", isFriend}},
+                  reply, progress);
+}
+
+int apiCreateAlbum(int network, const char* accessToken, const char* albumName,
+                   const char* albumDescription, std::string& reply) {
+  const QByteArray key = shareApiConfig().applicationKey.toUtf8();
+  return postForm(createAlbumUrl(network),
+                  {{"AuthKey", key.constData()},
+                   {"AccessToken", accessToken},
+                   {"AlbumName", albumName},
+                   {"AlbumDes", albumDescription}},
+                  reply);
+}
+
+int apiSuggest(const char* content, const char* email, const char* platform, std::string& reply) {
+  return postForm(suggestUrl(), {{"content", content}, {"email", email}, {"platform", platform}},
+                  reply);
+}
+
+}  // namespace tarnwick::share

@@ -1,0 +1,33 @@
+#pragma once
+// Where the photo-service web API lives and how the program introduces itself to it. The values
+// come from config/share.cfg in the program folder, so that a host or the application key can
+// change without a new build.
+#include <QString>
+
+namespace tarnwick::share {
+
+struct ShareApiConfig {
+  // Base URLs of the two services ("https://host/" or "https://host/prefix/"). A value without
+  // a scheme is taken as https; plain http only where the value says so.
+  QString internationalUrl;
+  QString chineseMarketUrl;
+  // Sent as AuthKey with every request except the suggestion.
+  QString applicationKey;
+  // Limits of one POST: a stalled server must not hold the window for ever.
+  long connectTimeoutSeconds = 10;
+  long totalTimeoutSeconds = 120;
+};
+
+// Reads the INI file: group Api, keys InternationalUrl, ChineseMarketUrl, ApplicationKey. A
+// missing file or key leaves the value empty, which makes every request of that service fail
+// with "The URL is empty".
+ShareApiConfig loadShareApiConfig(const QString& file);
+
+// config/share.cfg in the folder of the running program.
+QString defaultShareApiConfigFile();
+
+// The configuration the requests use: read once from the default file, unless replaced.
+ShareApiConfig shareApiConfig();
+void setShareApiConfig(const ShareApiConfig& config);
+
+}  // namespace tarnwick::share

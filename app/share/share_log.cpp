@@ -1,0 +1,32 @@
+#include "share_log.h"
+
+#include <QFile>
+#include <QUrl>
+
+namespace tarnwick::share {
+namespace {
+
+QByteArray withoutToken(QByteArray text, const QByteArray& token) {
+  if (token.isEmpty()) return text;
+  QByteArray bare = token;
+  if (bare.size() >= 2 && bare.startsWith('"') && bare.endsWith('"')) bare = bare.mid(1, bare.size() - 2);
+  QByteArray escaped = token;
+  escaped.replace('\\', "\\\\").replace('"', "\\\"");
+  // Longest forms first, so that a shorter one does not break a longer one apart.
+  for (const QByteArray& form :
+       {escaped, QUrl::toPercentEncoding(QString::fromUtf8(token)), token, bare}) {
+    if (!form.isEmpty()) text.replace(form, "***");
+  }
+  return text;
+}
+
+}  // namespace
+
+void writeShareLog(const QString& path, std::string_view reply, std::string_view accessToken) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+  const QByteArray text(reply.data(), qsizetype(reply.size()));
+  file.write(withoutToken(text, QByteArray(accessToken.data(), qsizetype(accessToken.size()))));
+}
+
+}  // namespace tarnwick::share

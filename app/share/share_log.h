@@ -1,0 +1,14 @@
+#pragma once
+// The record of the last failed upload, kept for the user and for support.
+#include <QString>
+
+#include <string_view>
+
+namespace tarnwick::share {
+
+// Empties `path` and writes `reply` to it. Every appearance of the access token in the reply
+// (as sent, without its quotes, percent-encoded or JSON-escaped) is replaced by "***": the file
+// never holds the token. A file that cannot be opened is silently left alone.
+void writeShareLog(const QString& path, std::string_view reply, std::string_view accessToken);
+
+}  // namespace tarnwick::share

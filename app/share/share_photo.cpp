@@ -1,0 +1,100 @@
+#include "share_photo.h"
+
+#include <FreeImage.h>
+#include <lcms2.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <memory>
+
+namespace tarnwick::share {
+namespace {
+
+constexpr int kLongestSide = 1600;
+
+struct BitmapRelease {
+  void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+using BitmapPtr = std::unique_ptr<FIBITMAP, BitmapRelease>;
+
+struct MemoryRelease {
+  void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
+};
+
+struct ProfileRelease {
+  void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using ProfilePtr = std::unique_ptr<void, ProfileRelease>;
+
+struct TransformRelease {
+  void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+
+// Converts the pixels from the embedded profile to sRGB in place. Only 24-bit pictures with an
+// RGB profile are converted: the transform reads and writes three bytes a pixel.
+bool convertToSrgb(FIBITMAP* bitmap, const FIICCPROFILE& embedded, const QByteArray& srgb) {
+  if (FreeImage_GetBPP(bitmap) != 24 || FreeImage_GetImageType(bitmap) != FIT_BITMAP) return false;
+  const ProfilePtr source(cmsOpenProfileFromMem(embedded.data, embedded.size));
+  const ProfilePtr target(cmsOpenProfileFromMem(srgb.constData(), cmsUInt32Number(srgb.size())));
+  if (!source || !target || cmsGetColorSpace(source.get()) != cmsSigRgbData ||
+      cmsGetColorSpace(target.get()) != cmsSigRgbData)
+    return false;
+  const std::unique_ptr<void, TransformRelease> transform(cmsCreateTransform(
+      source.get(), TYPE_BGR_8, target.get(), TYPE_BGR_8, INTENT_PERCEPTUAL, 0));
+  if (!transform) return false;
+  const unsigned width = FreeImage_GetWidth(bitmap);
+  for (int line = int(FreeImage_GetHeight(bitmap)) - 1; line >= 0; --line) {
+    BYTE* pixels = FreeImage_GetScanLine(bitmap, line);
+    cmsDoTransform(transform.get(), pixels, pixels, width);
+  }
+  return true;
+}
+
+bool writeJpeg(FIBITMAP* bitmap, const QString& path) {
+  const std::unique_ptr<FIMEMORY, MemoryRelease> memory(FreeImage_OpenMemory());
+  if (!memory || !FreeImage_SaveToMemory(FIF_JPEG, bitmap, memory.get(), JPEG_QUALITYGOOD))
+    return false;
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!FreeImage_AcquireMemory(memory.get(), &data, &size)) return false;
+  // The photo is replaced only once the new one is complete.
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size) &&
+         file.commit();
+}
+
+}  // namespace
+
+QSize sharePhotoSize(QSize size) {
+  const int width = size.width();
+  const int height = size.height();
+  if (width <= kLongestSide && height <= kLongestSide) return size;
+  if (width >= height)
+    return {kLongestSide, std::max(1, int(double(height) / width * kLongestSide))};
+  return {std::max(1, int(double(width) / height * kLongestSide)), kLongestSide};
+}
+
+bool prepareSharePhoto(const QString& path, const QString& srgbProfilePath) {
+  const BitmapPtr photo(FreeImage_Load(FIF_JPEG, QFile::encodeName(path).constData(), 0));
+  if (!photo) return false;
+  const QSize size = sharePhotoSize(
+      QSize(int(FreeImage_GetWidth(photo.get())), int(FreeImage_GetHeight(photo.get()))));
+  const BitmapPtr scaled(
+      FreeImage_Rescale(photo.get(), size.width(), size.height(), FILTER_BILINEAR));
+  if (!scaled) return false;
+  // The scaled copy starts without a profile; it gets sRGB's once its pixels are in sRGB.
+  FreeImage_DestroyICCProfile(scaled.get());
+  const FIICCPROFILE* embedded = FreeImage_GetICCProfile(photo.get());
+  if (embedded && embedded->data && embedded->size > 0) {
+    QFile srgbFile(srgbProfilePath);
+    const QByteArray srgb = srgbFile.open(QIODevice::ReadOnly) ? srgbFile.readAll() : QByteArray();
+    if (!srgb.isEmpty() && convertToSrgb(scaled.get(), *embedded, srgb))
+      FreeImage_CreateICCProfile(scaled.get(), const_cast<char*>(srgb.constData()), long(srgb.size()));
+  }
+  return writeJpeg(scaled.get(), path);
+}
+
+}  // namespace tarnwick::share

@@ -1,0 +1,135 @@
+#include "motion_estimate.h"
+
+#include "byte_model.h"
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace Zal::hdr {
+
+namespace {
+
+// The finest level the estimate works on is at most this long; the coarsest is at least an
+// eighth of the frame and at least this long, so that a shift of 16 pixels is 2 pixels there.
+constexpr int kLongestWorkingSide = 1600;
+constexpr int kShortestCoarseSide = 48;
+constexpr int kCoarsestFactor = 8;
+// At least this share of the reference must lie in the range that both frames recorded.
+constexpr double kSmallestCommonShare = 0.02;
+// What the estimate settles to at each level.
+constexpr int kIterations = 60;
+constexpr double kSettled = 1e-5;
+constexpr int kSmoothing = 5;
+// Corners turned by less than this (pixels) count as not turned.
+constexpr float kSmallestTurn = 0.5f;
+
+// The frame's green plane (the channel of least noise) at the darker frame's exposure, clamped to
+// the range [lo, hi] of that exposure's linear values, in display levels 0..1.
+cv::Mat commonView(const FrameSet& frames, int k, double scale, double lo, double hi) {
+  const auto& linear = byteModel().linear;
+  std::array<float, 256> table;
+  for (int z = 0; z < 256; ++z)
+    table[std::size_t(z)] = float(std::pow(std::clamp(double(linear[std::size_t(z)]) * scale, lo, hi), 1.0 / kDisplayGamma));
+  const cv::Mat green(frames.height(), frames.width(), CV_8U, frames.frame(k)[1]);
+  cv::Mat view(green.size(), CV_32F);
+  for (int y = 0; y < green.rows; ++y) {
+    const std::uint8_t* in = green.ptr<std::uint8_t>(y);
+    float* out = view.ptr<float>(y);
+    for (int x = 0; x < green.cols; ++x) out[x] = table[in[x]];
+  }
+  return view;
+}
+
+double commonShare(const cv::Mat& view, double lo, double hi) {
+  const float low = float(std::pow(lo, 1.0 / kDisplayGamma));
+  const float high = float(std::pow(hi, 1.0 / kDisplayGamma));
+  long inside = 0;
+  for (int y = 0; y < view.rows; y += 2)
+    for (int x = 0; x < view.cols; x += 2) {
+      const float v = view.at<float>(y, x);
+      inside += v > low && v < high;
+    }
+  return double(inside) / (double((view.rows + 1) / 2) * double((view.cols + 1) / 2));
+}
+
+// Halvings of the frame, finest first: the finest at most kLongestWorkingSide long.
+std::vector<cv::Mat> pyramid(cv::Mat view, int& finestHalvings) {
+  finestHalvings = 0;
+  while (std::max(view.cols, view.rows) > kLongestWorkingSide) {
+    cv::pyrDown(view, view);
+    ++finestHalvings;
+  }
+  std::vector<cv::Mat> levels{view};
+  for (int halvings = finestHalvings; (1 << halvings) < kCoarsestFactor; ++halvings) {
+    if (std::min(levels.back().cols, levels.back().rows) / 2 < kShortestCoarseSide) break;
+    cv::Mat smaller;
+    cv::pyrDown(levels.back(), smaller);
+    levels.push_back(smaller);
+  }
+  return levels;
+}
+
+// A rotation that moves no corner by half a pixel is none: the motion becomes the whole-pixel
+// shift nearest to how it moves the centre, which moves the frame without resampling it.
+cv::Matx23f snapped(const cv::Matx23f& m, int width, int height) {
+  const float cx = float(width) / 2.0f, cy = float(height) / 2.0f;
+  const float sine = m(1, 0);
+  if (std::abs(sine) * std::hypot(cx, cy) >= kSmallestTurn) return m;
+  const float dx = m(0, 0) * cx + m(0, 1) * cy + m(0, 2) - cx;
+  const float dy = m(1, 0) * cx + m(1, 1) * cy + m(1, 2) - cy;
+  return {1.0f, 0.0f, std::round(dx), 0.0f, 1.0f, std::round(dy)};
+}
+
+}  // namespace
+
+std::optional<cv::Matx23f> estimateMotion(const FrameSet& frames, int reference, double referenceExposure,
+                                          int moving, double movingExposure) {
+  const double darker = std::min(referenceExposure, movingExposure);
+  const double brighter = std::max(referenceExposure, movingExposure);
+  // The darker frame records down to its lowest trusted level, the brighter up to its highest.
+  const double lo = double(byteModel().linear[kLowestTrusted]);
+  const double hi = double(byteModel().linear[kHighestTrusted]) * darker / brighter;
+  if (!(hi > 2.0 * lo)) return std::nullopt;
+  const cv::Mat referenceView = commonView(frames, reference, darker / referenceExposure, lo, hi);
+  if (commonShare(referenceView, lo, hi) < kSmallestCommonShare) return std::nullopt;
+  const cv::Mat movingView = commonView(frames, moving, darker / movingExposure, lo, hi);
+
+  int halvings = 0;
+  const std::vector<cv::Mat> referenceLevels = pyramid(referenceView, halvings);
+  const std::vector<cv::Mat> movingLevels = pyramid(movingView, halvings);
+  cv::Mat motion = cv::Mat::eye(2, 3, CV_32F);
+  // The coarsest level starts from the shift that correlates best, so that a large shift need not
+  // be found by small steps.
+  const cv::Point2d start = cv::phaseCorrelate(referenceLevels.back(), movingLevels.back());
+  motion.at<float>(0, 2) = float(start.x);
+  motion.at<float>(1, 2) = float(start.y);
+  try {
+    for (std::size_t level = referenceLevels.size(); level-- > 0;) {
+      cv::findTransformECC(referenceLevels[level], movingLevels[level], motion, cv::MOTION_EUCLIDEAN,
+                           {cv::TermCriteria::COUNT + cv::TermCriteria::EPS, kIterations, kSettled}, cv::noArray(),
+                           kSmoothing);
+      if (level > 0) motion.col(2) *= 2.0;
+    }
+  } catch (const cv::Exception&) {
+    return std::nullopt;
+  }
+  motion.col(2) *= double(1 << halvings);
+  if (!cv::checkRange(motion)) return std::nullopt;
+  return snapped(cv::Matx23f(motion), frames.width(), frames.height());
+}
+
+void moveFrame(const FrameSet& frames, int k, const cv::Matx23f& motion, const FrameSet::Frame& out) {
+  const cv::Size size(frames.width(), frames.height());
+  for (int c = 0; c < 3; ++c) {
+    const cv::Mat plane(size, CV_8U, frames.frame(k)[std::size_t(c)]);
+    cv::Mat target(size, CV_8U, out[std::size_t(c)]);
+    cv::warpAffine(plane, target, motion, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+  }
+}
+
+}  // namespace Zal::hdr
