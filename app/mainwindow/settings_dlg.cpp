@@ -7,6 +7,8 @@
 #include <QFormLayout>
 #include <QSettings>
 
+#include <tuple>
+
 CSettingsDlg::CSettingsDlg(QWidget* parent)
     : QDialog(parent),
       qualityComboBox(new QComboBox(this)),
@@ -14,7 +16,6 @@ CSettingsDlg::CSettingsDlg(QWidget* parent)
       intentComboBox(new QComboBox(this)) {
   setWindowTitle(tr("Preferences"));
   qualityComboBox->addItems({tr("Low"), tr("Middle"), tr("High")});
-  qualityComboBox->setCurrentIndex(2);
   colorSpaceComboBox->addItems({tr("sRGB"), tr("Adobe RGB"), tr("ProPhoto")});
   intentComboBox->addItems(
       {tr("Perceptual"), tr("Relative Colorimetric"), tr("Saturation"), tr("Absolute Colorimetric")});
@@ -32,8 +33,9 @@ CSettingsDlg::CSettingsDlg(QWidget* parent)
 void CSettingsDlg::loadSettings() {
   QSettings settings(settingsPath, QSettings::IniFormat);
   settings.beginGroup(QStringLiteral("qorzusession"));
-  const std::pair<const char*, QComboBox*> keys[] = {
-      {"colorspce", colorSpaceComboBox}, {"intent", intentComboBox}, {"quality", qualityComboBox}};
-  for (const auto& [key, box] : keys)
-    if (settings.contains(QLatin1String(key))) box->setCurrentIndex(settings.value(QLatin1String(key)).toInt());
+  // Preferences never stored show their defaults, as the main window uses them.
+  const std::tuple<const char*, QComboBox*, int> keys[] = {
+      {"colorspce", colorSpaceComboBox, 0}, {"intent", intentComboBox, 0}, {"quality", qualityComboBox, 2}};
+  for (const auto& [key, box, fallback] : keys)
+    box->setCurrentIndex(settings.value(QLatin1String(key), fallback).toInt());
 }

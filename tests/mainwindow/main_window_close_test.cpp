@@ -44,6 +44,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedEditsAsksToSave) {
   };
   for (const SPromptCase& c : cases) {
     SCOPED_TRACE(c.name);
+    QFile::remove(settingsPath);
     dialogs_.clear();
     fileCaptions_.clear();
     CMainWindow& window = newWindow();
@@ -59,7 +60,6 @@ TEST_F(MainWindowTest, ClosingWithUnsavedEditsAsksToSave) {
     EXPECT_EQ(fileCaptions_.size(), c.answer == DialogAnswer::Yes ? 1 : 0);
     // A close that went ahead wrote the window state.
     EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).contains("qorzusession/mainWindowGeometry"), c.closes);
-    QFile::remove(settingsPath);
     // Without edits the window closes with no question.
     if (!c.closes && !c.saving) {
       window.setModified(false);

@@ -3,6 +3,7 @@
 #include "information_dlg.h"
 #include "ip_client.h"
 #include "is_save.h"
+#include "register_resources.h"
 #include "settings_path.h"
 #include "support/test_images.h"
 
@@ -26,6 +27,7 @@ Zal::CIPClient& client() {
   application();
   static Zal::CIPClient* shared = [] {
     QDir::setCurrent(QString::fromStdString(tarnwick::testing::programPath("")));
+    tarnwick::registerResources();
     return new Zal::CIPClient;
   }();
   return *shared;
