@@ -29,6 +29,11 @@ class QMenu;
 class QTimer;
 class QVBoxLayout;
 
+// The sharing window's preview: the small preview scaled for a result of width x height, turned
+// back by the view's rotation; `fit` tells the window how to size it (0 as is, 1 to 480 wide, -1
+// to 400 high).
+QImage sharePreview(const QImage& preview, int width, int height, int rotation, int& fit);
+
 class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderViewHost {
   Q_OBJECT
 
@@ -112,7 +117,6 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private slots:

@@ -136,9 +136,24 @@ void CMainWindow::onAboutTarnwick() {
   about.exec();
 }
 
+QImage sharePreview(const QImage& preview, int width, int height, int rotation, int& fit) {
+  const bool sideways = rotation == 90 || rotation == 270;
+  QImage picture;
+  if (width <= 480 && height <= 400) {
+    picture = preview.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fit = 0;
+  } else if (width > height) {
+    picture = preview.scaled(480, int(height / (width + 0.5) * 480), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fit = sideways ? -1 : 1;
+  } else {
+    picture = preview.scaled(int(width / (height + 0.5) * 400), 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fit = sideways ? 1 : -1;
+  }
+  return picture.transformed(QTransform().rotate(360 - rotation), Qt::SmoothTransformation);
+}
+
 void CMainWindow::onShare() {
   CShareView share(this, this);
-  QImage picture = m_pAlgorithmsWidget->smallPreview();
   int w = 0, h = 0;
   g_pIPClient->getShareImageSize(w, h);
   QVector<double> cut;
@@ -147,19 +162,8 @@ void CMainWindow::onShare() {
     w = m_pRenderWidget->imageSize().width();
     h = m_pRenderWidget->imageSize().height();
   }
-  const int r = m_pRenderWidget->m_rotation;
-  const bool sideways = r == 90 || r == 270;
   int fit = 0;
-  if (w <= 480 && h <= 400) {
-    picture = picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  } else if (w > h) {
-    picture = picture.scaled(480, int(h / (w + 0.5) * 480), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    fit = sideways ? -1 : 1;
-  } else {
-    picture = picture.scaled(int(w / (h + 0.5) * 400), 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    fit = sideways ? 1 : -1;
-  }
-  picture = picture.transformed(QTransform().rotate(360 - r), Qt::SmoothTransformation);
+  const QImage picture = sharePreview(m_pAlgorithmsWidget->smallPreview(), w, h, m_pRenderWidget->m_rotation, fit);
   share.setImage(picture, fit);
   share.exec();
 }

@@ -204,8 +204,6 @@ void CMainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void CMainWindow::changeEvent(QEvent*) {}
-
 void CMainWindow::restoreWindowState() {
   QSettings settings(settingsPath, QSettings::IniFormat);
   settings.beginGroup(kSession);

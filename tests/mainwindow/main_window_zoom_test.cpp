@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "algorithm_widget.h"
+#include "merge_hdr_widget.h"
 #include "render_view_widget.h"
 #include "settings_path.h"
 #include "settings_dlg.h"
@@ -191,6 +192,44 @@ TEST_F(MainWindowTest, PreferencesAreKeptOnlyWhenAccepted) {
   EXPECT_EQ(stored.value("qorzusession/colorspce").toInt(), 1);
   EXPECT_EQ(stored.value("qorzusession/intent").toInt(), 3);
   EXPECT_EQ(stored.value("qorzusession/quality").toInt(), 0);
+}
+
+}  // namespace
+}  // namespace mainwindow_testing
+
+namespace mainwindow_testing {
+namespace {
+
+TEST(SharePreview, ScalesToTheSharingPagesAndTurnsBack) {
+  struct {
+    int width, height, rotation;
+    QSize expected;
+    int fit;
+  } const cases[] = {
+      {1000, 500, 0, {480, 239}, 1},  {1000, 500, 90, {239, 480}, -1}, {500, 1000, 0, {199, 400}, -1},
+      {500, 1000, 270, {400, 199}, 1}, {400, 300, 0, {400, 200}, 0},   {400, 300, 180, {400, 200}, 0},
+  };
+  QImage preview(200, 100, QImage::Format_RGB32);
+  preview.fill(Qt::gray);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1x%2 at %3").arg(c.width).arg(c.height).arg(c.rotation).toStdString());
+    int fit = 7;
+    const QImage picture = sharePreview(preview, c.width, c.height, c.rotation, fit);
+    EXPECT_EQ(picture.size(), c.expected);
+    EXPECT_EQ(fit, c.fit);
+  }
+}
+
+TEST_F(MainWindowTest, CreateHdrWithUnsavedEditsAsksFirstThenShowsTheChooserWithoutBlocking) {
+  CMainWindow& window = newWindow();
+  window.setModified(true);
+  answerSavePrompt(tarnwick::DialogAnswer::No);
+  window.onMergeHDRImage();
+  EXPECT_EQ(dialogs_, QStringList({"save prompt"}));
+  auto* chooser = window.findChild<CMergeHDRWidget*>();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_TRUE(chooser->isVisible());
+  EXPECT_FALSE(chooser->isModal());
 }
 
 }  // namespace
