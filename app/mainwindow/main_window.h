@@ -1,15 +1,40 @@
 #pragma once
-// The application window.
+// The application window: menus, the left tool bar, the photo strip, the image view, the adjustment
+// panel and the bottom bar; the window's states while the engine works; closing without losing
+// edits.
 #include "command_thread.h"
+#include "main_window_form.h"
+#include "render_view_host.h"
 
 #include <zal/shell_system.h>
 
+#include <QImage>
 #include <QMainWindow>
+#include <QSize>
+#include <QVector>
 
+class CAlgorithmWidget;
+class CAlignmentDlg;
+class CBatch;
+class CEffectWidget;
+class CInformationDlg;
+class CIsSave;
+class CMergeHDRWidget;
+class CRenderViewWidget;
+class CScrollArea;
+class CSettingsDlg;
+class QAction;
 class QApplication;
+class QMenu;
 class QTimer;
+class QVBoxLayout;
 
-class CMainWindow : public QMainWindow, public Zal::CZalElement {
+// The sharing window's preview: the small preview scaled for a result of width x height, turned
+// back by the view's rotation; `fit` tells the window how to size it (0 as is, 1 to 480 wide, -1
+// to 400 high).
+QImage sharePreview(const QImage& preview, int width, int height, int rotation, int& fit);
+
+class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderViewHost {
   Q_OBJECT
 
  public:
@@ -17,16 +42,157 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement {
   CMainWindow(Zal::CBase* base, const QString& = QString(), QWidget* parent = nullptr);
   ~CMainWindow() override;
 
-  // Makes the window the application's event filter.
+  // Makes the window the application's event filter (the zoom slider's jump to a click).
   void setApplication(QApplication* app);
+
+  // The image view's host.
+  QSlider* zoomSlider() const override;
+  void setZoomSliderValue(double zoom) override;
+  bool isProcessing() const override { return m_processing; }
+  void setProcessing() override;
+  bool isSavingHdr() const override { return m_savingHdr; }
+  void endPanelPicker() override;
+
+  // What the panel, the editing tools, batch and sharing call.
+  CAlgorithmWidget* algorithmWidget() const { return m_pAlgorithmsWidget; }
+  CRenderViewWidget* renderView() const { return m_pRenderWidget; }
+  bool isModified() const { return m_modified; }
+  void setModified(bool modified);
+  void updateCompareActions(bool changed);
+  void setUndoEnabled(bool enabled);
+  void setRedoEnabled(bool enabled);
+  void getColorSettings(int& colorSpace, int& intent, int& quality) const;
+  void getToneMappingParams(int mode, QVector<int>& out) const;
+  int rotationAngle() const { return m_rotationAngle; }
+  void setRotationAngle(int angle) { m_rotationAngle = angle; }
+  void applyCut(QImage image, QVector<double> cut);
+  int execEffectDialog();
+  void saveForShare(const QString& path, int requestId);
+
+  // The three states of the controls.
+  void setInitialState();
+  void setBusyState();
+  void setReadyState();
+  void resetUndoRedo();
+
+  void setImageName(const QString& name);
+  const QString& imageName() const { return m_imageName; }
+
+  // The action of a menu entry by its text; null when there is none.
+  QAction* action(const QString& text) const;
+  const QList<QMenu*>& menus() const { return m_menus; }
+  Ui::MainWindow& form() { return ui; }
+
+ public slots:
+  void onOpenFile();
+  void onCheckUpdate();
+  void onIPClientSaveFile(int requestId, bool ok);
+  void onIsSaveYes();
+  void onIsSaveNo();
+  void runPendingAction(int parameter, int action);
+  void onLoadFullImageOK(int requestId, bool ok);
+
+  void onsaveFile();
+  bool onsaveFileAs();
+  void onMergeHDRImage();
+  void onBatch();
+  void onShare();
+  void onAboutTarnwick();
+  void onHomePage();
+  void showSettings();
+
+  void onSetZoomValue(int value);
+  void onZoomFit();
+  void onZoomOriginal();
+  void onZoomUp();
+  void onZoomDown();
+  void onUndo();
+  void onRedo();
+  void onRotateClockwise();
+  void onRotateCounterClockwise();
+  void onactEffect();
+  void onactCrop();
+  void onIPClientUpdateFullImg(int requestId, QImage image);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private slots:
   // The debug console: one typed line per tick; "exit" ends the event loop, any other line goes to
   // the engine's console.
   void cmdTimerLoop();
+  void iconTimerLoop();
 
  private:
+  void createChildren();
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void initBottomBar();
+  void createDialogs();
+  void restoreWindowState();
+  void saveWindowState();
+  void saveColorSettings(int colorSpace, int intent, int quality);
+  // Runs the save prompt for an action that waits for its answer.
+  void askToSave(int action, int parameter);
+  // Leaves the busy state after an engine answer.
+  void leaveProcessing();
+  // A close that waited for the thumbnail or the cancelled import goes on once its answer, success
+  // or failure, has come.
+  void completeCloseAfterIcon();
+  void completeCloseAfterImport();
+  void setZoomFromSlider(int position);
+  // Runs the save request with the document's current values.
+  void startSave(const QString& path, int requestId, bool tiff16);
+  void rotateTo(int angle);
+  // Opens a file chosen in the open dialog (empty path) or the given one.
+  void openFile(const QString& path);
+
+  Ui::MainWindow ui;
   Zal::CCommandThread m_commandThread;
   QTimer* m_cmdTimer = nullptr;
+  QTimer* m_iconTimer = nullptr;
   bool m_cmdExit = false;
+
+  CRenderViewWidget* m_pRenderWidget = nullptr;
+  CAlgorithmWidget* m_pAlgorithmsWidget = nullptr;
+  CMergeHDRWidget* m_pMergeHDRWidget = nullptr;
+  CAlignmentDlg* m_pAlignmentDlg = nullptr;
+  CEffectWidget* m_pEffectWidget = nullptr;
+  CBatch* m_pBatch = nullptr;
+  CSettingsDlg* m_pSettingsDlg = nullptr;
+  CIsSave* m_pIsSave = nullptr;
+  CInformationDlg* m_pShutdownDlg = nullptr;
+  CScrollArea* m_pDirScrollArea = nullptr;
+  QWidget* m_pDirWidget = nullptr;
+  QVBoxLayout* m_pDirLayout = nullptr;
+
+  QList<QMenu*> m_menus;
+  QList<QAction*> m_actions;
+
+  bool m_processing = false;
+  bool m_modified = false;
+  bool m_undoEnabled = false;
+  bool m_redoEnabled = false;
+  int m_pendingAction = 0;
+  int m_pendingParameter = 0;
+  bool m_discardChosen = false;
+  bool m_closeAfterIcon = false;
+  bool m_closeAfterImport = false;
+  bool m_fitRequested = false;
+  int m_colorSpace = 0;
+  int m_intent = 0;
+  int m_quality = 2;
+  QSize m_minimumSize;
+  QSize m_maximumSize;
+  QString m_imageName;
+  int m_rotationAngle = 0;
+  bool m_savedOnce = false;
+  QString m_saveFilePath;
+  bool m_save16Bit = false;
+  bool m_savingHdr = false;
+  // The file that the engine reset's answer opens.
+  QString m_pendingFile;
 };

@@ -1,0 +1,25 @@
+#include "file_dialog_seam.h"
+
+#include <QFileDialog>
+
+namespace tarnwick {
+namespace {
+FileDialogHook& hook() {
+  static FileDialogHook instance;
+  return instance;
+}
+}  // namespace
+
+void setFileDialogHook(FileDialogHook h) { hook() = std::move(h); }
+
+SFileAnswer chooseFile(QWidget* parent, const SFileRequest& request) {
+  if (hook()) return hook()(request);
+  SFileAnswer answer;
+  answer.path = request.save ? QFileDialog::getSaveFileName(parent, request.caption, request.proposed,
+                                                             request.filter, &answer.selectedFilter)
+                             : QFileDialog::getOpenFileName(parent, request.caption, request.proposed,
+                                                             request.filter, &answer.selectedFilter);
+  return answer;
+}
+
+}  // namespace tarnwick

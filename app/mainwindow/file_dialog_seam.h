@@ -1,0 +1,31 @@
+#pragma once
+// The file choosers of the main window, with a hook that answers them in tests.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tarnwick {
+
+// What a file chooser is asked: save or open, caption, proposed file or folder, filter list.
+struct SFileRequest {
+  bool save;
+  QString caption;
+  QString proposed;
+  QString filter;
+};
+// The chosen file (empty when cancelled) and the filter it was chosen under.
+struct SFileAnswer {
+  QString path;
+  QString selectedFilter;
+};
+using FileDialogHook = std::function<SFileAnswer(const SFileRequest&)>;
+
+// Installs the hook that answers every file chooser from now on; an empty hook shows the platform's
+// dialogs again. GUI thread only.
+void setFileDialogHook(FileDialogHook hook);
+
+SFileAnswer chooseFile(QWidget* parent, const SFileRequest& request);
+
+}  // namespace tarnwick

@@ -1,0 +1,3 @@
+#include "scroll_area.h"
+
+CScrollArea::CScrollArea(QWidget* parent) : QScrollArea(parent) {}

@@ -1,0 +1,95 @@
+#include "main_window_fixture.h"
+
+#include "information_dlg.h"
+#include "ip_client.h"
+#include "is_save.h"
+#include "register_resources.h"
+#include "settings_path.h"
+#include "support/test_images.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+
+namespace mainwindow_testing {
+
+namespace {
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "main_window_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+Zal::CIPClient& client() {
+  application();
+  static Zal::CIPClient* shared = [] {
+    QDir::setCurrent(QString::fromStdString(tarnwick::testing::programPath("")));
+    tarnwick::registerResources();
+    return new Zal::CIPClient;
+  }();
+  return *shared;
+}
+
+}  // namespace
+
+void MainWindowTest::SetUp() {
+  ASSERT_TRUE(home_.isValid());
+  settingsPath = home_.filePath("tarnwick.ini");
+  g_pIPClient = &client();
+  answerDialogs(tarnwick::DialogAnswer::Ok);
+  answerFileDialogs(QString());
+}
+
+void MainWindowTest::TearDown() {
+  window_.reset();
+  tarnwick::setModalHook({});
+  tarnwick::setFileDialogHook({});
+  g_pIPClient = nullptr;
+}
+
+CMainWindow& MainWindowTest::newWindow() {
+  window_.reset();
+  window_ = std::make_unique<CMainWindow>(g_pIPClient->base(), QString(), nullptr);
+  return *window_;
+}
+
+void MainWindowTest::answerDialogs(tarnwick::DialogAnswer answer) {
+  tarnwick::setModalHook([this, answer](QDialog& dialog) {
+    if (auto* message = qobject_cast<CInformationDlg*>(&dialog))
+      dialogs_ << QString("message %1").arg(message->messageId());
+    else if (qobject_cast<CIsSave*>(&dialog))
+      dialogs_ << "save prompt";
+    else
+      dialogs_ << "about";
+    return answer;
+  });
+}
+
+void MainWindowTest::answerSavePrompt(tarnwick::DialogAnswer prompt) {
+  tarnwick::setModalHook([this, prompt](QDialog& dialog) {
+    if (auto* message = qobject_cast<CInformationDlg*>(&dialog)) {
+      dialogs_ << QString("message %1").arg(message->messageId());
+      return tarnwick::DialogAnswer::Ok;
+    }
+    dialogs_ << "save prompt";
+    return prompt;
+  });
+}
+
+void MainWindowTest::answerFileDialogs(const QString& path, const QString& filter) {
+  tarnwick::setFileDialogHook([this, path, filter](const tarnwick::SFileRequest& request) {
+    fileCaptions_ << request.caption;
+    return tarnwick::SFileAnswer{path, filter};
+  });
+}
+
+bool MainWindowTest::waitFor(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(30000);
+  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+}  // namespace mainwindow_testing
