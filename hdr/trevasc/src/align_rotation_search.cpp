@@ -40,16 +40,6 @@ struct OffsetRange {
   return count;
 }
 
-// Bit (x, y) of a bitmap read as a plane stored row after row: column `width` is the first
-// column of the next row.
-bool bitOf(const PackedBitmap& map, int x, int y) {
-  if (x >= map.width) {
-    x -= map.width;
-    ++y;
-  }
-  return (map.row(y)[x >> 6] >> (x & 63)) & 1;
-}
-
 // Differing kept pixels of ref's maps and moving's maps rotated by `degrees`, over the central
 // disc of radius min(sides) / 2, each plane addressed relative to its own centre; `limits` bound
 // the column and row offsets from the centre that are counted.
@@ -73,20 +63,10 @@ int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, double d
     while ((extent + 1) * (extent + 1) + j * j <= r * r) ++extent;
     const int iBegin = std::max(columns.begin, -extent);
     const int iEnd = std::min(columns.end, extent + 1);
-    // Rotated column x lies over ref column x - rw / 2 + w / 2. The disc reaches one column
-    // past an even side, which reads the first pixel of the next row; that pixel is taken as such.
-    const int iInside = std::max(iBegin, std::min({iEnd, w - w / 2, rw - rw / 2}));
-    rotation.forEachRun(rh / 2 + j, rw / 2 + iBegin, rw / 2 + iInside, [&](int x, int x0, int y1, int length) {
+    // Rotated column x lies over ref column x - rw / 2 + w / 2.
+    rotation.forEachRun(rh / 2 + j, rw / 2 + iBegin, rw / 2 + iEnd, [&](int x, int x0, int y1, int length) {
       count += runDifference(ref, h / 2 + j, x - rw / 2 + w / 2, moving, y1, x0, length);
     });
-    for (int i = iInside; i < iEnd; ++i) {
-      const auto from = rotation.source(rw / 2 + i, rh / 2 + j);
-      if (!from) continue;
-      const int a = w / 2 + i;
-      const int y = h / 2 + j;
-      count += (bitOf(ref.above, a, y) != bitOf(moving.above, from->first, from->second)) && bitOf(ref.kept, a, y) &&
-               bitOf(moving.kept, from->first, from->second);
-    }
   }
   return count;
 }
