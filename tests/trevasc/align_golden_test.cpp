@@ -3,6 +3,7 @@
 // same planes.
 #include "rotate_by_shear.h"
 #include "support/capture_stdout.h"
+#include "support/digest.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
 
@@ -13,12 +14,8 @@
 
 namespace {
 
+using tarnwick::testing::fnv1a;
 using tarnwick::testing::Planes;
-
-std::uint64_t fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
-  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-  return hash;
-}
 
 // `p` turned by `degrees` about its centre and moved by (dx, dy), cut back to its size.
 Planes turned(const Planes& p, double degrees, int dx, int dy) {
@@ -69,7 +66,7 @@ TEST(AlignLDRGolden, RealExposuresGiveTheRecordedTraceAndPlanes) {
     const std::string trace = capture.finish();
     std::uint64_t planes = fnv1a(nullptr, 0);
     for (const auto& plane : out.plane) planes = fnv1a(plane.data(), plane.size(), planes);
-    EXPECT_EQ(fnv1a(reinterpret_cast<const std::uint8_t*>(trace.data()), trace.size()), c.traceHash)
+    EXPECT_EQ(fnv1a(trace.data(), trace.size()), c.traceHash)
         << c.set << " " << c.degrees << "\n" << trace;
     EXPECT_EQ(planes, c.planesHash) << c.set << " " << c.degrees;
   }

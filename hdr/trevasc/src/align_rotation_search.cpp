@@ -86,7 +86,7 @@ int searchRotation(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, 
   const auto candidate = [](int n) { return n % 2 == 1 ? (n + 1) / 2 : -(n / 2); };
   const int candidates = 2 * search.range + 1;
   std::vector<int> errors(std::size_t(std::max(candidates, 0)));
-  parallelFor(candidates, [&](int n) {
+  tarnwick::parallelFor(candidates, [&](int n) {
     errors[std::size_t(n)] = discDifference(refMaps, movingMaps, degrees(candidate(n)), std::nullopt);
   });
   int best = 25000000;

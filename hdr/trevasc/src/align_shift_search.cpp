@@ -75,7 +75,7 @@ Shift bestShift(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift start
                  std::clamp(start.dy + n % side - radius, 1 - h, h - 1)};
   };
   std::vector<int> errors(std::size_t(side * side));
-  parallelFor(side * side, [&](int n) { errors[std::size_t(n)] = differenceCount(ref, moving, candidate(n), whole); });
+  tarnwick::parallelFor(side * side, [&](int n) { errors[std::size_t(n)] = differenceCount(ref, moving, candidate(n), whole); });
   int best = w * h;
   Shift result = start;
   for (int n = 0; n < side * side; ++n) {
@@ -95,7 +95,7 @@ void buildLevels(PlaneView<Sample> ref, PlaneView<Sample> moving, int level, dou
   std::array<PaddedRows<Sample>, 2> padded{PaddedRows<Sample>(ref), PaddedRows<Sample>(moving)};
   std::array<std::optional<LevelBitmaps>, 2> maps;
   std::array<SamplePlane<double>, 2> reduced;
-  parallelFor(2, [&](int i) {
+  tarnwick::parallelFor(2, [&](int i) {
     PaddedRows<Sample>& plane = padded[std::size_t(i)];
     maps[std::size_t(i)] =
         thresholdBitmaps(plane.width(), plane.height(), [&](int y) { return plane.row(y); }, quantile);

@@ -1,15 +1,17 @@
 #pragma once
-// Runs fn(0) ... fn(count - 1) on up to one thread per core. The calls must be independent; the
-// caller combines their results in its own order, so the outcome does not depend on scheduling.
-// The first exception thrown by a call is rethrown once every thread has finished.
+// Parallel loops of the HDR libraries. parallelFor runs fn(0) ... fn(count - 1) on up to one
+// thread per core. The calls must be independent; the caller combines their results in its own
+// order, so the outcome does not depend on scheduling. The first exception thrown by a call is
+// rethrown once every thread has finished.
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-namespace trevasc {
+namespace tarnwick {
 
 template <class Fn>
 void parallelFor(int count, Fn fn) {
@@ -39,4 +41,14 @@ void parallelFor(int count, Fn fn) {
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace trevasc
+// Runs fn(begin, end) over consecutive ranges of [0, count) of at most `chunk` items each.
+template <class Fn>
+void parallelChunks(std::size_t count, std::size_t chunk, Fn fn) {
+  const std::size_t chunks = (count + chunk - 1) / chunk;
+  parallelFor(int(chunks), [&](int i) {
+    const std::size_t begin = std::size_t(i) * chunk;
+    fn(begin, std::min(count, begin + chunk));
+  });
+}
+
+}  // namespace tarnwick
