@@ -4,6 +4,7 @@
 #include "level_map.h"
 #include "numerics.h"
 #include "parallel_for.h"
+#include "pixel_loops.h"
 
 #include <algorithm>
 #include <array>
@@ -13,11 +14,7 @@ namespace ormwell {
 
 namespace {
 
-using tarnwick::parallelChunks;
 using tarnwick::parallelFor;
-
-// Pixels per parallel piece of a per-pixel step.
-constexpr std::size_t kPixelChunk = std::size_t(1) << 16;
 
 constexpr float kParameterTolerance = 1e-30f;
 constexpr float kLogOffset = 9.99994610111476e-41f;  // the smallest increment above zero, in single precision
@@ -42,13 +39,11 @@ void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin,
   const float logMax = log10Float(off + lummax);
   const float logMin = log10Float(off + lmin);
   const float range = logMax - logMin;
-  parallelChunks(g.pixels(), kPixelChunk, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin; j < end; ++j) {
-      // An empty range puts every pixel in the middle.
-      const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
-      fine[j] = clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1);
-      level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
-    }
+  forEachIndex(g.pixels(), [&](std::size_t j) {
+    // An empty range puts every pixel in the middle.
+    const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
+    fine[j] = clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1);
+    level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
   });
 }
 
