@@ -8,7 +8,6 @@
 #include "parallel_for.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -20,25 +19,6 @@ namespace {
 struct OffsetRange {
   int begin, end;
 };
-
-// Differing kept pixels of two bitmaps over `length` columns from column a of ref's row and
-// column b of moving's row.
-[[gnu::target_clones("popcnt", "default")]] int runDifference(const LevelBitmaps& ref, int refY, int a,
-                                                               const LevelBitmaps& moving, int movingY, int b,
-                                                               int length) {
-  const std::uint64_t* refAbove = ref.above.row(refY);
-  const std::uint64_t* refKept = ref.kept.row(refY);
-  const std::uint64_t* movingAbove = moving.above.row(movingY);
-  const std::uint64_t* movingKept = moving.kept.row(movingY);
-  int count = 0;
-  for (int t = 0; t < length; t += 64) {
-    std::uint64_t diff = (bitsAt(refAbove, a + t) ^ bitsAt(movingAbove, b + t)) & bitsAt(refKept, a + t) &
-                         bitsAt(movingKept, b + t);
-    if (length - t < 64) diff &= ~std::uint64_t(0) >> (64 - (length - t));
-    count += std::popcount(diff);
-  }
-  return count;
-}
 
 // Differing kept pixels of ref's maps and moving's maps rotated by `degrees`, over the central
 // disc of radius min(sides) / 2, each plane addressed relative to its own centre; `limits` bound
@@ -57,6 +37,7 @@ int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, double d
     rows = {std::max(-r, limits->second.begin), std::min(r, limits->second.end)};
   }
   int count = 0;
+  std::vector<BitRun> runs;
   for (int j = rows.begin; j < rows.end; ++j) {
     int extent = int(std::sqrt(double(r * r - j * j)));
     while (extent * extent + j * j > r * r) --extent;
@@ -64,9 +45,11 @@ int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, double d
     const int iBegin = std::max(columns.begin, -extent);
     const int iEnd = std::min(columns.end, extent + 1);
     // Rotated column x lies over ref column x - rw / 2 + w / 2.
+    runs.clear();
     rotation.forEachRun(rh / 2 + j, rw / 2 + iBegin, rw / 2 + iEnd, [&](int x, int x0, int y1, int length) {
-      count += runDifference(ref, h / 2 + j, x - rw / 2 + w / 2, moving, y1, x0, length);
+      runs.push_back({x - rw / 2 + w / 2, x0, y1, length});
     });
+    count += runsDifference(ref, h / 2 + j, moving, runs);
   }
   return count;
 }

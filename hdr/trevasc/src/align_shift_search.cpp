@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <optional>
 
 namespace trevasc {
@@ -26,28 +25,13 @@ void shiftBits(const std::uint64_t* in, int words, int dx, std::uint64_t* out) {
   }
 }
 
-// Number of set bits in columns [x0, x1) of a packed row.
-int countBits(const std::uint64_t* row, int x0, int x1) {
-  if (x0 >= x1) return 0;
-  const int first = x0 >> 6;
-  const int last = (x1 - 1) >> 6;
-  int count = 0;
-  for (int i = first; i <= last; ++i) {
-    std::uint64_t word = row[i];
-    if (i == first) word &= ~std::uint64_t(0) << (x0 & 63);
-    if (i == last && (x1 & 63) != 0) word &= ~std::uint64_t(0) >> (64 - (x1 & 63));
-    count += std::popcount(word);
-  }
-  return count;
-}
-
 struct Window {
   int x0, y0, x1, y1;
 };
 
 // Pixels where ref's and the shifted moving bitmap differ and both exclusion maps keep the pixel,
 // counted inside `window`. Rows that the shift leaves empty have nothing kept.
-[[gnu::target_clones("popcnt", "default")]] int differenceCount(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift shift, Window window) {
+int differenceCount(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift shift, Window window) {
   const int words = ref.above.words;
   const auto size = static_cast<std::size_t>(words);
   std::vector<std::uint64_t> above(size), kept(size), diff(size);

@@ -34,6 +34,18 @@ struct LevelBitmaps {
   PackedBitmap kept;
 };
 
+// Number of set bits in columns [x0, x1) of a packed row.
+int countBits(const std::uint64_t* row, int x0, int x1);
+
+// `length` pixels from column refX of ref's row refY compared with as many from column movingX of
+// moving's row movingY.
+struct BitRun {
+  int refX, movingX, movingY, length;
+};
+
+// Pixels of the runs where the threshold bits differ and both exclusion maps keep the pixel.
+int runsDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, const std::vector<BitRun>& runs);
+
 // Packs one row of samples: bit x of `above` and `kept` from test.above and test.kept of
 // values[x], whole words at a time.
 void packRow(const std::uint8_t* values, int width, ThresholdTest test, std::uint64_t* above, std::uint64_t* kept);
