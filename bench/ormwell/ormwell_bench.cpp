@@ -1,4 +1,4 @@
-// Time of each XDll operator on a 12-megapixel HDR scene, on one core, with the page faults of a
+// Wall time of each XDll operator on a 12-megapixel HDR scene, with the page faults of a
 // call (fresh memory is what costs most on these machines).
 #include "hdr_scene.h"
 #include "support/process_stats.h"
@@ -64,9 +64,9 @@ void BM_GlobalHistogram(benchmark::State& state) { runOperator(state, true, fals
 void BM_BlockHistogram(benchmark::State& state) { runOperator(state, false, true, true); }
 void BM_LocalEnvelope(benchmark::State& state) { runOperator(state, true, true, true); }
 
-BENCHMARK(BM_GlobalHistogram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BlockHistogram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LocalEnvelope)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GlobalHistogram)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BlockHistogram)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LocalEnvelope)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

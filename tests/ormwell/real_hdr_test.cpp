@@ -3,6 +3,7 @@
 #include "xdll_run.h"
 
 #include "support/capture_stdout.h"
+#include "support/digest.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
 
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,7 +54,7 @@ double clippedShare(const HdrScene& scene, const XDllRun& run) {
 // Runs XDll with the tables of one operator: global, block or envelope.
 enum class Operator { Global, Block, Envelope };
 
-XDllRun toneMapped(const HdrScene& scene, Operator op) {
+XDllRun withTables(const HdrScene& scene, Operator op) {
   XDllRun run = preparedRun(scene);
   ormwell_test::ToneTables::standard().attach(run.params, op != Operator::Block, op != Operator::Global,
                                               op != Operator::Global);
@@ -59,6 +62,11 @@ XDllRun toneMapped(const HdrScene& scene, Operator op) {
     run.params.lumoffset = 0.0f;  // envelope strengths: coarse levels weigh 0.8
     run.params.gamma = 0.0f;
   }
+  return run;
+}
+
+XDllRun toneMapped(const HdrScene& scene, Operator op) {
+  XDllRun run = withTables(scene, op);
   tarnwick::testing::CapturedStdout capture;
   XDll(&run.params, nullptr);
   capture.finish();
@@ -156,6 +164,45 @@ TEST_P(RealHdr, LocalOperatorsUseTheRangeAndKeepMoreDetailAtBothEndsThanTheGloba
     EXPECT_GT(usedRange(local), 200);
     for (bool top : {false, true})
       EXPECT_GT(localContrast(scene, local, top), localContrast(scene, global, top)) << (top ? "brightest" : "darkest");
+  }
+}
+
+// Digest of the output bytes and the levels of a run.
+std::uint64_t digest(const XDllRun& run) {
+  return tarnwick::testing::fnv1a(run.lumout.data(), run.lumout.size() * sizeof(float),
+                                  tarnwick::testing::fnv1a(run.out.data(), run.out.size()));
+}
+
+// Results recorded from the operators run one pixel and one block after another: faster forms
+// must give the same bytes, also when two calls run at once.
+TEST_P(RealHdr, LocalOperatorsGiveTheRecordedBytesAlsoWhenCalledConcurrently) {
+  struct Recorded {
+    std::string set;
+    double megapixels;
+    std::uint64_t block, envelope;
+  };
+  const Recorded recorded[] = {
+      {"Flowers", 0.31, 0x603dee877eb56884ull, 0x55467ec793d3a430ull},
+      {"OldHouse", 0.29, 0xe279910eb21833a3ull, 0xa49f76914724b429ull},
+      {"Rovinia", 0.33, 0xb026038508e03650ull, 0x741d4bd001ae4f64ull},
+  };
+  for (const Recorded& r : recorded) {
+    if (r.set != GetParam()) continue;
+    const HdrScene scene = ormwell_test::mergeBracketSet(r.set, r.megapixels);
+    EXPECT_EQ(digest(toneMapped(scene, Operator::Block)), r.block);
+    EXPECT_EQ(digest(toneMapped(scene, Operator::Envelope)), r.envelope);
+
+    std::vector<XDllRun> runs;
+    for (Operator op : {Operator::Block, Operator::Envelope, Operator::Block, Operator::Envelope})
+      runs.push_back(withTables(scene, op));
+    {
+      tarnwick::testing::CapturedStdout capture;
+      std::vector<std::thread> threads;
+      for (XDllRun& run : runs) threads.emplace_back([&run] { XDll(&run.params, nullptr); });
+      for (std::thread& thread : threads) thread.join();
+      capture.finish();
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(digest(runs[i]), i % 2 == 0 ? r.block : r.envelope) << i;
   }
 }
 

@@ -3,6 +3,8 @@
 #include "hobrin_block.h"
 #include "level_map.h"
 #include "numerics.h"
+#include "parallel_for.h"
+#include "pixel_loops.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,8 @@
 namespace ormwell {
 
 namespace {
+
+using tarnwick::parallelFor;
 
 constexpr float kParameterTolerance = 1e-30f;
 constexpr float kLogOffset = 9.99994610111476e-41f;  // the smallest increment above zero, in single precision
@@ -35,25 +39,24 @@ void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin,
   const float logMax = log10Float(off + lummax);
   const float logMin = log10Float(off + lmin);
   const float range = logMax - logMin;
-  for (std::size_t j = 0; j < g.pixels(); ++j) {
+  forEachIndex(g.pixels(), [&](std::size_t j) {
     // An empty range puts every pixel in the middle.
     const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
     fine[j] = clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1);
     level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
-  }
+  });
 }
 
 // Each block's level map, built from its own histogram of level bins.
 void buildBlockMaps(const BlockGrid& g, const std::uint16_t* level, const std::vector<double>& strength,
                     std::uint8_t* maps) {
-  for (int r = 0; r < g.n; ++r)
-    for (int c = 0; c < g.n; ++c) {
-      std::array<std::int32_t, kLevelBins> H{};
-      g.forEachPixel(r, c, [&](std::size_t j) { ++H[level[j]]; });
-      for (int k = 1; k < kLevelBins; ++k) H[k] += H[k - 1];
-      const LevelMap M = buildLevelMap(H.data(), strength[std::size_t(r) * g.n + c], nullptr);
-      std::copy(M.begin(), M.end(), maps + (std::size_t(r) * g.n + c) * kLevelBins);
-    }
+  parallelFor(g.blocks(), [&](int b) {
+    std::array<std::int32_t, kLevelBins> H{};
+    g.forEachPixel(b / g.n, b % g.n, [&](std::size_t j) { ++H[level[j]]; });
+    for (int k = 1; k < kLevelBins; ++k) H[k] += H[k - 1];
+    const LevelMap M = buildLevelMap(H.data(), strength[std::size_t(b)], nullptr);
+    std::copy(M.begin(), M.end(), maps + std::size_t(b) * kLevelBins);
+  });
 }
 
 // Blending weights per pixel position of a block class: 49 neighbour offsets each. Block centres
@@ -91,8 +94,9 @@ class WeightTables {
   }
 
   void fillClass(int cls, int rows, int cols) {
-    double* w = table(cls);
-    for (int py = 0; py < rows; ++py)
+    double* first = table(cls);
+    parallelFor(rows, [&](int py) {
+      double* w = first + std::size_t(py) * std::size_t(cols) * kOffsets;
       for (int px = 0; px < cols; ++px)
         for (int dr = -kReach; dr <= kReach; ++dr)
           for (int dc = -kReach; dc <= kReach; ++dc) {
@@ -100,6 +104,7 @@ class WeightTables {
             const double dx = px - (dc + 0.5) * g_.bw + 1;
             *w++ = std::exp(-std::sqrt(dy * dy + dx * dx) / kDistanceScale);
           }
+    });
   }
 
   const BlockGrid& g_;
@@ -114,31 +119,30 @@ void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint
     int offset;
     const std::uint8_t* map;
   };
-  std::vector<Neighbour> neighbours;
-  neighbours.reserve(kOffsets);
-  for (int r = 0; r < g.n; ++r)
-    for (int c = 0; c < g.n; ++c) {
-      neighbours.clear();
-      for (int dr = -kReach; dr <= kReach; ++dr)
-        for (int dc = -kReach; dc <= kReach; ++dc) {
-          const int nr = r + dr, nc = c + dc;
-          if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
-            neighbours.push_back({(dr + kReach) * kSpan + dc + kReach, maps + (std::size_t(nr) * g.n + nc) * kLevelBins});
+  parallelFor(g.blocks(), [&](int b) {
+    const int r = b / g.n, c = b % g.n;
+    std::vector<Neighbour> neighbours;
+    neighbours.reserve(kOffsets);
+    for (int dr = -kReach; dr <= kReach; ++dr)
+      for (int dc = -kReach; dc <= kReach; ++dc) {
+        const int nr = r + dr, nc = c + dc;
+        if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
+          neighbours.push_back({(dr + kReach) * kSpan + dc + kReach, maps + (std::size_t(nr) * g.n + nc) * kLevelBins});
+      }
+    for (int py = 0; py < g.blockHeight(r); ++py) {
+      const std::size_t row = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
+      for (int px = 0; px < g.blockWidth(c); ++px) {
+        const double* w = weights.at(r, c, py, px);
+        const int z = level[row + px];
+        double sum = 0.0, total = 0.0;
+        for (const Neighbour& k : neighbours) {
+          sum += w[k.offset] * k.map[z];
+          total += w[k.offset];
         }
-      for (int py = 0; py < g.blockHeight(r); ++py) {
-        const std::size_t row = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
-        for (int px = 0; px < g.blockWidth(c); ++px) {
-          const double* w = weights.at(r, c, py, px);
-          const int z = level[row + px];
-          double sum = 0.0, total = 0.0;
-          for (const Neighbour& k : neighbours) {
-            sum += w[k.offset] * k.map[z];
-            total += w[k.offset];
-          }
-          out[row + px] = float(sum / total);
-        }
+        out[row + px] = float(sum / total);
       }
     }
+  });
 }
 
 double sigmoid(double z) { return 1.0 / (1.0 + std::exp(-z)); }
@@ -147,22 +151,21 @@ double sigmoid(double z) { return 1.0 / (1.0 + std::exp(-z)); }
 
 std::vector<double> blockPeakedness(const BlockGrid& g, const std::int32_t* fine) {
   std::vector<double> v(std::size_t(g.blocks()));
-  std::vector<std::int32_t> counts(std::size_t(g.Q));
   const double regularMean = double(g.P) / g.Q;
+  parallelFor(g.blocks(), [&](int b) {
+    const int r = b / g.n, c = b % g.n;
+    std::vector<std::int32_t> counts(std::size_t(g.Q));
+    g.forEachPixel(r, c, [&](std::size_t j) { ++counts[std::size_t(fine[j])]; });
+    const int N = g.blockWidth(c) * g.blockHeight(r);
+    const double bins = g.regular(r, c) ? double(g.Q) : double(std::max(1, N / 10));
+    const double mean = g.regular(r, c) ? regularMean : N / bins;
+    double deviation = 0.0;
+    for (std::int32_t count : counts) deviation += std::abs(count - mean);
+    v[std::size_t(b)] = deviation / bins;
+  });
+  // The largest is taken in block order, as the blocks were once measured one by one.
   double largest = 0.0;
-  for (int r = 0; r < g.n; ++r)
-    for (int c = 0; c < g.n; ++c) {
-      std::fill(counts.begin(), counts.end(), 0);
-      g.forEachPixel(r, c, [&](std::size_t j) { ++counts[std::size_t(fine[j])]; });
-      const int N = g.blockWidth(c) * g.blockHeight(r);
-      const double bins = g.regular(r, c) ? double(g.Q) : double(std::max(1, N / 10));
-      const double mean = g.regular(r, c) ? regularMean : N / bins;
-      double deviation = 0.0;
-      for (std::int32_t count : counts) deviation += std::abs(count - mean);
-      double& block = v[std::size_t(r) * g.n + c];
-      block = deviation / bins;
-      largest = std::max(largest, block);
-    }
+  for (double block : v) largest = std::max(largest, block);
   const double oneBin = (g.P - regularMean + regularMean * (g.Q - 1)) / g.Q;
   const double reference = std::max(oneBin, largest);
   for (double& block : v) block = reference > 0.0 ? block / reference * kPeakScale : 0.0;

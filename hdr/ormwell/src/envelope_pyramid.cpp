@@ -2,6 +2,7 @@
 
 #include "envelope_memory.h"
 #include "numerics.h"
+#include "pixel_loops.h"
 #include "plane_filters.h"
 
 #include <algorithm>
@@ -66,11 +67,11 @@ Level reduce(Level in, Finish finish) {
   out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
   const float* p = in.plane->data();
   float* q = out.plane->data();
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const std::size_t j = std::size_t(2 * y) * in.width + 2 * x;
-      q[std::size_t(y) * out.width + x] = finish((p[j] + p[j + 1] + p[j + in.width] + p[j + in.width + 1]) / 4.0f);
-    }
+  forEachIndex(std::size_t(out.width) * out.height, [&](std::size_t k) {
+    const std::size_t y = k / std::size_t(out.width), x = k % std::size_t(out.width);
+    const std::size_t j = 2 * y * std::size_t(in.width) + 2 * x;
+    q[k] = finish((p[j] + p[j + 1] + p[j + in.width] + p[j + in.width + 1]) / 4.0f);
+  });
   return out;
 }
 
@@ -80,8 +81,10 @@ Level expand(Level in) {
   out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
   const float* p = in.plane->data();
   float* q = out.plane->data();
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) q[std::size_t(y) * out.width + x] = p[std::size_t(y / 2) * in.width + x / 2];
+  forEachIndex(std::size_t(out.width) * out.height, [&](std::size_t k) {
+    const std::size_t y = k / std::size_t(out.width), x = k % std::size_t(out.width);
+    q[k] = p[y / 2 * std::size_t(in.width) + x / 2];
+  });
   in.plane.reset();
   blur3(q, out.width, out.height);
   return out;
@@ -90,8 +93,8 @@ Level expand(Level in) {
 // The upper envelope's first reduction: a power mean of the depths below the top through T5.
 Level reduceThroughT5(Level in, const float* T5) {
   float* p = in.plane->data();
-  for (std::size_t j = 0; j < std::size_t(in.width) * in.height; ++j)
-    p[j] = T5[clampedIndex(-std::max(p[j], -kRangeLimit) * 10000.0, kRangeLast)];
+  forEachIndex(std::size_t(in.width) * in.height,
+               [&](std::size_t j) { p[j] = T5[clampedIndex(-std::max(p[j], -kRangeLimit) * 10000.0, kRangeLast)]; });
   return reduce(std::move(in), [](float m) { return -std::pow(m, 0.125f); });
 }
 
@@ -109,11 +112,11 @@ void envelopeAt(Envelope kind, float* p, int w, int h, float weight, const float
   envelopeAt(kind, coarse.plane->data(), coarse.width, coarse.height, weight, T5, depth + 1);
   const Level back = expand(std::move(coarse));
   const float keep = 1.0f - weight;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float& v = p[std::size_t(y) * w + x];
-      v = weight * back.plane->data()[std::size_t(y) * back.width + x] + keep * v;
-    }
+  forEachIndex(std::size_t(w) * h, [&](std::size_t k) {
+    const std::size_t y = k / std::size_t(w), x = k % std::size_t(w);
+    float& v = p[k];
+    v = weight * back.plane->data()[y * std::size_t(back.width) + x] + keep * v;
+  });
 }
 
 }  // namespace
@@ -123,8 +126,9 @@ void envelopeOf(Envelope kind, float* plane, int width, int height, float weight
 }
 
 void mapByT4(float* plane, int width, int height, const float* T4) {
-  for (std::size_t j = 0; j < std::size_t(width) * height; ++j)
+  forEachIndex(std::size_t(width) * height, [&](std::size_t j) {
     plane[j] = T4[clampedIndex(double(std::min(-plane[j], kRangeLimit)) * 10000.0, kRangeLast)];
+  });
 }
 
 }  // namespace ormwell

@@ -6,22 +6,12 @@
 #include "exposure_offset.h"
 #include "progress.h"
 
-#include <mutex>
-
-namespace {
-
-// The operators were built to serve one call at a time; hosts that tone-map on several threads
-// are queued here instead of sharing working state.
-std::mutex xdllMutex;
-
-}  // namespace
-
 extern "C" {
 
 void XDll(XDllParams* params, XDllProgressFn progress) {
   if (!params) return;
   try {
-    const std::lock_guard lock(xdllMutex);
+    // Every call keeps its working state to itself: calls from several threads run at once.
     ormwell::dispatchXDll(*params, ormwell::Progress(progress));
   } catch (...) {
   }

@@ -3,6 +3,7 @@
 #include "envelope_memory.h"
 #include "envelope_pyramid.h"
 #include "numerics.h"
+#include "pixel_loops.h"
 #include "plane_filters.h"
 
 #include <algorithm>
@@ -27,11 +28,11 @@ int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
 std::unique_ptr<HobrinBlock<float>> colours(const float* ratio, const float* lum, std::size_t n) {
   auto C = allocatePlane<float>(3 * n, AllocationSite::Planes);
   float* c = C->data();
-  for (std::size_t j = 0; j < n; ++j) {
+  forEachIndex(n, [&](std::size_t j) {
     c[3 * j] = ratio[2 * n + j] * lum[j];
     c[3 * j + 1] = ratio[n + j] * lum[j];
     c[3 * j + 2] = ratio[j] * lum[j];
-  }
+  });
   return C;
 }
 
@@ -45,7 +46,7 @@ void smoothTowardsMean(float* B, int w, int h, float a) {
   blurColumns(B, w, h, a);
   const float wb = 0.99f * (1.0f - kMeanShare);
   const float base = mean * kMeanShare;
-  for (std::size_t j = 0; j < n; ++j) B[j] = B[j] * wb + base;
+  forEachIndex(n, [&](std::size_t j) { B[j] = B[j] * wb + base; });
 }
 
 // Steps 2 to 14: the local depth below the top of every pixel (B, in [-20, 0]) and its level (L).
@@ -64,7 +65,7 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
   for (std::size_t k = 0; k < 3 * n; ++k) mx = std::max(mx, c[k]);
   // An all-black image has no maximum to scale by.
   const float inverse = mx > 0.0f ? 1.0f / mx : 1.0f;
-  for (std::size_t k = 0; k < 3 * n; ++k) c[k] *= inverse;
+  forEachIndex(3 * n, [&](std::size_t k) { c[k] *= inverse; });
 
   const float s = (1.0f - intensity) * -0.49f + 0.5f;
   const float spread = float(w + h) / 4.0f * s;
@@ -73,31 +74,31 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
   Detail d{allocatePlane<float>(n, AllocationSite::Planes), allocatePlane<float>(n, AllocationSite::Planes), mx};
   float* L = d.L->data();
   float* B = d.B->data();
-  for (std::size_t j = 0; j < n; ++j) {
+  forEachIndex(n, [&](std::size_t j) {
     const float m = brightest(c + 3 * j);
     L[j] = B[j] = m == 0.0f ? kLogOfZero : T3[unitIndex(m)];
-  }
+  });
   C.reset();
   progress.report(10);
   std::printf("\nnum=%f", double(a));
 
   smoothTowardsMean(B, w, h, a);
   progress.report(30);
-  for (std::size_t j = 0; j < n; ++j) {
+  forEachIndex(n, [&](std::size_t j) {
     L[j] -= B[j];
     B[j] = std::abs(L[j]);
-  }
+  });
   smoothTowardsMean(B, w, h, a);
   progress.report(50);
   // A plane without any detail has nothing to normalise.
-  for (std::size_t j = 0; j < n; ++j) B[j] = B[j] != 0.0f ? L[j] / B[j] : 0.0f;
+  forEachIndex(n, [&](std::size_t j) { B[j] = B[j] != 0.0f ? L[j] / B[j] : 0.0f; });
 
   const float q = upperQuantile(B, w, h);
-  for (std::size_t j = 0; j < n; ++j) {
+  forEachIndex(n, [&](std::size_t j) {
     const float depth = std::min(B[j] < q ? q - B[j] : 0.0f, kDepthLimit);
     B[j] = -depth;
     L[j] = T4[clampedIndex(double(depth) * 10000.0, kRangeLast)];
-  }
+  });
   return d;
 }
 
@@ -105,7 +106,7 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
 void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, const float* T4, const float* T5) {
   const std::size_t n = std::size_t(w) * h;
   float* B = d.B->data();
-  for (std::size_t j = 0; j < n; ++j) B[j] = std::max(B[j], kDepthFloor);
+  forEachIndex(n, [&](std::size_t j) { B[j] = std::max(B[j], kDepthFloor); });
   auto lowerPlane = allocatePlane<float>(n, AllocationSite::Planes);
   auto upperPlane = allocatePlane<float>(n, AllocationSite::Planes);
   float* lower = lowerPlane->data();
@@ -121,12 +122,12 @@ void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, con
   float mn = 1e8f;
   for (std::size_t j = 0; j < n; ++j) mn = std::min(mn, lower[j]);
   float* L = d.L->data();
-  for (std::size_t j = 0; j < n; ++j) {
+  forEachIndex(n, [&](std::size_t j) {
     lower[j] = lower[j] * 0.9f + mn * 0.1f;
     // Where the envelopes meet the pixel is its own neighbourhood's top.
     const float width = upper[j] - lower[j];
     L[j] = width != 0.0f ? (L[j] - lower[j]) / width : 1.0f;
-  }
+  });
 }
 
 // Steps 18 to 22: the colour channels through T1, scaled to the stretched level, as bytes via T2.
@@ -137,18 +138,17 @@ std::unique_ptr<HobrinBlock<std::uint8_t>> colourBytes(int w, int h, const float
   auto C2plane = colours(ratio, lum, n);
   float* C2 = C2plane->data();
   if (mx > 0.0f)
-    for (std::size_t k = 0; k < 3 * n; ++k) C2[k] /= mx;
+    forEachIndex(3 * n, [&](std::size_t k) { C2[k] /= mx; });
   auto Wplane = allocatePlane<float>(n, AllocationSite::Planes);
   float* W = Wplane->data();
-  for (std::size_t j = 0; j < n; ++j) W[j] = std::max(T1[unitIndex(brightest(C2 + 3 * j))], kLowestWeight);
-  for (std::size_t k = 0; k < 3 * n; ++k) C2[k] = T1[unitIndex(C2[k])];
-  for (std::size_t j = 0; j < n; ++j) {
+  forEachIndex(n, [&](std::size_t j) { W[j] = std::max(T1[unitIndex(brightest(C2 + 3 * j))], kLowestWeight); });
+  forEachIndex(3 * n, [&](std::size_t k) { C2[k] = T1[unitIndex(C2[k])]; });
+  forEachIndex(n, [&](std::size_t j) {
     const float g = L[j] / W[j];
-    for (int c = 0; c < 3; ++c) C2[3 * j + c] *= g;
-  }
-  for (std::size_t k = 0; k < 3 * n; ++k) C2[k] = std::max(std::min(C2[k], 1.0f), 0.0f);
+    for (int c = 0; c < 3; ++c) C2[3 * j + c] = std::max(std::min(C2[3 * j + c] * g, 1.0f), 0.0f);
+  });
   auto Y = allocatePlane<std::uint8_t>(3 * n, AllocationSite::Bytes);
-  for (std::size_t k = 0; k < 3 * n; ++k) (*Y)[k] = T2[unitIndex(C2[k])];
+  forEachIndex(3 * n, [&](std::size_t k) { (*Y)[k] = T2[unitIndex(C2[k])]; });
   std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
   return Y;
 }

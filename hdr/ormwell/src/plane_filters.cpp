@@ -2,6 +2,7 @@
 
 #include "envelope_memory.h"
 #include "numerics.h"
+#include "parallel_for.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,18 @@ constexpr int kQuantileBins = 100001;
 constexpr int kSampleStep = 16;
 constexpr float kNoQuantile = 1.2357f;
 
+// Rows, and columns, per parallel piece of a filter pass.
+constexpr int kRowChunk = 16;
+constexpr int kColumnChunk = 256;
+
 float tap3(float previous, float self, float next) { return kSide * previous + kCentre * self + kSide * next; }
+
+// Runs fn(begin, end) over pieces of [0, count) of `chunk` rows or columns, in parallel.
+template <class Fn>
+void inPieces(int count, int chunk, Fn fn) {
+  tarnwick::parallelChunks(std::size_t(std::max(count, 0)), std::size_t(chunk),
+                           [&](std::size_t begin, std::size_t end) { fn(int(begin), int(end)); });
+}
 
 }  // namespace
 
@@ -30,21 +42,31 @@ void blur3(float* plane, int width, int height) {
   float* current = above + width;
   float* zeros = current + width;
   std::fill_n(zeros, width, 0.0f);
-  for (int y = 0; y < height; ++y) {
-    float* row = plane + std::size_t(y) * width;
-    std::copy_n(row, width, current);
-    for (int x = 0; x < width; ++x)
-      row[x] = tap3(x > 0 ? current[x - 1] : 0.0f, current[x], x + 1 < width ? current[x + 1] : 0.0f);
-  }
-  // Columns, swept row by row so that memory is read in order.
+  inPieces(height, kRowChunk, [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      float* row = plane + std::size_t(y) * width;
+      float previous = 0.0f;  // the original value left of x
+      for (int x = 0; x < width; ++x) {
+        const float self = row[x];
+        row[x] = tap3(previous, self, x + 1 < width ? row[x + 1] : 0.0f);
+        previous = self;
+      }
+    }
+  });
+  // Columns, swept row by row so that memory is read in order; strips of columns in parallel,
+  // each with its own part of the scratch rows.
   std::fill_n(above, width, 0.0f);
-  for (int y = 0; y < height; ++y) {
-    float* row = plane + std::size_t(y) * width;
-    const float* below = y + 1 < height ? row + width : zeros;
-    std::copy_n(row, width, current);
-    for (int x = 0; x < width; ++x) row[x] = tap3(above[x], current[x], below[x]);
-    std::swap(above, current);
-  }
+  inPieces(width, kColumnChunk, [&](int x0, int x1) {
+    float* up = above;
+    float* self = current;
+    for (int y = 0; y < height; ++y) {
+      float* row = plane + std::size_t(y) * width;
+      const float* below = y + 1 < height ? row + width : zeros;
+      std::copy(row + x0, row + x1, self + x0);
+      for (int x = x0; x < x1; ++x) row[x] = tap3(up[x], self[x], below[x]);
+      std::swap(up, self);
+    }
+  });
   // The border lost the weight of the taps outside the plane.
   for (int y = 0; y < height; ++y) {
     const bool edgeRow = y == 0 || y == height - 1;
@@ -64,26 +86,30 @@ void blurRows(float* plane, int width, int height, float a) {
   const std::size_t n = std::size_t(width) * std::size_t(height);
   std::printf("\nH=%d W=%d %f %f inputImage[index]=%f %f", height, width, double(a), double(b),
               double(n > 1 ? plane[1] : 0.0f), double(n > 0 ? plane[0] : 0.0f));
-  for (int y = 0; y < height; ++y) {
-    float* v = plane + std::size_t(y) * width;
-    for (int x = 1; x < width; ++x) v[x] = a * v[x - 1] + b * v[x];
-    for (int x = width - 2; x >= 0; --x) v[x] = a * v[x + 1] + b * v[x];
-  }
+  inPieces(height, kRowChunk, [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      float* v = plane + std::size_t(y) * width;
+      for (int x = 1; x < width; ++x) v[x] = a * v[x - 1] + b * v[x];
+      for (int x = width - 2; x >= 0; --x) v[x] = a * v[x + 1] + b * v[x];
+    }
+  });
 }
 
 void blurColumns(float* plane, int width, int height, float a) {
   const float b = 1.0f - a;
-  // Row by row, so that every step sweeps memory in order.
-  for (int y = 1; y < height; ++y) {
-    const float* above = plane + std::size_t(y - 1) * width;
-    float* v = plane + std::size_t(y) * width;
-    for (int x = 0; x < width; ++x) v[x] = a * above[x] + b * v[x];
-  }
-  for (int y = height - 2; y >= 0; --y) {
-    const float* below = plane + std::size_t(y + 1) * width;
-    float* v = plane + std::size_t(y) * width;
-    for (int x = 0; x < width; ++x) v[x] = a * below[x] + b * v[x];
-  }
+  // Row by row, so that every step sweeps memory in order; strips of columns in parallel.
+  inPieces(width, kColumnChunk, [&](int x0, int x1) {
+    for (int y = 1; y < height; ++y) {
+      const float* above = plane + std::size_t(y - 1) * width;
+      float* v = plane + std::size_t(y) * width;
+      for (int x = x0; x < x1; ++x) v[x] = a * above[x] + b * v[x];
+    }
+    for (int y = height - 2; y >= 0; --y) {
+      const float* below = plane + std::size_t(y + 1) * width;
+      float* v = plane + std::size_t(y) * width;
+      for (int x = x0; x < x1; ++x) v[x] = a * below[x] + b * v[x];
+    }
+  });
 }
 
 float meanOf(const float* plane, std::size_t count) {

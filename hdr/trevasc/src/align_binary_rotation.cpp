@@ -30,6 +30,9 @@ BinaryRotation::BinaryRotation(int width, int height, double degrees) : width_(w
   rows1_ = wholeMoves(plan.rows1);
   columns2_ = wholeMoves(plan.columns2);
   rows3_ = wholeMoves(plan.rows3);
+  runEnds_.resize(columns2_.size());
+  for (std::size_t x = columns2_.size(); x-- > 0;)
+    runEnds_[x] = x + 1 < columns2_.size() && columns2_[x + 1] == columns2_[x] ? runEnds_[x + 1] : int(x + 1);
 }
 
 }  // namespace trevasc

@@ -1,12 +1,16 @@
 // Rotation search: the threshold maps of `moving` rotated by each candidate angle are compared with
-// ref's inside the central disc.
+// ref's inside the central disc. The rotated map is never built: each row of the disc is read as
+// runs of consecutive source pixels and compared 64 pixels at a time. The angles are independent
+// and run in parallel.
 #include "align_binary_rotation.h"
 #include "align_search.h"
-#include "align_threshold.h"
+#include "packed_bitmap.h"
+#include "parallel_for.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace trevasc {
 
@@ -16,14 +20,14 @@ struct OffsetRange {
   int begin, end;
 };
 
-// Differing kept pixels of ref's codes and moving's codes rotated by `degrees`, over the central
-// disc of radius min(sides) / 2, each plane addressed relative to its own centre; `columns` and
-// `rows` limit the offsets from the centre that are counted.
-int discDifference(const SamplePlane<std::uint8_t>& ref, const SamplePlane<std::uint8_t>& moving, double degrees,
+// Differing kept pixels of ref's maps and moving's maps rotated by `degrees`, over the central
+// disc of radius min(sides) / 2, each plane addressed relative to its own centre; `limits` bound
+// the column and row offsets from the centre that are counted.
+int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, double degrees,
                    const std::optional<std::pair<OffsetRange, OffsetRange>>& limits) {
-  const BinaryRotation rotation(moving.width(), moving.height(), degrees);
-  const int w = ref.width();
-  const int h = ref.height();
+  const BinaryRotation rotation(moving.above.width, moving.above.height, degrees);
+  const int w = ref.above.width;
+  const int h = ref.above.height;
   const int rw = rotation.width();
   const int rh = rotation.height();
   const int r = std::min({w, h, rw, rh}) / 2;
@@ -33,38 +37,47 @@ int discDifference(const SamplePlane<std::uint8_t>& ref, const SamplePlane<std::
     rows = {std::max(-r, limits->second.begin), std::min(r, limits->second.end)};
   }
   int count = 0;
+  std::vector<BitRun> runs;
   for (int j = rows.begin; j < rows.end; ++j) {
     int extent = int(std::sqrt(double(r * r - j * j)));
     while (extent * extent + j * j > r * r) --extent;
     while ((extent + 1) * (extent + 1) + j * j <= r * r) ++extent;
-    const std::uint8_t* refRow = ref.row(h / 2 + j) + w / 2;
+    const int iBegin = std::max(columns.begin, -extent);
     const int iEnd = std::min(columns.end, extent + 1);
-    for (int i = std::max(columns.begin, -extent); i < iEnd; ++i) {
-      const int a = refRow[i];
-      const auto from = rotation.source(rw / 2 + i, rh / 2 + j);
-      const int b = from ? moving.row(from->second)[from->first] : 0;
-      count += (a ^ b) & (a >> 1) & (b >> 1) & 1;
-    }
+    // Rotated column x lies over ref column x - rw / 2 + w / 2.
+    runs.clear();
+    rotation.forEachRun(rh / 2 + j, rw / 2 + iBegin, rw / 2 + iEnd, [&](int x, int x0, int y1, int length) {
+      runs.push_back({x - rw / 2 + w / 2, x0, y1, length});
+    });
+    count += runsDifference(ref, h / 2 + j, moving, runs);
   }
   return count;
+}
+
+LevelBitmaps bitmaps(PlaneView<std::uint8_t> plane, double quantile) {
+  return thresholdBitmaps(plane.width, plane.height, [&](int y) { return plane.row(y); }, quantile);
 }
 
 }  // namespace
 
 int searchRotation(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const RotationSearch& search,
                    const ErrorWindow* window, int* windowError) {
-  const SamplePlane<std::uint8_t> refCodes = thresholdCodes(ref, search.quantile);
-  const SamplePlane<std::uint8_t> movingCodes = thresholdCodes(moving, search.quantile);
+  const LevelBitmaps refMaps = bitmaps(ref, search.quantile);
+  const LevelBitmaps movingMaps = bitmaps(moving, search.quantile);
   const auto degrees = [&](int k) { return double(float(k) * search.step); };
+  // Candidates 0, +1, -1, +2, -2, ...
+  const auto candidate = [](int n) { return n % 2 == 1 ? (n + 1) / 2 : -(n / 2); };
+  const int candidates = 2 * search.range + 1;
+  std::vector<int> errors(std::size_t(std::max(candidates, 0)));
+  tarnwick::parallelFor(candidates, [&](int n) {
+    errors[std::size_t(n)] = discDifference(refMaps, movingMaps, degrees(candidate(n)), std::nullopt);
+  });
   int best = 25000000;
   int result = 0;
-  // Candidates 0, +1, -1, +2, -2, ...
-  for (int n = 0; n <= 2 * search.range; ++n) {
-    const int k = n % 2 == 1 ? (n + 1) / 2 : -(n / 2);
-    const int error = discDifference(refCodes, movingCodes, degrees(k), std::nullopt);
-    if (error < best) {
-      best = error;
-      result = k;
+  for (int n = 0; n < candidates; ++n) {
+    if (errors[std::size_t(n)] < best) {
+      best = errors[std::size_t(n)];
+      result = candidate(n);
     }
   }
   if (window) {
@@ -74,7 +87,7 @@ int searchRotation(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, 
     const int dh = std::max(ref.height, rotation.height());
     const int i0 = (dw - window->width) / 2 - dw / 2;
     const int j0 = (dh - window->height) / 2 - dh / 2;
-    *windowError = discDifference(refCodes, movingCodes, degrees(result),
+    *windowError = discDifference(refMaps, movingMaps, degrees(result),
                                   std::pair{OffsetRange{i0, i0 + window->width}, OffsetRange{j0, j0 + window->height}});
   }
   return result;

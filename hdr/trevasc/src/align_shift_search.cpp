@@ -1,54 +1,18 @@
 // Shift search: threshold bitmaps packed 64 pixels to a word, so that shifting, comparing and
-// counting a candidate costs a few word operations per 64 pixels.
+// counting a candidate costs a few word operations per 64 pixels. The candidates of a level, and
+// the two planes of a pair, are independent and run in parallel.
 #include "align_pyramid.h"
 #include "align_search.h"
-#include "align_threshold.h"
+#include "packed_bitmap.h"
+#include "parallel_for.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <optional>
 
 namespace trevasc {
 
 namespace {
-
-// A bitmap, bit x of row y at bit x % 64 of word x / 64 of the row; bits past the width are 0.
-struct PackedBitmap {
-  int width = 0;
-  int height = 0;
-  int words = 0;  // per row
-  std::vector<std::uint64_t> bits;
-
-  PackedBitmap(int w, int h) : width(w), height(h), words((w + 63) / 64), bits(std::size_t(words) * std::size_t(h)) {}
-  std::uint64_t* row(int y) { return bits.data() + std::size_t(y) * std::size_t(words); }
-  const std::uint64_t* row(int y) const { return bits.data() + std::size_t(y) * std::size_t(words); }
-};
-
-// Threshold bitmap and exclusion map of one plane at one level.
-struct LevelBitmaps {
-  PackedBitmap above;
-  PackedBitmap kept;
-};
-
-template <class Sample>
-LevelBitmaps thresholdBitmaps(PaddedRows<Sample>& plane, double quantile) {
-  const int w = plane.width();
-  const int h = plane.height();
-  LevelHistogram histogram;
-  for (int y = 0; y < h; ++y) histogram.add(plane.row(y), w);
-  const ThresholdTest test{histogram.threshold(quantile)};
-  LevelBitmaps maps{PackedBitmap(w, h), PackedBitmap(w, h)};
-  for (int y = 0; y < h; ++y) {
-    const Sample* values = plane.row(y);
-    std::uint64_t* above = maps.above.row(y);
-    std::uint64_t* kept = maps.kept.row(y);
-    for (int x = 0; x < w; ++x) {
-      above[x >> 6] |= std::uint64_t(test.above(values[x])) << (x & 63);
-      kept[x >> 6] |= std::uint64_t(test.kept(values[x])) << (x & 63);
-    }
-  }
-  return maps;
-}
 
 // out bit x = in bit (x - dx), 0 where that lies outside the row.
 void shiftBits(const std::uint64_t* in, int words, int dx, std::uint64_t* out) {
@@ -59,21 +23,6 @@ void shiftBits(const std::uint64_t* in, int words, int dx, std::uint64_t* out) {
     const std::uint64_t high = word(i - wordShift);
     out[i] = bitShift == 0 ? high : (high << bitShift) | (word(i - wordShift - 1) >> (64 - bitShift));
   }
-}
-
-// Number of set bits in columns [x0, x1) of a packed row.
-int countBits(const std::uint64_t* row, int x0, int x1) {
-  if (x0 >= x1) return 0;
-  const int first = x0 >> 6;
-  const int last = (x1 - 1) >> 6;
-  int count = 0;
-  for (int i = first; i <= last; ++i) {
-    std::uint64_t word = row[i];
-    if (i == first) word &= ~std::uint64_t(0) << (x0 & 63);
-    if (i == last && (x1 & 63) != 0) word &= ~std::uint64_t(0) >> (64 - (x1 & 63));
-    count += std::popcount(word);
-  }
-  return count;
 }
 
 struct Window {
@@ -103,16 +52,20 @@ Shift bestShift(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift start
   const int w = ref.above.width;
   const int h = ref.above.height;
   const Window whole{0, 0, w, h};
+  // Candidates dx-major, as they are preferred on ties.
+  const int side = 2 * radius + 1;
+  const auto candidate = [&](int n) {
+    return Shift{std::clamp(start.dx + n / side - radius, 1 - w, w - 1),
+                 std::clamp(start.dy + n % side - radius, 1 - h, h - 1)};
+  };
+  std::vector<int> errors(std::size_t(side * side));
+  tarnwick::parallelFor(side * side, [&](int n) { errors[std::size_t(n)] = differenceCount(ref, moving, candidate(n), whole); });
   int best = w * h;
   Shift result = start;
-  for (int dx = -radius; dx <= radius; ++dx) {
-    for (int dy = -radius; dy <= radius; ++dy) {
-      const Shift candidate{std::clamp(start.dx + dx, 1 - w, w - 1), std::clamp(start.dy + dy, 1 - h, h - 1)};
-      const int error = differenceCount(ref, moving, candidate, whole);
-      if (error < best) {
-        best = error;
-        result = candidate;
-      }
+  for (int n = 0; n < side * side; ++n) {
+    if (errors[std::size_t(n)] < best) {
+      best = errors[std::size_t(n)];
+      result = candidate(n);
     }
   }
   return result;
@@ -123,13 +76,18 @@ Shift bestShift(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift start
 template <class Sample>
 void buildLevels(PlaneView<Sample> ref, PlaneView<Sample> moving, int level, double quantile,
                  std::vector<std::pair<LevelBitmaps, LevelBitmaps>>& levels) {
-  PaddedRows<Sample> paddedRef(ref);
-  PaddedRows<Sample> paddedMoving(moving);
-  levels.emplace_back(thresholdBitmaps(paddedRef, quantile), thresholdBitmaps(paddedMoving, quantile));
+  std::array<PaddedRows<Sample>, 2> padded{PaddedRows<Sample>(ref), PaddedRows<Sample>(moving)};
+  std::array<std::optional<LevelBitmaps>, 2> maps;
+  std::array<SamplePlane<double>, 2> reduced;
+  tarnwick::parallelFor(2, [&](int i) {
+    PaddedRows<Sample>& plane = padded[std::size_t(i)];
+    maps[std::size_t(i)] =
+        thresholdBitmaps(plane.width(), plane.height(), [&](int y) { return plane.row(y); }, quantile);
+    if (level > 0) reduced[std::size_t(i)] = reduceByHalf(plane);
+  });
+  levels.emplace_back(std::move(*maps[0]), std::move(*maps[1]));
   if (level <= 0) return;
-  const SamplePlane<double> reducedRef = reduceByHalf(paddedRef);
-  const SamplePlane<double> reducedMoving = reduceByHalf(paddedMoving);
-  buildLevels(reducedRef.view(), reducedMoving.view(), level - 1, quantile, levels);
+  buildLevels(reduced[0].view(), reduced[1].view(), level - 1, quantile, levels);
 }
 
 }  // namespace

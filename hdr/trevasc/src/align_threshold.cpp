@@ -29,20 +29,4 @@ int LevelHistogram::threshold(double quantile) const {
   return level;
 }
 
-SamplePlane<std::uint8_t> thresholdCodes(PlaneView<std::uint8_t> plane, double quantile) {
-  LevelHistogram histogram;
-  for (int y = 0; y < plane.height; ++y) histogram.add(plane.row(y), plane.width);
-  const ThresholdTest test{histogram.threshold(quantile)};
-  std::array<std::uint8_t, 256> code{};
-  for (int v = 0; v < 256; ++v) code[std::size_t(v)] = std::uint8_t(int(test.above(v)) | int(test.kept(v)) << 1);
-
-  SamplePlane<std::uint8_t> codes(plane.width, plane.height);
-  for (int y = 0; y < plane.height; ++y) {
-    const std::uint8_t* in = plane.row(y);
-    std::uint8_t* out = codes.row(y);
-    for (int x = 0; x < plane.width; ++x) out[x] = code[in[x]];
-  }
-  return codes;
-}
-
 }  // namespace trevasc

@@ -37,8 +37,4 @@ struct ThresholdTest {
   }
 };
 
-// A plane's threshold bitmap and exclusion map as one byte per pixel: bit 0 set above the
-// threshold, bit 1 set outside the exclusion band.
-SamplePlane<std::uint8_t> thresholdCodes(PlaneView<std::uint8_t> plane, double quantile);
-
 }  // namespace trevasc

@@ -1,0 +1,65 @@
+#pragma once
+// Threshold bitmaps packed 64 pixels to a word: bit x of row y at bit x % 64 of word x / 64 of
+// the row. Bits past the width are 0, and each row ends with one more zero word so that 64 bits
+// can be read from any column of the row.
+#include "align_threshold.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace trevasc {
+
+struct PackedBitmap {
+  int width = 0;
+  int height = 0;
+  int words = 0;  // per row, without the trailing zero word
+  std::vector<std::uint64_t> bits;
+
+  PackedBitmap(int w, int h)
+      : width(w), height(h), words((w + 63) / 64), bits(std::size_t(words + 1) * std::size_t(h)) {}
+  std::uint64_t* row(int y) { return bits.data() + std::size_t(y) * std::size_t(words + 1); }
+  const std::uint64_t* row(int y) const { return bits.data() + std::size_t(y) * std::size_t(words + 1); }
+};
+
+// The 64 bits of a packed row from column x on (x within the row).
+inline std::uint64_t bitsAt(const std::uint64_t* row, int x) {
+  const int word = x >> 6;
+  const int bit = x & 63;
+  return bit == 0 ? row[word] : (row[word] >> bit) | (row[word + 1] << (64 - bit));
+}
+
+// Threshold bitmap and exclusion map of one plane.
+struct LevelBitmaps {
+  PackedBitmap above;
+  PackedBitmap kept;
+};
+
+// Number of set bits in columns [x0, x1) of a packed row.
+int countBits(const std::uint64_t* row, int x0, int x1);
+
+// `length` pixels from column refX of ref's row refY compared with as many from column movingX of
+// moving's row movingY.
+struct BitRun {
+  int refX, movingX, movingY, length;
+};
+
+// Pixels of the runs where the threshold bits differ and both exclusion maps keep the pixel.
+int runsDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, const std::vector<BitRun>& runs);
+
+// Packs one row of samples: bit x of `above` and `kept` from test.above and test.kept of
+// values[x], whole words at a time.
+void packRow(const std::uint8_t* values, int width, ThresholdTest test, std::uint64_t* above, std::uint64_t* kept);
+void packRow(const double* values, int width, ThresholdTest test, std::uint64_t* above, std::uint64_t* kept);
+
+// The bitmaps of a width x height plane whose row y is rows(y), at the level of its quantile.
+template <class Rows>
+LevelBitmaps thresholdBitmaps(int width, int height, Rows rows, double quantile) {
+  LevelHistogram histogram;
+  for (int y = 0; y < height; ++y) histogram.add(rows(y), width);
+  const ThresholdTest test{histogram.threshold(quantile)};
+  LevelBitmaps maps{PackedBitmap(width, height), PackedBitmap(width, height)};
+  for (int y = 0; y < height; ++y) packRow(rows(y), width, test, maps.above.row(y), maps.kept.row(y));
+  return maps;
+}
+
+}  // namespace trevasc
