@@ -2,6 +2,7 @@
 
 #include "batch_test_support.h"
 #include "io_fixtures.h"
+#include "support/photographs.h"
 #include "support/test_images.h"
 
 #include <FreeImage.h>
@@ -19,6 +20,7 @@ using zal_io_test::ScratchFolder;
 class BatchOutputFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    TARNWICK_NEEDS_PHOTOGRAPHS();
     auto* importer = instance_.object<Zal::CImageImporter>("ImageImporter#0");
     ASSERT_TRUE(importer);
     importer->setSourceImagePath(bracketPaths());

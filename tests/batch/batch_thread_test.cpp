@@ -4,6 +4,7 @@
 
 #include "batch_description_writer.h"
 #include "batch_test_support.h"
+#include "support/photographs.h"
 #include "support/test_images.h"
 
 #include <FreeImage.h>
@@ -39,6 +40,7 @@ struct SJobRecord {
 class BatchThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    TARNWICK_NEEDS_PHOTOGRAPHS();
     batch_testing::ensureApplication();
     ASSERT_TRUE(input_.isValid() && output_.isValid());
     choices_.inputFolder = input_.path();

@@ -1,5 +1,6 @@
 // The engine client's batch services on its real batch worker and the test photographs.
 #include "client_workers_fixture.h"
+#include "support/photographs.h"
 
 #include "batch_description_writer.h"
 #include "batch_thread.h"
@@ -16,6 +17,10 @@ constexpr int kBatchRequest = 14;
 
 class ClientBatchTest : public ClientWorkersTest {
  protected:
+  void SetUp() override {
+    TARNWICK_NEEDS_PHOTOGRAPHS();
+    ClientWorkersTest::SetUp();
+  }
   // Copies the exposures of the bracket sets into the input folder and describes a job over them.
   QString describeJob(const QStringList& sets) {
     for (const QString& set : sets)

@@ -2,6 +2,7 @@
 // region, gets the engine's rendering of exactly that region, and draws it where it belongs.
 #include "view_fixture.h"
 
+#include "support/photographs.h"
 #include "support/test_images.h"
 
 #include <QCoreApplication>
@@ -65,11 +66,10 @@ class RenderViewEngineTest : public RenderViewTest {
 
   // Opens the bracket set as the main window does; skips when the photographs are not there.
   void openBracket() {
+    TARNWICK_NEEDS_PHOTOGRAPHS();
     QStringList paths;
     for (int k = 1; k <= 3; ++k)
       paths << QString::fromStdString(tarnwick::testing::testdataPath("brackets/Flowers/Flowers" + std::to_string(k) + ".jpg"));
-    if (!QFileInfo::exists(paths[0]))
-      GTEST_SKIP() << "test photographs not found: set TARNWICK_TESTDATA to a folder with brackets/<Set>/<Set>N.jpg";
     view_->clearImage(true);
     client().importImages(paths.join(';'), false, false, kImportRequest, 0, 0, 800, 600, 0);
     ASSERT_TRUE(waitUntil([&] { return loaded_.isValid(); }));

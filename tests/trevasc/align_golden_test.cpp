@@ -4,6 +4,7 @@
 #include "rotate_by_shear.h"
 #include "support/capture_stdout.h"
 #include "support/digest.h"
+#include "support/photographs.h"
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
 
@@ -45,6 +46,7 @@ struct Case {
 };
 
 TEST(AlignLDRGolden, RealExposuresGiveTheRecordedTraceAndPlanes) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const Case cases[] = {
       {"Flowers", 0.3, 0, 1, 1.0, 0, 0, 1, 1, 0xa1530569754a002cull, 0x17511fb47a666c82ull},
       {"OldHouse", 0.6, 1, 0, -2.2, 5, -3, 2, 1, 0x393317525fdfb863ull, 0x5b8729804567a56full},
