@@ -3,6 +3,7 @@
 #include "exif_reader.h"
 #include "freeimage_support.h"
 #include "image_format.h"
+#include "image_header.h"
 #include "input_file.h"
 #include "orientation.h"
 #include "pixel_transfer.h"
@@ -44,14 +45,16 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (format == FIF_UNKNOWN)
     return failure(kUnsupportedFormat, quoted(path) + " is not an image of a supported kind "
                                                       "(JPEG, BMP, GIF, PNG, TIFF, HDR, EXR or camera raw).");
+  if (IoStatus header = checkDeclaredPicture(path, format, options.maxPixels); !header.ok())
+    return {std::move(header), {}};
   MessageCapture messages;
   BitmapPtr bitmap(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? jpegLoadFlags(options) : 0));
+  // Decoders fill missing or corrupt data with grey or black and only warn.
+  if (messages.reportsDamage())
+    return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
   if (!bitmap)
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
-  // The JPEG decoder fills a missing end with grey and only warns.
-  if (format == FIF_JPEG && messages.contains("Premature end"))
-    return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated: " + messages.text());
   if (isCancelled(options)) return cancellation();
 
   DecodedImage decoded;
