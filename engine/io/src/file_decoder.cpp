@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace Zal::io::detail {
@@ -70,13 +71,22 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   return {{}, std::move(decoded)};
 }
 
+std::chrono::milliseconds rawTimeLimit(const std::string& path, const DecodeOptions& options) {
+  using std::chrono::seconds;
+  if (options.rawTimeLimitSeconds > 0) return seconds(options.rawTimeLimitSeconds);
+  std::error_code error;
+  const std::uintmax_t megabytes = std::filesystem::file_size(path, error) >> 20;
+  return seconds(60 + 2 * (error ? 0 : std::min<std::uintmax_t>(megabytes, 10'000)));
+}
+
 // The converter turns raw pixels upright itself; FreeImage reads only the metadata.
 DecodeResult decodeRaw(const std::string& path, const DecodeOptions& options) {
   DecodedImage decoded;
-  decoded.image = decodeCameraRaw(path, options.iconMode());
+  std::string error;
+  decoded.image = decodeCameraRaw(path, options.iconMode(), rawTimeLimit(path, options), options.cancel, error);
+  if (isCancelled(options)) return cancellation();
   if (decoded.image.empty())
-    return failure(kDecodeFailed, "Camera raw file " + quoted(path) +
-                                      " cannot be decoded: the raw converter (dcraw) gave no image.");
+    return failure(kDecodeFailed, "Camera raw file " + quoted(path) + " cannot be decoded: " + error + ".");
   decoded.originalSize = decoded.image.size();
   MessageCapture ignored;  // a file without readable metadata is still a picture
   const BitmapPtr metadata(FreeImage_Load(FIF_RAW, path.c_str(), FIF_LOAD_NOPIXELS));

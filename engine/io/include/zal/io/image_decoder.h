@@ -27,6 +27,9 @@ struct DecodeOptions {
   // Files declaring more pixels than this are refused before decoding; 0 takes the larger of
   // 250 megapixels and what the machine's memory allows.
   std::uint64_t maxPixels = 0;
+  // The raw converter is stopped after this many seconds; 0 allows a minute plus two seconds per
+  // megabyte of the file.
+  int rawTimeLimitSeconds = 0;
 
   bool iconMode() const { return iconWidth > 0 && iconHeight > 0; }
 };
