@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace {
@@ -136,6 +140,42 @@ TEST(HostileInput, AFileWithinTheLimitsStillDecodesAndALowerLimitRefusesIt) {
   const Zal::io::DecodeResult limited = decodeImageFile(path, options);
   EXPECT_EQ(limited.status.code, Zal::io::kDecodeFailed);
   EXPECT_NE(limited.status.message.find("is too large ("), std::string::npos) << limited.status.message;
+}
+
+// A fixed, seeded run of mutated small files of every format: each decode ends with a picture or
+// a failure code, never a crash or a hang, and never allocates much.
+TEST(HostileInput, MutatedFilesOfEveryFormatDecodeOrFail) {
+  ScratchFolder folder;
+  const cv::Mat small = photo(0.01);
+  cv::Mat radiance;
+  small.convertTo(radiance, CV_32FC3, 1.0 / 255);
+  std::vector<std::pair<std::string, std::string>> seeds;
+  for (const char* name : {"seed.jpg", "seed.png", "seed.tif", "seed.bmp"}) seeds.emplace_back(name, encoded(folder, name, small));
+  for (const char* name : {"seed.hdr", "seed.exr"}) seeds.emplace_back(name, encoded(folder, name, radiance));
+  seeds.emplace_back("seed.gif", gifDeclaring(16, 16));
+
+  std::mt19937 random(46);
+  const long before = peakKilobytes();
+  for (const auto& [name, bytes] : seeds) {
+    for (int round = 0; round < 60; ++round) {
+      std::string mutated = bytes;
+      const int edits = 1 + int(random() % 8);
+      for (int e = 0; e < edits; ++e) {
+        const std::size_t at = random() % mutated.size();
+        switch (random() % 3) {
+          case 0: mutated[at] = char(random()); break;
+          case 1: mutated[at] = char(mutated[at] ^ (1 << (random() % 8))); break;
+          default: mutated.resize(std::max<std::size_t>(1, at)); break;
+        }
+      }
+      const std::string path = folder.file("mutated-" + name);
+      writeBytes(path, mutated);
+      const Zal::io::DecodeResult result = decodeImageFile(path);
+      if (result.status.ok()) EXPECT_FALSE(result.decoded.image.empty()) << name << " round " << round;
+      else EXPECT_TRUE(result.decoded.image.empty()) << name << " round " << round;
+    }
+  }
+  EXPECT_LT(peakKilobytes() - before, 100 * 1024) << "kilobytes of peak growth";
 }
 
 }  // namespace
