@@ -2,6 +2,7 @@
 
 #include "raw_converter_process.h"
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,48 @@ struct ImageRelease {
   void operator()(IplImage* image) const { cvReleaseImage(&image); }
 };
 
+// The P6 image on the converter's output; null when the output is anything else.
+IplImage* readConverterImage(RawConverterProcess& process, bool sixteen) {
+  std::string magic, width, height, maxValue;
+  if (!readUntil(process, '\n', magic) || magic != "P6") {
+    process.terminate();
+    return nullptr;
+  }
+  if (!readUntil(process, ' ', width) || !readUntil(process, '\n', height) || !readUntil(process, '\n', maxValue))
+    return nullptr;
+  const long w = leadingNumber(width), h = leadingNumber(height), max = leadingNumber(maxValue);
+  // The depth follows the request; a converter answering with the other depth would be misread.
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || max <= 0 || (max > 255) != sixteen) return nullptr;
+
+  const int sampleBytes = sixteen ? 2 : 1;
+  std::unique_ptr<IplImage, ImageRelease> image(
+      cvCreateImageHeader(cvSize(int(w), int(h)), sixteen ? IPL_DEPTH_16U : IPL_DEPTH_8U, 3));
+  image->align = 1;
+  image->widthStep = int(w) * 3 * sampleBytes;
+  image->imageSize = image->widthStep * int(h);
+  cvCreateData(image.get());
+
+  auto* data = reinterpret_cast<unsigned char*>(image->imageData);
+  const std::size_t size = std::size_t(image->widthStep) * std::size_t(h);
+  if (!process.readExactly(data, size)) return nullptr;
+  if (sixteen) {
+    // PPM samples are big-endian.
+    for (std::size_t i = 0; i + 1 < size; i += 2) std::swap(data[i], data[i + 1]);
+  }
+  return image.release();
+}
+
+std::string failureText(const RawConverterProcess& process) {
+  switch (process.stopped()) {
+    case RawConverterProcess::Stop::kTimedOut: return "dcraw took too long and was stopped";
+    case RawConverterProcess::Stop::kCancelled: return "loading was cancelled";
+    case RawConverterProcess::Stop::kNone: break;
+  }
+  std::string said = process.errorText();
+  while (!said.empty() && std::isspace(static_cast<unsigned char>(said.back()))) said.pop_back();
+  return said.empty() ? "dcraw gave no image" : "dcraw gave no image: " + said;
+}
+
 }  // namespace
 
 std::vector<std::string> converterArguments(const std::string& path, int quality, int bits,
@@ -56,42 +99,32 @@ std::vector<std::string> converterArguments(const std::string& path, int quality
 }
 
 IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhiteBalance) {
+  std::string ignored;
+  return readRawImage(path, quality, bits, useCameraWhiteBalance, {}, ignored);
+}
+
+IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhiteBalance,
+                       const RawReadLimits& limits, std::string& error) {
   try {
     const std::optional<std::string> converter = findOnSystemPath("dcraw");
-    if (!converter) return nullptr;
-    RawConverterProcess process(*converter, converterArguments(path ? path : "", quality, bits, useCameraWhiteBalance));
-    if (!process.started()) return nullptr;
-
-    std::string magic, width, height, maxValue;
-    if (!readUntil(process, '\n', magic) || magic != "P6") {
-      process.terminate();
+    if (!converter) {
+      error = "dcraw is not installed";
       return nullptr;
     }
-    if (!readUntil(process, ' ', width) || !readUntil(process, '\n', height) || !readUntil(process, '\n', maxValue))
+    ConverterLimits processLimits{std::chrono::steady_clock::time_point::max(), limits.cancel};
+    if (limits.timeLimit.count() > 0) processLimits.deadline = std::chrono::steady_clock::now() + limits.timeLimit;
+    RawConverterProcess process(*converter, converterArguments(path ? path : "", quality, bits, useCameraWhiteBalance),
+                                processLimits);
+    if (!process.started()) {
+      error = "dcraw could not be started";
       return nullptr;
-    const long w = leadingNumber(width), h = leadingNumber(height), max = leadingNumber(maxValue);
-    // The depth follows the request; a converter answering with the other depth would be misread.
-    const bool sixteen = bits == 16;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || max <= 0 || (max > 255) != sixteen) return nullptr;
-
-    const int sampleBytes = sixteen ? 2 : 1;
-    std::unique_ptr<IplImage, ImageRelease> image(
-        cvCreateImageHeader(cvSize(int(w), int(h)), sixteen ? IPL_DEPTH_16U : IPL_DEPTH_8U, 3));
-    image->align = 1;
-    image->widthStep = int(w) * 3 * sampleBytes;
-    image->imageSize = image->widthStep * int(h);
-    cvCreateData(image.get());
-
-    auto* data = reinterpret_cast<unsigned char*>(image->imageData);
-    const std::size_t size = std::size_t(image->widthStep) * std::size_t(h);
-    if (!process.readExactly(data, size)) return nullptr;
-    if (sixteen) {
-      // PPM samples are big-endian.
-      for (std::size_t i = 0; i + 1 < size; i += 2) std::swap(data[i], data[i + 1]);
     }
-    return image.release();
+    IplImage* image = readConverterImage(process, bits == 16);
+    if (!image) error = failureText(process);
+    return image;
   } catch (...) {
     // Exhausted memory or an OpenCV error: null is the only failure report.
+    error = "there is not enough memory";
     return nullptr;
   }
 }

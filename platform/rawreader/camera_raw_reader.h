@@ -3,6 +3,8 @@
 // ("P6") image to its standard output.
 #include <opencv2/core/core_c.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,15 @@ std::vector<std::string> converterArguments(const std::string& path, int quality
 // (R, G, B per pixel, rows without padding) that the caller releases with cvReleaseImage, or null.
 // The program exports it as ReadData.
 IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhiteBalance);
+
+struct RawReadLimits {
+  std::chrono::milliseconds timeLimit{0};  // the converter is killed after it; 0: no limit
+  const std::atomic<bool>* cancel = nullptr;  // the converter is killed soon after it turns true
+};
+
+// The same, within `limits`; on failure `error` says why (converter missing, too slow,
+// cancelled, its own messages or output that is not an image).
+IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhiteBalance,
+                       const RawReadLimits& limits, std::string& error);
 
 }  // namespace tarnwick::raw

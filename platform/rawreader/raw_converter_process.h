@@ -1,7 +1,10 @@
 #pragma once
-// The raw converter as a child process whose standard output and error arrive on one pipe.
+// The raw converter as a child process: its image arrives on standard output, its messages on
+// standard error, read apart.
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,10 +16,19 @@ namespace tarnwick::raw {
 // (the working folder) are never searched.
 std::optional<std::string> findOnSystemPath(const std::string& name);
 
+// When the reading gives up on a converter and kills it.
+struct ConverterLimits {
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  const std::atomic<bool>* cancel = nullptr;  // checked several times a second
+};
+
 class RawConverterProcess {
  public:
+  enum class Stop { kNone, kTimedOut, kCancelled };
+
   // Starts `program` with `arguments`, without a shell; started() tells whether it runs.
-  RawConverterProcess(const std::string& program, const std::vector<std::string>& arguments);
+  RawConverterProcess(const std::string& program, const std::vector<std::string>& arguments,
+                      const ConverterLimits& limits = {});
   ~RawConverterProcess();  // terminates the child if it still runs, and always reaps it
   RawConverterProcess(const RawConverterProcess&) = delete;
   RawConverterProcess& operator=(const RawConverterProcess&) = delete;
@@ -28,12 +40,21 @@ class RawConverterProcess {
   bool readByte(char& byte);
   // Reads exactly `size` bytes; false when the output ends first.
   bool readExactly(unsigned char* data, std::size_t size);
+  // Why the output ended early, if the reading stopped the converter.
+  Stop stopped() const { return stop_; }
+  // What the converter wrote to its standard error so far (the first few kilobytes).
+  const std::string& errorText() const { return errorText_; }
 
  private:
   bool fill();
+  void readErrors();
 
   pid_t pid_ = -1;
   int readFd_ = -1;
+  int errorFd_ = -1;
+  ConverterLimits limits_;
+  Stop stop_ = Stop::kNone;
+  std::string errorText_;
   unsigned char buffer_[65536];
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

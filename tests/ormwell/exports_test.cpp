@@ -67,3 +67,55 @@ TEST(OrmwellLibrary, CallsFromTwoThreadsGiveTheSameBytesAsCallsOneAfterTheOther)
 }
 
 }  // namespace
+
+namespace {
+
+// Each operator with one of the planes or tables it uses missing: nothing is written.
+TEST(OrmwellLibrary, OddArgumentsAreRefusedAtTheDoor) {
+  struct Case {
+    const char* what;
+    bool t1, t2, t5;
+    void (*spoil)(XDllParams&);
+  };
+  const Case cases[] = {
+      {"envelope without luminance", true, true, true, [](XDllParams& p) { p.lum = nullptr; }},
+      {"envelope without T3", true, true, true, [](XDllParams& p) { p.T3 = nullptr; }},
+      {"envelope without T4", true, true, true, [](XDllParams& p) { p.T4 = nullptr; }},
+      {"global without levels", true, false, false, [](XDllParams& p) { p.lumout = nullptr; }},
+      {"global without luminance", true, false, false, [](XDllParams& p) { p.lum = nullptr; }},
+      {"block without levels", false, true, true, [](XDllParams& p) { p.lumout = nullptr; }},
+      {"transform without levels", false, false, false, [](XDllParams& p) { p.lumout = nullptr; }},
+      {"without ratios", false, false, false, [](XDllParams& p) { p.ratio = nullptr; }},
+      {"negative padding", false, false, false, [](XDllParams& p) { p.rowPadding = -4; }},
+      {"negative width", false, false, false, [](XDllParams& p) { p.width = -8; }},
+  };
+  tarnwick::testing::CapturedStdout capture;
+  for (const Case& c : cases) {
+    XDllRun run(70, 70);
+    ormwell_test::ToneTables::standard().attach(run.params, c.t1, c.t2, c.t5);
+    c.spoil(run.params);
+    XDll(&run.params, nullptr);
+    EXPECT_TRUE(run.outUntouched()) << c.what;
+  }
+  XDll(nullptr, nullptr);
+
+  std::vector<float> lum(16, 1.0f);
+  float minimum = -1.0f;
+  EXPECT_EQ(bestGuessOffset(16.0, nullptr, 1.0f, 1e-9f, 4, 4, 0, 0, 0, lum.data()), 0.0f);
+  EXPECT_EQ(bestGuessOffset(16.0, &minimum, 1.0f, 1e-9f, 4, 4, 0, 0, 0, nullptr), 0.0f);
+  EXPECT_EQ(bestGuessOffset(16.0, &minimum, 1.0f, 1e-9f, -4, 4, 0, 0, 0, lum.data()), 0.0f);
+  EXPECT_EQ(minimum, -1.0f);
+
+  const std::vector<std::uint16_t> image(16, 100);
+  const std::uint16_t* images[] = {image.data(), nullptr};
+  double avg[2] = {0.0, 0.0};
+  recomputeAvgBrightness(nullptr, avg, 1, 4, 4);
+  recomputeAvgBrightness(images, nullptr, 1, 4, 4);
+  recomputeAvgBrightness(images, avg, 2, 4, 4);
+  recomputeAvgBrightness(images, avg, -1, 4, 4);
+  recomputeAvgBrightness(images, avg, 2, -4, 4);
+  EXPECT_EQ(avg[0], 0.0);
+  capture.finish();
+}
+
+}  // namespace

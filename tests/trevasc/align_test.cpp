@@ -252,3 +252,20 @@ TEST(AlignLDR, FindsARotationWithinTheSearchStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlignLDR, AnOutputDeclaredSmallerIsRefusedAndAHugeRefineCountEnds) {
+  Planes ref = blocks(40, 30);
+  Planes moving = blocks(40, 30);
+  Planes small = makePlanes(20, 15, [](int, int, int) { return 77; });
+  const Planes untouched = small;
+  LdrImage r = record(ref), m = record(moving), o = record(small);
+  CapturedStdout capture;
+  EXPECT_EQ(AlignLDR(&r, &m, &o, 0, 1, nullptr), -1);
+  EXPECT_EQ(small.plane, untouched.plane);
+  // Without a bound the refine loop would halve the rotation step for minutes.
+  EXPECT_EQ(align(ref, moving, 2147483647, 1).result, 0);
+}
+
+}  // namespace

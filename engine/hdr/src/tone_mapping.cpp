@@ -28,6 +28,9 @@ constexpr std::size_t kOffsetSampleStep = 4;
 // Type 0 puts white at this quantile of the brightest channel.
 constexpr double kWhiteQuantile = 0.995;
 constexpr double kQuantileSamples = 2e5;
+// The luminance range ends where only this share of the pixels is brighter, so that a hot pixel
+// or a bad merge cannot take the whole range and leave the picture black.
+constexpr double kRangeQuantile = 1.0 - 1e-4;
 // Ormwell's light step moves every level by the same amount: beyond a fifth of its range it pushes
 // large bright areas such as a sky into white, so local lighting 100 stands for 0.2.
 constexpr float kLightScale = 0.2f;
@@ -80,6 +83,18 @@ float quantile(const float* values, std::size_t n, double q) {
   const auto at = sample.begin() + std::ptrdiff_t(double(sample.size() - 1) * q);
   std::nth_element(sample.begin(), at, sample.end());
   return *at;
+}
+
+// Luminance above the range's end is lowered to it; returns the end.
+float clipOutliers(float* lum, int width, int height, float maximum) {
+  const std::size_t n = std::size_t(width) * std::size_t(height);
+  const float end = quantile(lum, n, kRangeQuantile);
+  if (!(end > 0.0f) || end >= maximum) return maximum;
+  forEachRun(height, [&](int begin, int finish) {
+    for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(finish) * std::size_t(width); ++j)
+      lum[j] = std::min(lum[j], end);
+  });
+  return end;
 }
 
 // Type 0: levels of the luminance scaled to put white at the quantile, clipped, display gamma.
@@ -138,7 +153,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   const std::size_t n = hdr.total();
   ScratchLease memory(4 * n * sizeof(float));
   const Planes planes{reinterpret_cast<float*>(memory.data()), reinterpret_cast<float*>(memory.data()) + n};
-  const float maximum = prepare(hdr, planes);
+  const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepare(hdr, planes));
 
   cv::Mat out = newImage(hdr.rows, hdr.cols, CV_8UC3);
   if (maximum < kSmallestMaximum) {

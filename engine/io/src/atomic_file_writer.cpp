@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +19,66 @@ namespace Zal::io::detail {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr mode_t kNewFileMode = 0644;
+constexpr auto kStaleAge = std::chrono::hours(24);
+constexpr std::size_t kRandomPart = 6;  // mkostemp's XXXXXX
+
+// A write beyond the file-size limit must fail with EFBIG instead of ending the program.
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+// The file a save replaces: the target, or the file its chain of symbolic links ends at.
+fs::path destinationOf(const fs::path& target) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
+  const fs::path resolved = fs::weakly_canonical(target, error);
+  return error ? target : resolved;
+}
+
+bool isOurStaleTemporary(const fs::directory_entry& entry, fs::file_time_type now) {
+  const std::string name = entry.path().filename().string();
+  const std::size_t mark = name.rfind(AtomicFileWriter::kTemporaryMark);
+  std::error_code error;
+  return name.front() == '.' && mark != std::string::npos &&
+         mark + std::strlen(AtomicFileWriter::kTemporaryMark) + kRandomPart == name.size() &&
+         entry.is_regular_file(error) && !entry.is_symlink(error) && now - entry.last_write_time(error) > kStaleAge;
+}
+
+// What saves killed half-way left in the folder.
+void removeStaleTemporaries(const fs::path& folder) {
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end; it.increment(error))
+    if (isOurStaleTemporary(*it, now)) fs::remove(it->path(), error);
+}
+
+// Cut at a character boundary so that the temporary's name fits within the folder's limit.
+std::string temporaryPattern(const fs::path& destination) {
+  const fs::path folder = destination.parent_path();
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const std::size_t room = std::size_t(limit > 0 ? limit : 255) - 1 - std::strlen(AtomicFileWriter::kTemporaryMark) - kRandomPart;
+  std::string stem = destination.filename().string();
+  if (stem.size() > room) {
+    stem.resize(room);
+    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+    if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
+  }
+  return (folder / ("." + stem + AtomicFileWriter::kTemporaryMark + "XXXXXX")).string();
+}
+
+void syncFolder(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {}
+AtomicFileWriter::AtomicFileWriter(std::string target)
+    : target_(std::move(target)), destination_(destinationOf(target_).string()) {}
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
@@ -37,14 +94,23 @@ void AtomicFileWriter::discard() {
 }
 
 IoStatus AtomicFileWriter::open() {
-  namespace fs = std::filesystem;
-  const fs::path target(target_);
-  if (target.filename().empty()) return failure("the name has no file part");
+  const fs::path destination(destination_);
+  if (destination.filename().empty()) return failure("the name has no file part");
   std::error_code error;
-  if (fs::is_directory(target, error)) return failure("a folder has that name");
-  // Hidden, unpredictable and created exclusively, beside the target so that the rename stays
-  // within one file system.
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const fs::file_status status = fs::status(destination, error);
+  if (fs::is_directory(status)) return failure("a folder has that name");
+  // The folder alone would allow replacing a file its owner made read-only.
+  if (fs::exists(status)) {
+    if ((status.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+        fs::perms::none)
+      return failure("the file is read-only");
+    if (::access(destination_.c_str(), W_OK) != 0) return failure(std::string("the file is read-only: ") + std::strerror(errno));
+  }
+  ignoreFileSizeSignal();
+  removeStaleTemporaries(destination.parent_path());
+  // Hidden, unpredictable and created exclusively, beside the file it replaces so that the
+  // rename stays within one file system.
+  const std::string pattern = temporaryPattern(destination);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -63,7 +129,7 @@ IoStatus AtomicFileWriter::open() {
 IoStatus AtomicFileWriter::commit() {
   if (!stream_) return failure("the file was not opened");
   struct stat existing {};
-  const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
+  const mode_t mode = ::stat(destination_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
   errno = 0;
   // Encoders do not all report failed writes (a full disk); the stream's error flag does.
   if (std::fflush(stream_) != 0 || std::ferror(stream_) || ::fsync(fileno(stream_)) != 0 ||
@@ -74,12 +140,13 @@ IoStatus AtomicFileWriter::commit() {
   }
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
-  if (closed != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (closed != 0 || ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
     const IoStatus status = failure(std::strerror(errno));
     discard();
     return status;
   }
   temporary_.clear();
+  syncFolder(destination_);
   return {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Writing a file so that readers see either the old file or the complete new one: the data goes
 // to a temporary file in the same folder, which is renamed over the target once it is complete.
+// A symbolic link is followed (the file it names is replaced, the link stays), a read-only file is
+// refused, and temporaries a killed save left behind are removed once they are a day old.
 #include "zal/io/io_status.h"
 
 #include <cstdio>
@@ -15,19 +17,22 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Creates the temporary file; stream() is valid after success.
+  // Creates the temporary file; stream() is valid after success. The pattern of the temporary
+  // names ends in kTemporaryMark and six random characters.
+  static constexpr const char* kTemporaryMark = ".zaltmp.";
   IoStatus open();
   std::FILE* stream() const { return stream_; }
 
-  // Flushes the data to disk, gives the file the target's permissions (0644 for a new file)
-  // and renames it into place.
+  // Flushes the data to disk, gives the file the target's permissions (0644 for a new file),
+  // renames it into place and flushes the folder.
   IoStatus commit();
 
  private:
   IoStatus failure(const std::string& what) const;
   void discard();
 
-  std::string target_;
+  std::string target_;       // as the caller named it, for messages
+  std::string destination_;  // the file replaced: the target, or what its links lead to
   std::string temporary_;
   std::FILE* stream_ = nullptr;
 };

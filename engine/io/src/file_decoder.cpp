@@ -3,6 +3,7 @@
 #include "exif_reader.h"
 #include "freeimage_support.h"
 #include "image_format.h"
+#include "image_header.h"
 #include "input_file.h"
 #include "orientation.h"
 #include "pixel_transfer.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace Zal::io::detail {
@@ -44,14 +46,16 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (format == FIF_UNKNOWN)
     return failure(kUnsupportedFormat, quoted(path) + " is not an image of a supported kind "
                                                       "(JPEG, BMP, GIF, PNG, TIFF, HDR, EXR or camera raw).");
+  if (IoStatus header = checkDeclaredPicture(path, format, options.maxPixels); !header.ok())
+    return {std::move(header), {}};
   MessageCapture messages;
   BitmapPtr bitmap(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? jpegLoadFlags(options) : 0));
+  // Decoders fill missing or corrupt data with grey or black and only warn.
+  if (messages.reportsDamage())
+    return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
   if (!bitmap)
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
-  // The JPEG decoder fills a missing end with grey and only warns.
-  if (format == FIF_JPEG && messages.contains("Premature end"))
-    return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated: " + messages.text());
   if (isCancelled(options)) return cancellation();
 
   DecodedImage decoded;
@@ -67,13 +71,22 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   return {{}, std::move(decoded)};
 }
 
+std::chrono::milliseconds rawTimeLimit(const std::string& path, const DecodeOptions& options) {
+  using std::chrono::seconds;
+  if (options.rawTimeLimitSeconds > 0) return seconds(options.rawTimeLimitSeconds);
+  std::error_code error;
+  const std::uintmax_t megabytes = std::filesystem::file_size(path, error) >> 20;
+  return seconds(60 + 2 * (error ? 0 : std::min<std::uintmax_t>(megabytes, 10'000)));
+}
+
 // The converter turns raw pixels upright itself; FreeImage reads only the metadata.
 DecodeResult decodeRaw(const std::string& path, const DecodeOptions& options) {
   DecodedImage decoded;
-  decoded.image = decodeCameraRaw(path, options.iconMode());
+  std::string error;
+  decoded.image = decodeCameraRaw(path, options.iconMode(), rawTimeLimit(path, options), options.cancel, error);
+  if (isCancelled(options)) return cancellation();
   if (decoded.image.empty())
-    return failure(kDecodeFailed, "Camera raw file " + quoted(path) +
-                                      " cannot be decoded: the raw converter (dcraw) gave no image.");
+    return failure(kDecodeFailed, "Camera raw file " + quoted(path) + " cannot be decoded: " + error + ".");
   decoded.originalSize = decoded.image.size();
   MessageCapture ignored;  // a file without readable metadata is still a picture
   const BitmapPtr metadata(FreeImage_Load(FIF_RAW, path.c_str(), FIF_LOAD_NOPIXELS));

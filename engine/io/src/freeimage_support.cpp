@@ -2,10 +2,14 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 
 namespace Zal::io::detail {
 
@@ -62,5 +66,16 @@ MessageCapture::MessageCapture() : previous_(currentSink) {
 }
 
 MessageCapture::~MessageCapture() { currentSink = previous_; }
+
+bool MessageCapture::reportsDamage() const {
+  // What the decoders say, lowered, when they fill in data they did not find.
+  static constexpr std::string_view kDamage[] = {
+      "premature end", "corrupt", "incomplete", "truncat", "read error", "unexpected end", "bad huffman",
+      "invalid", "parsing error", "data error", "crc error", "damaged", "not enough data", "short read"};
+  std::string lowered = text_;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return std::any_of(std::begin(kDamage), std::end(kDamage),
+                     [&](std::string_view part) { return lowered.find(part) != std::string::npos; });
+}
 
 }  // namespace Zal::io::detail

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace Zal::io::detail {
 
@@ -27,7 +26,8 @@ class MessageCapture {
   MessageCapture& operator=(const MessageCapture&) = delete;
 
   const std::string& text() const { return text_; }
-  bool contains(std::string_view part) const { return text_.find(part) != std::string::npos; }
+  // Whether a decoder said that data is missing or corrupt, while still giving a picture.
+  bool reportsDamage() const;
 
  private:
   std::string text_;

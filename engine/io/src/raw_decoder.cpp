@@ -40,9 +40,10 @@ const std::array<std::uint16_t, 65536>& srgbCurve() {
 
 }  // namespace
 
-cv::Mat decodeCameraRaw(const std::string& path, bool fast) {
-  std::unique_ptr<IplImage, ImageRelease> raw(
-      tarnwick::raw::readRawImage(path.c_str(), fast ? kFastQuality : kBestQuality, kSixteenBits, kCameraWhiteBalance));
+cv::Mat decodeCameraRaw(const std::string& path, bool fast, std::chrono::milliseconds timeLimit,
+                        const std::atomic<bool>* cancel, std::string& error) {
+  std::unique_ptr<IplImage, ImageRelease> raw(tarnwick::raw::readRawImage(
+      path.c_str(), fast ? kFastQuality : kBestQuality, kSixteenBits, kCameraWhiteBalance, {timeLimit, cancel}, error));
   if (!raw || raw->depth != IPL_DEPTH_16U || raw->nChannels != 3) return {};
   cv::Mat bgr;
   cv::cvtColor(cv::cvarrToMat(raw.get()), bgr, cv::COLOR_RGB2BGR);

@@ -3,6 +3,7 @@
 #include "align_pyramid.h"
 #include "rotate_by_shear.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -245,10 +246,15 @@ void CAlignmentTaskLDR::writeOutput() const {
 
 int alignLdr(LdrImage* ref, LdrImage* moving, LdrImage* out, int refineSteps, int searchRotation,
              LdrProgressFn progress) {
-  const AlignOptions options{refineSteps, searchRotation == 0};
+  // Beyond this many halvings the rotation step is far below a pixel at any picture size; a
+  // larger count would only keep the loop running.
+  constexpr int kMaxRefineSteps = 16;
+  const AlignOptions options{std::min(refineSteps, kMaxRefineSteps), searchRotation == 0};
   if (!ref || !moving || !out) return -1;
-  // Every plane that is read or written must exist, and moving must have ref's size.
+  // Every plane that is read or written must exist, and moving must have ref's size; out gets
+  // ref's size written into it, so a size it declares beforehand must be that one too.
   if (ref->width <= 0 || ref->height <= 0 || moving->width != ref->width || moving->height != ref->height) return -1;
+  if ((out->width != 0 || out->height != 0) && (out->width != ref->width || out->height != ref->height)) return -1;
   if (!ref->plane1 || !moving->plane0 || !moving->plane1 || !moving->plane2 || !out->plane0 || !out->plane1 ||
       !out->plane2)
     return -1;

@@ -127,3 +127,19 @@ TEST(ToneMap, OddInputsGiveAPictureForEveryMethod) {
 }
 
 }  // namespace
+
+namespace {
+
+// One pixel ten million times brighter than the rest must not take the whole range.
+TEST(ToneMap, OneVeryBrightPixelLeavesThePictureAlone) {
+  const cv::Mat& hdr = merged(kSets.front());
+  cv::Mat bright = hdr.clone();
+  bright.at<cv::Vec3f>(bright.rows / 2, bright.cols / 2) = cv::Vec3f(1e7f, 1e7f, 1e7f);
+  for (ToneMappingType type : kTypes) {
+    const double plain = cv::mean(toneMap(hdr, withType(type), {}))[1];
+    const double withOutlier = cv::mean(toneMap(bright, withType(type), {}))[1];
+    EXPECT_NEAR(withOutlier, plain, 0.05 * plain + 2) << "type " << int(type);
+  }
+}
+
+}  // namespace

@@ -13,7 +13,10 @@
 #include <opencv2/imgcodecs.hpp>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -324,6 +327,87 @@ TEST(SaveImageFile, AReadOnlyFolderLeavesTheExistingFileIntact) {
   EXPECT_NE(answer.find("Permission denied"), std::string::npos) << answer;
   EXPECT_EQ(readBytes(path), old);
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"photo.jpg"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveImageFile, ASymbolicLinkIsFollowedAndStaysALink) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.path() / "photos");
+  const std::string real = folder.file("photos/real.png");
+  writeBytes(real, "old contents");
+  const std::string link = folder.file("link.png");
+  std::filesystem::create_symlink("photos/real.png", link);
+  ASSERT_EQ(saveImageFile(link, photo(0.02)).code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(decodeBack(real).size(), photo(0.02).size());
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"link.png", "photos"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "photos"), {}), 1);
+}
+
+TEST(SaveImageFile, AReadOnlyFileIsRefusedAndKept) {
+  ScratchFolder folder;
+  const std::string path = folder.file("locked.png");
+  writeBytes(path, "old contents");
+  ::chmod(path.c_str(), 0444);
+  const Zal::io::IoStatus status = saveImageFile(path, photo(0.02));
+  EXPECT_EQ(status.code, Zal::io::kWriteFailed);
+  EXPECT_NE(status.message.find("read-only"), std::string::npos) << status.message;
+  EXPECT_EQ(readBytes(path), "old contents");
+}
+
+TEST(SaveImageFile, ANameAtTheFoldersLimitIsWrittenWithoutATemporaryLeft) {
+  ScratchFolder folder;
+  for (const std::string name : {std::string(246, 'n') + ".png", std::string(120, 'x') + "\xC3\xA9" + std::string(120, 'y') + ".png"}) {
+    const Zal::io::IoStatus status = saveImageFile(folder.file(name), photo(0.02));
+    EXPECT_EQ(status.code, 0) << status.message;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{name});
+    std::filesystem::remove(folder.file(name));
+  }
+}
+
+TEST(SaveImageFile, TemporariesOfKilledSavesAreRemovedOnceADayOld) {
+  ScratchFolder folder;
+  const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  const struct {
+    std::string name;
+    bool old;
+    bool removed;
+  } files[] = {
+      {".killed.png.zaltmp.AbC123", true, true},
+      {".running.png.zaltmp.XyZ789", false, false},  // perhaps a save in progress
+      {"user.zaltmp.AbC123", true, false},            // not hidden: the user's
+      {".other.png.zaltmp.AbC1234", true, false},     // not our pattern
+  };
+  for (const auto& f : files) {
+    writeBytes(folder.file(f.name), "partial");
+    if (f.old) std::filesystem::last_write_time(folder.file(f.name), twoDaysAgo);
+  }
+  ASSERT_EQ(saveImageFile(folder.file("new.png"), photo(0.02)).code, 0);
+  for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(folder.file(f.name)), !f.removed) << f.name;
+}
+
+// Run in a child: without the fix the file-size signal ends the process.
+TEST(SaveImageFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+  ScratchFolder folder;
+  const std::string path = folder.file("big.bmp");
+  const cv::Mat image = photo(0.3);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const Zal::io::IoStatus status = saveImageFile(path, image);
+    ::_exit(status.code == Zal::io::kWriteFailed && status.message.find(path) != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(folder.entries().empty());
 }
 
 }  // namespace

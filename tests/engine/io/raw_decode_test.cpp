@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,14 +23,18 @@ class FakeRawConverter : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(folder_.path() / "bin");
-    const std::string script = folder_.file("bin/dcraw");
-    writeBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + folder_.file("args") + "\"\ncat \"" +
-                           folder_.file("output") + "\"\n");
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    useScript("printf '%s\\n' \"$@\" > \"" + folder_.file("args") + "\"\ncat \"" + folder_.file("output") + "\"");
     savedPath_ = std::getenv("PATH");
     setenv("PATH", (folder_.file("bin") + ":/usr/bin:/bin").c_str(), 1);
   }
   void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
+
+  // Replaces the converter by a shell script with this body.
+  void useScript(const std::string& body) {
+    const std::string script = folder_.file("bin/dcraw");
+    writeBytes(script, "#!/bin/sh\n" + body + "\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
 
   std::vector<std::string> arguments() const {
     std::ifstream in(folder_.file("args"));
@@ -77,6 +84,81 @@ TEST_F(FakeRawConverter, AConverterGivingNoImageIsAClearFailure) {
   EXPECT_EQ(result.status.code, Zal::io::kDecodeFailed);
   EXPECT_NE(result.status.message.find(folder_.file("shot.nef")), std::string::npos) << result.status.message;
   EXPECT_TRUE(result.decoded.image.empty());
+}
+
+const std::string kTwoPixels = "P6\n2 1\n65535\n" + std::string(6, '\x10') + std::string(6, '\x20');
+
+TEST_F(FakeRawConverter, MessagesOnStandardErrorNeverBecomePixelsAndExplainAFailure) {
+  writeBytes(folder_.file("output"), kTwoPixels);
+  writeBytes(folder_.file("shot.nef"), "raw data");
+  const std::string output = "\"" + folder_.file("output") + "\"";
+  const struct {
+    std::string script;
+    bool decodes;
+    const char* says;
+  } cases[] = {
+      {"echo 'warn: odd maker notes' >&2\ncat " + output, true, ""},
+      {"head -c 20 " + output + "\necho warn >&2\ntail -c +21 " + output, true, ""},
+      {"cat " + output + "\necho warn >&2", true, ""},
+      {"echo 'shot.nef: Cannot decode file' >&2\nexit 1", false, "Cannot decode file"},
+  };
+  for (const auto& c : cases) {
+    useScript(c.script);
+    const Zal::io::DecodeResult result = Zal::io::decodeImageFile(folder_.file("shot.nef"));
+    if (c.decodes) {
+      ASSERT_EQ(result.status.code, 0) << c.script << ": " << result.status.message;
+      EXPECT_EQ(result.decoded.image.size(), cv::Size(2, 1));
+      EXPECT_EQ(result.decoded.image.at<cv::Vec3w>(0, 0), result.decoded.image.at<cv::Vec3w>(0, 0)[0] * cv::Vec3w(1, 1, 1))
+          << "a grey pixel, not message text";
+      EXPECT_LT(result.decoded.image.at<cv::Vec3w>(0, 0)[0], result.decoded.image.at<cv::Vec3w>(0, 1)[0]);
+    } else {
+      EXPECT_EQ(result.status.code, Zal::io::kDecodeFailed);
+      EXPECT_NE(result.status.message.find(c.says), std::string::npos) << result.status.message;
+    }
+  }
+}
+
+TEST_F(FakeRawConverter, AMissingConverterIsSaidAsSuch) {
+  writeBytes(folder_.file("shot.nef"), "raw data");
+  std::filesystem::remove(folder_.file("bin/dcraw"));
+  setenv("PATH", folder_.file("bin").c_str(), 1);
+  const Zal::io::DecodeResult result = Zal::io::decodeImageFile(folder_.file("shot.nef"));
+  EXPECT_EQ(result.status.code, Zal::io::kDecodeFailed);
+  EXPECT_NE(result.status.message.find("dcraw is not installed"), std::string::npos) << result.status.message;
+}
+
+// A converter that hangs or loops is stopped by the time limit or by a cancel; the bound only
+// tells ending from waiting for the converter, which would take minutes.
+TEST_F(FakeRawConverter, AConverterThatNeverEndsIsStoppedByTheTimeLimitOrACancel) {
+  writeBytes(folder_.file("shot.nef"), "raw data");
+  const struct {
+    std::string script;
+    bool cancel;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"exec sleep 600", false, Zal::io::kDecodeFailed, "took too long"},
+      {"printf 'P6\\n2 1\\n65535\\n'\nexec sleep 600", false, Zal::io::kDecodeFailed, "took too long"},
+      {"while :; do :; done", true, Zal::io::kCancelled, "cancelled"},
+      {"exec sleep 600", true, Zal::io::kCancelled, "cancelled"},
+  };
+  for (const auto& c : cases) {
+    useScript(c.script);
+    std::atomic<bool> cancel{false};
+    Zal::io::DecodeOptions options;
+    options.rawTimeLimitSeconds = c.cancel ? 600 : 1;
+    options.cancel = &cancel;
+    const auto start = std::chrono::steady_clock::now();
+    std::jthread canceller([&] {
+      if (!c.cancel) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      cancel = true;
+    });
+    const Zal::io::DecodeResult result = Zal::io::decodeImageFile(folder_.file("shot.nef"), options);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.script;
+    EXPECT_EQ(result.status.code, c.code) << c.script << ": " << result.status.message;
+    EXPECT_NE(result.status.message.find(c.says), std::string::npos) << result.status.message;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ struct DecodeOptions {
   // Called after each finished file with (files done, files in all), once with 0 before the
   // first. Calls are serialised but may come from the decoding threads.
   std::function<void(int done, int total)> progress;
+  // Files declaring more pixels than this are refused before decoding; 0 takes the larger of
+  // 250 megapixels and what the machine's memory allows.
+  std::uint64_t maxPixels = 0;
+  // The raw converter is stopped after this many seconds; 0 allows a minute plus two seconds per
+  // megabyte of the file.
+  int rawTimeLimitSeconds = 0;
 
   bool iconMode() const { return iconWidth > 0 && iconHeight > 0; }
 };
