@@ -10,7 +10,8 @@
 
 namespace faldrex {
 
-// Slot 0 the 8-bit source, slot 1 the record's own copy of the table.
+// Slot 0 the 8-bit source, slot 1 the record's own copy of the table. The tables are the full ones
+// of makeLinearizeTable and makeDelinearizeTable, which every sample indexes in range.
 using LinearizeArgs = NodeArgs<const IplImage*, LinearizeTable>;
 // Slot 0 the 16-bit source, slot 1 the record's own copy of the table. A copy of the record copies
 // the image pointer and the table.
