@@ -13,10 +13,6 @@ namespace faldrex {
 // Returns 0.
 int sepiaPixels(std::uint8_t* data, int rowExtra, int width, int height, int bytesPerPixel, int offset);
 
-// The colour effect's preset tone curve over every pixel of an 8-bit BGR image, in place; any
-// other image is left alone.
-void applyColorEffectCurve(IplImage* image);
-
 // Technicolor mixes for a colour map (through ptTechnicolor; a null map is ignored).
 void technicolorPreset1(ColorMap* map);
 void technicolorPreset2(ColorMap* map);
