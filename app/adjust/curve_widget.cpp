@@ -33,9 +33,14 @@ bool CCurveWidget::isCurvePointList(const QPolygonF& list)
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
             return false;
     }
-    if (list.last().x() <= 0 || list.last().y() <= 0)
+    const double width = list.last().x();
+    if (width <= 0 || list.last().y() <= 0)
         return false;
-    for (int i = 1; i < list.size() - 1; ++i) {
+    // Inputs outside the width would be confined onto the edges, where two of them could meet.
+    const int controls = list.size() - 1;
+    if (list.first().x() < 0 || list[controls - 1].x() > width)
+        return false;
+    for (int i = 1; i < controls; ++i) {
         if (!(list[i - 1].x() < list[i].x()))
             return false;
     }

@@ -28,8 +28,8 @@ public:
     // Emits nothing.
     bool setPoints(const QPolygonF& list);
 
-    // At least two control points of strictly increasing x, then a size entry of positive width
-    // and height; every coordinate finite.
+    // At least two control points of strictly increasing x within 0..width, then a size entry of
+    // positive width and height; every coordinate finite.
     static bool isCurvePointList(const QPolygonF& list);
 
     // Back to the identity curve. Emits nothing.

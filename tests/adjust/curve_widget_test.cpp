@@ -95,6 +95,8 @@ TEST_F(GuiTest, MalformedCurveListsAreRefused)
         {"negative height", {{0, 192}, {192, 0}, {192, -192}}},
         {"equal x", {{0, 192}, {50, 100}, {50, 90}, {192, 0}, {192, 192}}},
         {"decreasing x", {{0, 192}, {120, 100}, {60, 90}, {192, 0}, {192, 192}}},
+        {"input below zero", {{-20, 192}, {-5, 100}, {192, 0}, {192, 192}}},
+        {"input beyond the width", {{0, 192}, {150, 90}, {250, 0}, {192, 192}}},
         {"not a number", {{0, 192}, {nan, 100}, {192, 0}, {192, 192}}},
     };
     const Points kept{{0, 192}, {96, 40}, {192, 0}};
