@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 192}, {130, 192}, {192, 0}}, 1, {false, false}}),
     [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GuiTest, DisabledEditorIgnoresPointerButStillPaintsAndTracks)
+TEST_F(GuiTest, DisabledEditorIgnoresPointer)
 {
     CCurveWidget widget;
     widget.setPoints(curve(kThree));
