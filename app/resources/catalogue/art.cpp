@@ -509,4 +509,27 @@ Paint pickerCursor()
     return [](QPainter& p, QSize size) { drawPickerCursor(p, whole(size)); };
 }
 
+Paint curveField()
+{
+    // A dark field lifting a little towards the highlights, with faint tonal ramps along the
+    // input (bottom) and output (left) edges.
+    return [](QPainter& p, QSize size) {
+        const QRectF r = whole(size);
+        QLinearGradient field(r.bottomLeft(), r.topRight());
+        field.setColorAt(0, QColor(20, 20, 20));
+        field.setColorAt(1, QColor(38, 38, 38));
+        p.fillRect(r, field);
+
+        const qreal band = 3;
+        QLinearGradient input(r.left(), 0, r.right(), 0);
+        input.setColorAt(0, QColor(0, 0, 0, 90));
+        input.setColorAt(1, QColor(255, 255, 255, 90));
+        p.fillRect(QRectF(r.left() + 1, r.bottom() - band - 1, r.width() - 2, band), input);
+        QLinearGradient output(0, r.bottom(), 0, r.top());
+        output.setColorAt(0, QColor(0, 0, 0, 90));
+        output.setColorAt(1, QColor(255, 255, 255, 90));
+        p.fillRect(QRectF(r.left() + 1, r.top() + 1, band, r.height() - 2), output);
+    };
+}
+
 }  // namespace tarnwick::art

@@ -47,6 +47,7 @@ Paint comboArrow(State state);
 Paint checkBox(bool checked);
 Paint sizeGrip();
 Paint pickerCursor();
+Paint curveField();              // the tone-curve editor's square
 
 }  // namespace art
 }  // namespace tarnwick

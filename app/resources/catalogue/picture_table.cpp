@@ -117,7 +117,8 @@ std::vector<Picture> build()
         .add("Algorightm/handle_disbled.png", {12, 15}, art::sliderHandle(S::Disabled))
         .add("Algorightm/sliderback_disabled.png", {121, 15}, art::sliderGroove(false))
         .add("Algorightm/scrollBarHandle.png", {14, 48}, art::scrollHandle())
-        .add("Algorightm/mousePickerPen.png", {21, 21}, art::pickerCursor());
+        .add("Algorightm/mousePickerPen.png", {21, 21}, art::pickerCursor())
+        .add("Algorightm/curve.png", {192, 192}, art::curveField());
 
     // Image view: empty look, wait animation and progress panels.
     t.add("Other/ShowLeft.png", {227, 552}, art::emptyView())
