@@ -16,9 +16,12 @@ namespace wendle {
 namespace {
 
 // Sizes up to this one set their label in the pixel font.
-constexpr int kPixelFontLimit = 24;
+constexpr int kPixelFontLimit = 32;
 
 int scaled(int size, double fraction) { return static_cast<int>(std::lround(size * fraction)); }
+
+// Rows of band above and below a pixel-font label.
+int labelPadding(int size) { return size >= 32 ? 2 : 1; }
 
 // Every edge of the page, band and emblem falls on a whole pixel so no size gets blurred borders.
 struct Layout {
@@ -27,6 +30,7 @@ struct Layout {
   int line;                      // outline width
   QRect band;
   QRect emblem;
+  bool wideLetters = false;  // the pixel label has room for its wide M and W
 };
 
 Layout layoutFor(int size, const QString& label) {
@@ -40,10 +44,13 @@ Layout layoutFor(int size, const QString& label) {
 
   const int pageWidth = l.right - l.left;
   const bool pixelLabel = size <= kPixelFontLimit;
-  const int bandHeight = pixelLabel ? kPixelGlyphHeight + 2 : std::max(9, scaled(size, 0.2));
+  const int bandHeight = pixelLabel ? kPixelGlyphHeight + 2 * labelPadding(size) : scaled(size, 0.2);
   // About two thirds of the page, but never narrower than the pixel label needs.
   int bandWidth = scaled(pageWidth, 0.68);
-  if (pixelLabel) bandWidth = std::max(bandWidth, pixelTextWidth(label) + 2);
+  if (pixelLabel) {
+    l.wideLetters = pixelTextWidth(label, true) + 2 <= bandWidth;
+    bandWidth = std::max(bandWidth, pixelTextWidth(label, l.wideLetters) + 2);
+  }
   int bandTop = std::max(l.top + l.line + 1, scaled(size, 0.16));
   if (l.left + bandWidth > l.right - l.fold) bandTop = std::max(bandTop, l.top + l.fold + 1);
   l.band = QRect(l.left, bandTop, bandWidth, bandHeight);
@@ -200,8 +207,8 @@ QImage paintIcon(const GroupInfo& group, int size) {
     paintEmblem(p, l.emblem);
   }
   if (size <= kPixelFontLimit) {
-    const int x = l.band.left() + (l.band.width() - pixelTextWidth(label)) / 2;
-    drawPixelText(image, x, l.band.top() + 1, label, Qt::white);
+    const int x = l.band.left() + (l.band.width() - pixelTextWidth(label, l.wideLetters)) / 2;
+    drawPixelText(image, x, l.band.top() + labelPadding(size), label, l.wideLetters, Qt::white);
   }
   return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -2,7 +2,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace wendle {
 namespace {
@@ -10,6 +12,13 @@ namespace {
 struct Glyph {
   char letter;
   std::array<const char*, kPixelGlyphHeight> rows;
+
+  int width() const { return static_cast<int>(std::strlen(rows[0])); }
+};
+
+constexpr Glyph kWideGlyphs[] = {
+    {'M', {"X...X", "XX.XX", "X.X.X", "X...X", "X...X"}},
+    {'W', {"X...X", "X...X", "X.X.X", "XX.XX", "X...X"}},
 };
 
 // The letters and digits of the file-type labels.
@@ -27,28 +36,40 @@ constexpr Glyph kGlyphs[] = {
     {'2', {"XX.", "..X", ".X.", "X..", "XXX"}}, {'3', {"XX.", "..X", ".X.", "..X", "XX."}},
 };
 
-const Glyph* glyphOf(QChar c) {
+const Glyph* glyphOf(QChar c, bool wide) {
+  if (wide)
+    for (const Glyph& g : kWideGlyphs)
+      if (c == QLatin1Char(g.letter)) return &g;
   for (const Glyph& g : kGlyphs)
     if (c == QLatin1Char(g.letter)) return &g;
   return nullptr;
 }
 
-}  // namespace
+constexpr int kMissingWidth = 3;
 
-int pixelTextWidth(const QString& text) {
-  return text.isEmpty() ? 0 : text.size() * (kPixelGlyphWidth + 1) - 1;
+int advance(QChar c, bool wide) {
+  const Glyph* g = glyphOf(c, wide);
+  return (g ? g->width() : kMissingWidth) + 1;
 }
 
-void drawPixelText(QImage& image, int x, int y, const QString& text, QColor colour) {
+}  // namespace
+
+int pixelTextWidth(const QString& text, bool wide) {
+  int width = 0;
+  for (QChar c : text) width += advance(c, wide);
+  return std::max(0, width - 1);
+}
+
+void drawPixelText(QImage& image, int x, int y, const QString& text, bool wide, QColor colour) {
   const QRgb pixel = colour.rgba();
   for (QChar c : text) {
-    if (const Glyph* g = glyphOf(c)) {
+    if (const Glyph* g = glyphOf(c, wide)) {
       for (int row = 0; row < kPixelGlyphHeight; ++row)
-        for (int col = 0; col < kPixelGlyphWidth; ++col)
+        for (int col = 0; col < g->width(); ++col)
           if (g->rows[row][col] == 'X' && image.rect().contains(x + col, y + row))
             image.setPixel(x + col, y + row, pixel);
     }
-    x += kPixelGlyphWidth + 1;
+    x += advance(c, wide);
   }
 }
 

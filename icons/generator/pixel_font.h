@@ -8,13 +8,15 @@ class QImage;
 
 namespace wendle {
 
-inline constexpr int kPixelGlyphWidth = 3;
 inline constexpr int kPixelGlyphHeight = 5;
 
+// Letters are 3 pixels wide; `wide` sets M and W 5 wide where the space allows, which reads far
+// better than their squeezed forms.
+
 // Width in pixels of `text` set with one blank column between letters.
-int pixelTextWidth(const QString& text);
+int pixelTextWidth(const QString& text, bool wide);
 
 // Sets `text` with its top-left pixel at (x, y); characters the font lacks are left blank.
-void drawPixelText(QImage& image, int x, int y, const QString& text, QColor colour);
+void drawPixelText(QImage& image, int x, int y, const QString& text, bool wide, QColor colour);
 
 }  // namespace wendle
