@@ -1,0 +1,9 @@
+#include "wendle.h"
+
+CWendle::CWendle() = default;
+
+CWendle& CWendle::operator=(const CWendle&) { return *this; }
+
+int nWendle = 0;
+
+int fnWendle(void) { return 42; }
