@@ -114,6 +114,7 @@ TEST_F(ClientWorkersTest, SingleSixteenBitSourceIsToldOnlyOnTheFirstToneMappingO
 // default strengths, the same pixels an explicit choice of the Balancer gives. A single 8-bit
 // picture keeps the held method None.
 TEST_F(ClientWorkersTest, FirstPictureOfAnHdrDocumentIsTheBalancerAtItsDefaults) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   QTemporaryDir folder;
   const struct {
     const char* name;

@@ -3,6 +3,7 @@
 #include "bracket_fixture.h"
 #include "frame_set.h"
 #include "huge_pages.h"
+#include "support/photographs.h"
 #include "support/test_images.h"
 #include "zal_hdr/exposure.h"
 
@@ -91,6 +92,7 @@ void expectRecovered(const std::vector<cv::Mat>& frames, int k, const Motion& mo
 const Motion kMotions[] = {{"shift (+9, -5)", 9, -5, 0}, {"shift (-14, +7)", -14, 7, 0}, {"rotation 1.5 degrees", 0, 0, 1.5}};
 
 TEST(AlignFrames, RecoversShiftsAndRotationsOfAnyFrameToWithinAPixel) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const auto& set : tarnwick::testing::kBracketSets) {
     const std::vector<cv::Mat>& frames = zal_hdr_test::bracket(set);
     for (int k = 0; k < int(frames.size()); ++k)
@@ -102,6 +104,7 @@ TEST(AlignFrames, RecoversShiftsAndRotationsOfAnyFrameToWithinAPixel) {
 }
 
 TEST(AlignFrames, RecoversAMostlyClippedBrightestFrame) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const auto& set : tarnwick::testing::kBracketSets) {
     const std::vector<cv::Mat> frames = withClippedBrightest(set);
     for (const Motion& motion : kMotions) {

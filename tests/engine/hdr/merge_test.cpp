@@ -262,6 +262,7 @@ double largestStep(const cv::Mat& a, const cv::Mat& b, const cv::Mat& band) {
 }
 
 TEST(MergeAntiGhost, ChangesNothingVisibleOnAStillScene) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : kSets) {
     const std::vector<cv::Mat> frames = stillBracket(bracket(set)[1]);
     const cv::Mat with = zal_hdr_test::displayLevels(merge(frames, {false, true}));
@@ -277,6 +278,7 @@ TEST(MergeAntiGhost, ChangesNothingVisibleOnAStillScene) {
 
 // Around the removed object the merge passes into the untouched one without a visible step.
 TEST(MergeAntiGhost, LeavesNoSeamAroundARemovedObject) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const GhostScene scene = ghostScene();
   const cv::Mat with = merge(scene.frames, {false, true});
   const cv::Mat clean = merge(bracket("OldHouse"));

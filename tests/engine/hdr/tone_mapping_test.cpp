@@ -132,6 +132,7 @@ namespace {
 
 // One pixel ten million times brighter than the rest must not take the whole range.
 TEST(ToneMap, OneVeryBrightPixelLeavesThePictureAlone) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat& hdr = merged(kSets.front());
   cv::Mat bright = hdr.clone();
   bright.at<cv::Vec3f>(bright.rows / 2, bright.cols / 2) = cv::Vec3f(1e7f, 1e7f, 1e7f);

@@ -334,6 +334,7 @@ TEST(SaveImageFile, AReadOnlyFolderLeavesTheExistingFileIntact) {
 namespace {
 
 TEST(SaveImageFile, ASymbolicLinkIsFollowedAndStaysALink) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   std::filesystem::create_directory(folder.path() / "photos");
   const std::string real = folder.file("photos/real.png");
@@ -348,6 +349,7 @@ TEST(SaveImageFile, ASymbolicLinkIsFollowedAndStaysALink) {
 }
 
 TEST(SaveImageFile, AReadOnlyFileIsRefusedAndKept) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string path = folder.file("locked.png");
   writeBytes(path, "old contents");
@@ -359,6 +361,7 @@ TEST(SaveImageFile, AReadOnlyFileIsRefusedAndKept) {
 }
 
 TEST(SaveImageFile, ANameAtTheFoldersLimitIsWrittenWithoutATemporaryLeft) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   for (const std::string name : {std::string(246, 'n') + ".png", std::string(120, 'x') + "\xC3\xA9" + std::string(120, 'y') + ".png"}) {
     const Zal::io::IoStatus status = saveImageFile(folder.file(name), photo(0.02));
@@ -369,6 +372,7 @@ TEST(SaveImageFile, ANameAtTheFoldersLimitIsWrittenWithoutATemporaryLeft) {
 }
 
 TEST(SaveImageFile, TemporariesOfKilledSavesAreRemovedOnceADayOld) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
   const struct {
@@ -391,6 +395,7 @@ TEST(SaveImageFile, TemporariesOfKilledSavesAreRemovedOnceADayOld) {
 
 // Run in a child: without the fix the file-size signal ends the process.
 TEST(SaveImageFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string path = folder.file("big.bmp");
   const cv::Mat image = photo(0.3);

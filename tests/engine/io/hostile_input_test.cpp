@@ -1,6 +1,7 @@
 // Crafted files that declare huge pictures, are cut short or damaged: each is refused with its
 // own message, quickly and without allocating the picture it declares.
 #include "zal/io/image_decoder.h"
+#include "support/photographs.h"
 #include "zal/io/image_encoder.h"
 
 #include "io_fixtures.h"
@@ -92,6 +93,7 @@ void expectRefused(const ScratchFolder& folder, const Case& c) {
 }
 
 TEST(HostileInput, PictureBombsAndDamagedFilesAreRefusedWithoutAllocatingThePicture) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat small = photo(0.05);
   const std::string jpeg = encoded(folder, "small.jpg", small);
@@ -117,6 +119,7 @@ TEST(HostileInput, PictureBombsAndDamagedFilesAreRefusedWithoutAllocatingThePict
 }
 
 TEST(HostileInput, AnOpenExrCutAnywhereIsRefusedAndEnds) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   cv::Mat radiance;
   photo(0.01).convertTo(radiance, CV_32FC3, 1.0 / 255);
@@ -131,6 +134,7 @@ TEST(HostileInput, AnOpenExrCutAnywhereIsRefusedAndEnds) {
 }
 
 TEST(HostileInput, AFileWithinTheLimitsStillDecodesAndALowerLimitRefusesIt) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const std::string path = folder.file("small.png");
   writeBytes(path, encoded(folder, "small.png", photo(0.05)));
@@ -145,6 +149,7 @@ TEST(HostileInput, AFileWithinTheLimitsStillDecodesAndALowerLimitRefusesIt) {
 // A fixed, seeded run of mutated small files of every format: each decode ends with a picture or
 // a failure code, never a crash or a hang, and never allocates much.
 TEST(HostileInput, MutatedFilesOfEveryFormatDecodeOrFail) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
   const cv::Mat small = photo(0.01);
   cv::Mat radiance;
