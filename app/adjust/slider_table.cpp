@@ -28,7 +28,7 @@ const char* const kNoise = "Noise Reduction";
 const char* const kAuto = "Auto Enhancement";
 
 // clang-format off
-const std::vector<SliderSpec> kTable = {
+const std::vector<SliderRow> kTable = {
     // section, caption, picture, slider, algorithm, position, min, max, default, page step, group, reset,
     // delivery, edit box, linked, shown, showMin, showMax, initial text, pattern
     {kToneMapping, "Strength", "strength.png", "horizontalSlider", EPA_LTB_STRENGTH, EPA_LTB_STRENGTH,
@@ -99,28 +99,28 @@ const std::vector<SliderSpec> kTable = {
 };
 // clang-format on
 
-bool isSignedHundred(const SliderSpec& spec)
+bool isSignedHundred(const SliderRow& slider)
 {
-    return spec.minimum == -100 && spec.maximum == 100;
+    return slider.minimum == -100 && slider.maximum == 100;
 }
 
-double range(const SliderSpec& spec)
+double range(const SliderRow& slider)
 {
-    return double(spec.maximum) - spec.minimum;
+    return double(slider.maximum) - slider.minimum;
 }
 
-std::optional<int> insideRange(const SliderSpec& spec, double v)
+std::optional<int> insideRange(const SliderRow& slider, double v)
 {
     const int value = int(std::trunc(v));
-    if (!std::isfinite(v) || value < spec.minimum || value > spec.maximum)
+    if (!std::isfinite(v) || value < slider.minimum || value > slider.maximum)
         return std::nullopt;
     return value;
 }
 
 // showMin or showMax as the variant type the edit boxes read.
-QVariant shownBound(const SliderSpec& spec, double bound)
+QVariant shownBound(const SliderRow& slider, double bound)
 {
-    switch (spec.shown) {
+    switch (slider.shown) {
     case Shown::Integer:
         return int(bound);
     case Shown::Decimal:
@@ -133,23 +133,23 @@ QVariant shownBound(const SliderSpec& spec, double bound)
 
 }  // namespace
 
-const std::vector<SliderSpec>& sliderTable()
+const std::vector<SliderRow>& sliderTable()
 {
     return kTable;
 }
 
-const SliderSpec* findSlider(const QString& objectName)
+const SliderRow* findSlider(const QString& objectName)
 {
-    for (const SliderSpec& spec : kTable) {
-        if (objectName == QLatin1String(spec.slider))
-            return &spec;
+    for (const SliderRow& row : kTable) {
+        if (objectName == QLatin1String(row.slider))
+            return &row;
     }
     return nullptr;
 }
 
-std::optional<int> waitProperty(const SliderSpec& spec)
+std::optional<int> waitProperty(const SliderRow& slider)
 {
-    switch (spec.delivery) {
+    switch (slider.delivery) {
     case Delivery::Release:
         return 1;
     case Delivery::LiveFirstRelease:
@@ -159,20 +159,20 @@ std::optional<int> waitProperty(const SliderSpec& spec)
     }
 }
 
-QVariant showMinProperty(const SliderSpec& spec)
+QVariant showMinProperty(const SliderRow& slider)
 {
-    return shownBound(spec, spec.showMin);
+    return shownBound(slider, slider.showMin);
 }
 
-QVariant showMaxProperty(const SliderSpec& spec)
+QVariant showMaxProperty(const SliderRow& slider)
 {
-    return shownBound(spec, spec.showMax);
+    return shownBound(slider, slider.showMax);
 }
 
-QString shownText(const SliderSpec& spec, int value)
+QString shownText(const SliderRow& slider, int value)
 {
-    const double mapped = (spec.showMax - spec.showMin) * (value - spec.minimum) / range(spec) + spec.showMin;
-    switch (spec.shown) {
+    const double mapped = (slider.showMax - slider.showMin) * (value - slider.minimum) / range(slider) + slider.showMin;
+    switch (slider.shown) {
     case Shown::Integer:
         return QString::number(int(std::trunc(mapped)));
     case Shown::Decimal:
@@ -180,31 +180,31 @@ QString shownText(const SliderSpec& spec, int value)
     case Shown::Itself:
         break;
     }
-    if (isSignedHundred(spec))
+    if (isSignedHundred(slider))
         return QString::number(value);
-    return QString::number(int(std::trunc((value - spec.minimum) * 100.0 / range(spec))));
+    return QString::number(int(std::trunc((value - slider.minimum) * 100.0 / range(slider))));
 }
 
-std::optional<int> valueFromText(const SliderSpec& spec, const QString& text)
+std::optional<int> valueFromText(const SliderRow& slider, const QString& text)
 {
     bool ok = false;
-    if (spec.shown == Shown::Decimal) {
+    if (slider.shown == Shown::Decimal) {
         const double f = text.toDouble(&ok);
-        if (!ok || f < spec.showMin || f > spec.showMax)
+        if (!ok || f < slider.showMin || f > slider.showMax)
             return std::nullopt;
         // The decimal ranges are proportional to their slider ranges (exposure x25, radius x100).
-        return insideRange(spec, f * (range(spec) / (spec.showMax - spec.showMin)));
+        return insideRange(slider, f * (range(slider) / (slider.showMax - slider.showMin)));
     }
     const int n = text.toInt(&ok);
     if (!ok)
         return std::nullopt;
-    if (spec.shown == Shown::Integer) {
-        const double product = range(spec) * (n - int(spec.showMin));  // exact: no int overflow
-        return insideRange(spec, product / (spec.showMax - spec.showMin) + spec.minimum);
+    if (slider.shown == Shown::Integer) {
+        const double product = range(slider) * (n - int(slider.showMin));  // exact: no int overflow
+        return insideRange(slider, product / (slider.showMax - slider.showMin) + slider.minimum);
     }
-    if (isSignedHundred(spec))
-        return insideRange(spec, n);
-    return insideRange(spec, range(spec) * n / 100 + spec.minimum);
+    if (isSignedHundred(slider))
+        return insideRange(slider, n);
+    return insideRange(slider, range(slider) * n / 100 + slider.minimum);
 }
 
 QString inputPatternExpression(InputPattern pattern)

@@ -32,7 +32,7 @@ enum class Shown {
     Decimal,     // showMin/showMax are doubles: mapped linearly, up to six significant digits
 };
 
-struct SliderSpec {
+struct SliderRow {
     const char* section;     // section caption; "Auto Enhancement" is never shown
     const char* caption;
     const char* picture;     // the row's picture file, nullptr for none
@@ -56,25 +56,25 @@ struct SliderSpec {
 };
 
 // The table in the panel's order: visible sections first, then the hidden auto-enhancement sliders.
-const std::vector<SliderSpec>& sliderTable();
+const std::vector<SliderRow>& sliderTable();
 
 // The row of a slider, by its object name; nullptr when there is none.
-const SliderSpec* findSlider(const QString& objectName);
+const SliderRow* findSlider(const QString& objectName);
 
 // The dynamic property `wait`: 1 for release sliders, 0 for the blend slider, none otherwise.
-std::optional<int> waitProperty(const SliderSpec& spec);
+std::optional<int> waitProperty(const SliderRow& slider);
 
 // The dynamic properties `showMin` and `showMax` as int or double variants; invalid when the
 // slider has none.
-QVariant showMinProperty(const SliderSpec& spec);
-QVariant showMaxProperty(const SliderSpec& spec);
+QVariant showMinProperty(const SliderRow& slider);
+QVariant showMaxProperty(const SliderRow& slider);
 
 // The text the edit box shows for a slider value.
-QString shownText(const SliderSpec& spec, int value);
+QString shownText(const SliderRow& slider, int value);
 
 // The slider value for a typed text; none when the text is no number of the box's kind, lies
 // outside the shown range (decimal boxes) or converts to a value outside the slider's range.
-std::optional<int> valueFromText(const SliderSpec& spec, const QString& text);
+std::optional<int> valueFromText(const SliderRow& slider, const QString& text);
 
 // The regular expression of an input pattern, and a validator for it owned by parent.
 QString inputPatternExpression(InputPattern pattern);

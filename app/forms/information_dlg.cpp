@@ -25,7 +25,7 @@ CInformationDlg::~CInformationDlg() = default;
 
 void CInformationDlg::setMessage(int id)
 {
-    const tarnwick::MessageSpec* message = tarnwick::findMessage(id);
+    const tarnwick::MessageRow* message = tarnwick::findMessage(id);
     if (!message)
         return;
     m_messageId = id;

@@ -14,12 +14,12 @@ namespace {
 
 using namespace tarnwick::adjust;
 
-const SliderSpec& row(const char* slider)
+const SliderRow& row(const char* slider)
 {
-    const SliderSpec* spec = findSlider(QString::fromLatin1(slider));
-    if (!spec)
+    const SliderRow* found = findSlider(QString::fromLatin1(slider));
+    if (!found)
         throw std::runtime_error(std::string("no slider ") + slider);
-    return *spec;
+    return *found;
 }
 
 TEST(SliderTable, CoversEveryAdjustmentValueOnce)
@@ -28,7 +28,7 @@ TEST(SliderTable, CoversEveryAdjustmentValueOnce)
     ASSERT_EQ(table.size(), 28u);
     QSet<int> positions;
     QSet<QString> names;
-    for (const SliderSpec& s : table) {
+    for (const SliderRow& s : table) {
         positions << s.position;
         names << s.slider << s.lineEdit;
         // Only the colour-only sliders send no id of their own; every other one sends its position.
@@ -45,7 +45,7 @@ TEST(SliderTable, CoversEveryAdjustmentValueOnce)
 
 TEST(SliderTable, DefaultsSitInRangeAndMatchTheInitialTexts)
 {
-    for (const SliderSpec& s : sliderTable()) {
+    for (const SliderRow& s : sliderTable()) {
         EXPECT_LT(s.minimum, s.maximum) << s.slider;
         EXPECT_GE(s.defaultValue, s.minimum) << s.slider;
         EXPECT_LE(s.defaultValue, s.maximum) << s.slider;
@@ -66,7 +66,7 @@ TEST(SliderTable, DefaultsSitInRangeAndMatchTheInitialTexts)
 TEST(SliderTable, EachGroupHasOneResetButton)
 {
     std::map<int, QString> resetOfGroup;
-    for (const SliderSpec& s : sliderTable()) {
+    for (const SliderRow& s : sliderTable()) {
         auto [it, fresh] = resetOfGroup.emplace(s.group, s.resetButton);
         EXPECT_EQ(it->second, QString(s.resetButton)) << s.slider;
     }

@@ -213,9 +213,9 @@ Paint menuIcon(Glyph glyph)
     return [=](QPainter& p, QSize size) { drawGlyph(p, glyph, whole(size), kText); };
 }
 
-Paint message(const MessageSpec& spec)
+Paint message(const MessageRow& row)
 {
-    const MessageSpec m = spec;
+    const MessageRow m = row;
     return [m](QPainter& p, QSize size) {
         const QRectF r = whole(size);
         if (m.buttons == MessageButtons::None && m.id != 0) {

@@ -26,7 +26,7 @@ Paint iconButton(Glyph glyph, State state);                          // small sq
 Paint closeButton(State state);                                      // a dialog's corner close button
 Paint textButton(const QString& word, bool primary, State state);    // dialog buttons
 Paint menuIcon(Glyph glyph);
-Paint message(const MessageSpec& message);
+Paint message(const MessageRow& message);
 
 Paint dialogFace();                // the message box and save prompt
 Paint settingsFace();              // the preferences dialog with its labels

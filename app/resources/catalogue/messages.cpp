@@ -15,7 +15,7 @@ using I = MessageIcon;
 // emptylog.png carries the sentence about the empty log and emptysetting.png the one about removed
 // settings, so each picture says what its name promises; the presets section shows id 32 when
 // there is nothing left to remove.
-const std::array<MessageSpec, 33> kMessages{{
+const std::array<MessageRow, 33> kMessages{{
     {1, "WarningDlg/warning_savesuccess.png", kMessage, B::Ok, I::Tick, "The image has been saved successfully!"},
     {2, "WarningDlg/warning_savefail.png", kMessage, B::Ok, I::Warning, "Image save failed!"},
     {3, "WarningDlg/warning_processed.png", kMessage, B::Ok, I::Warning, "Image is being processed, please wait..."},
@@ -64,21 +64,21 @@ const std::array<MessageSpec, 33> kMessages{{
      "The parameter settings have already been removed!"},
 }};
 
-const MessageSpec kSavePrompt{0, "WarningDlg/warning_save.png", kMessage, B::None, I::Warning,
+const MessageRow kSavePrompt{0, "WarningDlg/warning_save.png", kMessage, B::None, I::Warning,
                               "Do you want to save the image?"};
 
 }  // namespace
 
-std::span<const MessageSpec> messages() { return kMessages; }
+std::span<const MessageRow> messages() { return kMessages; }
 
-const MessageSpec* findMessage(int id)
+const MessageRow* findMessage(int id)
 {
     if (id < 1 || id > static_cast<int>(kMessages.size()))
         return nullptr;
     return &kMessages[static_cast<size_t>(id - 1)];
 }
 
-const MessageSpec& savePromptMessage() { return kSavePrompt; }
+const MessageRow& savePromptMessage() { return kSavePrompt; }
 
 QString imagePath(const QString& relative) { return QStringLiteral(":/res/tarnwick/Images/") + relative; }
 

@@ -14,7 +14,7 @@ enum class MessageIcon { None, Warning, Tick, Cross, Stop };
 enum class MessageButtons { None, Ok, YesNo };
 
 // One message of the picture message box: the picture carries the sentence, the box only shows it.
-struct MessageSpec {
+struct MessageRow {
     int id;                  // InfoMessageId, 1 to 33
     const char* picture;     // below :/res/tarnwick/Images/
     QSize size;
@@ -24,13 +24,13 @@ struct MessageSpec {
 };
 
 // Every message of the box, in id order.
-std::span<const MessageSpec> messages();
+std::span<const MessageRow> messages();
 
 // The message of an id, or null for an id outside the table.
-const MessageSpec* findMessage(int id);
+const MessageRow* findMessage(int id);
 
 // The save prompt's question; its picture is drawn like a message.
-const MessageSpec& savePromptMessage();
+const MessageRow& savePromptMessage();
 
 // The resource path of a picture named relative to the images folder.
 QString imagePath(const QString& relative);

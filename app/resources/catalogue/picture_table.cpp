@@ -58,7 +58,7 @@ auto word(const char* w, bool primary)
 std::vector<Picture> build()
 {
     Table t;
-    for (const MessageSpec& m : messages())
+    for (const MessageRow& m : messages())
         t.add(m.picture, m.size, art::message(m));
     t.add(savePromptMessage().picture, savePromptMessage().size, art::message(savePromptMessage()));
 
