@@ -1,4 +1,5 @@
 #include "ipl_image.h"
+#include "node_eval.h"
 #include "pixel/core/auto_levels.h"
 #include "pixel/core/blend_node.h"
 #include "pixel/core/hsv_nodes.h"
@@ -14,22 +15,12 @@
 namespace faldrex {
 namespace {
 
+using testing::evalAt;
 using testing::IplPtr;
 using testing::makeImage;
 using testing::rawBytes;
 
 std::tuple<int, int, int> rgb(const PixelQ15& p) { return {p.r, p.g, p.b}; }
-
-// Begins a node and evaluates it at one pixel, as the run loop does.
-template <class Node, class Args>
-typename Node::Value evalAt(Args& args, int col, int row, Node node = {}) {
-  const PixelCursor cursor{col, row, 0, 0, 64, 64, col, row};
-  node.begin(args, cursor);
-  node.beginRow(args, cursor);
-  typename Node::Value out;
-  node.eval(out, args, cursor);
-  return out;
-}
 
 IplPtr onePixel(int b, int g, int r) {
   return makeImage(1, 1, IPL_DEPTH_8U, 3, [=](int, int, int c) { return c == 0 ? b : (c == 1 ? g : r); });

@@ -1,4 +1,5 @@
 #include "ipl_image.h"
+#include "tiles.h"
 #include "pixel/blend/blend_wrappers.h"
 #include "pixel/pipelines/texture.h"
 
@@ -13,6 +14,7 @@ using testing::IplPtr;
 using testing::makeImage;
 using testing::rawBytes;
 using testing::sampleAt;
+using testing::expectKernelTilesMatchWhole;
 
 constexpr int kW = 12, kH = 8;
 
@@ -184,43 +186,23 @@ TEST(MutiTextureEffect, MissingOrMismatchedImagesLeaveTheDestination) {
   EXPECT_EQ(rawBytes(dst.get()), before);
 }
 
-// Runs one kernel on the whole picture and on tiles of it with an EffectRegion.
-template <class Kernel>
-void expectTilesMatchWhole(const char* what, Kernel kernel) {
-  const int w = 29, h = 19;
-  IplPtr picture = makeImage(w, h, IPL_DEPTH_8U, 3, [](int x, int y, int c) { return (x * 9 + y * 14 + c * 70) % 230 + 10; });
-  IplPtr whole = makeImage(w, h);
-  ASSERT_EQ(kernel(picture.get(), whole.get(), nullptr), 0) << what;
-  IplPtr tiled = makeImage(w, h);
-  for (int y = 0; y < h; y += 7)
-    for (int x = 0; x < w; x += 11) {
-      const cv::Rect cell(x, y, std::min(11, w - x), std::min(7, h - y));
-      IplPtr tile = testing::fromMat(testing::asMat(picture.get())(cell).clone());
-      const EffectRegion region{picture.get(), x, y, w, h};
-      ASSERT_EQ(kernel(tile.get(), tile.get(), &region), 0) << what;  // in place
-      testing::asMat(tile.get()).copyTo(testing::asMat(tiled.get())(cell));
-    }
-  EXPECT_EQ(rawBytes(tiled.get()), rawBytes(whole.get())) << what;
-  EXPECT_NE(rawBytes(whole.get()), rawBytes(picture.get())) << what;
-}
-
 TEST(TextureEffects, TilesWithARegionGiveTheWholePicturesPixels) {
   IplPtr bgr = makeImage(13, 9, IPL_DEPTH_8U, 3, [](int x, int y, int c) { return (x * 19 + y * 31 + c * 50) % 256; });
   IplPtr bgra = makeImage(9, 13, IPL_DEPTH_8U, 4, [](int x, int y, int c) { return c == 3 ? (x * 29 + y * 7) % 256 : (x * 41 + y * 3 + c * 77) % 256; });
   for (int variant = 1; variant <= 11; ++variant) {
     IplImage* texture = (variant <= 5 || variant == 7) ? bgr.get() : bgra.get();
-    expectTilesMatchWhole(("texture " + std::to_string(variant)).c_str(), [&](IplImage* s, IplImage* d, const EffectRegion* r) {
+    expectKernelTilesMatchWhole(("texture " + std::to_string(variant)).c_str(), [&](IplImage* s, IplImage* d, const EffectRegion* r) {
       return applyTexture(s, d, texture, variant, r);
     });
   }
-  expectTilesMatchWhole("bw_texture", [&](IplImage* s, IplImage* d, const EffectRegion* r) { return applyBwTexture(s, d, bgr.get(), 1, r); });
+  expectKernelTilesMatchWhole("bw_texture", [&](IplImage* s, IplImage* d, const EffectRegion* r) { return applyBwTexture(s, d, bgr.get(), 1, r); });
   IplImage* images[][5] = {{bgra.get(), bgra.get(), bgr.get()},
                            {bgra.get(), bgr.get()},
                            {bgr.get(), bgr.get(), bgr.get()},
                            {bgr.get(), bgr.get(), bgr.get()},
                            {bgra.get(), bgra.get(), bgra.get(), bgra.get(), bgra.get()}};
   for (int variant = 1; variant <= 5; ++variant)
-    expectTilesMatchWhole(("muti_texture " + std::to_string(variant)).c_str(), [&](IplImage* s, IplImage* d, const EffectRegion* r) {
+    expectKernelTilesMatchWhole(("muti_texture " + std::to_string(variant)).c_str(), [&](IplImage* s, IplImage* d, const EffectRegion* r) {
       return applyMutiTexture(s, d, images[variant - 1], 5, variant, r);
     });
 }

@@ -26,4 +26,22 @@ void expectTilesMatchWhole(int width, int height, int depth, const RenderFn& ren
     }
 }
 
+void expectKernelTilesMatchWhole(const std::string& what, const KernelFn& kernel) {
+  const int w = 29, h = 19;
+  IplPtr picture = makeImage(w, h, IPL_DEPTH_8U, 3, [](int x, int y, int c) { return (x * 9 + y * 14 + c * 70) % 230 + 10; });
+  IplPtr whole = makeImage(w, h);
+  ASSERT_EQ(kernel(picture.get(), whole.get(), nullptr), 0) << what;
+  IplPtr tiled = makeImage(w, h);
+  for (int y = 0; y < h; y += 7)
+    for (int x = 0; x < w; x += 11) {
+      const cv::Rect cell(x, y, std::min(11, w - x), std::min(7, h - y));
+      IplPtr tile = fromMat(asMat(picture.get())(cell).clone());
+      const EffectRegion region{picture.get(), x, y, w, h};
+      ASSERT_EQ(kernel(tile.get(), tile.get(), &region), 0) << what;
+      asMat(tile.get()).copyTo(asMat(tiled.get())(cell));
+    }
+  EXPECT_EQ(rawBytes(tiled.get()), rawBytes(whole.get())) << what;
+  EXPECT_NE(rawBytes(whole.get()), rawBytes(picture.get())) << what;
+}
+
 }  // namespace faldrex::testing
