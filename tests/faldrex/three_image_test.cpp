@@ -246,6 +246,27 @@ TEST(ThreeImageSteps, TonedMonochromeReadsTheCurveOfWhiteForNegativeGreysUnlessF
   EXPECT_EQ(rgb(evalAt<TonedMono<Recall<4>, 3, 1, true>>(args, 0, 0)), rgb(mid));
 }
 
+TEST(ThreeImageSteps, TintAndDesaturationOfGreys) {
+  // The tint spreads green up and blue down by 0.15 of the distance from black or from white. The
+  // single-precision 0.15 lies a little above 0.15, so 8000 - 1200.00005 truncates to 6799.
+  struct Case {
+    int in, r, g, b;
+  };
+  const Case tints[] = {{0, 0, 0, 0}, {16384, 16384, 18822, 13945}, {32640, 32640, 32640, 32640}, {8000, 8000, 9200, 6799}};
+  for (const Case& c : tints) {
+    PixelQ15 out;
+    pxTintFromLightness(out, grey(c.in));
+    EXPECT_EQ(rgb(out), std::make_tuple(c.r, c.g, c.b)) << c.in;
+  }
+  // Moving a grey toward its own grey changes nothing, at the strengths of beattle and strumo.
+  for (const int k : {16384, 22938})
+    for (const int v : {0, 1, 128, 9999, 16384, 32640, 32767}) {
+      PixelQ15 out;
+      pxDesaturateKeepLightness(out, grey(v), k);
+      EXPECT_EQ(rgb(out), rgb(grey(v))) << v << " at " << k;
+    }
+}
+
 TEST(ThreeImageSteps, StrumoOverlaysItsCurvedPixelOnItself) {
   // Slots: source, the scratch of the store, the pixel under test.
   auto args = makeNodeArgs(Image{}, PixelQ15{}, PixelQ15{8192, 16384, 32640});
@@ -277,6 +298,169 @@ TEST(ThreeImageEffects, StrumoOneByHandWithATransparentLayer) {
   PixelQ15 d;
   pxDesaturateKeepLightness(d, a, 22938);
   expectEverywhere(dst.get(), stored(throughCurves(d, makeCurves_strumo_1b)), "strumo 1");
+}
+
+// The chains step by step on one pixel, each step written out with the pixel operations, for
+// uniform images (so every layer sample is the layer's colour).
+namespace by_hand {
+
+using Formula = int (*)(int, int, int);
+
+PixelQ15 mix(Formula f, const PixelQ15& a, const PixelQ15& b, int o) { return {f(a.r, b.r, o), f(a.g, b.g, o), f(a.b, b.b, o)}; }
+PixelQ15 curve(const PixelQ15& p, CurvePreset preset) { return throughCurves(p, preset); }
+PixelQ15 matrix(PixelQ15 p, const Matrix3Q15& m, int d = 0) {
+  pxMatrixApply(p, m);
+  return {p.r - d, p.g - d, p.b - d};
+}
+PixelQ15 clamp(const PixelQ15& p, int lo, int hi) {
+  const auto c = [=](int v) { return std::min(std::max(v, lo), hi); };
+  return {c(p.r), c(p.g), c(p.b)};
+}
+PixelQ15 add(const PixelQ15& a, const PixelQ15& b) { return mix(blend_add, a, b, 32768); }
+PixelQ15 desaturate(const PixelQ15& p, int k) {
+  PixelQ15 out;
+  pxDesaturateKeepLightness(out, p, k);
+  return out;
+}
+// The colour of a curved copy of g on g's own brightness.
+PixelQ15 chromaOn(const PixelQ15& g, CurvePreset preset, const PixelQ15& luma) {
+  return add(matrix(curve(g, preset), kChromaMatrix), luma);
+}
+
+const Matrix3Q15 kPervolMix = pxMonoMixMatrix(0.81f, 0.07f, 0.12f);
+const Matrix3Q15 kToneMix = pxMonoMixMatrix(-0.04f, 1.13f, -0.09f);
+const Matrix3Q15 kBeattleMix = pxMonoMixMatrix(0.98f, 0.68f, -0.66f);
+
+// Uniform layer colours and the Q15 coverage of their alpha bytes.
+struct Colour {
+  int b, g, r, a;
+  PixelQ15 q() const { return fromBytes(b, g, r); }
+  int alpha() const { return (a + (a >> 7)) << 7; }
+  int mask(int percent) const { return alpha() * percent / 100; }
+};
+constexpr Colour kSource{60, 130, 210, 255}, kLayer1{200, 90, 40, 170}, kLayer2{30, 180, 120, 200}, kLayer3{140, 70, 230, 90};
+const PixelQ15 s = kSource.q(), l1 = kLayer1.q(), l2 = kLayer2.q(), l3 = kLayer3.q();
+
+PixelQ15 glimmerBase() {
+  const PixelQ15 q = curve(mix(blend_opacity, s, l1, kLayer1.alpha()), makeCurves_glimmer_1a);
+  return curve(mix(blend_overlay, q, l2, 3276), makeCurves_glimmer_1b);
+}
+
+PixelQ15 pervolBase() {
+  PixelQ15 q = mix(blend_soft_light, clamp(s, 0, 32768), l1, 32768);
+  pxTintFromLightness(q, PixelQ15(q));
+  q = mix(blend_soft_light, mix(blend_multiply, q, s, 16384), s, 32768);
+  return curve(mix(blend_soft_light, curve(q, makeCurves_pervol_1a), l2, 32768), makeCurves_pervol_1b);
+}
+
+PixelQ15 tonedMono(const PixelQ15& p, bool floor) {
+  PixelQ15 g = matrix(p, kToneMix, 1966);
+  if (floor) g = clamp(g, 0, 32768);
+  return chromaOn(g, makeCurves_pervol_3, g);
+}
+
+PixelQ15 beattleBase() { return mix(blend_screen, curve(s, makeCurves_beattle_1a), l1, 32768); }
+
+PixelQ15 strumoBase() {
+  const PixelQ15 a = curve(s, makeCurves_strumo_1a);
+  return desaturate(mix(blend_soft_light, mix(blend_overlay, a, a, 32768), l1, kLayer1.alpha()), 22938);
+}
+
+PixelQ15 greyOf(const PixelQ15& p) { return grey(pxPixelLuma(p)); }
+
+struct Case {
+  const char* what;
+  std::function<int(IplImage* src, const std::array<IplImage*, 3>& layers, IplImage* dst)> run;
+  std::array<int, 3> channels;  // of the layers; 0: not passed
+  std::function<PixelQ15()> expected;
+};
+
+template <int Variant, int (*Apply)(IplImage*, IplImage*, IplImage*, IplImage*, IplImage*, int, const EffectRegion*)>
+int threeLayers(IplImage* src, const std::array<IplImage*, 3>& l, IplImage* dst) {
+  return Apply(src, l[0], l[1], l[2], dst, Variant, nullptr);
+}
+template <int Variant>
+int strumo(IplImage* src, const std::array<IplImage*, 3>& l, IplImage* dst) {
+  return applyStrumo(src, l[0], l[1], dst, Variant, nullptr);
+}
+
+const Case kCases[] = {
+    {"glimmer 1", threeLayers<1, applyGlimmer>, {4, 3, 3}, [] { return mix(blend_linear_burn, glimmerBase(), l3, 8192); }},
+    {"glimmer 2", threeLayers<2, applyGlimmer>, {4, 3, 4},
+     [] { return mix(blend_soft_light, glimmerBase(), l3, (16384 * kLayer3.alpha()) >> 15); }},
+    {"glimmer 3", threeLayers<3, applyGlimmer>, {4, 3, 4},
+     [] {
+       const PixelQ15 q = mix(blend_screen, glimmerBase(), PixelQ15{26112, 6528, 0}, 16384);
+       return curve(mix(blend_overlay, q, l3, kLayer3.alpha()), makeCurves_glimmer_3);
+     }},
+    {"glimmer 4", threeLayers<4, applyGlimmer>, {4, 3, 0}, [] { return curve(glimmerBase(), makeCurves_glimmer_4); }},
+    {"pervol 1", threeLayers<1, applyPervol>, {3, 3, 0},
+     [] {
+       const PixelQ15 q = pervolBase();
+       return mix(blend_opacity, q, clamp(matrix(q, kPervolMix), 0, 32768), 24576);
+     }},
+    {"pervol 2", threeLayers<2, applyPervol>, {3, 3, 0},
+     [] { return mix(blend_soft_light, pervolBase(), PixelQ15{32640, 32640, 26112}, 22937); }},
+    {"pervol 3", threeLayers<3, applyPervol>, {3, 3, 4},
+     [] { return mix(blend_overlay, tonedMono(pervolBase(), false), l3, (16384 * kLayer3.alpha()) >> 15); }},
+    {"beattle 1", threeLayers<1, applyBeattle>, {3, 4, 3},
+     [] {
+       const PixelQ15 b = beattleBase();
+       const PixelQ15 d = mix(blend_difference, b, curve(b, makeCurves_beattle_1b), kLayer2.mask(51));
+       return mix(blend_overlay, clamp(matrix(d, kBeattleMix, 1638), 0, 32768), l3, 16384);
+     }},
+    {"beattle 2", threeLayers<2, applyBeattle>, {3, 4, 0}, [] { return mix(blend_lighten, beattleBase(), l2, kLayer2.alpha()); }},
+    {"beattle 3", threeLayers<3, applyBeattle>, {3, 4, 0},
+     [] { return mix(blend_lighten, beattleBase(), curve(s, makeCurves_beattle_1b), kLayer2.mask(100)); }},
+    {"beattle 4", threeLayers<4, applyBeattle>, {3, 4, 0},
+     [] {
+       const PixelQ15 b = beattleBase(), d = desaturate(b, 16384);
+       return mix(blend_soft_light, chromaOn(d, makeCurves_beattle_4, greyOf(d)), curve(b, makeCurves_beattle_1b),
+                  kLayer2.mask(51));
+     }},
+    {"beattle 5", threeLayers<5, applyBeattle>, {3, 4, 3},
+     [] {
+       const PixelQ15 b = beattleBase();
+       const PixelQ15 q = mix(blend_dodge_sum, b, curve(b, makeCurves_beattle_5), kLayer2.mask(51));
+       return mix(blend_overlay, tonedMono(q, false), l3, 16384);
+     }},
+    {"strumo 1", strumo<1>, {4, 0, 0}, [] { return curve(strumoBase(), makeCurves_strumo_1b); }},
+    {"strumo 2", strumo<2>, {4, 0, 0},
+     [] { return curve(curve(strumoBase(), makeCurves_strumo_2a), makeCurves_strumo_2b); }},
+    {"strumo 3", strumo<3>, {4, 4, 0},
+     [] {
+       const PixelQ15 q = curve(curve(strumoBase(), makeCurves_strumo_2a), makeCurves_strumo_3);
+       return mix(blend_linear_dodge, q, l2, (13107 * kLayer2.alpha()) >> 15);
+     }},
+    {"strumo 4", strumo<4>, {4, 3, 0}, [] { return mix(blend_overlay, tonedMono(strumoBase(), true), l2, 16384); }},
+    {"strumo 5", strumo<5>, {4, 0, 0},
+     [] {
+       const PixelQ15 d = strumoBase();
+       const PixelQ15 r = clamp(chromaOn(d, makeCurves_strumo_5, greyOf(d)), 0, 32767);
+       const LutTable table = buildLevelsTable(pxMakeGammaLevels(20, 255, 1.3f));
+       return PixelQ15{pxLevelsTableLookup(table, r.r), pxLevelsTableLookup(table, r.g), pxLevelsTableLookup(table, r.b)};
+     }},
+};
+
+}  // namespace by_hand
+
+TEST(ThreeImageEffects, EveryVariantGivesItsChainOfStepsOnUniformImages) {
+  using namespace by_hand;
+  IplPtr src = flat(kSource.b, kSource.g, kSource.r);
+  const Colour colours[] = {kLayer1, kLayer2, kLayer3};
+  for (const Case& c : kCases) {
+    std::array<IplPtr, 3> owned;
+    std::array<IplImage*, 3> layers{};
+    for (int k = 0; k < 3; ++k) {
+      if (c.channels[k] == 0) continue;
+      const Colour& colour = colours[k];
+      owned[k] = flat(colour.b, colour.g, colour.r, c.channels[k] == 4 ? colour.a : -1, 5 + k, 3 + 2 * k);
+      layers[k] = owned[k].get();
+    }
+    IplPtr dst = makeImage(kW, kH);
+    ASSERT_EQ(c.run(src.get(), layers, dst.get()), 0) << c.what;
+    expectEverywhere(dst.get(), stored(c.expected()), c.what);
+  }
 }
 
 TEST(ThreeImageEffects, TilesWithARegionGiveTheWholePicturesPixels) {
