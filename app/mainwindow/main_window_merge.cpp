@@ -26,7 +26,6 @@ void CMainWindow::mergeFiles(QStringList files, bool align, bool antiGhost) {
   *started = connect(g_pIPClient, &Zal::CIPClient::resetOK, this, [this, started](int) {
     disconnect(*started);
     const QStringList sources = std::exchange(m_mergeFiles, {});
-    setProcessing();
     g_pIPClient->importImages(sources.join(QLatin1Char(';')), m_pAlignmentDlg->alignment(),
                               m_pAlignmentDlg->deghosting(), kMergeRequest, m_colorSpace, m_intent,
                               m_pRenderWidget->width(), m_pRenderWidget->height(), 0);

@@ -21,27 +21,29 @@ constexpr int kTickMs = 80;
 // Presses above this line move the frameless window.
 constexpr int kDragBandHeight = 30;
 
+// The filter entries, translated where they are shown.
 const char* const kFilters[] = {
-    "Images (*.jpg *.jpeg *.jpe *.bmp *.gif *.tif *.tiff *.png  *.crw *.cr2 *.nef *.nrw *.arw *.srf *.sr2 *.pef "
-    "*.orf *.rw2 *.raw *.raf *.dng *.mef *.rwl *.kdc *.fff)",
-    "JPEG files (*.jpg *.jpeg *.jpe)",
-    "Windows Bitmap files (*.bmp)",
-    "Compuserv GIFs (*.gif)",
-    "Tagged Image File Format (*.tif *.tiff)",
-    "Portable Network Graphics files (*.png)",
-    "Canon RAWs (*.crw *.cr2)",
-    "Nikon RAWs (*.nef *.nrw)",
-    "Sony RAWs (*.arw *.srf *.sr2)",
-    "Pentax RAWs (*.pef)",
-    "Olympus RAWs (*.orf)",
-    "Panasonic RAWs (*.rw2 *.raw)",
-    "Fuji RAWs (*.raf)",
-    "Digital Negative (*.dng)",
-    "Mamiya RAWs (*.mef)",
-    "Leica RAWs (*.rwl)",
-    "Kodak RAWs (*.kdc)",
-    "Hasselblad RAWs (*.fff)",
-    "Imacon RAWs (*.fff)",
+    QT_TRANSLATE_NOOP("CMergeHDRWidget",
+                      "Images (*.jpg *.jpeg *.jpe *.bmp *.gif *.tif *.tiff *.png  *.crw *.cr2 *.nef *.nrw *.arw *.srf "
+                      "*.sr2 *.pef *.orf *.rw2 *.raw *.raf *.dng *.mef *.rwl *.kdc *.fff)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "JPEG files (*.jpg *.jpeg *.jpe)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Windows Bitmap files (*.bmp)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Compuserv GIFs (*.gif)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Tagged Image File Format (*.tif *.tiff)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Portable Network Graphics files (*.png)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Canon RAWs (*.crw *.cr2)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Nikon RAWs (*.nef *.nrw)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Sony RAWs (*.arw *.srf *.sr2)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Pentax RAWs (*.pef)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Olympus RAWs (*.orf)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Panasonic RAWs (*.rw2 *.raw)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Fuji RAWs (*.raf)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Digital Negative (*.dng)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Mamiya RAWs (*.mef)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Leica RAWs (*.rwl)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Kodak RAWs (*.kdc)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Hasselblad RAWs (*.fff)"),
+    QT_TRANSLATE_NOOP("CMergeHDRWidget", "Imacon RAWs (*.fff)"),
 };
 
 // The text after the last dot of the file name, upper-cased; empty without a dot.

@@ -137,6 +137,8 @@ TEST_F(MergeChooserTest, TheOpenDialogStartsInTheFolderOfTheLastOpenedFile) {
     proposed = request.proposed;
     EXPECT_TRUE(request.filter.startsWith("Images (*.jpg *.jpeg *.jpe *.bmp"));
     EXPECT_TRUE(request.filter.endsWith(";; Hasselblad RAWs (*.fff);; Imacon RAWs (*.fff)"));
+    EXPECT_EQ(request.filter.count(";; "), 18);
+    EXPECT_FALSE(request.filter.contains("hdr", Qt::CaseInsensitive) || request.filter.contains("exr"));
     return tarnwick::SFileAnswer{};
   });
   chooser_->selectImagePushButton->click();
@@ -214,7 +216,9 @@ TEST_F(MergeChooserTest, ClosingDuringACheckAbandonsItsAnswers) {
   browse({picture("1.png", {48, 32}), picture("2.png", {48, 32})});
   chooser_->show();
   chooser_->startMergeHDRPushButton->click();
-  ASSERT_TRUE(waitFor([] { return g_pIPClient->isHDRIconBusy(); }));
+  // The first tick asks for the first size; its answer cannot arrive before events are processed.
+  ASSERT_TRUE(QMetaObject::invokeMethod(chooser_, "onWaitLoadImagesIcon"));
+  ASSERT_TRUE(g_pIPClient->isHDRIconBusy());
   chooser_->reject();
   EXPECT_FALSE(chooser_->isChecking());
   EXPECT_TRUE(allControlsEnabled(*chooser_));
