@@ -147,10 +147,11 @@ QStringList CMergeHDRWidget::askForFiles() {
 
 void CMergeHDRWidget::showChosenFiles() {
   updateButtons();
-  if (m_fileList.isEmpty()) return;
-  refreshFileList();
-  fileNamesListWidget->setCurrentRow(0);
-  m_currentRow = fileNamesListWidget->currentRow();
+  if (!m_fileList.isEmpty()) {
+    refreshFileList();
+    fileNamesListWidget->setCurrentRow(0);
+    m_currentRow = fileNamesListWidget->currentRow();
+  }
   linkCurrentRow(true);
 }
 
