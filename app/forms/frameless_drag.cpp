@@ -1,6 +1,8 @@
 #include "frameless_drag.h"
 
+#include <QBitmap>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWidget>
 
 namespace tarnwick {
@@ -17,6 +19,15 @@ void FramelessDrag::move(QWidget& window, const QMouseEvent& event) const
 {
     if (m_dragging)
         window.move(event.globalPos() - m_pressOffset);
+}
+
+void shapeToPicture(QWidget& window, const QPixmap& outline)
+{
+    if (outline.isNull())
+        return;
+    window.resize(outline.size());
+    const QBitmap alpha = outline.mask();
+    window.setMask(alpha.isNull() ? QRegion(outline.rect()) : QRegion(alpha));
 }
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <QPoint>
 
 class QMouseEvent;
+class QPixmap;
 class QWidget;
 
 namespace tarnwick {
@@ -20,5 +21,9 @@ private:
     QPoint m_pressOffset;
     bool m_dragging = false;
 };
+
+// Sizes a frameless window to its outline picture and cuts away the picture's transparent parts
+// (an opaque picture leaves the window rectangular). A null picture changes nothing.
+void shapeToPicture(QWidget& window, const QPixmap& outline);
 
 }  // namespace tarnwick

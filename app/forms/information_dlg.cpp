@@ -2,7 +2,6 @@
 
 #include "messages.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -47,14 +46,27 @@ void CInformationDlg::setMessage(int id)
 void CInformationDlg::showFace(const QString& picture)
 {
     widget->setStyleSheet(QStringLiteral("QWidget#widget{background-image: url(%1);}").arg(picture));
-    const QPixmap face(picture);
-    if (face.isNull())
-        return;
-    resize(face.size());
-    // An opaque picture has no alpha mask; its whole rectangle is the face then.
-    const QBitmap alpha = face.mask();
-    setMask(alpha.isNull() ? QRegion(face.rect()) : QRegion(alpha));
+    tarnwick::shapeToPicture(*this, QPixmap(picture));
 }
+
+void CInformationDlg::setDetail(const QString& detail)
+{
+    if (!m_detail) {
+        // Below the sentence, aligned with it (the sentence starts right of the message's badge).
+        m_detail = new QLabel(noteImageLabel);
+        m_detail->setGeometry(86, 80, noteImageLabel->width() - 86 - 20, 22);
+        m_detail->setStyleSheet(QStringLiteral("color: rgb(240, 156, 52);"));
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+        m_detail->setFont(font);
+    }
+    const QFontMetrics metrics(m_detail->font());
+    m_detail->setText(metrics.elidedText(detail, Qt::ElideMiddle, m_detail->width()));
+    m_detail->setToolTip(detail);
+    m_detail->setProperty("detail", detail);
+}
+
+QString CInformationDlg::detail() const { return m_detail ? m_detail->property("detail").toString() : QString(); }
 
 int CInformationDlg::exec() { return tarnwick::execModal(*this, *this); }
 

@@ -5,6 +5,7 @@
 #include "ui_information_dlg.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QString>
 
 // The program's message box: a picture that carries the message's sentence (chosen by an
@@ -22,6 +23,12 @@ public:
 
     // Runs the box modally (or lets the test hook answer it): 1 after Yes or OK, 0 otherwise.
     int exec() override;
+
+    // A line under the message's sentence that names what it is about (a file, for instance); the
+    // picture cannot carry it. Too long a line is shortened in the middle and shown whole as the
+    // tool tip.
+    void setDetail(const QString& detail);
+    QString detail() const;
 
     int messageId() const { return m_messageId; }
     const QString& text() const { return m_text; }
@@ -44,6 +51,7 @@ private:
     void showFace(const QString& picture);
 
     QString m_text;
+    QLabel* m_detail = nullptr;
     tarnwick::FramelessDrag m_drag;
     int m_messageId = 0;
 };

@@ -22,4 +22,13 @@ SFileAnswer chooseFile(QWidget* parent, const SFileRequest& request) {
   return answer;
 }
 
+QStringList chooseFiles(QWidget* parent, const SFileRequest& request) {
+  if (!hook()) return QFileDialog::getOpenFileNames(parent, request.caption, request.proposed, request.filter);
+  SFileRequest open = request;
+  open.save = false;
+  const SFileAnswer answer = hook()(open);
+  if (!answer.paths.isEmpty() || answer.path.isEmpty()) return answer.paths;
+  return {answer.path};
+}
+
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 // The file choosers of the main window, with a hook that answers them in tests.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,10 +16,12 @@ struct SFileRequest {
   QString proposed;
   QString filter;
 };
-// The chosen file (empty when cancelled) and the filter it was chosen under.
+// The chosen file (empty when cancelled) and the filter it was chosen under; a chooser of several
+// files answers with all of them in `paths` (a hook may answer a single file in `path` instead).
 struct SFileAnswer {
   QString path;
   QString selectedFilter;
+  QStringList paths = {};
 };
 using FileDialogHook = std::function<SFileAnswer(const SFileRequest&)>;
 
@@ -27,5 +30,8 @@ using FileDialogHook = std::function<SFileAnswer(const SFileRequest&)>;
 void setFileDialogHook(FileDialogHook hook);
 
 SFileAnswer chooseFile(QWidget* parent, const SFileRequest& request);
+
+// Asks for any number of existing files (`request.save` is ignored); empty when cancelled.
+QStringList chooseFiles(QWidget* parent, const SFileRequest& request);
 
 }  // namespace tarnwick

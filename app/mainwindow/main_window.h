@@ -67,6 +67,8 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   void setRotationAngle(int angle) { m_rotationAngle = angle; }
   void applyCut(QImage image, QVector<double> cut);
   int execEffectDialog();
+  // The Create-HDR chooser's hand-over: the exposures and the align and anti-ghost choices.
+  void mergeFiles(QStringList files, bool align, bool antiGhost);
   void saveForShare(const QString& path, int requestId);
 
   // The three states of the controls.
@@ -195,4 +197,6 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   bool m_savingHdr = false;
   // The file that the engine reset's answer opens.
   QString m_pendingFile;
+  // The exposures that the engine reset's answer merges.
+  QStringList m_mergeFiles;
 };

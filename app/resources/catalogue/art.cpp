@@ -374,19 +374,21 @@ Paint progressPanel()
 
 Paint waitFrame(int index)
 {
+    // Drawn for 34 pixels and scaled to the picture.
     return [=](QPainter& p, QSize size) {
+        const qreal k = size.width() / 34.0;
         const QPointF c(size.width() / 2.0, size.height() / 2.0);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(22, 22, 22, 225));
-        p.drawEllipse(c, 17, 17);
-        for (int k = 0; k < 8; ++k) {
-            const int age = (index - k + 8) % 8;
-            const qreal a = k * M_PI / 4 - M_PI / 2;
+        p.drawEllipse(c, 17 * k, 17 * k);
+        for (int i = 0; i < 8; ++i) {
+            const int age = (index - i + 8) % 8;
+            const qreal a = i * M_PI / 4 - M_PI / 2;
             const QPointF dir(qCos(a), qSin(a));
             QColor colour = age == 0 ? kAccent : kText;
             colour.setAlpha(age == 0 ? 255 : 200 - age * 22);
-            p.setPen(QPen(colour, 2.6, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(c + dir * 5.5, c + dir * 10.5);
+            p.setPen(QPen(colour, 2.6 * qMax(k, 0.8), Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(c + dir * 5.5 * k, c + dir * 10.5 * k);
         }
     };
 }
@@ -529,6 +531,96 @@ Paint curveField()
         output.setColorAt(0, QColor(0, 0, 0, 90));
         output.setColorAt(1, QColor(255, 255, 255, 90));
         p.fillRect(QRectF(r.left() + 1, r.top() + 1, band, r.height() - 2), output);
+    };
+}
+
+namespace {
+
+// A title band with a glyph and the window's title; presses on it move the frameless window.
+void titleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
+{
+    p.fillRect(QRectF(1, 2, size.width() - 2, height - 2), kWindow);
+    hline(p, height, size.width(), kShadow);
+    drawGlyph(p, glyph, QRectF(12, (height - 16) / 2 + 1, 16, 16), kAccent);
+    text(p, QRectF(36, 1, size.width() - 48, height), Qt::AlignVCenter, title, font(13, QFont::DemiBold), kText);
+}
+
+// The darker band that holds a dialog's buttons, from row `top` down.
+void buttonBand(QPainter& p, QSize size, qreal top)
+{
+    p.fillRect(QRectF(1, top, size.width() - 2, size.height() - top - 1), QColor(34, 34, 34));
+    hline(p, top, size.width(), kShadow);
+}
+
+void paintOptionBox(QPainter& p, const QRectF& box, bool checked, State state)
+{
+    QColor border = checked ? kAccentPressed : kTextDim;
+    QColor fill = checked ? kAccent : kRaised;
+    if (state == State::Hover) {
+        border = checked ? kAccent : kText;
+        fill = checked ? kAccentHover : kHover;
+    } else if (state == State::Pressed) {
+        border = kAccentPressed;
+        fill = checked ? kAccentPressed : kSunken;
+    }
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    if (checked)
+        drawGlyph(p, Glyph::Tick, box.adjusted(2, 2, -2, -2), kOnAccent);
+}
+
+}  // namespace
+
+Paint mergeChooserFace()
+{
+    return [](QPainter& p, QSize size) {
+        dialogPanel(p, size, kPanel);
+        const qreal w = size.width();
+        titleBand(p, size, 30, Glyph::Merge, QStringLiteral("Create HDR"));
+        text(p, QRectF(20, 44, 434, 30), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Two or more exposures of one scene, of one size and one format"), font(12), kTextDim);
+        // The list's frame; the list paints its own field inside.
+        p.setPen(QPen(kShadow, 1));
+        p.setBrush(QColor(45, 45, 45));
+        p.drawRect(QRectF(19.5, 78.5, 435, 126));
+        // The words of the two check boxes, right of their 18-pixel boxes.
+        const QFont words = font(12);
+        text(p, QRectF(260, 222, 76, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Align"), words, kText);
+        text(p, QRectF(363, 222, 90, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Anti-ghost"), words,
+             kText);
+        text(p, QRectF(20, 222, 200, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Merge options:"), words,
+             kTextDim);
+        buttonBand(p, size, 252);
+        p.fillRect(QRectF(w - 1, 0, 1, size.height()), kEdge);
+    };
+}
+
+Paint mergeOptionsFace()
+{
+    return [](QPainter& p, QSize size) {
+        dialogPanel(p, size, kPanel);
+        titleBand(p, size, 26, Glyph::Merge, QStringLiteral("Merge"));
+        buttonBand(p, size, 128);
+    };
+}
+
+Paint optionBox(bool checked, State state)
+{
+    return [=](QPainter& p, QSize size) {
+        const qreal side = 14;
+        paintOptionBox(p, QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side), checked, state);
+    };
+}
+
+Paint optionRow(bool checked, const QString& caption, State state)
+{
+    return [=](QPainter& p, QSize size) {
+        const qreal side = 14;
+        paintOptionBox(p, QRectF(2, (size.height() - side) / 2, side, side), checked, state);
+        const QColor colour = state == State::Hover ? Qt::white : kText;
+        text(p, QRectF(24, 0, size.width() - 24, size.height()), Qt::AlignLeft | Qt::AlignVCenter, caption, font(12),
+             colour);
     };
 }
 

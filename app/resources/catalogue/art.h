@@ -37,7 +37,7 @@ Paint programIcon();
 Paint barTile(bool topEdge);       // tiles of the bars, repeated along them
 Paint leftBar();
 Paint progressPanel();
-Paint waitFrame(int index);        // 0 to 7
+Paint waitFrame(int index);        // 0 to 7, at any square size
 Paint emptyView();
 Paint sliderHandle(State state);
 Paint sliderGroove(bool enabled);
@@ -48,6 +48,10 @@ Paint checkBox(bool checked);
 Paint sizeGrip();
 Paint pickerCursor();
 Paint curveField();              // the tone-curve editor's square
+Paint mergeChooserFace();        // the Create-HDR exposure chooser
+Paint mergeOptionsFace();        // the merge-options dialog
+Paint optionBox(bool checked, State state);                        // an 18 x 18 check box
+Paint optionRow(bool checked, const QString& caption, State state); // a check box with its words
 
 }  // namespace art
 }  // namespace tarnwick

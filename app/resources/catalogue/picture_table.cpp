@@ -67,8 +67,42 @@ std::vector<Picture> build()
         .states("WarningDlg/btnYes", {67, 23}, word("Yes", true), false)
         .states("WarningDlg/btnNo", {67, 23}, word("No", false), false)
         .states("WarningDlg/btnOk", {67, 23}, word("OK", true), false)
-        .states("WarningDlg/btnCacel", {67, 23}, word("Cancel", false), false)
-        .states("MergeHDRWidget/ok", {67, 23}, word("OK", true), false);
+        .states("WarningDlg/btnCacel", {67, 23}, word("Cancel", false), false);
+
+    // Create-HDR exposure chooser and merge-options dialog.
+    t.add("MergeHDRWidget/BG.png", {555, 298}, art::mergeChooserFace())
+        .add("Alignment/Alignment_bk.png", {555, 298}, art::mergeChooserFace())
+        .states("MergeHDRWidget/ok", {67, 23}, word("OK", true))
+        .states("MergeHDRWidget/cancel", {67, 23}, word("Cancel", false))
+        .states("MergeHDRWidget/browse", {76, 29}, word("Browse...", false))
+        .states("MergeHDRWidget/add", {76, 29}, word("Add", false))
+        .states("MergeHDRWidget/remove", {76, 29}, word("Remove", false))
+        .add("Alignment/ClearAll_default.png", {76, 28}, word("Clear all", false)(S::Normal))
+        .add("Alignment/ClearAll_pressed.png", {76, 28}, word("Clear all", false)(S::Pressed))
+        .add("Alignment/ClearAll_disabled.png", {76, 28}, word("Clear all", false)(S::Disabled))
+        .add("MergeHDRWidget/checkBox.png", {18, 18}, art::optionBox(false, S::Normal))
+        .add("MergeHDRWidget/checkBox_unchecked_default.png", {18, 18}, art::optionBox(false, S::Normal))
+        .add("MergeHDRWidget/checkBox_unchecked_hover.png", {18, 18}, art::optionBox(false, S::Hover))
+        .add("MergeHDRWidget/checked.png", {18, 18}, art::optionBox(true, S::Normal))
+        .add("MergeHDRWidget/checkBox_default.png", {18, 18}, art::optionBox(true, S::Normal))
+        .add("MergeHDRWidget/checkBox_hover.png", {18, 18}, art::optionBox(true, S::Hover))
+        .add("Alignment/checked.png", {18, 18}, art::optionBox(true, S::Pressed))
+        .add("Alignment/checkBox_pressed.png", {18, 18}, art::optionBox(true, S::Pressed))
+        .add("Alignment/align_background.png", {279, 173}, art::mergeOptionsFace());
+    for (int i = 0; i < 8; ++i)
+        t.add(QStringLiteral("MergeHDRWidget/Rings/0%1.png").arg(i + 1), {22, 22}, art::waitFrame(i));
+    const std::pair<const char*, const char*> options[] = {{"Alignment", "Align images"}, {"Ghost", "Remove ghosts"}};
+    for (const auto& [stem, caption] : options)
+        for (const bool on : {false, true})
+            for (const S state : {S::Normal, S::Hover})
+                t.add(QStringLiteral("Alignment/%1%2_%3.png")
+                          .arg(stem, on ? "On" : "Off", state == S::Hover ? "hover" : "default"),
+                      {140, 18}, art::optionRow(on, QString::fromUtf8(caption), state));
+    t.add("ToolBar/ok.png", {99, 28}, word("OK", true)(S::Normal))
+        .add("ToolBar/ok_pressed.png", {99, 28}, word("OK", true)(S::Pressed))
+        .add("ToolBar/Cancel.png", {99, 28}, word("Cancel", false)(S::Normal))
+        .add("ToolBar/Cancel_pressed.png", {99, 28}, word("Cancel", false)(S::Pressed))
+        .add("ToolBar/Cancel_disabled.png", {99, 28}, word("Cancel", false)(S::Disabled));
 
     // Menu icons.
     const std::pair<const char*, G> menu[] = {
