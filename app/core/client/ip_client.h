@@ -62,6 +62,9 @@ class CIPClient : public QObject {
   void importImages(const QString& paths, bool alignment, bool antiGhost, int requestId, int colorSpace, int intent,
                     int screenWidth, int screenHeight, int);
   void cancelImport();
+  // The next finished tone mapping is a new document's first: it reports whether the picture is a
+  // single 16-bit one.
+  void setFirstLoad() { firstToneMapping_ = true; }
   void runToneMapping(int requestId);
   void runImageEnhance(int requestId);
 
