@@ -191,7 +191,8 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   // The photo strip.
   void clearPhotoStrip();
   ActionLabel* addTile(const QString& path, bool list);
-  void selectTile(ActionLabel* tile);
+  // Adds the tile to the selection, with the selected look.
+  void markSelected(ActionLabel* tile);
   void classifyImageType(const QString& path);
   void setUpPanelForType();
   // Busy for the first photo of a new document: Undo and Redo off, panel disabled, wait animation.

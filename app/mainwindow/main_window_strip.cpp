@@ -72,7 +72,7 @@ ActionLabel* CMainWindow::addTile(const QString& path, bool list) {
   return tile;
 }
 
-void CMainWindow::selectTile(ActionLabel* tile) {
+void CMainWindow::markSelected(ActionLabel* tile) {
   m_selectedTiles.append(tile);
   tile->setStyleSheet(QLatin1String(ActionLabel::kSelectedStyle));
 }
@@ -116,7 +116,7 @@ void CMainWindow::onIPClientResetServerOK(int) {
   if (list) m_pDirLayout->addStretch(0);
   for (const QString& path : sources) {
     ActionLabel* tile = addTile(path, list);
-    if (kind == ESource::Merge) selectTile(tile);
+    if (kind == ESource::Merge) markSelected(tile);
     if (m_currentTile) continue;
     // The first photo: the panel is set up for it and the window waits for its import or merge.
     m_currentTile = tile;
@@ -125,7 +125,7 @@ void CMainWindow::onIPClientResetServerOK(int) {
     if (kind == ESource::Merge) {
       m_pAlgorithmsWidget->takeNextPreviewAsOriginal();
     } else {
-      selectTile(tile);
+      markSelected(tile);
       startImport(path);
     }
   }

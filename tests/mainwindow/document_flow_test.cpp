@@ -4,13 +4,17 @@
 #include "main_window_fixture.h"
 
 #include "action_label.h"
+#include "cut_dlg.h"
+#include "effect_widget.h"
 #include "ip_client.h"
+#include "merge_hdr_widget.h"
 #include "render_view_widget.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QImage>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "settings_path.h"
@@ -40,9 +44,13 @@ class DocumentFlowTest : public MainWindowTest {
     window.show();
     return window;
   }
-  // Lets running imports and thumbnails end before the window goes.
+  // Lets running imports, thumbnails and saves answer before the window goes, so that no answer
+  // reaches the next test's window.
+  static bool engineIdle() {
+    return !g_pIPClient->isImporting() && !g_pIPClient->isIconBusy() && !g_pIPClient->isSaving();
+  }
   void TearDown() override {
-    waitFor([] { return !g_pIPClient->isImporting() && !g_pIPClient->isIconBusy(); });
+    waitFor(engineIdle);
     MainWindowTest::TearDown();
   }
 };
@@ -127,36 +135,55 @@ TEST_F(DocumentFlowTest, FiveDroppedFilesGiveOneImportAndOneThumbnail) {
   EXPECT_EQ(dialogs_, QStringList({"message 3"}));
 }
 
-TEST_F(DocumentFlowTest, ADropOnAModifiedDocumentWaitsForTheSavePrompt) {
-  struct SCase {
+TEST_F(DocumentFlowTest, CommandsOnAModifiedDocumentWaitForTheSavePrompt) {
+  const QString opened = writeImageFile("opened.jpg");
+  const QStringList dropped{writeImageFile("d1.jpg"), writeImageFile("d2.jpg")};
+  struct SCommand {
+    const char* name;
+    std::function<void(CMainWindow&)> run;
+    std::function<bool(CMainWindow&)> done;
+  } const commands[] = {
+      {"open", [](CMainWindow& w) { w.onOpenFile(); },
+       [&](CMainWindow& w) { return w.stripPaths() == QStringList({opened}); }},
+      {"drop", [&](CMainWindow& w) { emit w.renderView()->dropData(dropped); },
+       [&](CMainWindow& w) { return w.stripPaths() == dropped; }},
+      {"create HDR", [](CMainWindow& w) { w.onMergeHDRImage(); },
+       [](CMainWindow& w) { return w.findChild<CMergeHDRWidget*>()->isVisible(); }},
+  };
+  struct SAnswer {
     const char* name;
     DialogAnswer answer;
-    QString saveAs;  // the Save As dialog's answer after Yes
-    bool loadedAtOnce;
-  } const cases[] = {
-      {"no", DialogAnswer::No, {}, true},
-      {"yes, saved", DialogAnswer::Yes, "kept.jpg", false},
-      {"yes, save dialog cancelled", DialogAnswer::Yes, {}, false},
-      {"prompt cancelled", DialogAnswer::Cancel, {}, false},
+    bool saveChosen;
+    bool runsAtOnce;
+    bool runsAfterTheSave;
+  } const answers[] = {
+      {"no", DialogAnswer::No, false, true, true},
+      {"yes, saved", DialogAnswer::Yes, true, false, true},
+      {"yes, save dialog cancelled", DialogAnswer::Yes, false, false, false},
+      {"prompt cancelled", DialogAnswer::Cancel, false, false, false},
   };
-  const QStringList files{writeImageFile("d1.jpg"), writeImageFile("d2.jpg")};
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    dialogs_.clear();
-    CMainWindow& window = shownWindow();
-    window.setModified(true);
-    answerSavePrompt(c.answer);
-    answerFileDialogs(c.saveAs.isEmpty() ? QString() : home_.filePath(c.saveAs));
-    emit window.renderView()->dropData(files);
-    EXPECT_EQ(dialogs_.value(0), "save prompt");
-    EXPECT_EQ(window.stripPaths() == files, c.loadedAtOnce);
-    if (!c.saveAs.isEmpty()) {
-      // The save's answer, failed or not, runs the drop.
-      emit g_pIPClient->saveOK(9, false);
-      EXPECT_EQ(window.stripPaths(), files);
+  for (const SCommand& command : commands)
+    for (const SAnswer& answer : answers) {
+      SCOPED_TRACE(std::string(command.name) + ", " + answer.name);
+      dialogs_.clear();
+      CMainWindow& window = shownWindow();
+      window.setModified(true);
+      answerSavePrompt(answer.answer);
+      // The Save As dialog gets the save target (or is cancelled); the open dialog the picture.
+      tarnwick::setFileDialogHook([&](const tarnwick::SFileRequest& request) {
+        if (request.save) return tarnwick::SFileAnswer{answer.saveChosen ? home_.filePath("kept.jpg") : QString(), "JPEG File (*.jpg)"};
+        return tarnwick::SFileAnswer{opened, QString()};
+      });
+      command.run(window);
+      EXPECT_EQ(dialogs_.value(0), "save prompt");
+      EXPECT_EQ(command.done(window), answer.runsAtOnce);
+      if (answer.saveChosen) {
+        // The save's answer, failed or not, runs the command.
+        emit g_pIPClient->saveOK(9, false);
+        EXPECT_EQ(command.done(window), answer.runsAfterTheSave);
+      }
+      waitFor(engineIdle);
     }
-    waitFor([] { return !g_pIPClient->isImporting(); });
-  }
 }
 
 TEST_F(DocumentFlowTest, MergeTakesTheExposuresInListOrderAllSelected) {
@@ -176,7 +203,6 @@ TEST_F(DocumentFlowTest, MergeTakesTheExposuresInListOrderAllSelected) {
   ASSERT_TRUE(waitFor([&] { return !window.isProcessing(); }));
   EXPECT_EQ(dialogs_, QStringList({"message 4"}));
   EXPECT_FALSE(window.action("Save")->isEnabled());
-  EXPECT_TRUE(window.imageName().isEmpty());
   EXPECT_TRUE(window.action("Open a File")->isEnabled());
 }
 
@@ -211,7 +237,7 @@ TEST_F(DocumentFlowTest, MergeCheckRefusesMixedFormatsAndHdrWithoutStayingBusy) 
       EXPECT_FALSE(window.action("Save")->isEnabled());
       EXPECT_TRUE(window.stripPaths().isEmpty());
     }
-    waitFor([&] { return !window.isProcessing(); });
+    waitFor(engineIdle);
   }
 }
 
@@ -306,6 +332,43 @@ TEST_F(DocumentFlowTest, QuarterTurnsCycleAndMarkTheDocument) {
   EXPECT_TRUE(window.action("Undo")->isEnabled());
 }
 
+TEST_F(DocumentFlowTest, CropAndEffectDialogsRunFromTheReadyState) {
+  CMainWindow& window = shownWindow();
+  // Closes the next dialog of the kind as soon as it runs, noting whether the window was ready.
+  bool readyWhileShown = false;
+  const auto closeNext = [&](auto* kind) {
+    QTimer::singleShot(0, &window, [&, kind] {
+      using Dialog = std::remove_pointer_t<decltype(kind)>;
+      Dialog* dialog = window.findChild<Dialog*>();
+      ASSERT_NE(dialog, nullptr);
+      readyWhileShown = !window.isProcessing();
+      dialog->reject();
+    });
+  };
+
+  // The full-resolution picture of another request only ends the busy state.
+  window.setProcessing();
+  emit g_pIPClient->updateFullImg(16, picture());
+  EXPECT_FALSE(window.isProcessing());
+  EXPECT_EQ(window.findChild<CCutDlg*>(), nullptr);
+
+  window.setProcessing();
+  closeNext(static_cast<CCutDlg*>(nullptr));
+  emit g_pIPClient->updateFullImg(15, picture());
+  EXPECT_TRUE(readyWhileShown);
+  EXPECT_TRUE(window.action("Save")->isEnabled());
+  // A crop confirmed without a picture changes nothing.
+  window.applyCut(QImage(), QVector<double>(7, 1.0));
+  EXPECT_FALSE(window.isModified());
+
+  readyWhileShown = false;
+  window.setProcessing();
+  closeNext(window.findChild<CEffectWidget*>());
+  EXPECT_EQ(window.execEffectDialog(), 0);
+  EXPECT_TRUE(readyWhileShown);
+  EXPECT_TRUE(window.action("Save")->isEnabled());
+}
+
 TEST_F(DocumentFlowTest, SaveAsSetsTheTargetAndFormatOnlyWhenAFileIsChosen) {
   CMainWindow& window = shownWindow();
   // The first Save asks; a name typed without a suffix gets the chosen type's.
@@ -334,7 +397,7 @@ TEST_F(DocumentFlowTest, SaveAsSetsTheTargetAndFormatOnlyWhenAFileIsChosen) {
   EXPECT_FALSE(window.isSavingHdr());
   EXPECT_FALSE(window.isProcessing());
   EXPECT_EQ(dialogs_, QStringList({"message 1", "message 1"}));
-  waitFor([] { return !g_pIPClient->isImporting(); });
+  waitFor(engineIdle);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ class CIPClient : public QObject {
   bool isImporting() const;
   bool isIconBusy() const;
   bool isHDRIconBusy() const;
+  // Whether a save of the main window or the sharing window is under way.
+  bool isSaving() const { return save_ != nullptr; }
   QImage getLDRCacheImage() const;
   void getLDRCacheSize(int& width, int& height) const;
   void getShareImageSize(int& width, int& height) const;
