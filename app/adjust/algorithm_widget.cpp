@@ -1,7 +1,10 @@
 #include "algorithm_widget.h"
 
+#include "ip_client.h"
 #include "main_window.h"
+#include "pipeline_command.h"
 #include "render_view_widget.h"
+#include "slider_table.h"
 
 #include <QVBoxLayout>
 
@@ -22,9 +25,15 @@ CAlgorithmWidget::CAlgorithmWidget(QWidget* parent, CMainWindow* mainWindow, CRe
   layout->addWidget(m_body);
 }
 
-void CAlgorithmWidget::getParameterValues(int*, QVector<QPoint>& curve) const {
-  // Every value stays at its neutral 0 until the panel has its controls.
-  curve << QPoint(0, 0) << QPoint(kCurveSize - 1, kCurveSize - 1) << QPoint(kCurveSize, kCurveSize);
+void CAlgorithmWidget::getParameterValues(int* values, QVector<QPoint>& curve) const {
+  // Until the panel has its controls, the document is what the engine renders now: the engine
+  // client's tone-mapping values and every other slider at its default position.
+  for (const tarnwick::adjust::SliderRow& row : tarnwick::adjust::sliderTable())
+    if (row.position >= 0) values[row.position] = row.defaultValue;
+  const Zal::CIPClient::HeldValues& held = g_pIPClient->heldValues();
+  for (int pid = EPA_TONEMAPPING; pid <= EPA_FTC_STRENGTH; ++pid) values[pid] = held[pid];
+  // The straight curve: editor y runs downwards, so it goes from the bottom left to the top right.
+  curve << QPoint(0, kCurveSize) << QPoint(kCurveSize, 0) << QPoint(kCurveSize, kCurveSize);
 }
 
 void CAlgorithmWidget::getToneMappingParams(int, QVector<int>& out) const { out.clear(); }

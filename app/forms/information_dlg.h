@@ -9,7 +9,7 @@
 #include <QString>
 
 // The program's message box: a picture that carries the message's sentence (chosen by an
-// InfoMessageId, 1 to 33) over OK or Yes and No.
+// InfoMessageId) over OK or Yes and No.
 class CInformationDlg : public QDialog, public Ui::InfomationDialog, public tarnwick::AnswerableDialog {
     Q_OBJECT
 

@@ -64,9 +64,10 @@ CMainWindow::CMainWindow(Zal::CBase* base, const QString&, QWidget* parent)
   connect(g_pIPClient, &Zal::CIPClient::saveOK, this, &CMainWindow::onIPClientSaveFile);
   connect(g_pIPClient, &Zal::CIPClient::loadFullOK, this, &CMainWindow::onLoadFullImageOK);
   connect(g_pIPClient, &Zal::CIPClient::updateFullImg, this, &CMainWindow::onIPClientUpdateFullImg);
-  // The cancelled import answers with its failure, the thumbnail with its picture or failure.
-  connect(g_pIPClient, &Zal::CIPClient::updateWorkingImg, this, &CMainWindow::completeCloseAfterImport);
-  connect(g_pIPClient, &Zal::CIPClient::updateIcon, this, &CMainWindow::completeCloseAfterIcon);
+  connect(g_pIPClient, &Zal::CIPClient::resetOK, this, &CMainWindow::onIPClientResetServerOK);
+  connect(g_pIPClient, &Zal::CIPClient::updateWorkingImg, this, &CMainWindow::onIPClientUpdateWorkingImg);
+  connect(g_pIPClient, &Zal::CIPClient::updatePreview, this, &CMainWindow::onIPClientUpdateResultImg);
+  connect(g_pIPClient, &Zal::CIPClient::updateIcon, this, &CMainWindow::onIPClientUpdateIcon);
 
   createChildren();
   createActions();
@@ -136,6 +137,7 @@ void CMainWindow::createChildren() {
   connect(m_pRenderWidget, &CRenderViewWidget::mouseStyleChange, m_pAlgorithmsWidget,
           &CAlgorithmWidget::setMousePickerEnabled);
   connect(m_pRenderWidget, &CRenderViewWidget::transMsg, m_pAlgorithmsWidget, &CAlgorithmWidget::onSetTempAndTint);
+  connect(m_pRenderWidget, &CRenderViewWidget::dropData, this, &CMainWindow::onDropUpdate);
   ui.m_horizontalLayout->setSpacing(0);
 }
 
@@ -245,6 +247,3 @@ void CMainWindow::cmdTimerLoop() {
   }
   getBase()->getConsole()->exec(line, nullptr, QVariant());
 }
-
-// Source thumbnails come with the photo strip; until a document has sources there is nothing to ask.
-void CMainWindow::iconTimerLoop() {}

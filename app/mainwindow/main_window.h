@@ -9,13 +9,18 @@
 #include <zal/shell_system.h>
 
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
+#include <QStringList>
 #include <QVector>
 
+class ActionLabel;
 class CAlgorithmWidget;
 class CAlignmentDlg;
 class CBatch;
+class CCutDlg;
 class CEffectWidget;
 class CInformationDlg;
 class CIsSave;
@@ -66,9 +71,10 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   int rotationAngle() const { return m_rotationAngle; }
   void setRotationAngle(int angle) { m_rotationAngle = angle; }
   void applyCut(QImage image, QVector<double> cut);
-  int execEffectDialog();
-  // The Create-HDR chooser's hand-over: the exposures and the align and anti-ghost choices.
+  // The exposure chooser's hand-over: the exposures (darkest first) become the document's sources,
+  // all selected, and are merged with the given choices once the engine client has been reset.
   void mergeFiles(QStringList files, bool align, bool antiGhost);
+  int execEffectDialog();
   void saveForShare(const QString& path, int requestId);
 
   // The three states of the controls.
@@ -79,6 +85,18 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
 
   void setImageName(const QString& name);
   const QString& imageName() const { return m_imageName; }
+
+  // The document's sources as the photo strip records them, for the merge and the document's name.
+  const QStringList& stripPaths() const { return m_stripPaths; }
+  // The selected tiles in strip order: a merge gets its exposures in this order.
+  const QList<ActionLabel*>& selectedTiles() const { return m_selectedTiles; }
+  ActionLabel* currentTile() const { return m_currentTile; }
+  const QStringList& thumbnailQueue() const { return m_thumbnailQueue; }
+  int requestIdBase() const { return m_requestIdBase; }
+  const QString& currentImagePath() const { return m_currentImagePath; }
+  const QString& imageType() const { return m_imageType; }
+  const QString& saveFilePath() const { return m_saveFilePath; }
+  bool save16Bit() const { return m_save16Bit; }
 
   // The action of a menu entry by its text; null when there is none.
   QAction* action(const QString& text) const;
@@ -115,6 +133,14 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   void onactEffect();
   void onactCrop();
   void onIPClientUpdateFullImg(int requestId, QImage image);
+  // The engine client's reset answer: the recorded source becomes the photo strip and is imported.
+  void onIPClientResetServerOK(int requestId);
+  void onIPClientUpdateWorkingImg(int requestId, int width, int height, int sourceWidth, int sourceHeight, int state,
+                                  const QString& text, bool single16Bit, const QString& exif1 = QString(),
+                                  const QString& exif2 = QString(), const QString& exif3 = QString(),
+                                  bool loaded = false);
+  void onIPClientUpdateResultImg(int requestId, const QImage& image);
+  void onIPClientUpdateIcon(int requestId, const QImage& image, int code, int sourceWidth, int sourceHeight);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +152,7 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   // the engine's console.
   void cmdTimerLoop();
   void iconTimerLoop();
+  void onDropUpdate(QStringList files);
 
  private:
   void createChildren();
@@ -151,6 +178,33 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   void rotateTo(int angle);
   // Opens a file chosen in the open dialog (empty path) or the given one.
   void openFile(const QString& path);
+  void reloadDroppedFiles();
+  // What every new document starts with: no effect, no crop, no rotation, no save target, an empty
+  // strip and a new thumbnail generation; then the engine client's reset, whose answer loads the
+  // recorded source.
+  void startNewDocument();
+  void advanceGeneration();
+  // Refuses paths the engine client's import would split at its ';' separator, with a message.
+  bool refuseSeparatorInNames(const QStringList& paths);
+  void showMessage(int id, const QString& text);
+
+  // The photo strip.
+  void clearPhotoStrip();
+  ActionLabel* addTile(const QString& path, bool list);
+  // Adds the tile to the selection, with the selected look.
+  void markSelected(ActionLabel* tile);
+  void classifyImageType(const QString& path);
+  void setUpPanelForType();
+  // Busy for the first photo of a new document: Undo and Redo off, panel disabled, wait animation.
+  void enterLoadingState();
+  void startImport(const QString& path);
+  void requestThumbnail(const QString& path);
+
+  // The merge of the selected tiles.
+  void mergeSelectedImages();
+  bool checkSelectedImages() const;
+  // The common end of a shown result: the view shows it and the window is ready again.
+  void showResult(const QImage& image);
 
   Ui::MainWindow ui;
   Zal::CCommandThread m_commandThread;
@@ -195,8 +249,24 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   QString m_saveFilePath;
   bool m_save16Bit = false;
   bool m_savingHdr = false;
-  // The file that the engine reset's answer opens.
+  // The load sources that the engine reset's answer takes, first non-empty one wins.
   QString m_pendingFile;
-  // The exposures that the engine reset's answer merges.
-  QStringList m_mergeFiles;
+  QStringList m_droppedFiles;
+  QStringList m_pendingDropList;
+  QStringList m_pendingMergeList;
+
+  QString m_currentImagePath;
+  QString m_imageType;
+  QString m_imageSuffix;
+  int m_workingState = 0;
+  QPointer<CCutDlg> m_cropDialog;
+
+  // Photo strip and thumbnail generations.
+  QStringList m_stripPaths;
+  QList<ActionLabel*> m_selectedTiles;
+  ActionLabel* m_currentTile = nullptr;
+  QStringList m_thumbnailQueue;
+  QList<bool> m_thumbnailLoaded;
+  int m_requestIdBase = 1000;
+  static constexpr int kRequestIdStep = 1000;
 };

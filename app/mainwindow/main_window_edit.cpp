@@ -1,4 +1,4 @@
-// Rotation, the crop and effect hand-over, saving and opening.
+// Rotation, the crop and effect hand-over, and saving.
 #include "main_window.h"
 
 #include "algorithm_values.h"
@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -27,6 +28,14 @@ const char* const kSaveFilter =
     "Tagged Image File Format (*.tif);;Tiff File 16-bit (*.tif);;HDR File (*.hdr)";
 
 QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+// The save worker writes the format its file name names; a name typed without a suffix gets the
+// suffix of the chosen file type.
+QString withFilterSuffix(const QString& path, const QString& filter) {
+  if (!QFileInfo(path).suffix().isEmpty()) return path;
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+  return m.hasMatch() ? path + '.' + m.captured(1) : path;
+}
 }  // namespace
 
 void CMainWindow::rotateTo(int angle) {
@@ -45,18 +54,6 @@ void CMainWindow::onRotateCounterClockwise() { rotateTo((m_rotationAngle + 90) %
 void CMainWindow::onactCrop() {
   setProcessing();
   g_pIPClient->setAlgorithmValue(EPA_FULL_IMAGE, 0, kFullImageRequest, false, false);
-}
-
-void CMainWindow::onIPClientUpdateFullImg(int requestId, QImage image) {
-  m_pRenderWidget->stopWait();
-  m_processing = false;
-  if (requestId == kFullImageRequest) {
-    auto* dialog = new CCutDlg(this);
-    dialog->setCutImage(image, 0, 0);
-    if (dialog->exec() == QDialog::Rejected) m_pRenderWidget->zoomToFit();
-  }
-  setReadyState();
-  m_pAlgorithmsWidget->setPanelEnabled(true);
 }
 
 void CMainWindow::applyCut(QImage image, QVector<double> cut) {
@@ -100,11 +97,12 @@ bool CMainWindow::onsaveFileAs() {
       tarnwick::chooseFile(this, {true, tr("Save File"), proposed, tr(kSaveFilter)});
   m_iconTimer->start();
   setEnabled(true);
+  // A cancelled dialog leaves the format of the next silent Save as it was.
+  if (answer.path.isEmpty()) return false;
   m_save16Bit = answer.selectedFilter == QLatin1String("Tiff File 16-bit (*.tif)");
   m_savingHdr = answer.selectedFilter == QLatin1String("HDR File (*.hdr)");
-  if (answer.path.isEmpty()) return false;
 
-  m_saveFilePath = answer.path;
+  m_saveFilePath = withFilterSuffix(answer.path, answer.selectedFilter);
   m_pRenderWidget->endColorPicker();
   settings.setValue(QStringLiteral("LastSavePath"), QFileInfo(answer.path).absolutePath());
   setBusyState();
@@ -131,42 +129,3 @@ void CMainWindow::onsaveFile() {
 }
 
 void CMainWindow::saveForShare(const QString& path, int requestId) { startSave(path, requestId, false); }
-
-void CMainWindow::onOpenFile() {
-  if (m_modified) {
-    askToSave(4, 0);
-    return;
-  }
-  openFile(QString());
-}
-
-void CMainWindow::openFile(const QString& given) {
-  QString path = given;
-  QSettings settings(settingsPath, QSettings::IniFormat);
-  settings.beginGroup(kSession);
-  if (path.isEmpty()) {
-    const QString last = settings.value(QStringLiteral("lastopenpath")).toString();
-    const QString folder = last.isEmpty() ? documentsFolder() : QFileInfo(last).absolutePath();
-    QStringList patterns;
-    for (const QStringList* list :
-         {&CRenderViewWidget::kLdrSuffixes, &CRenderViewWidget::kRawSuffixes, &CRenderViewWidget::kHdrSuffixes})
-      for (const QString& suffix : *list) patterns << "*." + suffix.toLower() << "*." + suffix;
-    setEnabled(false);
-    m_iconTimer->stop();
-    path = tarnwick::chooseFile(this, {false, tr("Open File"), folder,
-                                       tr("Image Files (%1)").arg(patterns.join(' '))})
-               .path;
-    m_iconTimer->start();
-    setEnabled(true);
-  }
-  if (path.isEmpty()) return;
-  settings.setValue(QStringLiteral("lastopenpath"), path);
-  settings.setValue(QStringLiteral("recentlyfileflag"), false);
-  m_pEffectWidget->resetEffect();
-  m_pRenderWidget->resetCut();
-  m_pRenderWidget->m_rotation = 0;
-  m_rotationAngle = 0;
-  m_savedOnce = false;
-  m_pendingFile = path;
-  g_pIPClient->reset(-1, QString(), 0);
-}

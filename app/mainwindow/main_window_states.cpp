@@ -116,6 +116,7 @@ void CMainWindow::runPendingAction(int, int action) {
       openFile(QString());
       break;
     case kPendingReload:
+      reloadDroppedFiles();
       break;
     case kPendingMerge:
       m_pMergeHDRWidget->onClearAll();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 
 namespace mainwindow_testing {
 
@@ -84,6 +85,14 @@ void MainWindowTest::answerFileDialogs(const QString& path, const QString& filte
     fileCaptions_ << request.caption;
     return tarnwick::SFileAnswer{path, filter};
   });
+}
+
+QString MainWindowTest::writeImageFile(const QString& name, QSize size) {
+  QImage picture(size, QImage::Format_RGB888);
+  picture.fill(QColor(120, 90, 60));
+  const QString path = home_.filePath(name);
+  picture.save(path);
+  return path;
 }
 
 bool MainWindowTest::waitFor(const std::function<bool()>& done) {

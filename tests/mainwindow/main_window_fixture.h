@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "modal_seam.h"
 
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -28,6 +29,8 @@ class MainWindowTest : public ::testing::Test {
   void answerSavePrompt(tarnwick::DialogAnswer prompt);
   // Answers file choosers with `path` (empty: cancelled) under `filter`, recording their captions.
   void answerFileDialogs(const QString& path, const QString& filter = "JPEG File (*.jpg)");
+  // Writes a small picture file named `name` into the temporary folder; returns its path.
+  QString writeImageFile(const QString& name, QSize size = QSize(64, 48));
   // Processes events until `done` holds or about 30 s have passed.
   static bool waitFor(const std::function<bool()>& done);
 

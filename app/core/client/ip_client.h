@@ -54,6 +54,8 @@ class CIPClient : public QObject {
   bool isImporting() const;
   bool isIconBusy() const;
   bool isHDRIconBusy() const;
+  // Whether a save of the main window or the sharing window is under way.
+  bool isSaving() const { return save_ != nullptr; }
   QImage getLDRCacheImage() const;
   void getLDRCacheSize(int& width, int& height) const;
   void getShareImageSize(int& width, int& height) const;
@@ -62,6 +64,9 @@ class CIPClient : public QObject {
   void importImages(const QString& paths, bool alignment, bool antiGhost, int requestId, int colorSpace, int intent,
                     int screenWidth, int screenHeight, int);
   void cancelImport();
+  // The next finished tone mapping is a new document's first: it reports whether the picture is a
+  // single 16-bit one.
+  void setFirstLoad() { firstToneMapping_ = true; }
   void runToneMapping(int requestId);
   void runImageEnhance(int requestId);
 

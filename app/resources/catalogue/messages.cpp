@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarnwick {
@@ -15,7 +16,8 @@ using I = MessageIcon;
 // emptylog.png carries the sentence about the empty log and emptysetting.png the one about removed
 // settings, so each picture says what its name promises; the presets section shows id 32 when
 // there is nothing left to remove.
-const std::array<MessageRow, 33> kMessages{{
+// Ids 1 to 33 are the box's long-standing messages; the program's own additions start at 40.
+const std::array<MessageRow, 34> kMessages{{
     {1, "WarningDlg/warning_savesuccess.png", kMessage, B::Ok, I::Tick, "The image has been saved successfully!"},
     {2, "WarningDlg/warning_savefail.png", kMessage, B::Ok, I::Warning, "Image save failed!"},
     {3, "WarningDlg/warning_processed.png", kMessage, B::Ok, I::Warning, "Image is being processed, please wait..."},
@@ -62,6 +64,8 @@ const std::array<MessageRow, 33> kMessages{{
     {32, "ParameterSetting/emptylog.png", kMessage, B::Ok, I::Warning, "The current log is already empty!"},
     {33, "ParameterSetting/emptysetting.png", kMessage, B::Ok, I::Warning,
      "The parameter settings have already been removed!"},
+    {40, "WarningDlg/warning_separator.png", kMessage, B::Ok, I::Warning,
+     "File names with a semicolon cannot be opened. Please rename the file."},
 }};
 
 const MessageRow kSavePrompt{0, "WarningDlg/warning_save.png", kMessage, B::None, I::Warning,
@@ -73,9 +77,8 @@ std::span<const MessageRow> messages() { return kMessages; }
 
 const MessageRow* findMessage(int id)
 {
-    if (id < 1 || id > static_cast<int>(kMessages.size()))
-        return nullptr;
-    return &kMessages[static_cast<size_t>(id - 1)];
+    const auto found = std::find_if(kMessages.begin(), kMessages.end(), [id](const MessageRow& m) { return m.id == id; });
+    return found == kMessages.end() ? nullptr : &*found;
 }
 
 const MessageRow& savePromptMessage() { return kSavePrompt; }

@@ -15,7 +15,7 @@ enum class MessageButtons { None, Ok, YesNo };
 
 // One message of the picture message box: the picture carries the sentence, the box only shows it.
 struct MessageRow {
-    int id;                  // InfoMessageId, 1 to 33
+    int id;                  // InfoMessageId: 1 to 33, and 40 for a file name with a semicolon
     const char* picture;     // below :/res/tarnwick/Images/
     QSize size;
     MessageButtons buttons;

@@ -1,0 +1,134 @@
+// tarnwick_screens FOLDER OUT: runs the real main window offscreen on the exposures in FOLDER (in
+// name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
+// brightness change and a save as JPEG, and writes a PNG of the whole window after each step, with
+// the saved picture, into OUT. Reviewers see the program with it without a desktop.
+#include "file_dialog_seam.h"
+#include "ip_client.h"
+#include "main_window.h"
+#include "modal_seam.h"
+#include "pipeline_command.h"
+#include "register_resources.h"
+#include "settings_path.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kWaitLimitMs = 180000;
+constexpr int kBrightness = 40;
+constexpr int kReleasedValueRequest = 3;
+
+const QStringList kExposureSuffixes{"*.jpg", "*.jpeg", "*.jpe", "*.png", "*.tif", "*.tiff", "*.bmp",
+                                    "*.JPG", "*.JPEG", "*.JPE", "*.PNG", "*.TIF", "*.TIFF", "*.BMP"};
+
+bool waitFor(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(kWaitLimitMs);
+  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// The window has finished a step once it is no longer busy and the engine has no import running;
+// a short settle lets the last preview reach the view.
+bool waitUntilReady(CMainWindow& window) {
+  const bool ready = waitFor([&] { return !window.isProcessing() && !g_pIPClient->isImporting(); });
+  QDeadlineTimer settle(400);
+  while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return ready;
+}
+
+bool photograph(CMainWindow& window, const QDir& out, const QString& name) {
+  window.repaint();
+  const QString path = out.filePath(name + QStringLiteral(".png"));
+  if (!window.grab().save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+int run(const QDir& folder, const QDir& out) {
+  const QStringList names = folder.entryList(kExposureSuffixes, QDir::Files, QDir::Name);
+  if (names.size() < 2) {
+    std::fprintf(stderr, "%s holds fewer than two exposures\n", qPrintable(folder.path()));
+    return 2;
+  }
+  QStringList exposures;
+  for (const QString& name : names) exposures << folder.absoluteFilePath(name);
+
+  // The message boxes (the saved-picture message) are answered with OK; the file choosers with
+  // the exposure to open and the file to save.
+  const tarnwick::ScopedModalHook messages([](QDialog&) { return tarnwick::DialogAnswer::Ok; });
+  QString nextFile;
+  QString nextFilter;
+  tarnwick::setFileDialogHook([&](const tarnwick::SFileRequest&) { return tarnwick::SFileAnswer{nextFile, nextFilter}; });
+
+  CMainWindow window(g_pIPClient->base(), QString(), nullptr);
+  window.resize(1440, 900);
+  window.show();
+  bool ok = waitUntilReady(window) && photograph(window, out, QStringLiteral("1_start"));
+
+  nextFile = exposures.first();
+  window.onOpenFile();
+  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("2_open"));
+
+  window.mergeFiles(exposures, true, true);
+  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("3_merge_default_tone_mapping"));
+
+  // A released brightness change, as the adjustment panel sends it.
+  window.setProcessing();
+  g_pIPClient->setAlgorithmValue(EPA_BRIGHTNESS, kBrightness, kReleasedValueRequest, false, false);
+  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("4_brightness"));
+
+  nextFile = out.filePath(QStringLiteral("5_saved.jpg"));
+  nextFilter = QStringLiteral("JPEG File (*.jpg)");
+  QFile::remove(nextFile);
+  window.onsaveFileAs();
+  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("5_save"));
+  if (!QFile::exists(nextFile)) {
+    std::fprintf(stderr, "the save wrote no file\n");
+    ok = false;
+  }
+  tarnwick::setFileDialogHook({});
+  window.setModified(false);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s FOLDER OUT\n", argv[0]);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
+  if (!folder.exists() || !QDir().mkpath(out.path())) {
+    std::fprintf(stderr, "no folder %s, or cannot make %s\n", argv[1], argv[2]);
+    return 2;
+  }
+  // The engine reads its configuration from the program folder; the settings stay in a folder of
+  // the run's own, so that the user's are never touched.
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  QTemporaryDir home;
+  settingsPath = home.filePath(QStringLiteral("tarnwick.ini"));
+  tarnwick::registerResources();
+  QFile style(QStringLiteral(":/res/tarnwick/StyleSheets/tarnwick.qss"));
+  if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromLatin1(style.readAll()));
+  g_pIPClient = new Zal::CIPClient(&app);
+  g_pIPClient->reset(-1, QString(), 0);
+  const int result = run(folder, out);
+  delete g_pIPClient;
+  g_pIPClient = nullptr;
+  return result;
+}
