@@ -48,4 +48,18 @@ void applyColor2(IplImage* src, IplImage* dst, int n, const EffectRegion* region
 // picture; variants 1 to 8, every other n runs variant 1.
 void applyTexture3(IplImage* src, IplImage* dst, IplImage* texture, int n, const EffectRegion* region);
 
+// The colour effect of variant 3 to 15 (others: the colour map's white balance alone). The region
+// is not used: the whole of src is rendered into dst. Returns 1.
+int applyColorEffect(IplImage* src, IplImage* dst, int variant, const EffectRegion* region);
+
+// Toned black-and-white and muted-colour looks 1 to 8 on the bytes; every other number runs 1. The
+// region is not used.
+void applyNewWb(IplImage* src, IplImage* dst, int variant, const EffectRegion* region);
+
+// Film-grain looks 1 to 3 (every other number runs 1) with a grain picture, and the two-texture
+// looks 1 to 4 (other numbers do nothing). The region reaches only the blends of the grain and
+// texture pictures, which are laid over the full picture. A missing picture skips its blend.
+void applyNoise(IplImage* src, IplImage* dst, IplImage* grain, int variant, const EffectRegion* region);
+void applyNoiseD(IplImage* src, IplImage* dst, IplImage* img1, IplImage* img2, int variant, const EffectRegion* region);
+
 }  // namespace faldrex
