@@ -1,5 +1,8 @@
 #include "fixtures.h"
 #include "fx/kernels.h"
+#include "pixel/core/channel_luts.h"
+#include "pixel/core/pixel.h"
+#include "pt/curve_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,23 @@ TEST(Color2, CharacteristicPixels) {
   for (const Case& c : cases) {
     IplPtr px = flat(1, 1, {c.in[0], c.in[1], c.in[2], -1});
     EXPECT_EQ(bgrAt(rendered(px.get(), color2(c.n)).get(), 0, 0), c.want) << c.n;
+  }
+}
+
+TEST(Color2, SingleCurveGradesToneTheLuma) {
+  IplPtr picture = colourful(16, 12);
+  for (const int n : {11, 12}) {
+    CurvePoints points;
+    pxColor2SingleCurve(n)(points);
+    const LutTable table = buildCurveTable(points);
+    IplPtr out = rendered(picture.get(), color2(n));
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const Bgr p = bgrAt(picture.get(), x, y);
+        const int luma = (9798 * (p[2] << 7) + 19234 * (p[1] << 7) + 3736 * (p[0] << 7)) >> 15;
+        const int v = pxClampQ15(pxLutLookup(table, luma)) >> 7;
+        ASSERT_EQ(bgrAt(out.get(), x, y), (Bgr{v, v, v})) << n << " at " << x << "," << y;
+      }
   }
 }
 
