@@ -16,15 +16,21 @@ std::uint8_t sepiaByte(const float (&w)[3], int a, int b, int c) {
 
 }  // namespace
 
-int sepiaPixels(std::uint8_t* data, int rowExtra, int width, int height, int bytesPerPixel, int offset) {
+void sepiaTone(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
   static constexpr float kRows[3][3] = {{0.393f, 0.769f, 0.189f}, {0.349f, 0.686f, 0.168f}, {0.272f, 0.534f, 0.131f}};
+  const int r0 = r, g0 = g, b0 = b;
+  r = sepiaByte(kRows[0], r0, g0, b0);
+  g = sepiaByte(kRows[1], r0, g0, b0);
+  b = sepiaByte(kRows[2], r0, g0, b0);
+}
+
+int sepiaPixels(std::uint8_t* data, int rowExtra, int width, int height, int bytesPerPixel, int offset) {
   if (!data || offset < 0 || offset + 3 > bytesPerPixel) return 0;
   const std::ptrdiff_t rowBytes = std::ptrdiff_t(bytesPerPixel) * width + rowExtra;
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) {
       std::uint8_t* px = data + rowBytes * r + std::ptrdiff_t(bytesPerPixel) * c + offset;
-      const int a = px[0], b = px[1], d = px[2];
-      for (int k = 0; k < 3; ++k) px[k] = sepiaByte(kRows[k], a, b, d);
+      sepiaTone(px[0], px[1], px[2]);
     }
   return 0;
 }

@@ -6,6 +6,10 @@
 
 namespace faldrex {
 
+// The sepia tone of one pixel: new red, green and blue from the old ones, each weighted sum capped
+// at 255 and truncated.
+void sepiaTone(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
+
 // A sepia tone in place on raw memory: height rows of width pixels of bytesPerPixel bytes, each
 // row followed by rowExtra bytes. The colour bytes of a pixel are red, green and blue at offset,
 // offset + 1 and offset + 2 (so offset 1 of a 4-byte pixel is alpha, red, green, blue); the other

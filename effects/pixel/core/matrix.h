@@ -8,6 +8,8 @@ namespace faldrex {
 // Every row the luma weights: the result is the pixel's luma in all three channels.
 inline constexpr Matrix3Q15 kGreyMatrix{{9798, 19234, 3736, 9798, 19234, 3736, 9798, 19234, 3736}};
 inline constexpr Matrix3Q15 kIdentityMatrix{{32768, 0, 0, 0, 32768, 0, 0, 0, 32768}};
+// Half the identity plus half the grey matrix: colours halfway to grey.
+inline constexpr Matrix3Q15 kHalfSaturation{{21283, 9617, 1868, 4899, 26001, 1868, 4899, 9617, 18252}};
 
 // Each output channel from the input values before the step, with 32-bit products and sums.
 inline void pxMatrixApply(PixelQ15& p, const Matrix3Q15& m) {

@@ -19,8 +19,7 @@ using TextureArgs = NodeArgs<const IplImage*, Matrix3Q15, AutoLevelsResult, cons
 using Scratch = CacheRecall<5>;
 using StoredT3 = CacheStore<LayerSampler<3, 4, 3>, 5>;
 
-// Half the identity plus half the grey matrix, and the plain average of the three channels.
-inline constexpr Matrix3Q15 kHalfSaturation{{21283, 9617, 1868, 4899, 26001, 1868, 4899, 9617, 18252}};
+// The plain average of the three channels.
 inline constexpr Matrix3Q15 kChannelAverage{{10923, 10923, 10922, 10923, 10923, 10922, 10923, 10923, 10922}};
 
 using C1 = ConstPixelNode<21716, 15934, 128>;

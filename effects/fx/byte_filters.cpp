@@ -1,0 +1,98 @@
+#include "fx/byte_filters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace faldrex {
+
+std::vector<int> gaussianWeights(float sigma) {
+  std::vector<float> w;
+  for (int i = 0; i < 45; ++i) {
+    const float v = std::exp(-float(i * i) / (2.0f * sigma * sigma)) / (2.5066299438476563f * sigma);
+    // The centre weight is always kept, so that even a very wide blur has a kernel.
+    if (i > 0 && v < 0.005f) break;
+    w.push_back(v);
+  }
+  float sum = w[0];
+  for (std::size_t i = 1; i < w.size(); ++i) sum += 2.0f * w[i];
+  std::vector<int> weights;
+  for (const float v : w) weights.push_back(int(v * 1024.0f / sum + 0.5f));
+  return weights;
+}
+
+void gaussianBlurRgb(const IplImage* src, IplImage* dst, float sigma) {
+  const std::vector<int> w = gaussianWeights(sigma);
+  const int reach = int(w.size()) - 1, width = src->width, height = src->height, n = src->nChannels;
+  const auto weight = [&](int k) { return w[std::size_t(k < 0 ? -k : k)]; };
+  // Vertical pass into a buffer of three bytes a pixel, whole, so that dst may be src.
+  std::vector<std::uint8_t> columns(std::size_t(width) * height * 3);
+  std::vector<int> sums(std::size_t(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    std::fill(sums.begin(), sums.end(), 512);
+    for (int k = -reach; k <= reach; ++k) {
+      const std::uint8_t* row = bytesAt(src, 0, std::clamp(y + k, 0, height - 1));
+      const int wk = weight(k);
+      for (int x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c) sums[std::size_t(x) * 3 + c] += wk * row[x * n + c];
+    }
+    std::uint8_t* out = columns.data() + std::size_t(y) * width * 3;
+    for (std::size_t i = 0; i < sums.size(); ++i) out[i] = std::uint8_t(clampByte(sums[i] >> 10));
+  }
+  // Horizontal pass from a row padded with its edge pixels.
+  std::vector<std::uint8_t> padded(std::size_t(width + 2 * reach) * 3);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = columns.data() + std::size_t(y) * width * 3;
+    for (int x = -reach; x < width + reach; ++x)
+      std::copy_n(row + std::clamp(x, 0, width - 1) * 3, 3, padded.data() + std::size_t(x + reach) * 3);
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* out = bytesAt(dst, x, y);
+      for (int c = 0; c < 3; ++c) {
+        int sum = 512;
+        for (int k = -reach; k <= reach; ++k) sum += weight(k) * padded[std::size_t(x + reach + k) * 3 + c];
+        out[c] = std::uint8_t(clampByte(sum >> 10));
+      }
+    }
+  }
+}
+
+void highPassRgb(const IplImage* src, IplImage* dst, float sigma, bool invert) {
+  const OwnedImage blurred = cloneImage(src);
+  gaussianBlurRgb(src, blurred.get(), sigma);
+  forEachPixel(src, [&](int x, int y) {
+    const std::uint8_t *s = bytesAt(src, x, y), *b = bytesAt(blurred.get(), x, y);
+    std::uint8_t* d = bytesAt(dst, x, y);
+    for (int c = 0; c < 3; ++c) {
+      const int v = clampByte(s[c] - b[c] + 128);
+      d[c] = std::uint8_t(invert ? 255 - v : v);
+    }
+  });
+}
+
+int softLight8(int b, int l) {
+  const int k = 2 * l - 255;
+  if (l > 127) return clampByte(b + ((k * (16 * int(std::sqrt(float(b))) - b) + 64) >> 8));
+  return clampByte(b + ((k * (b - ((b * b + 64) >> 8)) + 64) >> 8));
+}
+
+int overlay8(int b, int l) { return clampByte(b > 127 ? 2 * (b + l) - ((l * b) >> 7) - 255 : (l * b) >> 7); }
+
+int sixColourGrey(int r, int g, int b, const SixColourWeights& w) {
+  enum { kReds, kYellows, kGreens, kCyans, kBlues, kMagentas };
+  int primary, secondary, max, mid, min;
+  if (r >= g && r >= b) {
+    primary = kReds, max = r;
+    if (g >= b) secondary = kYellows, mid = g, min = b;
+    else secondary = kMagentas, mid = b, min = g;
+  } else if (g >= b) {
+    primary = kGreens, max = g;
+    if (r >= b) secondary = kYellows, mid = r, min = b;
+    else secondary = kCyans, mid = b, min = r;
+  } else {
+    primary = kBlues, max = b;
+    if (r >= g) secondary = kMagentas, mid = r, min = g;
+    else secondary = kCyans, mid = g, min = r;
+  }
+  return clampByte(min + (max - mid) * w[std::size_t(primary)] / 100 + (mid - min) * w[std::size_t(secondary)] / 100);
+}
+
+}  // namespace faldrex
