@@ -3,11 +3,12 @@
 #include "algorithm_widget.h"
 
 #include "curve_widget.h"
-#include "ip_client.h"
+#include "engine_requests.h"
 #include "main_window.h"
 #include "panel_constants.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 
 #include <algorithm>
@@ -19,8 +20,8 @@ namespace {
 // The image-enhance strength the engine gets on reset: none until the blend is first released.
 constexpr int kEnhanceUnset = -1;
 
-// The tone curve a reset sends and records: the identity in unit size.
-QVector<QPoint> unitIdentityCurve() { return {QPoint(0, 1), QPoint(1, 0), QPoint(1, 1)}; }
+// The tone curve a reset sends: the identity in unit size.
+QVector<QPoint> unitIdentityCurve() { return CParamHistory::unitIdentityCurve().toPolygon(); }
 
 // The group's sliders in the order of their adjustment positions.
 QVector<const SliderRow*> membersOf(int group) {
@@ -65,7 +66,7 @@ void CAlgorithmWidget::resetGroup(int group, bool widgetsOnly, bool record) {
     }
     if (group == kToneAdjustment) {
       ParamRecord curve = head;
-      for (const QPoint& p : unitIdentityCurve()) curve.curve << p;
+      curve.curve = CParamHistory::unitIdentityCurve();
       pushHistory(kGroupResetStep, m_curve, curve, true, false);
     }
   }
@@ -87,11 +88,10 @@ void CAlgorithmWidget::resetGroup(int group, bool widgetsOnly, bool record) {
 }
 
 void CAlgorithmWidget::sendGroupDefaults(int group, const QVector<const SliderRow*>& members) {
-  Zal::CIPClient* client = g_pIPClient;
   if (group == kAutoEnhancement) {
     m_mainWindow->setProcessing();
-    client->setAlgorithmValue(EPA_BLEND, 0, kReleasedRequest, false, true);
-    client->setAlgorithmValue(EPA_IE_STRENGTH, kEnhanceUnset, kReleasedRequest, false, false);
+    setAlgorithmValue(EPA_BLEND, 0, kReleasedRequest, false, true);
+    setAlgorithmValue(EPA_IE_STRENGTH, kEnhanceUnset, kReleasedRequest, false, false);
     return;
   }
   QVector<int> ids;
@@ -101,11 +101,11 @@ void CAlgorithmWidget::sendGroupDefaults(int group, const QVector<const SliderRo
     // Each strength is stored with its run switched off, then tone mapping runs once.
     m_mainWindow->setProcessing();
     for (const SliderRow* row : members) {
-      client->enableAlgorithm(row->position, false);
-      client->setAlgorithmValue(row->position, row->defaultValue, kReleasedRequest, false, false);
-      client->enableAlgorithm(row->position, true);
+      enableAlgorithm(row->position, false);
+      setAlgorithmValue(row->position, row->defaultValue, kReleasedRequest, false, false);
+      enableAlgorithm(row->position, true);
     }
-    client->runAlgorithm(EPA_TONEMAPPING, kReleasedRequest);
+    runAlgorithm(EPA_TONEMAPPING, kReleasedRequest);
     return;
   }
   const bool busy = group == kNoise;
@@ -113,12 +113,12 @@ void CAlgorithmWidget::sendGroupDefaults(int group, const QVector<const SliderRo
   if (busy) m_mainWindow->setProcessing();
   QVector<int> switched = ids;
   if (group == kToneAdjustment) switched << EPA_CURVE;
-  for (int id : switched) client->enableAlgorithm(id, false);
+  for (int id : switched) enableAlgorithm(id, false);
   for (const SliderRow* row : members)
-    if (sendsItself(*row)) client->setAlgorithmValue(row->position, row->defaultValue, request, false, false);
-  if (group == kToneAdjustment) client->setAlgorithmPoints(EPA_CURVE, unitIdentityCurve(), request, false);
-  for (int id : switched) client->enableAlgorithm(id, true);
-  client->runAlgorithm(EPA_PIPELINE_BEGIN, request);
+    if (sendsItself(*row)) setAlgorithmValue(row->position, row->defaultValue, request, false, false);
+  if (group == kToneAdjustment) setAlgorithmPoints(EPA_CURVE, unitIdentityCurve(), request, false);
+  for (int id : switched) enableAlgorithm(id, true);
+  runAlgorithm(EPA_PIPELINE_BEGIN, request);
 }
 
 void CAlgorithmWidget::resetToneMapping(bool widgetsOnly, bool record) { resetGroup(kToneMapping, widgetsOnly, record); }
@@ -135,14 +135,8 @@ void CAlgorithmWidget::resetVignettes(bool widgetsOnly, bool record) { resetGrou
 void CAlgorithmWidget::resetNoiseReduction(bool widgetsOnly, bool record) { resetGroup(kNoise, widgetsOnly, record); }
 
 void CAlgorithmWidget::resetCurve(bool widgetsOnly, bool record) {
-  if (!widgetsOnly && record) {
-    ParamRecord entry;
-    entry.group = kToneAdjustment;
-    entry.resetAfter = isMarked(reset[4]);
-    for (const QPoint& p : unitIdentityCurve()) entry.curve << p;
-    pushHistory(kCurveStep, m_curve, entry, false, false);
-  }
   m_curve->reset();
+  if (!widgetsOnly && record) pushCurveHistory(true);
   reset[5]->setEnabled(false);
   bool toneAtDefaults = true;
   for (const SliderRow* row : membersOf(kToneAdjustment)) toneAtDefaults &= slider(*row)->value() == 0;
@@ -163,4 +157,26 @@ void CAlgorithmWidget::enableCurveResetBt(bool released) {
   if (!released) return;
   reset[5]->setEnabled(true);
   reset[4]->setEnabled(true);
+}
+
+void CAlgorithmWidget::updateResetButtons() {
+  // At most one method's body stays shown.
+  QWidget* const bodies[] = {widget_2, widget_3, widget_5};
+  for (QWidget* shown : bodies) {
+    if (!shown->isVisibleTo(widget)) continue;
+    for (QWidget* other : bodies)
+      if (other != shown) other->hide();
+  }
+  if (NoneRadioButton->isChecked())
+    for (QWidget* body : bodies) body->hide();
+
+  const auto differs = [this](int group) {
+    for (const SliderRow* row : membersOf(group))
+      if (slider(*row)->value() != row->defaultValue) return true;
+    return false;
+  };
+  const bool userCurve = m_curve->points().size() != 2;
+  for (int group = kToneMapping; group <= kNoise; ++group)
+    resetButtonOfGroup(group)->setEnabled(differs(group) || (group == kToneAdjustment && userCurve));
+  reset[5]->setEnabled(userCurve);
 }

@@ -4,7 +4,7 @@
 #include "algorithm_widget.h"
 
 #include "curve_widget.h"
-#include "ip_client.h"
+#include "engine_requests.h"
 #include "main_window.h"
 #include "panel_constants.h"
 
@@ -68,7 +68,7 @@ void CAlgorithmWidget::onSliderValueChanged(int value, QObject* slider) {
   // Only the slider's own signal may be coalesced; program calls such as undo never are.
   const bool coalesce = slider == nullptr;
   QObject* source = slider ? slider : sender();
-  g_pIPClient->setAlgorithmValue(source->property("algorithm").toInt(), value, kLiveRequest, coalesce, false);
+  setAlgorithmValue(source->property("algorithm").toInt(), value, kLiveRequest, coalesce, false);
   if (!m_modified) {
     m_modified = true;
     m_mainWindow->updateCompareActions(true);
@@ -81,7 +81,7 @@ void CAlgorithmWidget::onWaitValueChanged(QObject* slider) {
   auto* source = qobject_cast<QSlider*>(slider ? slider : sender());
   const int value = source->value();
   m_mainWindow->setProcessing();
-  g_pIPClient->setAlgorithmValue(source->property("algorithm").toInt(), value, kReleasedRequest, false, false);
+  setAlgorithmValue(source->property("algorithm").toInt(), value, kReleasedRequest, false, false);
   markModifiedOnce();
   emit algValueChanged();
 }
@@ -94,8 +94,8 @@ void CAlgorithmWidget::onFirstCallBlendAlgorithmChanged() {
   setLiveSending(*rowOf(blend), true);
   markModifiedOnce();
   m_mainWindow->setProcessing();
-  g_pIPClient->setAlgorithmValue(EPA_BLEND, value, kReleasedRequest, false, true);
-  g_pIPClient->setAlgorithmValue(EPA_IE_STRENGTH, kFirstEnhanceStrength, kReleasedRequest, false, false);
+  setAlgorithmValue(EPA_BLEND, value, kReleasedRequest, false, true);
+  setAlgorithmValue(EPA_IE_STRENGTH, kFirstEnhanceStrength, kReleasedRequest, false, false);
 }
 
 void CAlgorithmWidget::setBlendWaitingForFirstRelease() {
@@ -125,7 +125,7 @@ void CAlgorithmWidget::toneMappingWidgetChange(bool checked, QObject* button) {
   m_currentBody = fromAddress<QWidget>(choice->property("widget"));
   if (m_currentBody) m_currentBody->show();
   m_mainWindow->setProcessing();
-  g_pIPClient->setAlgorithmValue(EPA_TONEMAPPING, type, kReleasedRequest, false, false);
+  setAlgorithmValue(EPA_TONEMAPPING, type, kReleasedRequest, false, false);
   if (!m_modified) {
     m_modified = true;
     m_mainWindow->setModified(true);
@@ -134,13 +134,17 @@ void CAlgorithmWidget::toneMappingWidgetChange(bool checked, QObject* button) {
 }
 
 void CAlgorithmWidget::onCurveStateChange(bool released, bool fromCode) {
-  const QVector<QPoint> list = curveList();
   if (released) {
+    // Releasing the editor on the curve already recorded sends nothing.
+    if (!pushCurveHistory(false)) {
+      emit algValueChanged();
+      return;
+    }
     for (int button : {5, 4})
       if (!isMarked(reset[button])) reset[button]->setEnabled(true);
-    g_pIPClient->setAlgorithmPoints(EPA_CURVE, list, kLiveRequest, false);
+    setAlgorithmPoints(EPA_CURVE, curveList(), kLiveRequest, false);
   } else {
-    g_pIPClient->setAlgorithmPoints(EPA_CURVE, list, kLiveRequest, !fromCode);
+    setAlgorithmPoints(EPA_CURVE, curveList(), kLiveRequest, !fromCode);
   }
   markModifiedOnce();
   emit algValueChanged();

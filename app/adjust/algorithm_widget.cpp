@@ -1,6 +1,7 @@
 #include "algorithm_widget.h"
 
 #include "curve_widget.h"
+#include "effect_widget.h"
 #include "ip_client.h"
 #include "main_window.h"
 #include "parameter_setting_log.h"
@@ -48,7 +49,16 @@ const SGroup kGroups[] = {
 
 CAlgorithmWidget::CAlgorithmWidget(QWidget* parent, CMainWindow* mainWindow, CRenderViewWidget* renderView,
                                    CEffectWidget* effectWidget)
-    : QWidget(parent), m_mainWindow(mainWindow), m_renderView(renderView), m_effectWidget(effectWidget) {
+    : QWidget(parent),
+      m_mainWindow(mainWindow),
+      m_renderView(renderView),
+      m_effectWidget(effectWidget),
+      m_history({[this] {
+                   int w = 0, h = 0;
+                   g_pIPClient->getLDRCacheSize(w, h);
+                   return CParamHistory::uncroppedCutValue(w, h, m_renderView->width(), m_renderView->height());
+                 },
+                 [this] { return m_imageMode == kLdrOrRawImage ? 0 : 1; }}) {
   setupUi(this);
   m_presets = new CParameterSettingLog(nullptr, this, Qt::FramelessWindowHint);
   horizontalLayout_58->addWidget(m_presets);
@@ -428,7 +438,6 @@ void CAlgorithmWidget::clearHistory() {
   mousePicker->setEnabled(true);
   endPickerMode();
   m_history.clear();
-  m_current = -1;
   m_mainWindow->setUndoEnabled(false);
   m_mainWindow->setRedoEnabled(false);
   m_modified = false;
@@ -436,33 +445,44 @@ void CAlgorithmWidget::clearHistory() {
   m_mainWindow->updateCompareActions(false);
 }
 
-bool CAlgorithmWidget::undo() {
-  if (m_current >= 0) --m_current;
-  applyCurrentStep();
-  return m_current < 0;
-}
-
-bool CAlgorithmWidget::redo() {
-  if (m_current + 1 < m_history.size()) ++m_current;
-  applyCurrentStep();
-  return m_current + 1 >= m_history.size();
+void CAlgorithmWidget::historyRecorded() {
+  m_mainWindow->setUndoEnabled(true);
+  m_mainWindow->setRedoEnabled(false);
 }
 
 bool CAlgorithmWidget::pushHistory(int kind, QObject* object, const ParamRecord& record, bool append,
                                    bool replaceCurrent) {
-  if (replaceCurrent && m_current >= 0) {
-    m_history[m_current] = {kind, object, record};
-  } else if (append && m_current >= 0) {
-    m_history.insert(m_current + 1, {kind, object, record});
-    ++m_current;
-  } else {
-    m_history.resize(m_current + 1);
-    m_history.append({kind, object, record});
-    m_current = m_history.size() - 1;
-  }
-  m_mainWindow->setUndoEnabled(true);
-  m_mainWindow->setRedoEnabled(false);
+  m_history.push({kind, object, record}, append, replaceCurrent);
+  historyRecorded();
   return true;
+}
+
+bool CAlgorithmWidget::pushCurveHistory(bool fromReset) {
+  ParamRecord record;
+  record.group = kToneAdjustment;
+  record.curve = m_curve->points() << QPointF(m_curve->width(), m_curve->height());
+  record.resetBefore = !fromReset;
+  record.resetAfter = fromReset ? isMarked(reset[4]) : true;
+  if (!m_history.pushCurve({kCurveStep, m_curve, record}, fromReset)) return false;
+  historyRecorded();
+  return true;
+}
+
+void CAlgorithmWidget::pushColorHistory(QVector<int> colour, bool resetBefore) {
+  ParamRecord record;
+  record.colour = colour;
+  record.resetBefore = resetBefore;
+  pushHistory(kColourStep, sliderOf(EPA_TEMP), record, false, false);
+}
+
+void CAlgorithmWidget::pushEffectHistory(QVector<int> effectStep) {
+  ParamRecord record;
+  record.effect = effectStep;
+  pushHistory(kEffectStep, m_effectWidget, record, false, false);
+}
+
+ParamRecord CAlgorithmWidget::previousValue(const HistoryEntry& query, bool skipCurrent) const {
+  return m_history.previousValue(query, skipCurrent);
 }
 
 void CAlgorithmWidget::onUpdateCutValueconst(QVector<double> cut) {
@@ -471,11 +491,21 @@ void CAlgorithmWidget::onUpdateCutValueconst(QVector<double> cut) {
   pushHistory(kCropStep, nullptr, record, false, false);
 }
 
+bool CAlgorithmWidget::undo() {
+  if (m_history.currentIndex() >= 0) m_history.setCurrentIndex(m_history.currentIndex() - 1);
+  applyCurrentStep();
+  return m_history.currentIndex() < 0;
+}
+
+bool CAlgorithmWidget::redo() {
+  if (m_history.currentIndex() + 1 < m_history.stepCount()) m_history.setCurrentIndex(m_history.currentIndex() + 1);
+  applyCurrentStep();
+  return m_history.currentIndex() + 1 >= m_history.stepCount();
+}
+
 void CAlgorithmWidget::applyCurrentStep() {
   // The rotation in force is that of the newest rotation step at or before the current one.
-  int angle = 0;
-  for (int i = 0; i <= m_current; ++i)
-    if (m_history[i].kind == kRotationStep) angle = m_history[i].record.value;
+  const int angle = previousValue({kRotationStep, nullptr, {}}, false).value;
   if (angle != m_mainWindow->rotationAngle()) {
     m_renderView->setRotation(angle);
     m_mainWindow->setRotationAngle(angle);

@@ -3,7 +3,7 @@
 // of the open picture, the undo history of the document, and the hand-over of the engine's small
 // previews to the view. It never computes pixels: each change goes to the engine client.
 #include "algorithm_form.h"
-#include "param_record.h"
+#include "param_history.h"
 
 #include <QCursor>
 #include <QImage>
@@ -76,8 +76,16 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   // Step the history back or forward; true when the first (or the newest) step is reached.
   bool undo();
   bool redo();
-  // Drops the redo steps and appends an undo step; enables Undo and disables Redo in the window.
+  // Records a change (see CParamHistory::push); each recorded step enables Undo and disables Redo.
   bool pushHistory(int kind, QObject* object, const ParamRecord& record, bool append, bool replaceCurrent);
+  // Records the tone curve as it stands; false when it equals the last one recorded after an edit.
+  bool pushCurveHistory(bool fromReset);
+  void pushColorHistory(QVector<int> colour, bool resetBefore);
+  void pushEffectHistory(QVector<int> effectStep);
+  ParamRecord previousValue(const HistoryEntry& query, bool skipCurrent) const;
+  const CParamHistory& history() const { return m_history; }
+  // Every reset button from the values on the controls, after showing at most one method's body.
+  void updateResetButtons();
 
  signals:
   void algValueChanged();
@@ -130,12 +138,6 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  struct SStep {
-    int kind;
-    QObject* object;
-    ParamRecord record;
-  };
-
   void wireEditBoxes();
   void wireSliders();
   void wireGroups();
@@ -176,6 +178,7 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   void endPickerMode();
   // Re-applies the document state of the steps up to the current one.
   void applyCurrentStep();
+  void historyRecorded();
 
   CMainWindow* m_mainWindow;
   CRenderViewWidget* m_renderView;
@@ -191,6 +194,5 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   bool m_nextPreviewIsOriginal = false;
   QImage m_smallPreview;
   QImage m_originalPreview;
-  QVector<SStep> m_history;
-  int m_current = -1;
+  CParamHistory m_history;
 };

@@ -3,7 +3,7 @@
 #include "algorithm_widget.h"
 #include "curve_widget.h"
 #include "ip_client.h"
-#include "main_window_fixture.h"
+#include "panel_fixture.h"
 #include "parameter_setting_log.h"
 #include "render_view_widget.h"
 
@@ -22,22 +22,8 @@
 
 namespace {
 
-using mainwindow_testing::MainWindowTest;
+using panel_testing::PanelTest;
 
-class PanelTest : public MainWindowTest {
- protected:
-  CAlgorithmWidget& panel() {
-    if (!window_) newWindow();
-    return *window_->algorithmWidget();
-  }
-  QSlider* slider(const char* name) { return panel().findChild<QSlider*>(name); }
-  QWidget* named(const char* name) { return panel().findChild<QWidget*>(name); }
-  QPushButton* button(const char* name) { return panel().findChild<QPushButton*>(name); }
-  QRadioButton* choice(const char* name) { return panel().findChild<QRadioButton*>(name); }
-  // Shown as far as the panel goes (the window itself is never shown in tests).
-  bool shown(const char* name) { return named(name)->isVisibleTo(&panel()); }
-  static QObject* at(const QVariant& address) { return reinterpret_cast<QObject*>(quintptr(address.toULongLong())); }
-};
 
 // The sliders and edit boxes as the panel must build them.
 struct SExpected {
