@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -155,6 +156,29 @@ TEST_F(ValueFlowTest, TheWheelScrollsThePanelAndLeavesTheSliderAlone) {
   EXPECT_EQ(contrast->value(), 0);
   EXPECT_GT(bar->value(), 0);
   EXPECT_TRUE(sent_.empty());
+
+  // Tab never leaves a slider or an edit box.
+  for (QWidget* watched : std::initializer_list<QWidget*>{contrast, box("contrastLineEdit")}) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(watched, &tab)) << qPrintable(watched->objectName());
+  }
+}
+
+TEST_F(ValueFlowTest, RadiusAndMidpointFollowTheirAmounts) {
+  ready(false);
+  const struct {
+    const char* amount;
+    std::vector<const char*> dependents;
+  } cases[] = {
+      {"smoothAmountSlider", {"radiusSlider", "radiusLineEdit", "thresholdSlider"}},
+      {"lensAmountSlider", {"lensMidpointSlider", "lensMidpointLineEdit"}},
+  };
+  for (const auto& c : cases) {
+    for (int amount : {-20, 0, 35}) {
+      slider(c.amount)->setValue(amount);
+      for (const char* name : c.dependents) EXPECT_EQ(named(name)->isEnabled(), amount != 0) << name << " " << amount;
+    }
+  }
 }
 
 TEST_F(ValueFlowTest, TheBlendStartsImageEnhancementOnItsFirstRelease) {
