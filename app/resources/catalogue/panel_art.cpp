@@ -61,7 +61,14 @@ void sun(QPainter& p, QPointF c, qreal core, qreal inner, qreal outer, const QCo
 
 Paint panelBackground()
 {
-    return [](QPainter& p, QSize size) { p.fillRect(whole(size), kPanelFace); };
+    // A fine grain a shade apart, so the tiles meet without a seam.
+    return [](QPainter& p, QSize size) {
+        p.fillRect(whole(size), kPanelFace);
+        const QColor grain = kPanelFace.lighter(104);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = y % 2; x < size.width(); x += 2)
+                p.fillRect(QRectF(x, y, 1, 1), grain);
+    };
 }
 
 Paint sectionTitle(const QString& caption, bool open, State state)
@@ -326,13 +333,15 @@ Paint scrollTrack()
     };
 }
 
-Paint scrollBarHandle()
+Paint scrollBarHandle(State state)
 {
     // Uniform along its length: the scroll bar repeats it over the handle's height and rounds its ends.
-    return [](QPainter& p, QSize size) {
+    return [=](QPainter& p, QSize size) {
+        const QColor light = state == State::Pressed ? kAccent : state == State::Hover ? QColor(150, 150, 150)
+                                                                                        : QColor(118, 118, 118);
         QLinearGradient g(0, 0, size.width(), 0);
-        g.setColorAt(0, QColor(118, 118, 118));
-        g.setColorAt(1, QColor(92, 92, 92));
+        g.setColorAt(0, light);
+        g.setColorAt(1, light.darker(128));
         p.fillRect(whole(size), g);
     };
 }

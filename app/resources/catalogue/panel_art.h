@@ -23,7 +23,7 @@ Paint pickerButton(State state);
 Paint rowIcon(RowIcon icon);
 Paint editField();
 Paint scrollTrack();
-Paint scrollBarHandle();
+Paint scrollBarHandle(State state);
 Paint scrollArrow(bool up);
 Paint presetField(bool enabled);
 Paint presetArrow(bool enabled);

@@ -131,7 +131,7 @@ std::vector<Picture> build()
         .add(panel + "editback.png", {41, 17}, art::editField())
         .add(panel + "background.png", {32, 32}, art::panelBackground())
         .add(panel + "ScrollBar/background.png", {18, 32}, art::scrollTrack())
-        .add(panel + "ScrollBar/handle_default.png", {14, 48}, art::scrollBarHandle())
+        .states(panel + "ScrollBar/handle", {14, 48}, art::scrollBarHandle, false)
         .add(panel + "ScrollBar/arrow_up.png", {18, 20}, art::scrollArrow(true))
         .add(panel + "ScrollBar/arrow_down.png", {18, 20}, art::scrollArrow(false));
 
