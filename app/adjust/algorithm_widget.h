@@ -1,77 +1,198 @@
 #pragma once
-// The adjustment panel on the right of the main window: the edit values the engine renders with and
-// the undo history of the document.
-#include "param_record.h"
+// The adjustment panel on the right of the main window: every tone-mapping and adjustment control
+// of the open picture, the undo history of the document, and the hand-over of the engine's small
+// previews to the view. It never computes pixels: each change goes to the engine client.
+#include "algorithm_form.h"
+#include "param_history.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QVector>
 #include <QWidget>
 
+class CCurveWidget;
 class CEffectWidget;
 class CMainWindow;
+class CParameterSettingLog;
 class CRenderViewWidget;
 class QObject;
+class QSlider;
 
-class CAlgorithmWidget : public QWidget {
+namespace tarnwick::adjust {
+struct SliderRow;
+}
+
+class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   Q_OBJECT
 
  public:
-  // Keeps the main window, the view and the effect dialog without owning them.
+  // The image modes, kept for the history's first tone-mapping type.
+  enum EImageMode { kLdrOrRawImage = 0, kHdrImage = 2, kMergedImage = 3 };
+
+  // Keeps the main window, the view and the effect dialog without owning them. The panel starts
+  // disabled until an image mode sets it up.
   CAlgorithmWidget(QWidget* parent, CMainWindow* mainWindow, CRenderViewWidget* renderView,
                    CEffectWidget* effectWidget);
+  ~CAlgorithmWidget() override;
 
-  // Fills the edit values (the caller zeroes the 43 entries first) and appends the tone curve's
-  // control points followed by the curve editor's size.
+  // Set the panel up for a newly loaded or merged picture: every control at its default, without
+  // sending anything, and an empty history.
+  void initForLdrImage();
+  void initForRawImage();
+  void initForMergedImage(bool enable);
+  void initForHdrImage();
+  int imageMode() const { return m_imageMode; }
+
+  // Every group back to its defaults, on the controls only.
+  void resetAll();
+  // The panel's body, curve editing and preset controls together.
+  void setPanelEnabled(bool enable);
+
+  // Fills the raw slider values of an adjustment values array (the caller zeroes its 43 entries;
+  // the entries the panel does not own keep what the caller put there) and the tone curve: the
+  // control points rounded, then the editor's size.
   void getParameterValues(int* values, QVector<QPoint>& curve) const;
+  // The strengths of one method: 0 Balancer, 1 Enhancer, 2 Compressor, 3 image enhancement
+  // (blend, then strength); any other mode leaves out alone.
   void getToneMappingParams(int mode, QVector<int>& out) const;
+  void reloadPresetList();
 
   bool isModified() const { return m_modified; }
   // Also marks the main window and its compare controls.
   void setModified(bool modified);
-  void setPanelEnabled(bool enabled);
 
-  void initForLdrImage();
-  void initForRawImage();
-  void initForHdrImage();
-  void initForMergedImage(bool enable);
-  int toneMappingType() const { return m_toneMappingType; }
-
+  // The next small preview to arrive becomes the reference of the unedited picture.
   void takeNextPreviewAsOriginal() { m_nextPreviewIsOriginal = true; }
   QImage smallPreview() const { return m_smallPreview; }
   QImage originalPreview() const { return m_originalPreview; }
-  void reloadPresetList() {}
 
+  CCurveWidget* curveWidget() const { return m_curve; }
+  CParameterSettingLog* presets() const { return m_presets; }
+  bool isPickerMode() const { return m_pickerMode; }
+
+  // Empties the history: picking ends, Undo and Redo go off and nothing counts as modified.
+  void clearHistory();
   // Step the history back or forward; true when the first (or the newest) step is reached.
   bool undo();
   bool redo();
-  // Drops the redo steps and appends an undo step; enables Undo and disables Redo in the window.
+  // Records a change (see CParamHistory::push); each recorded step enables Undo and disables Redo.
   bool pushHistory(int kind, QObject* object, const ParamRecord& record, bool append, bool replaceCurrent);
+  // Records the tone curve as it stands; false when it equals the last one recorded after an edit.
+  bool pushCurveHistory(bool fromReset);
+  void pushColorHistory(QVector<int> colour, bool resetBefore);
+  void pushEffectHistory(QVector<int> effectStep);
+  ParamRecord previousValue(const HistoryEntry& query, bool skipCurrent) const;
+  const CParamHistory& history() const { return m_history; }
+  // Every reset button from the values on the controls, after showing at most one method's body.
+  void updateResetButtons();
+
+ signals:
+  void algValueChanged();
 
  public slots:
-  void onSetRGB(QRgb colour);
   void onUpdateBackgroundImg(int requestId, QImage image);
-  void setMousePickerEnabled();
+  void onSetRGB(QRgb colour);
   void onSetTempAndTint(int temperature, int tint);
+  // Ends colour picking (the view asks for it on a right click).
+  void setMousePickerEnabled();
+
+  void autoScroll(bool checked);
+  void toneMappingWidgetChange(bool checked, QObject* button = nullptr);
+  void onSliderValueChanged(int value, QObject* slider = nullptr);
+  void onWaitValueChanged(QObject* slider = nullptr);
+  void onFirstCallBlendAlgorithmChanged();
+  void onCurveStateChange(bool released, bool fromCode = false);
+  void onSetEditingText(int value);
+  void onTextChanged(const QString& text);
+  void onEditingFinished();
+  void setSomeEnabled(int value);
+  void colorTempTintChange(bool record = false);
+  void colorRGBChange(bool record = false);
+  void onmousePickerchecked();
+  void onAutoWhiteBalance();
+  void onUpdateCutValueconst(QVector<double> cut);
+
+  void resetToneMapping(bool widgetsOnly, bool record = true);
+  void resetAutoEnhancement(bool widgetsOnly, bool record = true);
+  void resetBasicAdjustment(bool widgetsOnly, bool record = true);
+  void resetToneAdjustment(bool widgetsOnly, bool record = true);
+  void resetCurve(bool widgetsOnly, bool record = true);
+  void resetColor(bool widgetsOnly, bool record = true);
+  void resetDetail(bool widgetsOnly, bool record = true);
+  void resetVignettes(bool widgetsOnly, bool record = true);
+  void resetNoiseReduction(bool widgetsOnly, bool record = true);
+
+  void enableToneMappingResetBt();
+  void enableAutoEnhancementResetBt();
+  void enableBasicAdjustmentResetBt();
+  void enableToneAdjustmentResetBt();
+  void enableColorResetBt();
+  void enableDetailResetBt();
+  void enableVignettesResetBt();
+  void enableNoiseReductionResetBt();
+  void enableCurveResetBt(bool released);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  struct SStep {
-    int kind;
-    QObject* object;
-    ParamRecord record;
-  };
-  void resetFor(int toneMappingType);
+  void wireEditBoxes();
+  void wireSliders();
+  void wireGroups();
+  void wireColour();
+  void wireSections();
+  void wireValues();
+  void hideForGood();
+
+  QSlider* sliderOf(int position) const;
+  const tarnwick::adjust::SliderRow* rowOf(const QObject* slider) const;
+  QPushButton* resetButtonOfGroup(int group) const;
+  // A reset button's own enabled state: its group differs from the defaults. It holds while the
+  // whole panel is disabled for engine work.
+  bool isMarked(const QPushButton* resetButton) const;
+  // A group back to its defaults: recorded first when asked, then the controls, then (unless only
+  // the controls change) one engine run for the whole group.
+  void resetGroup(int group, bool widgetsOnly, bool record);
+  void sendGroupDefaults(int group, const QVector<const tarnwick::adjust::SliderRow*>& members);
+  void setLiveSending(const tarnwick::adjust::SliderRow& row, bool on);
+  void setBlendWaitingForFirstRelease();
+  // Checks a tone-mapping choice without its toggled slot running, and shows its body.
+  void checkChoiceQuietly(QRadioButton* choice);
+  void setUpMode(bool enable, EImageMode mode);
+  // The release of a slider as the panel sees it before the slider does.
+  void sliderReleasedByFilter(const tarnwick::adjust::SliderRow& row, QSlider* slider);
+  // The edit box shows its slider's value again; nothing typed is kept.
+  void refillEditBox(const tarnwick::adjust::SliderRow& row);
+  void setLineEditValue(int value, QSlider* slider);
+  // The first change of a released value, a blend or a tone-mapping choice marks the document.
+  void markModifiedOnce();
+  // A slider of the colour group: the colour conversions run without recording or sending.
+  void setTempTintLinked(bool linked);
+  // The colour group's sending: temperature and tint to the engine, red, green and blue to the
+  // colour conversion.
+  void setColourSending(bool on);
+  // The tone curve as it leaves the panel: rounded control points, then the editor's size.
+  QVector<QPoint> curveList() const;
+  void endPickerMode();
   // Re-applies the document state of the steps up to the current one.
   void applyCurrentStep();
+  void historyRecorded();
 
   CMainWindow* m_mainWindow;
   CRenderViewWidget* m_renderView;
-  QWidget* m_body;
+  CEffectWidget* m_effectWidget;
+  CParameterSettingLog* m_presets = nullptr;
+  CCurveWidget* m_curve = nullptr;
+  QCursor m_pickerCursor;
+  bool m_pickerMode = false;
   bool m_modified = false;
-  int m_toneMappingType = 0;
+  bool m_textEdited = false;
+  QWidget* m_currentBody = nullptr;
+  int m_imageMode = kLdrOrRawImage;
   bool m_nextPreviewIsOriginal = false;
   QImage m_smallPreview;
   QImage m_originalPreview;
-  QVector<SStep> m_history;
-  int m_current = -1;
+  CParamHistory m_history;
 };

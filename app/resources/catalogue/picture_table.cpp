@@ -1,5 +1,7 @@
 #include "picture_table.h"
 
+#include "panel_art.h"
+
 #include <QSet>
 
 namespace tarnwick {
@@ -153,6 +155,102 @@ std::vector<Picture> build()
         .add("Algorightm/scrollBarHandle.png", {14, 48}, art::scrollHandle())
         .add("Algorightm/mousePickerPen.png", {21, 21}, art::pickerCursor())
         .add("Algorightm/curve.png", {192, 192}, art::curveField());
+
+    // Adjustment panel: its frame, rows and scroll bar.
+    const QString panel = QStringLiteral("Algorightm/");
+    t.add(panel + "handle_default.png", {12, 15}, art::sliderHandle(S::Normal))
+        .add(panel + "handle_hover.png", {12, 15}, art::sliderHandle(S::Hover))
+        .add(panel + "handle_pressed.png", {12, 15}, art::sliderHandle(S::Pressed))
+        .add(panel + "sliderback.png", {121, 15}, art::sliderGroove(true))
+        .add(panel + "editback.png", {41, 17}, art::editField())
+        .add(panel + "background.png", {32, 32}, art::panelBackground())
+        .add(panel + "ScrollBar/background.png", {18, 32}, art::scrollTrack())
+        .states(panel + "ScrollBar/handle", {14, 48}, art::scrollBarHandle, false)
+        .add(panel + "ScrollBar/arrow_up.png", {18, 20}, art::scrollArrow(true))
+        .add(panel + "ScrollBar/arrow_down.png", {18, 20}, art::scrollArrow(false));
+
+    // Section titles: closed at rest and under the pointer, open when checked.
+    const struct {
+        const char* stem;
+        const char* caption;
+        const char* open;
+    } titles[] = {
+        {"toneMapping", "Tone Mapping", "checked"},       {"basicAdjustment", "Basic Adjustment", "checked"},
+        {"Tone-Adjustment", "Tone Adjustment", "pressed"}, {"colorAdjustment", "Color Adjustment", "checked"},
+        {"smoothness", "Smoothness", "pressed"},           {"chromatic-aberration", "Chromatic Aberration", "pressed"},
+        {"lens-adjustment", "Lens Adjustment", "pressed"}, {"noiseReduction", "Noise Reduction", "checked"},
+    };
+    for (const auto& title : titles) {
+        const QString stem = panel + title.stem, caption = QString::fromUtf8(title.caption);
+        t.add(stem + "_default.png", {251, 42}, art::sectionTitle(caption, false, S::Normal))
+            .add(stem + "_hover.png", {251, 42}, art::sectionTitle(caption, false, S::Hover))
+            .add(stem + "_" + title.open + ".png", {251, 42}, art::sectionTitle(caption, true, S::Normal));
+    }
+
+    // Tone-mapping choices, numbered as the form numbers them.
+    const std::pair<int, art::ToneChoice> choices[] = {
+        {1, art::ToneChoice::Compressor}, {2, art::ToneChoice::Balancer},
+        {3, art::ToneChoice::Enhancer},   {4, art::ToneChoice::None},
+    };
+    for (const auto& [number, choice] : choices) {
+        const QString stem = panel + QStringLiteral("radiobutton%1_").arg(number);
+        t.add(stem + "unchecked.png", {57, 58}, art::toneChoice(choice, S::Normal))
+            .add(stem + "hover.png", {57, 58}, art::toneChoice(choice, S::Hover))
+            .add(stem + "checked.png", {57, 58}, art::toneChoice(choice, S::Pressed));
+    }
+
+    // White balance: the colour picker and the automatic button.
+    t.add(panel + "mousePicker.png", {27, 27}, art::pickerButton(S::Normal))
+        .add(panel + "mousePicker_hover.png", {27, 27}, art::pickerButton(S::Hover))
+        .add(panel + "mousePicker_pressed.png", {27, 27}, art::pickerButton(S::Pressed))
+        .add(panel + "mousePickerDisabled.png", {27, 27}, art::pickerButton(S::Disabled))
+        .add(panel + "auto_default.png", {46, 19}, word("Auto", false)(S::Normal))
+        .add(panel + "auto_hover.png", {46, 19}, word("Auto", false)(S::Hover))
+        .add(panel + "auto_pressed.png", {46, 19}, word("Auto", false)(S::Pressed));
+
+    // The icons in front of the sliders.
+    using R = art::RowIcon;
+    const std::pair<const char*, R> rowIcons[] = {
+        {"strength", R::Strength},     {"localLighting", R::LocalLighting}, {"brightness", R::Brightness},
+        {"contrast", R::Contrast},     {"saturation", R::Saturation},       {"exposure", R::Exposure},
+        {"shadows", R::Shadows},       {"highlights", R::Highlights},       {"whitePoint", R::WhitePoint},
+        {"blackPoint", R::BlackPoint}, {"temperature", R::Temperature},     {"tint", R::Tint},
+        {"red", R::Red},               {"green", R::Green},                 {"blue", R::Blue},
+        {"amount", R::Amount},         {"radius", R::Radius},               {"red-cyan", R::RedCyan},
+        {"blue-yellow", R::BlueYellow}, {"midpoint", R::Midpoint},          {"noise", R::Noise},
+    };
+    for (const auto& [name, icon] : rowIcons)
+        t.add(panel + name + ".png", {15, 15}, art::rowIcon(icon));
+
+    // The panel's presets section.
+    const QString presets = QStringLiteral("ParameterSetting/");
+    const QString presetsCaption = QStringLiteral("Presets");
+    t.add(presets + "parameterSettingLog_default.png", {251, 42}, art::sectionTitle(presetsCaption, false, S::Normal))
+        .add(presets + "parameterSettingLog_hover.png", {251, 42}, art::sectionTitle(presetsCaption, false, S::Hover))
+        .add(presets + "parameterSettingLog_checked.png", {251, 42}, art::sectionTitle(presetsCaption, true, S::Normal))
+        .add(presets + "down_combox.png", {208, 27}, art::presetField(true))
+        .add(presets + "down_combox_disabled.png", {208, 27}, art::presetField(false))
+        .add(presets + "down_arrow.png", {28, 27}, art::presetArrow(true))
+        .add(presets + "down_arrow_disabled.png", {28, 27}, art::presetArrow(false));
+    // The pressed pictures are spelled with a capital letter.
+    const struct {
+        const char* stem;
+        const char* pressed;
+        const char* caption;
+        int width;
+    } presetButtons[] = {
+        {"save", "Save_pressed", "Save", 57},
+        {"remove", "Remove_pressed", "Remove", 57},
+        {"removeAll", "RemoveAll_pressed", "Remove all", 75},
+    };
+    for (const auto& b : presetButtons) {
+        const QString stem = presets + b.stem;
+        const auto face = word(b.caption, false);
+        t.add(stem + "_default.png", {b.width, 23}, face(S::Normal))
+            .add(stem + "_hover.png", {b.width, 23}, face(S::Hover))
+            .add(presets + b.pressed + ".png", {b.width, 23}, face(S::Pressed))
+            .add(stem + "_disabled.png", {b.width, 23}, face(S::Disabled));
+    }
 
     // Image view: empty look, wait animation and progress panels.
     t.add("Other/ShowLeft.png", {227, 552}, art::emptyView())

@@ -1,0 +1,46 @@
+#include "engine_requests.h"
+
+#include "ip_client.h"
+
+namespace tarnwick::adjust {
+namespace {
+
+RequestWatcher& watcher() {
+  static RequestWatcher w;
+  return w;
+}
+
+void seen(const SEngineRequest& request) {
+  if (watcher()) watcher()(request);
+}
+
+}  // namespace
+
+bool SEngineRequest::operator==(const SEngineRequest& o) const {
+  return kind == o.kind && pid == o.pid && value == o.value && requestId == o.requestId && coalesce == o.coalesce &&
+         quiet == o.quiet && points == o.points;
+}
+
+void setRequestWatcher(RequestWatcher w) { watcher() = std::move(w); }
+
+void setAlgorithmValue(int pid, int value, int requestId, bool coalesce, bool quiet) {
+  seen({SEngineRequest::Value, pid, value, requestId, coalesce, quiet, {}});
+  g_pIPClient->setAlgorithmValue(pid, value, requestId, coalesce, quiet);
+}
+
+void enableAlgorithm(int pid, bool enable) {
+  seen({SEngineRequest::Enable, pid, enable ? 1 : 0, 0, false, false, {}});
+  g_pIPClient->enableAlgorithm(pid, enable);
+}
+
+void runAlgorithm(int pid, int requestId) {
+  seen({SEngineRequest::Run, pid, 0, requestId, false, false, {}});
+  g_pIPClient->runAlgorithm(pid, requestId);
+}
+
+void setAlgorithmPoints(int pid, const QVector<QPoint>& points, int requestId, bool coalesce) {
+  seen({SEngineRequest::Points, pid, 0, requestId, coalesce, false, points});
+  g_pIPClient->setAlgorithmPoints(pid, points, requestId, coalesce);
+}
+
+}  // namespace tarnwick::adjust
