@@ -1,0 +1,56 @@
+#pragma once
+// One pixel of a tilt-shift render: the rows of the levels at the pixel's state row, mixed by its
+// amount of blur. The amount moves linearly from level 0 to level 1 below 2^(16 - top), then one
+// level per doubling, reaching the top level near 32768.
+#include "fx/bspline_weights.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace faldrex {
+
+constexpr int kMaxShiftLevels = 9;
+
+struct LevelRows {
+  int top = 0;  // the most blurred level in use, 0 to 8
+  std::array<const std::uint16_t*, kMaxShiftLevels> rows{};
+  std::array<int, kMaxShiftLevels> widths{};
+};
+
+// Level k (1 to 8) resampled at state column sx, per channel.
+inline void sampleLevel(const LevelRows& levels, int k, int sx, const BsplineTable& weights, std::uint32_t (&out)[3]) {
+  const BsplineWeights w = weights.at((sx << (8 - k)) & 255);
+  const auto taps = bsplineTaps(sx >> k, levels.widths[std::size_t(k)]);
+  const std::uint16_t* row = levels.rows[std::size_t(k)];
+  const std::uint16_t *s0 = row + 3 * taps[0], *s1 = row + 3 * taps[1], *s2 = row + 3 * taps[2], *s3 = row + 3 * taps[3];
+  for (int c = 0; c < 3; ++c) out[c] = bsplineMix(w, s0[c], s1[c], s2[c], s3[c]);
+}
+
+// The pixel at state column sx for amount v (0 to 32767; 0 when top is 0). out may be level 0's own
+// pixel (sharpInPlace), which an amount of 0 then leaves as it is.
+inline void mixLevels(const LevelRows& levels, const BsplineTable& weights, std::uint32_t v, int sx, std::uint16_t* out,
+                      bool sharpInPlace) {
+  const int g = v < 256 ? 0 : std::bit_width(v) - 8;  // 0 to 7: one step per doubling
+  const int n = g + levels.top - 8;
+  std::uint32_t lo[3], hi[3];
+  if (n > 0) {
+    const int t = g + 7;
+    const std::uint32_t past = v - (1u << t);
+    sampleLevel(levels, n, sx, weights, lo);
+    sampleLevel(levels, n + 1, sx, weights, hi);
+    for (int c = 0; c < 3; ++c) out[c] = std::uint16_t((lo[c] * ((1u << t) - past) + hi[c] * past) >> t);
+    return;
+  }
+  const std::uint16_t* sharp = levels.rows[0] + 3 * sx;
+  if (v == 0) {
+    if (!sharpInPlace) std::copy_n(sharp, 3, out);
+    return;
+  }
+  const int nearShift = 16 - levels.top;
+  sampleLevel(levels, 1, sx, weights, hi);
+  for (int c = 0; c < 3; ++c) out[c] = std::uint16_t((sharp[c] * ((1u << nearShift) - v) + hi[c] * v) >> nearShift);
+}
+
+}  // namespace faldrex
