@@ -19,6 +19,10 @@ BsplineTable::BsplineTable() {
     w1 += 65536 - (w0 + w1 + w2 + w3);
     rows_[std::size_t(p)] = {std::uint16_t(w0), std::uint16_t(w1), std::uint16_t(w2), std::uint16_t(w3)};
   }
+  for (int p = 0; p < 256; ++p) {
+    const auto& r = rows_[std::size_t(p <= 128 ? p : 256 - p)];
+    all_[std::size_t(p)] = p <= 128 ? BsplineWeights{r[0], r[1], r[2], r[3]} : BsplineWeights{r[3], r[2], r[1], r[0]};
+  }
 }
 
 }  // namespace faldrex

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pixel/core/pixel.h"
+
 namespace faldrex {
 
 // Weights of the samples at offsets -1, 0, +1 and +2 from the position's sample.
@@ -16,24 +18,18 @@ class BsplineTable {
 
   const std::array<std::uint16_t, 4>& entry(int phase) const { return rows_[std::size_t(phase)]; }
 
-  // Phase 0 to 255; a phase above 128 is the mirror image of 256 - phase.
-  BsplineWeights at(int phase) const {
-    if (phase <= 128) {
-      const auto& r = rows_[std::size_t(phase)];
-      return {r[0], r[1], r[2], r[3]};
-    }
-    const auto& r = rows_[std::size_t(256 - phase)];
-    return {r[3], r[2], r[1], r[0]};
-  }
+  // Phase 0 to 255; a phase above 128 is the mirror image of 256 - phase, its weights reversed.
+  const BsplineWeights& at(int phase) const { return all_[std::size_t(phase)]; }
 
  private:
   std::array<std::array<std::uint16_t, 4>, 129> rows_;
+  std::array<BsplineWeights, 256> all_;  // every phase, for the per-pixel resampling
 };
 
 // The indices of the four samples around sample j of n (n at least 3): index -1 reads 0; at the
 // last sample the two after it read j and j - 1, at the last but one the second after it reads
 // j + 1.
-inline std::array<int, 4> bsplineTaps(int j, int n) {
+FALDREX_PIXEL_INLINE std::array<int, 4> bsplineTaps(int j, int n) {
   const int last = n - 1;
   if (j >= last) return {j - 1, j, j, j - 1};
   return {j > 0 ? j - 1 : 0, j, j + 1, j + 1 == last ? j + 1 : j + 2};
@@ -41,7 +37,7 @@ inline std::array<int, 4> bsplineTaps(int j, int n) {
 
 // The four samples at taps, weighted: (w0 s0 + w1 s1 + w2 s2 + w3 s3) >> 16, in 32 bits without
 // overflow since the weights sum to 65536.
-inline std::uint32_t bsplineMix(const BsplineWeights& w, std::uint32_t s0, std::uint32_t s1, std::uint32_t s2,
+FALDREX_PIXEL_INLINE std::uint32_t bsplineMix(const BsplineWeights& w, std::uint32_t s0, std::uint32_t s1, std::uint32_t s2,
                                 std::uint32_t s3) {
   return (w[0] * s0 + w[1] * s1 + w[2] * s2 + w[3] * s3) >> 16;
 }

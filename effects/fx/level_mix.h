@@ -3,6 +3,7 @@
 // amount of blur. The amount moves linearly from level 0 to level 1 below 2^(16 - top), then one
 // level per doubling, reaching the top level near 32768.
 #include "fx/bspline_weights.h"
+#include "pixel/core/pixel.h"
 
 #include <algorithm>
 #include <array>
@@ -20,8 +21,8 @@ struct LevelRows {
 };
 
 // Level k (1 to 8) resampled at state column sx, per channel.
-inline void sampleLevel(const LevelRows& levels, int k, int sx, const BsplineTable& weights, std::uint32_t (&out)[3]) {
-  const BsplineWeights w = weights.at((sx << (8 - k)) & 255);
+FALDREX_PIXEL_INLINE void sampleLevel(const LevelRows& levels, int k, int sx, const BsplineTable& weights, std::uint32_t (&out)[3]) {
+  const BsplineWeights& w = weights.at((sx << (8 - k)) & 255);
   const auto taps = bsplineTaps(sx >> k, levels.widths[std::size_t(k)]);
   const std::uint16_t* row = levels.rows[std::size_t(k)];
   const std::uint16_t *s0 = row + 3 * taps[0], *s1 = row + 3 * taps[1], *s2 = row + 3 * taps[2], *s3 = row + 3 * taps[3];
@@ -30,7 +31,7 @@ inline void sampleLevel(const LevelRows& levels, int k, int sx, const BsplineTab
 
 // The pixel at state column sx for amount v (0 to 32767; 0 when top is 0). out may be level 0's own
 // pixel (sharpInPlace), which an amount of 0 then leaves as it is.
-inline void mixLevels(const LevelRows& levels, const BsplineTable& weights, std::uint32_t v, int sx, std::uint16_t* out,
+FALDREX_PIXEL_INLINE void mixLevels(const LevelRows& levels, const BsplineTable& weights, std::uint32_t v, int sx, std::uint16_t* out,
                       bool sharpInPlace) {
   const int g = v < 256 ? 0 : std::bit_width(v) - 8;  // 0 to 7: one step per doubling
   const int n = g + levels.top - 8;

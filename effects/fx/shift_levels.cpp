@@ -80,7 +80,7 @@ void stretchLevel(const IplImage& level, int k, const BsplineTable& weights, Ipl
   const std::size_t n = std::size_t(level.width) * 3;
   for (int y = 0; y < out.height; ++y) {
     const int j = y >> k;
-    const BsplineWeights w = weights.at((y << (8 - k)) & 255);
+    const BsplineWeights& w = weights.at((y << (8 - k)) & 255);
     const auto taps = bsplineTaps(j, level.height);
     const Sample *r0 = rowOf(level, taps[0]), *r1 = rowOf(level, taps[1]), *r2 = rowOf(level, taps[2]),
                  *r3 = rowOf(level, taps[3]);
