@@ -2,9 +2,10 @@
 // one round render under 1 s in all (the wall time of BM_TiltShiftStartAndRound). "faults_per_call"
 // gives the page faults of one call, "cpu_s" the processor time of all threads per call: on a busy
 // machine it says more about the work than the wall time.
+#include "photo.h"
+
 #include "faldrex/faldrex.h"
 #include "support/process_stats.h"
-#include "support/test_images.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,21 +16,9 @@
 
 namespace {
 
-struct IplDeleter {
-  void operator()(IplImage* image) const { cvReleaseImage(&image); }
-};
-using IplPtr = std::unique_ptr<IplImage, IplDeleter>;
-
-IplPtr toIpl(const cv::Mat& mat) {
-  IplPtr image(cvCreateImage(cvSize(mat.cols, mat.rows), IPL_DEPTH_8U, 3));
-  mat.copyTo(cv::cvarrToMat(image.get()));
-  return image;
-}
-
-const cv::Mat& photo() {
-  static const cv::Mat frame = tarnwick::testing::loadBracketSet("Flowers", 12.0)[1];
-  return frame;
-}
+using faldrex::bench::IplPtr;
+using faldrex::bench::photo;
+using faldrex::bench::toIpl;
 
 // Times `run`, after one untimed warm-up, with its page faults and processor time per call.
 template <class Run>

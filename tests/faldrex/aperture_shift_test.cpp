@@ -10,22 +10,11 @@
 namespace faldrex {
 namespace {
 
-using testing::expectSameWhere;
+using testing::ApertureStatePtr;
 using testing::IplPtr;
-using testing::laplacianEnergy;
 using testing::makeImage;
-using testing::noisePicture;
 using testing::rawBytes;
 using testing::sampleAt;
-
-struct StateEnd {
-  void operator()(ApertureShiftState* state) const { doShiftApEnd(state); }
-};
-using StatePtr = std::unique_ptr<ApertureShiftState, StateEnd>;
-
-StatePtr start(const IplImage* src, const IplImage* aperture, float strength) {
-  return StatePtr(doShiftApStart(const_cast<IplImage*>(src), const_cast<IplImage*>(aperture), strength));
-}
 
 // A ring: green only between radii 0.5 and 1 of the image's half side, nothing in the middle.
 IplPtr ringAperture(int side) {
@@ -68,7 +57,7 @@ TEST(ApertureShift, PointOfLightTakesTheApertureShape) {
   // 61-pixel picture at strength 10.5 / 61), dark in its middle.
   IplPtr src = makeImage(61, 61, IPL_DEPTH_8U, 3, [](int x, int y, int) { return x == 30 && y == 30 ? 255 : 0; });
   IplPtr ring = ringAperture(64);
-  auto state = start(src.get(), ring.get(), 10.5f / 61);
+  auto state = testing::startAperture(src.get(), ring.get(), 10.5f / 61);
   ASSERT_TRUE(state);
   IplPtr blur = makeImage(61, 61);
   ApplyShiftApBlur(state.get(), blur.get(), 0, nullptr);
@@ -81,9 +70,9 @@ TEST(ApertureShift, PointOfLightTakesTheApertureShape) {
 constexpr int kW = 160, kH = 120;
 
 struct Rendered {
-  IplPtr src = noisePicture(kW, kH);
+  IplPtr src = testing::noisePicture(kW, kH);
   IplPtr aperture = ringAperture(32);
-  StatePtr state = start(src.get(), aperture.get(), 0.05f);
+  ApertureStatePtr state = testing::startAperture(src.get(), aperture.get(), 0.05f);
   IplPtr blur = makeImage(kW, kH);
   Rendered() { ApplyShiftApBlur(state.get(), blur.get(), 0, nullptr); }
 };
@@ -91,7 +80,7 @@ struct Rendered {
 TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
   Rendered r;
   const cv::Rect whole(0, 0, kW, kH);
-  EXPECT_LT(laplacianEnergy(r.blur.get(), whole), 0.1 * laplacianEnergy(r.src.get(), whole));
+  EXPECT_LT(testing::laplacianEnergy(r.blur.get(), whole), 0.1 * testing::laplacianEnergy(r.src.get(), whole));
 
   struct Case {
     const char* what;
@@ -121,8 +110,8 @@ TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
     SCOPED_TRACE(c.what);
     IplPtr dst = makeImage(kW, kH), withRegion = makeImage(kW, kH);
     EXPECT_EQ(c.render(dst.get(), nullptr), 0);
-    EXPECT_GT(expectSameWhere(dst.get(), r.src.get(), [&](int x, int y) { return c.distance(x, y) < c.inner - 1; }), 300);
-    EXPECT_GT(expectSameWhere(dst.get(), r.blur.get(), [&](int x, int y) { return c.distance(x, y) > c.outer + 1; }), 300);
+    EXPECT_GT(testing::expectSameWhere(dst.get(), r.src.get(), [&](int x, int y) { return c.distance(x, y) < c.inner - 1; }), 300);
+    EXPECT_GT(testing::expectSameWhere(dst.get(), r.blur.get(), [&](int x, int y) { return c.distance(x, y) > c.outer + 1; }), 300);
     // Between the edges the picture moves from sharp to blurred: less detail than the source.
     const double between = (c.inner + c.outer) / 2;
     int differing = 0;
@@ -145,7 +134,7 @@ TEST(ApertureShift, CoincidentLinePointsGiveTheFullBlur) {
 }
 
 TEST(ApertureShift, RefusesWhatDoesNotFit) {
-  IplPtr src = noisePicture(40, 30), aperture = ringAperture(16);
+  IplPtr src = testing::noisePicture(40, 30), aperture = ringAperture(16);
   IplPtr grey = makeImage(40, 30, IPL_DEPTH_8U, 1);
   EXPECT_EQ(doShiftApStart(nullptr, aperture.get(), 0.1f), nullptr);
   EXPECT_EQ(doShiftApStart(src.get(), nullptr, 0.1f), nullptr);
@@ -153,7 +142,7 @@ TEST(ApertureShift, RefusesWhatDoesNotFit) {
   EXPECT_EQ(doShiftApStart(src.get(), grey.get(), 0.1f), nullptr);
   doShiftApEnd(nullptr);
 
-  auto state = start(src.get(), aperture.get(), 0.1f);
+  auto state = testing::startAperture(src.get(), aperture.get(), 0.1f);
   IplPtr fits = makeImage(40, 30);
   IplPtr wrong[] = {makeImage(41, 30), makeImage(40, 29), makeImage(40, 30, IPL_DEPTH_8U, 4)};
   for (IplPtr& dst : wrong) {

@@ -20,13 +20,7 @@ using testing::noisePicture;
 using testing::rawBytes;
 using testing::roundTrip;
 using testing::sampleAt;
-
-struct StateEnd {
-  void operator()(TiltShiftState* state) const { doShiftEnd(state); }
-};
-using StatePtr = std::unique_ptr<TiltShiftState, StateEnd>;
-
-StatePtr start(const IplImage* src) { return StatePtr(doShiftStart(const_cast<IplImage*>(src))); }
+using testing::startShift;
 
 TEST(TiltShiftLevels, BsplineWeightsSumToOneAndMirrorAboveHalfAPixel) {
   const BsplineTable table;
@@ -144,7 +138,7 @@ double distance(int x, int y, double cx, double cy) { return std::hypot(x - cx, 
 TEST(TiltShiftRender, FocusCentreStaysSharpAndTheFarFieldIsBlurred) {
   IplPtr src = noisePicture(kW, kH);
   const IplPtr sharp = roundTrip(src.get());
-  auto state = start(src.get());
+  auto state = startShift(src.get());
   IplPtr dst = makeImage(kW, kH);
   AppplyShiftRound(state.get(), dst.get(), 0.05f, 120, 80, 20, 60, nullptr, 1);
 
@@ -157,7 +151,7 @@ TEST(TiltShiftRender, FocusCentreStaysSharpAndTheFarFieldIsBlurred) {
 TEST(TiltShiftRender, BeyondTheOuterEdgeEveryRendererGivesTheUniformBlur) {
   IplPtr src = noisePicture(kW, kH);
   const IplPtr sharp = roundTrip(src.get());
-  auto state = start(src.get());
+  auto state = startShift(src.get());
   IplPtr blur = makeImage(kW, kH);
   AppplyShiftBlur(state.get(), blur.get(), 0.05f, nullptr);
   EXPECT_LT(laplacianEnergy(blur.get(), cv::Rect(0, 0, kW, kH)), 0.05 * laplacianEnergy(src.get(), cv::Rect(0, 0, kW, kH)));
@@ -212,7 +206,7 @@ TEST(TiltShiftRender, NothingToBlurWithGivesTheSourceBack) {
     SCOPED_TRACE(c.what);
     IplPtr src = noisePicture(c.width, c.height);
     const std::vector<std::uint8_t> sharp = rawBytes(roundTrip(src.get()).get());
-    auto state = start(src.get());
+    auto state = startShift(src.get());
     IplPtr dst = makeImage(c.width, c.height);
     AppplyShiftRound(state.get(), dst.get(), c.strength, 2, 3, 1, 2, nullptr, 0);
     EXPECT_EQ(rawBytes(dst.get()), sharp);
@@ -225,7 +219,7 @@ TEST(TiltShiftRender, NothingToBlurWithGivesTheSourceBack) {
 
 TEST(TiltShiftRender, CoincidentLinePointsBlurEverywhere) {
   IplPtr src = noisePicture(kW, kH);
-  auto state = start(src.get());
+  auto state = startShift(src.get());
   IplPtr line = makeImage(kW, kH), blur = makeImage(kW, kH);
   AppplyShiftLine(state.get(), line.get(), 0.04f, 50, 60, 50, 60, 10, 30, nullptr, 1);
   AppplyShiftBlur(state.get(), blur.get(), 0.04f, nullptr);
@@ -235,7 +229,7 @@ TEST(TiltShiftRender, CoincidentLinePointsBlurEverywhere) {
 TEST(TiltShiftRender, PreserveKeepsTheSharpCopyAndZeroReplacesIt) {
   IplPtr src = noisePicture(kW, kH);
   const std::vector<std::uint8_t> sharp = rawBytes(roundTrip(src.get()).get());
-  auto state = start(src.get());
+  auto state = startShift(src.get());
   IplPtr first = makeImage(kW, kH), again = makeImage(kW, kH), after = makeImage(kW, kH);
   const auto roundRender = [&](IplImage* dst, int preserve) {
     AppplyShiftRound(state.get(), dst, 0.05f, 120, 80, 20, 60, nullptr, preserve);
@@ -261,7 +255,7 @@ TEST(TiltShiftRender, RegionMapsThePictureOntoTheReducedSource) {
   // pixel unblurred.
   IplPtr src = noisePicture(kW / 2, kH / 2);
   const IplPtr sharp = roundTrip(src.get());
-  auto state = start(src.get());
+  auto state = startShift(src.get());
   IplPtr tile = makeImage(50, 30);
   EffectRegion region{nullptr, 100, 60, kW, kH};
   AppplyShiftRound(state.get(), tile.get(), 0.0f, 60, 40, 5, 20, &region, 1);
@@ -273,7 +267,7 @@ TEST(TiltShiftRender, RegionMapsThePictureOntoTheReducedSource) {
 
 TEST(TiltShiftRender, TilesMatchTheWholePicture) {
   IplPtr src = noisePicture(kW / 2, kH / 2);
-  auto state = start(src.get());
+  auto state = startShift(src.get());
   using Render = std::function<void(IplImage*, EffectRegion*)>;
   const Render renders[] = {
       [&](IplImage* d, EffectRegion* r) { AppplyShiftRound(state.get(), d, 0.05f, 60, 40, 10, 30, r, 0); },
@@ -295,7 +289,7 @@ TEST(TiltShiftRender, RefusesWhatDoesNotFit) {
   EXPECT_EQ(doShiftStart(fourChannels.get()), nullptr);
   doShiftEnd(nullptr);
 
-  auto state = start(src.get());
+  auto state = startShift(src.get());
   struct Case {
     const char* what;
     IplPtr dst;
