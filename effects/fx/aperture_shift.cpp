@@ -84,7 +84,8 @@ ApertureStatePtr startApertureShift(const IplImage& src, const IplImage& apertur
 }
 
 bool apertureDestinationFits(const ApertureShiftState& state, const IplImage* dst) {
-  return isImage(dst, IPL_DEPTH_8U, 3) && dst->width == state.images[0]->width && dst->height == state.images[0]->height;
+  return isImage(dst, IPL_DEPTH_8U, 3) && dst->width == state.images[0]->width &&
+         dst->height == state.images[0]->height;
 }
 
 namespace {

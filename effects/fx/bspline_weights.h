@@ -37,8 +37,8 @@ FALDREX_PIXEL_INLINE std::array<int, 4> bsplineTaps(int j, int n) {
 
 // The four samples at taps, weighted: (w0 s0 + w1 s1 + w2 s2 + w3 s3) >> 16, in 32 bits without
 // overflow since the weights sum to 65536.
-FALDREX_PIXEL_INLINE std::uint32_t bsplineMix(const BsplineWeights& w, std::uint32_t s0, std::uint32_t s1, std::uint32_t s2,
-                                std::uint32_t s3) {
+FALDREX_PIXEL_INLINE std::uint32_t bsplineMix(const BsplineWeights& w, std::uint32_t s0, std::uint32_t s1,
+                                              std::uint32_t s2, std::uint32_t s3) {
   return (w[0] * s0 + w[1] * s1 + w[2] * s2 + w[3] * s3) >> 16;
 }
 

@@ -21,18 +21,20 @@ struct LevelRows {
 };
 
 // Level k (1 to 8) resampled at state column sx, per channel.
-FALDREX_PIXEL_INLINE void sampleLevel(const LevelRows& levels, int k, int sx, const BsplineTable& weights, std::uint32_t (&out)[3]) {
+FALDREX_PIXEL_INLINE void sampleLevel(const LevelRows& levels, int k, int sx, const BsplineTable& weights,
+                                      std::uint32_t (&out)[3]) {
   const BsplineWeights& w = weights.at((sx << (8 - k)) & 255);
   const auto taps = bsplineTaps(sx >> k, levels.widths[std::size_t(k)]);
   const std::uint16_t* row = levels.rows[std::size_t(k)];
-  const std::uint16_t *s0 = row + 3 * taps[0], *s1 = row + 3 * taps[1], *s2 = row + 3 * taps[2], *s3 = row + 3 * taps[3];
+  const std::uint16_t *s0 = row + 3 * taps[0], *s1 = row + 3 * taps[1], *s2 = row + 3 * taps[2],
+                      *s3 = row + 3 * taps[3];
   for (int c = 0; c < 3; ++c) out[c] = bsplineMix(w, s0[c], s1[c], s2[c], s3[c]);
 }
 
 // The pixel at state column sx for amount v (0 to 32767; 0 when top is 0). out may be level 0's own
 // pixel (sharpInPlace), which an amount of 0 then leaves as it is.
-FALDREX_PIXEL_INLINE void mixLevels(const LevelRows& levels, const BsplineTable& weights, std::uint32_t v, int sx, std::uint16_t* out,
-                      bool sharpInPlace) {
+FALDREX_PIXEL_INLINE void mixLevels(const LevelRows& levels, const BsplineTable& weights, std::uint32_t v, int sx,
+                                    std::uint16_t* out, bool sharpInPlace) {
   const int g = v < 256 ? 0 : std::bit_width(v) - 8;  // 0 to 7: one step per doubling
   const int n = g + levels.top - 8;
   std::uint32_t lo[3], hi[3];

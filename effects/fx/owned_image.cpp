@@ -15,7 +15,8 @@ ImagePtr createImage(int width, int height, int depth, int channels) {
   // block can be asked for, and only before the first touch. A hint: failure costs only speed.
   constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
   const auto begin = (reinterpret_cast<std::uintptr_t>(image->imageData) + kHugePage - 1) & ~(kHugePage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(image->imageData) + std::uintptr_t(image->imageSize)) & ~(kHugePage - 1);
+  const auto end =
+      (reinterpret_cast<std::uintptr_t>(image->imageData) + std::uintptr_t(image->imageSize)) & ~(kHugePage - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   return image;
 }

@@ -32,9 +32,8 @@ int onAperture(ApertureShiftState* state, IplImage* dst, Body body) {
 extern "C" {
 
 TiltShiftState* doShiftStart(IplImage* src) {
-  return guarded<TiltShiftState*>(nullptr, [&] {
-    return isImage(src, IPL_DEPTH_8U, 3) ? startTiltShift(*src).release() : nullptr;
-  });
+  return guarded<TiltShiftState*>(
+      nullptr, [&] { return isImage(src, IPL_DEPTH_8U, 3) ? startTiltShift(*src).release() : nullptr; });
 }
 
 void AppplyShiftRound(TiltShiftState* state, IplImage* dst, float strength, int cx, int cy, int innerRadius,

@@ -45,7 +45,8 @@ Frame resolveFrame(const TiltShiftState& state, const IplImage& dst, const Effec
     frame.originY = region->y;
     fullWidth = region->width;
     fullHeight = region->height;
-    frame.scale = std::min((std::int64_t(base.width) << 15) / fullWidth, (std::int64_t(base.height) << 15) / fullHeight);
+    frame.scale =
+        std::min((std::int64_t(base.width) << 15) / fullWidth, (std::int64_t(base.height) << 15) / fullHeight);
   }
   const int levels = int(state.levels.size());
   if (levels < 2) return frame;  // nothing to blur with: every amount is 0
@@ -58,8 +59,7 @@ Frame resolveFrame(const TiltShiftState& state, const IplImage& dst, const Effec
   // A negative or undefined strength blurs nothing.
   frame.maxAmount = std::clamp(truncSaturate(strength / f * 32768.0f), 0, kFullAmount);
   if (region && withMinimum)
-    frame.minAmount =
-        std::max(truncSaturate((1.0f / float(std::min(fullWidth, fullHeight))) * 32768.0f / f / 2.0f), 0);
+    frame.minAmount = std::max(truncSaturate((1.0f / float(std::min(fullWidth, fullHeight))) * 32768.0f / f / 2.0f), 0);
   return frame;
 }
 
@@ -81,7 +81,9 @@ void compose(const TiltShiftState& state, const Frame& frame, IplImage& target, 
     Sample* out = rowOf(target, y);
     for (int x = 0; x < target.width; ++x, out += 3) {
       const int sx = columns[std::size_t(x)];
-      const auto v = std::uint32_t(std::clamp<std::int64_t>(amount(sx), frame.minAmount, frame.maxAmount));
+      // Raised to the minimum first, then lowered to the maximum, which wins where the two cross.
+      const auto v =
+          std::uint32_t(std::min<std::int64_t>(std::max<std::int64_t>(amount(sx), frame.minAmount), frame.maxAmount));
       mixLevels(levels, state.weights, v, sx, out, inPlace);
     }
   }
@@ -156,7 +158,8 @@ bool shiftDestinationFits(const TiltShiftState& state, const IplImage* dst, cons
   if (!isImage(dst, IPL_DEPTH_8U, 3)) return false;
   if (!region) return dst->width == state.levels[0]->width && dst->height == state.levels[0]->height;
   return region->width > 0 && region->height > 0 && region->x >= 0 && region->y >= 0 &&
-         std::int64_t(region->x) + dst->width <= region->width && std::int64_t(region->y) + dst->height <= region->height;
+         std::int64_t(region->x) + dst->width <= region->width &&
+         std::int64_t(region->y) + dst->height <= region->height;
 }
 
 void renderShiftRound(TiltShiftState& state, IplImage& dst, float strength, int cx, int cy, int innerRadius,

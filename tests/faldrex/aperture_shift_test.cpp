@@ -31,9 +31,9 @@ TEST(ApertureShift, KernelSideFollowsTheSmallerSideAndStrength) {
     int side;
   };
   const Case cases[] = {
-      {300, 200, 0.05f, 21},  {300, 200, 0.05f / 2, 11}, {300, 200, 0.05f / 4, 5},
-      {300, 200, 0.0f, 3},    {200, 300, -2.0f, 3},      {300, 200, std::nanf(""), 3},
-      {300, 200, 1.0f, 401},  {300, 200, 50.0f, 401},  // at most twice the smaller side, plus one
+      {300, 200, 0.05f, 21}, {300, 200, 0.05f / 2, 11}, {300, 200, 0.05f / 4, 5},
+      {300, 200, 0.0f, 3},   {200, 300, -2.0f, 3},      {300, 200, std::nanf(""), 3},
+      {300, 200, 1.0f, 401}, {300, 200, 50.0f, 401},  // at most twice the smaller side, plus one
   };
   for (const Case& c : cases) EXPECT_EQ(apertureKernelSide(c.width, c.height, c.strength), c.side) << c.strength;
 }
@@ -100,7 +100,8 @@ TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
       {"vertical line measures horizontally",
        [&](IplImage* d, EffectRegion* g) { return ApplyShiftApLine(r.state.get(), d, 90, 0, 90, 119, 8, 30, g); },
        [](int x, int) { return std::abs(x - 90.0); }, 8, 30},
-      {"line at 45 degrees", [&](IplImage* d, EffectRegion* g) { return ApplyShiftApLine(r.state.get(), d, 0, 0, 100, 100, 10, 40, g); },
+      {"line at 45 degrees",
+       [&](IplImage* d, EffectRegion* g) { return ApplyShiftApLine(r.state.get(), d, 0, 0, 100, 100, 10, 40, g); },
        [](int x, int y) { return std::abs(x - y) / std::sqrt(2.0); }, 10, 40},
       {"equal distances: a hard edge",
        [&](IplImage* d, EffectRegion* g) { return ApplyShiftApLine(r.state.get(), d, 0, 60, 159, 60, 12, 12, g); },
@@ -110,14 +111,19 @@ TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
     SCOPED_TRACE(c.what);
     IplPtr dst = makeImage(kW, kH), withRegion = makeImage(kW, kH);
     EXPECT_EQ(c.render(dst.get(), nullptr), 0);
-    EXPECT_GT(testing::expectSameWhere(dst.get(), r.src.get(), [&](int x, int y) { return c.distance(x, y) < c.inner - 1; }), 300);
-    EXPECT_GT(testing::expectSameWhere(dst.get(), r.blur.get(), [&](int x, int y) { return c.distance(x, y) > c.outer + 1; }), 300);
+    EXPECT_GT(
+        testing::expectSameWhere(dst.get(), r.src.get(), [&](int x, int y) { return c.distance(x, y) < c.inner - 1; }),
+        300);
+    EXPECT_GT(
+        testing::expectSameWhere(dst.get(), r.blur.get(), [&](int x, int y) { return c.distance(x, y) > c.outer + 1; }),
+        300);
     // Between the edges the picture moves from sharp to blurred: less detail than the source.
     const double between = (c.inner + c.outer) / 2;
     int differing = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        if (std::abs(c.distance(x, y) - between) < 1 && sampleAt(dst.get(), x, y, 1) != sampleAt(r.src.get(), x, y, 1)) ++differing;
+        if (std::abs(c.distance(x, y) - between) < 1 && sampleAt(dst.get(), x, y, 1) != sampleAt(r.src.get(), x, y, 1))
+          ++differing;
     EXPECT_GT(differing, 10);
 
     EffectRegion region{nullptr, 20, 10, 2 * kW, 2 * kH};

@@ -72,12 +72,15 @@ TEST(TiltShiftLevels, HalvingMirrorsBetweenPixelsAndTruncatesEachTerm) {
       {5, 1000, {0, 0, 312}},              // column 6 reads 5
   };
   for (const Case& c : cases) {
-    IplPtr in = makeImage(6, 6, IPL_DEPTH_16U, 3, [&](int x, int, int) { return c.brightColumn < 0 || x == c.brightColumn ? c.value : 0; });
+    IplPtr in = makeImage(6, 6, IPL_DEPTH_16U, 3,
+                          [&](int x, int, int) { return c.brightColumn < 0 || x == c.brightColumn ? c.value : 0; });
     IplPtr out = makeImage(3, 3, IPL_DEPTH_16U, 3);
     halveLevel(*in, *out);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 3; ++x)
-        for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(sampleAt(out.get(), x, y, ch), c.halved[std::size_t(x)]) << "bright column " << c.brightColumn << " at " << x << ", " << y;
+        for (int ch = 0; ch < 3; ++ch)
+          EXPECT_EQ(sampleAt(out.get(), x, y, ch), c.halved[std::size_t(x)])
+              << "bright column " << c.brightColumn << " at " << x << ", " << y;
   }
 }
 
@@ -104,11 +107,20 @@ TEST(TiltShiftLevels, AmountMixesTwoNeighbouringLevels) {
   // With the top level 4 and levels 4096 apart, amounts below 4096 mix levels 0 and 1, then every
   // doubling is one level; with the top level 8 and levels 1000 apart the first step ends at 256.
   const MixCase cases[] = {
-      {4, 0, 3, false, 0},          {4, 100, 3, false, 100},       {4, 2048, 3, false, 2048},
-      {4, 4096, 3, false, 4096},    {4, 6144, 3, false, 6144},     {4, 8192, 3, false, 8192},
-      {4, 12288, 3, false, 10240},  {4, 32767, 3, false, 16383},   {8, 128, 3, false, 500},
-      {8, 256, 3, false, 1000},     {8, 384, 3, false, 1500},      {8, 16384, 3, false, 7000},
-      {8, 24576, 3, false, 7500},   {8, 32767, 3, false, 7999},
+      {4, 0, 3, false, 0},
+      {4, 100, 3, false, 100},
+      {4, 2048, 3, false, 2048},
+      {4, 4096, 3, false, 4096},
+      {4, 6144, 3, false, 6144},
+      {4, 8192, 3, false, 8192},
+      {4, 12288, 3, false, 10240},
+      {4, 32767, 3, false, 16383},
+      {8, 128, 3, false, 500},
+      {8, 256, 3, false, 1000},
+      {8, 384, 3, false, 1500},
+      {8, 16384, 3, false, 7000},
+      {8, 24576, 3, false, 7500},
+      {8, 32767, 3, false, 7999},
       // Level 1 resampled at column 5: its column 2 at phase 128.
       {8, 256, 5, true, 2499},
   };
@@ -121,7 +133,8 @@ TEST(TiltShiftLevels, AmountMixesTwoNeighbouringLevels) {
     for (int k = 0; k <= c.top; ++k) {
       for (int x = 0; x < 8; ++x)
         for (int ch = 0; ch < 3; ++ch)
-          rows[std::size_t(k)][std::size_t(3 * x + ch)] = std::uint16_t(k == 1 && c.rampAtLevelOne ? 1000 * x : step * k);
+          rows[std::size_t(k)][std::size_t(3 * x + ch)] =
+              std::uint16_t(k == 1 && c.rampAtLevelOne ? 1000 * x : step * k);
       levels.rows[std::size_t(k)] = rows[std::size_t(k)].data();
       levels.widths[std::size_t(k)] = 8;
     }
@@ -154,7 +167,8 @@ TEST(TiltShiftRender, BeyondTheOuterEdgeEveryRendererGivesTheUniformBlur) {
   auto state = startShift(src.get());
   IplPtr blur = makeImage(kW, kH);
   AppplyShiftBlur(state.get(), blur.get(), 0.05f, nullptr);
-  EXPECT_LT(laplacianEnergy(blur.get(), cv::Rect(0, 0, kW, kH)), 0.05 * laplacianEnergy(src.get(), cv::Rect(0, 0, kW, kH)));
+  EXPECT_LT(laplacianEnergy(blur.get(), cv::Rect(0, 0, kW, kH)),
+            0.05 * laplacianEnergy(src.get(), cv::Rect(0, 0, kW, kH)));
 
   struct Case {
     const char* what;
@@ -169,7 +183,8 @@ TEST(TiltShiftRender, BeyondTheOuterEdgeEveryRendererGivesTheUniformBlur) {
       {"outer below inner counts as twice the inner",
        [&](IplImage* d) { AppplyShiftRound(state.get(), d, 0.05f, 120, 80, 25, 10, nullptr, 1); },
        [](int x, int y) { return distance(x, y, 120, 80); }, 25, 50},
-      {"equal radii: a hard edge", [&](IplImage* d) { AppplyShiftRound(state.get(), d, 0.05f, 60, 40, 30, 30, nullptr, 1); },
+      {"equal radii: a hard edge",
+       [&](IplImage* d) { AppplyShiftRound(state.get(), d, 0.05f, 60, 40, 30, 30, nullptr, 1); },
        [](int x, int y) { return distance(x, y, 60, 40); }, 30, 31},
       {"horizontal line measures vertically",
        [&](IplImage* d) { AppplyShiftLine(state.get(), d, 0.05f, 0, 70, 100, 70, 10, 40, nullptr, 1); },
@@ -187,8 +202,10 @@ TEST(TiltShiftRender, BeyondTheOuterEdgeEveryRendererGivesTheUniformBlur) {
     SCOPED_TRACE(c.what);
     IplPtr dst = makeImage(kW, kH);
     c.render(dst.get());
-    EXPECT_GT(expectSameWhere(dst.get(), sharp.get(), [&](int x, int y) { return c.distance(x, y) <= c.inner - 1; }), 500);
-    EXPECT_GT(expectSameWhere(dst.get(), blur.get(), [&](int x, int y) { return c.distance(x, y) >= c.outer + 1.5; }), 500);
+    EXPECT_GT(expectSameWhere(dst.get(), sharp.get(), [&](int x, int y) { return c.distance(x, y) <= c.inner - 1; }),
+              500);
+    EXPECT_GT(expectSameWhere(dst.get(), blur.get(), [&](int x, int y) { return c.distance(x, y) >= c.outer + 1.5; }),
+              500);
   }
 }
 
@@ -262,7 +279,8 @@ TEST(TiltShiftRender, RegionMapsThePictureOntoTheReducedSource) {
   for (int y = 0; y < tile->height; ++y)
     for (int x = 0; x < tile->width; ++x)
       for (int c = 0; c < 3; ++c)
-        ASSERT_EQ(sampleAt(tile.get(), x, y, c), sampleAt(sharp.get(), (100 + x) / 2, (60 + y) / 2, c)) << x << ", " << y;
+        ASSERT_EQ(sampleAt(tile.get(), x, y, c), sampleAt(sharp.get(), (100 + x) / 2, (60 + y) / 2, c))
+            << x << ", " << y;
 }
 
 TEST(TiltShiftRender, TilesMatchTheWholePicture) {

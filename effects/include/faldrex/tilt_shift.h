@@ -22,10 +22,10 @@ typedef struct ApertureShiftState ApertureShiftState; /* sharp copy and three ap
  * start from the blurred picture). Two equal line points blur everywhere. A null state or a dst
  * that does not fit leaves dst untouched. */
 FALDREX_API TiltShiftState* doShiftStart(IplImage* src);
-FALDREX_API void AppplyShiftRound(TiltShiftState* state, IplImage* dst, float strength, int cx, int cy,
-                                  int innerRadius, int outerRadius, EffectRegion* region, int preserve);
-FALDREX_API void AppplyShiftLine(TiltShiftState* state, IplImage* dst, float strength, int x1, int y1, int x2,
-                                 int y2, int innerDistance, int outerDistance, EffectRegion* region, int preserve);
+FALDREX_API void AppplyShiftRound(TiltShiftState* state, IplImage* dst, float strength, int cx, int cy, int innerRadius,
+                                  int outerRadius, EffectRegion* region, int preserve);
+FALDREX_API void AppplyShiftLine(TiltShiftState* state, IplImage* dst, float strength, int x1, int y1, int x2, int y2,
+                                 int innerDistance, int outerDistance, EffectRegion* region, int preserve);
 FALDREX_API void AppplyShiftBlur(TiltShiftState* state, IplImage* dst, float strength, EffectRegion* region);
 FALDREX_API void doShiftEnd(TiltShiftState* state);
 
