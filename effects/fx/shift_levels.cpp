@@ -115,6 +115,9 @@ std::unique_ptr<TiltShiftState> startTiltShift(const IplImage& src) {
     stretchLevel(*level, int(k), state->weights, *stretched);
     level = std::move(stretched);
   }
+  state->plans.resize(state->levels.size());
+  for (std::size_t k = 1; k < state->levels.size(); ++k)
+    state->plans[k] = planColumns(int(k), state->levels[k]->width, src.width, state->weights);
   return state;
 }
 

@@ -15,6 +15,8 @@ struct TiltShiftState {
   // Level 0 has the source's size; level k (1 to 8) the width of the k-th halving and the source's
   // height. All are 16-bit with three channels, in linear light.
   std::vector<faldrex::ImagePtr> levels;
+  // Per level from 1 on, how it is resampled at every column of level 0.
+  std::vector<faldrex::ColumnPlan> plans;
   // Linear light back to 8-bit encoded values.
   faldrex::DelinearizeTable returnTable;
 };

@@ -72,7 +72,7 @@ void compose(const TiltShiftState& state, const Frame& frame, IplImage& target, 
   for (int x = 0; x < target.width; ++x) columns[std::size_t(x)] = int(((x + frame.originX) * frame.scale) >> 15);
   LevelRows levels;
   levels.top = frame.top;
-  for (int k = 0; k <= frame.top; ++k) levels.widths[std::size_t(k)] = state.levels[std::size_t(k)]->width;
+  for (int k = 1; k <= frame.top; ++k) levels.plans[std::size_t(k)] = state.plans[std::size_t(k)].data();
 
   for (int y = 0; y < target.height; ++y) {
     const int sy = int(((y + frame.originY) * frame.scale) >> 15);
@@ -84,7 +84,7 @@ void compose(const TiltShiftState& state, const Frame& frame, IplImage& target, 
       // Raised to the minimum first, then lowered to the maximum, which wins where the two cross.
       const auto v =
           std::uint32_t(std::min<std::int64_t>(std::max<std::int64_t>(amount(sx), frame.minAmount), frame.maxAmount));
-      mixLevels(levels, state.weights, v, sx, out, inPlace);
+      mixLevels(levels, v, sx, out, inPlace);
     }
   }
 }

@@ -128,6 +128,7 @@ TEST(TiltShiftLevels, AmountMixesTwoNeighbouringLevels) {
   for (const MixCase& c : cases) {
     const int step = c.top == 4 ? 4096 : 1000;
     std::vector<std::vector<std::uint16_t>> rows(kMaxShiftLevels, std::vector<std::uint16_t>(8 * 3));
+    std::vector<ColumnPlan> plans(kMaxShiftLevels);
     LevelRows levels;
     levels.top = c.top;
     for (int k = 0; k <= c.top; ++k) {
@@ -136,10 +137,13 @@ TEST(TiltShiftLevels, AmountMixesTwoNeighbouringLevels) {
           rows[std::size_t(k)][std::size_t(3 * x + ch)] =
               std::uint16_t(k == 1 && c.rampAtLevelOne ? 1000 * x : step * k);
       levels.rows[std::size_t(k)] = rows[std::size_t(k)].data();
-      levels.widths[std::size_t(k)] = 8;
+      if (k > 0) {
+        plans[std::size_t(k)] = planColumns(k, 8, 16, weights);
+        levels.plans[std::size_t(k)] = plans[std::size_t(k)].data();
+      }
     }
     std::uint16_t out[3] = {1, 1, 1};
-    mixLevels(levels, weights, c.amount, c.sx, out, false);
+    mixLevels(levels, c.amount, c.sx, out, false);
     EXPECT_EQ(out[1], c.expected) << "top " << c.top << ", amount " << c.amount;
   }
 }
