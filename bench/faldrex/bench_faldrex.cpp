@@ -2,10 +2,11 @@
 // thread. Targets: ptApplyMap (full map, no transform) under 15 ns per pixel, ptSmoothFilterSP under
 // 30 ns per pixel, a named blend mode with a 4-channel layer under 10 ns per pixel. The "per_pixel" counter gives the time per pixel, "faults_per_call" the page faults
 // of one call: source and destination are allocated and touched once, outside the timed loop.
+#include "photo.h"
+
 #include "faldrex/faldrex.h"
 #include "pixel/blend/blend_modes.h"
 #include "support/process_stats.h"
-#include "support/test_images.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,22 +18,9 @@
 
 namespace {
 
-struct IplDeleter {
-  void operator()(IplImage* image) const { cvReleaseImage(&image); }
-};
-using IplPtr = std::unique_ptr<IplImage, IplDeleter>;
-
-IplPtr toIpl(const cv::Mat& mat) {
-  IplPtr image(cvCreateImage(cvSize(mat.cols, mat.rows), IPL_DEPTH_8U, 3));
-  mat.copyTo(cv::cvarrToMat(image.get()));
-  return image;
-}
-
-// The photo, loaded once.
-const cv::Mat& photo() {
-  static const cv::Mat frame = tarnwick::testing::loadBracketSet("Flowers", 12.0)[1];
-  return frame;
-}
+using faldrex::bench::IplPtr;
+using faldrex::bench::photo;
+using faldrex::bench::toIpl;
 
 // Times `render` over buffers the caller allocated and touched once, outside the timed loop, and
 // reports the time and the page faults per call: a render that faults is paying for fresh memory.

@@ -2,22 +2,18 @@
 // one thread, each layer a third of the photo's size stretched over it. "per_pixel" is the time per
 // pixel; "faults_per_call" the page faults of one call, which stay near 0 when a run allocates only
 // its tone tables.
+#include "photo.h"
 #include "pixel/pipelines/three_image/three_image.h"
 #include "support/process_stats.h"
-#include "support/test_images.h"
 
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
 
-#include <memory>
 
 namespace {
 
-struct IplDeleter {
-  void operator()(IplImage* image) const { cvReleaseImage(&image); }
-};
-using IplPtr = std::unique_ptr<IplImage, IplDeleter>;
+using faldrex::bench::IplPtr;
 
 IplPtr newImage(int width, int height, int channels) {
   return IplPtr(cvCreateImage(cvSize(width, height), IPL_DEPTH_8U, channels));
@@ -42,9 +38,8 @@ const char* const kNames[] = {"glimmer 1", "glimmer 2", "glimmer 3", "glimmer 4"
 void BM_ThreeImageEffect(benchmark::State& state) {
   const int index = int(state.range(0));
   state.SetLabel(kNames[index]);
-  const cv::Mat photo = tarnwick::testing::loadBracketSet("Flowers", 12.0)[1];
-  IplPtr src = newImage(photo.cols, photo.rows, 3), dst = newImage(photo.cols, photo.rows, 3);
-  photo.copyTo(cv::cvarrToMat(src.get()));
+  const cv::Mat& photo = faldrex::bench::photo();
+  IplPtr src = faldrex::bench::toIpl(photo), dst = newImage(photo.cols, photo.rows, 3);
   IplPtr bgr = newImage(photo.cols / 3, photo.rows / 3, 3), bgra = newImage(photo.cols / 3, photo.rows / 3, 4);
   cv::Mat layer3 = cv::cvarrToMat(bgr.get()), layer4 = cv::cvarrToMat(bgra.get());
   cv::randu(layer3, cv::Scalar::all(0), cv::Scalar::all(256));

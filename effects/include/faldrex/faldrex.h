@@ -126,4 +126,6 @@ FALDREX_API void ptDrawCurve(int count, const double* x, const double* y, int* o
 }
 #endif
 
+#include "faldrex/tilt_shift.h"
+
 #endif
