@@ -3,8 +3,11 @@
 // photographs the window along the same road.
 #include "main_window_fixture.h"
 
+#include "algorithm_widget.h"
 #include "ip_client.h"
+#include "pipeline_command.h"
 #include "render_view_widget.h"
+#include "slider_table.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
 
@@ -15,6 +18,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRadioButton>
+#include <QSlider>
 #include <QSet>
 
 #include <opencv2/imgcodecs.hpp>
@@ -83,6 +88,13 @@ TEST_F(DocumentEngineTest, OpensMergesAndSavesWhatThePreviewShows) {
   ASSERT_TRUE(waitUntilReady(window));
   EXPECT_EQ(window.imageName(), "Flowers1_1And2More");
   EXPECT_TRUE(window.isModified());
+  // The panel is set up for a merged picture, with the method that made the first preview.
+  CAlgorithmWidget* panel = window.algorithmWidget();
+  EXPECT_EQ(panel->imageMode(), CAlgorithmWidget::kMergedImage);
+  EXPECT_TRUE(panel->BalancerRadioButton->isChecked());
+  for (const tarnwick::adjust::SliderRow& row : tarnwick::adjust::sliderTable())
+    if (row.position == EPA_BRIGHTNESS || row.position == EPA_LTB_STRENGTH)
+      EXPECT_TRUE(panel->slider(row)->isEnabled()) << row.position;
   EXPECT_TRUE(dialogs_.isEmpty()) << dialogs_.join(", ").toStdString();
   const QImage preview = window.renderView()->resultImage();
   ASSERT_FALSE(preview.isNull());
