@@ -1,6 +1,6 @@
 // A child program for the thread-sanitizer tests: each mode runs one pattern of threads, with a race
 // planted where the suppressions must not hide it, or handed over the way the project does.
-#include "parallel.h"
+#include "handed_over_loop.h"
 
 #include <QThread>
 
@@ -44,7 +44,7 @@ void raceInParallelLoopBody() {
 void handedOverParallelLoop() {
   cv::setNumThreads(4);
   std::vector<int> values(16, 0);
-  Zal::hdr::parallelRanges(cv::Range(0, 16), [&](const cv::Range& r) {
+  Zal::parallelRanges(cv::Range(0, 16), [&](const cv::Range& r) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     for (int i = r.start; i < r.end; ++i) values[std::size_t(i)] = i + 1;
   });
