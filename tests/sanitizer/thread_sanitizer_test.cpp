@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <ostream>
+
 namespace {
 
 // The sanitizer's exit code of a process that reported something.
@@ -14,6 +16,8 @@ struct Planted {
   const char* mode;
   const char* racingFunction;  // a function of the race the report must name; null when none is expected
 };
+
+void PrintTo(const Planted& planted, std::ostream* out) { *out << planted.mode; }
 
 class PlantedRaceTest : public ::testing::TestWithParam<Planted> {};
 
