@@ -7,6 +7,12 @@ function(tarnwick_apply_sanitizers)
     add_compile_options(-fsanitize=${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=${sanitizers})
   endif()
+  # The environment of programs of ours that the build runs. Under the thread sanitizer: Qt's own
+  # threads synchronise where it cannot see, so calls that libraries built without it make into the
+  # C library are left out (as in the test run).
+  if(TARNWICK_SANITIZE STREQUAL "thread")
+    set(TARNWICK_BUILD_TOOL_ENV "TSAN_OPTIONS=ignore_noninstrumented_modules=1" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # The image libraries fix their single- and double-precision rounding points and rely on

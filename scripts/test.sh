@@ -21,7 +21,9 @@ else
 fi
 export QT_QPA_PLATFORM=offscreen
 if [[ "$sanitize" == thread ]]; then
-  export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+  # Libraries built without the sanitizer synchronise where it cannot see: calls they make into the
+  # C library are left out, the rest is named in the suppressions.
+  export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}"
 fi
 status=0
 ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=$?

@@ -1,5 +1,7 @@
 #include "command_thread.h"
 
+#include "support/wait_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -51,7 +53,7 @@ TEST(ConsoleReader, QueuesTypedLinesUntilTheEndOfInput) {
     reader.start();
     input.write(c.input);
     input.closeWriteEnd();
-    ASSERT_TRUE(reader.wait(30000)) << c.input;  // the end of input ends the reader
+    ASSERT_TRUE(reader.wait(tarnwick::testing::waitLimitMs(30000))) << c.input;  // the end of input ends the reader
     EXPECT_EQ(drain(reader), c.queued) << c.input;
   }
 }
@@ -63,7 +65,7 @@ TEST(ConsoleReader, TakesOneLineAtATimeOldestFirst) {
   reader.start();
   input.write("first\nsecond\n");
   input.closeWriteEnd();
-  ASSERT_TRUE(reader.wait(30000));
+  ASSERT_TRUE(reader.wait(tarnwick::testing::waitLimitMs(30000)));
   EXPECT_TRUE(reader.takeCommand(nullptr));  // dropped without a target
   QString line;
   ASSERT_TRUE(reader.takeCommand(&line));
@@ -78,7 +80,7 @@ TEST(ConsoleReader, StopEndsAReaderThatWaitsForInput) {
   input.write("help\n");
   while (!reader.takeCommand(nullptr)) QThread::msleep(1);  // it has read and waits again
   reader.stop();
-  EXPECT_TRUE(reader.wait(30000));
+  EXPECT_TRUE(reader.wait(tarnwick::testing::waitLimitMs(30000)));
   // Input that comes after the stop is not read.
   input.write("late\n");
   EXPECT_FALSE(reader.takeCommand(nullptr));

@@ -6,6 +6,7 @@
 #include "batch_test_support.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
+#include "support/wait_limits.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ class BatchThreadTest : public ::testing::Test {
     worker.setBatchInfo(xml.isNull() ? Zal::writeBatchDescription(choices_) : xml, kBatchRequest);
     worker.start();
     if (whileRunning_) whileRunning_(worker);
-    ASSERT_TRUE(worker.wait(120000));
+    ASSERT_TRUE(worker.wait(tarnwick::testing::waitLimitMs(120000)));
     worker_testing_folder_.reset();
     ASSERT_EQ(record_.finished, (QList<QVariantList>{{0, QStringLiteral("exitBatch"), kBatchRequest}}));
   }

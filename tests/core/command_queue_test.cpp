@@ -1,6 +1,7 @@
 #include "command_queue.h"
 
 #include "command_gate.h"
+#include "support/wait_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,7 @@ TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
     const int last = burst * 3 + 2;
     awaited = last;
     for (int id = last - 2; id <= last; ++id) queue.post(makeCommand(EPA_EXPOSURE, id, true, id));
-    allRan = ran.tryAcquire(30000);
+    allRan = ran.tryAcquire(tarnwick::testing::waitLimitMs(30000));
   }
   EXPECT_TRUE(allRan);
   {

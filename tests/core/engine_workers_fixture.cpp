@@ -37,7 +37,7 @@ FinishedReply EngineWorkerFixture::startAndWait(Zal::CEngineWorker& worker, Repl
   const int before = replies.finished.size();
   worker.start();
   if (!replies.waitForFinished(before + 1)) {
-    ADD_FAILURE() << "no finished within 30 s";
+    ADD_FAILURE() << "no finished in time";
     return {INT_MIN, {}, INT_MIN};
   }
   return replies.finished.last();

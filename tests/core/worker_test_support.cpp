@@ -1,6 +1,7 @@
 #include "worker_test_support.h"
 
 #include "dummy_shell_system.h"
+#include "support/wait_limits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,7 +69,7 @@ void Replies::listen(Zal::CEngineWorker* worker) {
 bool runUntil(const std::function<bool()>& done, int limitMs) {
   QTimer guard;
   guard.setSingleShot(true);
-  guard.start(limitMs);
+  guard.start(tarnwick::testing::waitLimitMs(limitMs));
   while (!done() && guard.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return done();
 }

@@ -13,7 +13,8 @@ namespace worker_testing {
 
 // The queued connections of the engine client need an event loop on the test's thread.
 void ensureApplication();
-// Runs the event loop until `done` holds; false when it still does not after `limitMs`.
+// Runs the event loop until `done` holds; false when it still does not after `limitMs` (lengthened
+// in sanitizer builds).
 bool runUntil(const std::function<bool()>& done, int limitMs = 30000);
 
 // A configuration file naming a project, both written into a temporary folder.
@@ -60,7 +61,8 @@ struct LogReply {
 class Replies : public QObject {
  public:
   void listen(Zal::CEngineWorker* worker);
-  // Runs the event loop until `count` finished signals have arrived (false after 30 s).
+  // Runs the event loop until `count` finished signals have arrived (false after 30 s, longer in
+  // sanitizer builds).
   bool waitForFinished(int count);
   // Delivers the replies already sent.
   void deliver();

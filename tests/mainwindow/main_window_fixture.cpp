@@ -6,6 +6,7 @@
 #include "register_resources.h"
 #include "settings_path.h"
 #include "support/test_images.h"
+#include "support/wait_limits.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -96,7 +97,7 @@ QString MainWindowTest::writeImageFile(const QString& name, QSize size) {
 }
 
 bool MainWindowTest::waitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(30000);
+  QDeadlineTimer deadline(tarnwick::testing::waitLimitMs(30000));
   while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }

@@ -4,6 +4,7 @@
 
 #include "support/photographs.h"
 #include "support/test_images.h"
+#include "support/wait_limits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,7 +19,7 @@ namespace view_testing {
 namespace {
 
 // Long enough for a merge in a sanitizer build on a busy machine.
-constexpr int kWaitLimitMs = 120000;
+constexpr int kWaitLimitMs = tarnwick::testing::waitLimitMs(120000);
 constexpr int kImportRequest = 2;
 
 QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB888); }

@@ -1,9 +1,12 @@
 // Work spread over the cores in runs of rows (or of any other index).
 #pragma once
 
+#include "handed_over_loop.h"
+
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Zal::hdr {
 
@@ -12,7 +15,7 @@ template <class Body>
 void forEachRun(int count, Body&& body) {
   if (count <= 0) return;
   const int runs = std::min(count, std::max(1, cv::getNumThreads()) * 4);
-  cv::parallel_for_(
+  parallelRanges(
       cv::Range(0, runs),
       [&](const cv::Range& r) {
         const int begin = int(std::int64_t(count) * r.start / runs);

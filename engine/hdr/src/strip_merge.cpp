@@ -1,5 +1,6 @@
 #include "strip_merge.h"
 
+#include "parallel.h"
 #include "trevasc/merge_model.hpp"
 
 #include <opencv2/core/utility.hpp>
@@ -36,7 +37,7 @@ class StripMerge {
   void run() {
     planStrips();
     saveLentPixels();
-    cv::parallel_for_(cv::Range(0, int(strips_.size())), [&](const cv::Range& r) {
+    parallelRanges(cv::Range(0, int(strips_.size())), [&](const cv::Range& r) {
       for (int s = r.start; s < r.end; ++s) mergeStrip(strips_[std::size_t(s)]);
     });
     mergeLentPixels();

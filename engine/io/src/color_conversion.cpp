@@ -2,6 +2,7 @@
 
 #include "zal/io/color_space.h"
 
+#include "handed_over_loop.h"
 #include "icc_profile.h"
 
 #include <lcms2.h>
@@ -38,7 +39,7 @@ cv::Mat convertFromSRGB(const cv::Mat& bgr, int colorSpace, const std::string& p
                                                   INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
   if (!transform) return bgr;
   cv::Mat converted(bgr.size(), bgr.type());
-  cv::parallel_for_(cv::Range(0, bgr.rows), [&](const cv::Range& rows) {
+  parallelRanges(cv::Range(0, bgr.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y)
       cmsDoTransform(transform.get(), bgr.ptr(y), converted.ptr(y), cmsUInt32Number(bgr.cols));
   });
