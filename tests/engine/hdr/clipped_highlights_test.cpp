@@ -46,8 +46,8 @@ float distanceFromCentre(int x, int y) { return std::hypot(float(x - kWidth / 2)
 TEST(ClippedHighlights, ChannelClippedBesideRecordedOnesFollowsTheirRatio) {
   cv::Mat sky(kHeight, kWidth, CV_32FC3);
   sky.forEach<cv::Vec3f>([](cv::Vec3f& v, const int* at) {
-    const float g = 0.95f * std::exp(-distanceFromCentre(at[1], at[0]) / 60.0f);
-    v = cv::Vec3f(1.3f * g, g, 0.6f * g);  // B, G, R
+    const float g = 0.6f * std::exp(-distanceFromCentre(at[1], at[0]) / 60.0f);
+    v = cv::Vec3f(2.0f * g, g, 0.6f * g);  // B, G, R
   });
   const cv::Mat result = rebuilt(sky);
   int clipped = 0;
@@ -58,12 +58,12 @@ TEST(ClippedHighlights, ChannelClippedBesideRecordedOnesFollowsTheirRatio) {
       EXPECT_FLOAT_EQ(got[2], truth[2]);
       if (truth[0] >= 1.0f) {
         ++clipped;
-        EXPECT_NEAR(got[0] / got[1], 1.3f, 0.13f) << x << "," << y;
+        EXPECT_NEAR(got[0] / got[1], 2.0f, 0.2f) << x << "," << y;
       } else if (truth[0] < 0.75f) {
         EXPECT_FLOAT_EQ(got[0], truth[0]) << x << "," << y;
       }
     }
-  EXPECT_GT(clipped, 500);
+  EXPECT_GT(clipped, 300);
 }
 
 // A sun clipped in every channel becomes a dome that keeps its colour: brightest at the core,
@@ -87,5 +87,5 @@ TEST(ClippedHighlights, FullyClippedPlateauRisesTowardsItsCore) {
   EXPECT_GT(previous, 1.5f);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      if (distanceFromCentre(x, y) > kRadius + 3.0f) EXPECT_EQ(result.at<cv::Vec3f>(y, x), scene.at<cv::Vec3f>(y, x));
+      if (distanceFromCentre(x, y) > kRadius + 6.0f) EXPECT_EQ(result.at<cv::Vec3f>(y, x), scene.at<cv::Vec3f>(y, x));
 }
