@@ -3,6 +3,7 @@
 #include "alignment.h"
 #include "anti_ghost.h"
 #include "byte_model.h"
+#include "clipped_highlights.h"
 #include "exposure_estimate.h"
 #include "frame_set.h"
 #include "huge_pages.h"
@@ -102,7 +103,9 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   const std::array<std::uint16_t*, 3> codes{codeMemory, codeMemory + n, codeMemory + 2 * n};
   const double radianceOfOne = mergeInStrips(set, exposure, codes);
   releaseFreedHeap();
-  return decode(codes, width, height, radianceOfOne);
+  cv::Mat hdr = decode(codes, width, height, radianceOfOne);
+  rebuildClippedHighlights(set, hdr);
+  return hdr;
 }
 
 }  // namespace Zal::hdr

@@ -8,6 +8,8 @@
 
 #include "ormwell/ormwell.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -34,6 +36,17 @@ constexpr double kRangeQuantile = 1.0 - 1e-4;
 // Ormwell's light step moves every level by the same amount: beyond a fifth of its range it pushes
 // large bright areas such as a sky into white, so local lighting 100 stands for 0.2.
 constexpr float kLightScale = 0.2f;
+// The offset that puts the geometric mean at the block operator's key is added to the luminance
+// before its logarithm: taken whole it flattens the shadows into a few levels, so it gets this
+// share, which opens them without lifting them to grey.
+constexpr float kBalancerOffsetShare = 0.3f;
+// The local operators get the luminance with its fine detail (the part an edge-preserving filter of
+// this reach in pixels and range in natural-log units leaves) raised by this gain; detail much
+// smaller than the coring level (a few percent of luminance: noise, compression blocks) stays.
+constexpr float kDetailGain = 0.8f;
+constexpr double kDetailReach = 3.0;
+constexpr double kDetailRange = 0.3;
+constexpr float kDetailCoring = 0.02f;
 // The block operator needs blocks of a few pixels at least.
 constexpr int kSmallestBlockImage = 64;
 
@@ -128,6 +141,31 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
+// Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
+// filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
+// that noise and the sources' compression blocks are not brought out.
+void raiseDetail(float* lum, int width, int height, float maximum) {
+  // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
+  const float floor = maximum * 1e-9f;
+  cv::Mat L(height, width, CV_32F, lum);
+  cv::Mat logL;
+  cv::log(cv::max(L, floor), logL);
+  cv::Mat base;
+  cv::bilateralFilter(logL, base, -1, kDetailRange, kDetailReach);
+  forEachRun(height, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y) {
+      const float* a = logL.ptr<float>(y);
+      const float* b = base.ptr<float>(y);
+      float* out = L.ptr<float>(y);
+      for (int x = 0; x < width; ++x) {
+        const float d = a[x] - b[x];
+        const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
+        out[x] = std::min(std::exp(a[x] + kDetailGain * cored), maximum);
+      }
+    }
+  });
+}
+
 void selectTables(XDllParams& p, bool t1, bool t2, bool t5) {
   // XDll's record holds the tables through non-const pointers; it only reads them.
   ToneTables& t = const_cast<ToneTables&>(toneTables());
@@ -172,6 +210,8 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   p.out = out.data;
   p.rowPadding = 0;
 
+  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer)
+    raiseDetail(planes.lum, p.width, p.height, maximum);
   ToneMappingType type = values.type;
   if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
     type = ToneMappingType::Compressor;
@@ -184,6 +224,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
       histogramRange(p, maximum);
       p.intensity = toUnit(values.balancerStrength);
       p.light = kLightScale * toUnit(values.balancerLocalLighting);
+      p.lumoffset *= kBalancerOffsetShare;
       selectTables(p, false, true, true);
       break;
     case ToneMappingType::Enhancer:

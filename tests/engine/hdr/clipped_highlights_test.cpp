@@ -1,0 +1,91 @@
+// Highlights that even the darkest frame clipped: rebuilt from what was recorded around them.
+#include "clipped_highlights.h"
+#include "frame_set.h"
+#include "huge_pages.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Zal::hdr::FrameSet;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+// The darkest frame's codes of a linear scene: display gamma, clipped at white.
+cv::Mat codesOf(const cv::Mat& scene) {
+  cv::Mat codes(scene.size(), CV_8UC3);
+  scene.forEach<cv::Vec3f>([&](const cv::Vec3f& v, const int* at) {
+    for (int c = 0; c < 3; ++c)
+      codes.at<cv::Vec3b>(at[0], at[1])[c] =
+          cv::saturate_cast<std::uint8_t>(255.0 * std::pow(std::min(v[c], 1.0f), 1.0 / 2.2));
+  });
+  return codes;
+}
+
+// What the merge can tell of the scene: every channel at most the darkest frame's white.
+cv::Mat rebuilt(const cv::Mat& scene) {
+  Zal::hdr::PlaneBlock memory(FrameSet::bytesFor(kWidth, kHeight, 1));
+  FrameSet frames(kWidth, kHeight, 1, 0, memory.data());
+  frames.load(0, codesOf(scene));
+  cv::Mat hdr = cv::min(scene, 1.0);
+  Zal::hdr::rebuildClippedHighlights(frames, hdr);
+  return hdr;
+}
+
+float distanceFromCentre(int x, int y) { return std::hypot(float(x - kWidth / 2), float(y - kHeight / 2)); }
+
+}  // namespace
+
+// A blue sky brightest in the middle clips its blue there: the blue comes back as the sky's own
+// blue-to-green ratio where it was recorded, and what was recorded stays as it was.
+TEST(ClippedHighlights, ChannelClippedBesideRecordedOnesFollowsTheirRatio) {
+  cv::Mat sky(kHeight, kWidth, CV_32FC3);
+  sky.forEach<cv::Vec3f>([](cv::Vec3f& v, const int* at) {
+    const float g = 0.6f * std::exp(-distanceFromCentre(at[1], at[0]) / 60.0f);
+    v = cv::Vec3f(2.0f * g, g, 0.6f * g);  // B, G, R
+  });
+  const cv::Mat result = rebuilt(sky);
+  int clipped = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const cv::Vec3f truth = sky.at<cv::Vec3f>(y, x), got = result.at<cv::Vec3f>(y, x);
+      EXPECT_FLOAT_EQ(got[1], truth[1]);
+      EXPECT_FLOAT_EQ(got[2], truth[2]);
+      if (truth[0] >= 1.0f) {
+        ++clipped;
+        EXPECT_NEAR(got[0] / got[1], 2.0f, 0.2f) << x << "," << y;
+      } else if (truth[0] < 0.75f) {
+        EXPECT_FLOAT_EQ(got[0], truth[0]) << x << "," << y;
+      }
+    }
+  EXPECT_GT(clipped, 300);
+}
+
+// A sun clipped in every channel becomes a dome that keeps its colour: brightest at the core,
+// rising steadily from the rim, the surroundings untouched.
+TEST(ClippedHighlights, FullyClippedPlateauRisesTowardsItsCore) {
+  constexpr float kRadius = 30.0f;
+  cv::Mat scene(kHeight, kWidth, CV_32FC3);
+  scene.forEach<cv::Vec3f>([](cv::Vec3f& v, const int* at) {
+    const float d = distanceFromCentre(at[1], at[0]);
+    v = d < kRadius ? cv::Vec3f(2.0f, 2.0f, 2.0f) : cv::Vec3f(0.3f, 0.35f, 0.4f) * (kRadius / d);
+  });
+  const cv::Mat result = rebuilt(scene);
+  float previous = 0.0f;
+  for (int x = kWidth / 2 - int(kRadius) + 2; x <= kWidth / 2; ++x) {
+    const cv::Vec3f v = result.at<cv::Vec3f>(kHeight / 2, x);
+    EXPECT_FLOAT_EQ(v[0], v[1]);
+    EXPECT_FLOAT_EQ(v[1], v[2]);
+    EXPECT_GE(v[0], previous) << x;
+    previous = v[0];
+  }
+  EXPECT_GT(previous, 1.5f);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (distanceFromCentre(x, y) > kRadius + 6.0f) EXPECT_EQ(result.at<cv::Vec3f>(y, x), scene.at<cv::Vec3f>(y, x));
+}
