@@ -1,9 +1,12 @@
 #include "parameter_setting_log.h"
 
+#include "preset_file.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,11 +117,14 @@ void CParameterSettingLog::setControlsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
+QString CParameterSettingLog::presetsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parameterValues.xml");
+}
+
 void CParameterSettingLog::loadPresetList(int firstIndex)
 {
-    // The names come from the presets file once the panel reads it; until then the list holds the
-    // placeholder alone.
-    m_names.clear();
+    m_names = tarnwick::adjust::CPresetFile(presetsFilePath()).names();
     m_comboBox->clear();
     if (firstIndex == 1 || m_names.isEmpty())
         m_comboBox->insertItem(0, m_placeholder);

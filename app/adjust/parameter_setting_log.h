@@ -20,6 +20,8 @@ public:
     void loadPresetList(int firstIndex);
 
     QComboBox* comboBox() const { return m_comboBox; }
+    // The presets file, in the user's data folder: the program folder may not be writable.
+    static QString presetsFilePath();
 
 public slots:
     void onshoworhidewidget(bool checked);
