@@ -25,6 +25,8 @@ public:
 
 public slots:
     void onshoworhidewidget(bool checked);
+    // Keeps the name field at 30 characters: a longer text gives way to the last accepted one.
+    void oncomboBoxeditChanged(const QString& text);
 
 private:
     void setupUi();
@@ -32,6 +34,7 @@ private:
     CAlgorithmWidget* m_panel;
     QStringList m_names;
     QString m_placeholder;
+    QString m_lastEditText;
     QPushButton* m_titleButton = nullptr;
     QWidget* m_body = nullptr;
     QComboBox* m_comboBox = nullptr;

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,16 @@ TEST_F(PresetsSectionTest, TheListShowsThePlaceholderAndTheFilesPresets) {
   panel().reloadPresetList();
   EXPECT_EQ(listed(), (QStringList{"Specify name", "Sunset", "b_2"}));
   EXPECT_EQ(panel().presets()->comboBox()->currentIndex(), 0);
+}
+
+TEST_F(PresetsSectionTest, TheNameFieldStopsAtThirtyCharacters) {
+  panel().initForLdrImage();  // the section takes typing once a picture is open
+  QLineEdit* field = panel().presets()->comboBox()->lineEdit();
+  field->clear();
+  QTest::keyClicks(field, QString(30, 'n'));
+  EXPECT_EQ(field->text(), QString(30, 'n'));
+  QTest::keyClicks(field, "x");
+  EXPECT_EQ(field->text(), QString(30, 'n'));
 }
 
 }  // namespace
