@@ -45,16 +45,20 @@ void CAlgorithmWidget::setTempTintLinked(bool linked) {
   }
 }
 
-void CAlgorithmWidget::setColourSending(bool on) {
+void CAlgorithmWidget::setBalanceLinked(bool linked) {
   for (const SliderRow& row : sliderTable()) {
-    if (row.group != kColour) continue;
-    if (isTempOrTint(row))
-      setLiveSending(row, on);
-    else if (on)
+    if (row.group != kColour || isTempOrTint(row)) continue;
+    if (linked)
       connect(slider(row), SIGNAL(valueChanged(int)), this, SLOT(colorRGBChange()), Qt::UniqueConnection);
     else
       disconnect(slider(row), SIGNAL(valueChanged(int)), this, SLOT(colorRGBChange()));
   }
+}
+
+void CAlgorithmWidget::setColourSending(bool on) {
+  for (const SliderRow& row : sliderTable())
+    if (isTempOrTint(row)) setLiveSending(row, on);
+  setBalanceLinked(on);
 }
 
 void CAlgorithmWidget::markModifiedOnce() {
@@ -248,10 +252,3 @@ void CAlgorithmWidget::sliderReleasedByFilter(const SliderRow& row, QSlider* s) 
     onWaitValueChanged(s);
   }
 }
-
-// The white balance's conversions and picking; the panel's colour controls fill them in.
-void CAlgorithmWidget::colorTempTintChange(bool) {}
-void CAlgorithmWidget::colorRGBChange(bool) {}
-void CAlgorithmWidget::onAutoWhiteBalance() {}
-void CAlgorithmWidget::onSetRGB(QRgb) {}
-void CAlgorithmWidget::onSetTempAndTint(int, int) {}

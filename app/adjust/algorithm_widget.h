@@ -81,6 +81,9 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   // Records the tone curve as it stands; false when it equals the last one recorded after an edit.
   bool pushCurveHistory(bool fromReset);
   void pushColorHistory(QVector<int> colour, bool resetBefore);
+  // Temperature, tint, red, green and blue onto the sliders without echo; the pair goes to the
+  // engine, nothing is recorded.
+  void setColorValues(QVector<int> colour);
   void pushEffectHistory(QVector<int> effectStep);
   ParamRecord previousValue(const HistoryEntry& query, bool skipCurrent) const;
   const CParamHistory& history() const { return m_history; }
@@ -93,7 +96,10 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
  public slots:
   void onUpdateBackgroundImg(int requestId, QImage image);
   void onSetRGB(QRgb colour);
+  // A temperature and tint position pair onto the sliders and to the engine, recorded unless asked
+  // not to; the pair the sliders already show is ignored.
   void onSetTempAndTint(int temperature, int tint);
+  void onSetTempAndTint(int temperature, int tint, bool record);
   // Ends colour picking (the view asks for it on a right click).
   void setMousePickerEnabled();
 
@@ -173,9 +179,13 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   // The colour group's sending: temperature and tint to the engine, red, green and blue to the
   // colour conversion.
   void setColourSending(bool on);
+  // The red, green and blue sliders' link to the colour conversion.
+  void setBalanceLinked(bool linked);
   // The tone curve as it leaves the panel: rounded control points, then the editor's size.
   QVector<QPoint> curveList() const;
   void endPickerMode();
+  // The five colour sliders as the history records them.
+  QVector<int> colourList() const;
   // Re-applies the document state of the steps up to the current one.
   void applyCurrentStep();
   void historyRecorded();

@@ -18,7 +18,8 @@ void seen(const SEngineRequest& request) {
 
 bool SEngineRequest::operator==(const SEngineRequest& o) const {
   return kind == o.kind && pid == o.pid && value == o.value && requestId == o.requestId && coalesce == o.coalesce &&
-         quiet == o.quiet && points == o.points;
+         quiet == o.quiet && points == o.points &&
+         values == o.values;
 }
 
 void setRequestWatcher(RequestWatcher w) { watcher() = std::move(w); }
@@ -36,6 +37,11 @@ void enableAlgorithm(int pid, bool enable) {
 void runAlgorithm(int pid, int requestId) {
   seen({SEngineRequest::Run, pid, 0, requestId, false, false, {}});
   g_pIPClient->runAlgorithm(pid, requestId);
+}
+
+void setAlgorithmValues(int pid, const QVector<int>& values, int requestId, bool coalesce) {
+  seen({SEngineRequest::Values, pid, 0, requestId, coalesce, false, {}, values});
+  g_pIPClient->setAlgorithmValues(pid, values, requestId, coalesce);
 }
 
 void setAlgorithmPoints(int pid, const QVector<QPoint>& points, int requestId, bool coalesce) {

@@ -9,13 +9,14 @@
 namespace tarnwick::adjust {
 
 struct SEngineRequest {
-  enum Kind { Value, Enable, Run, Points } kind;
+  enum Kind { Value, Enable, Run, Points, Values } kind;
   int pid;
   int value;      // Value: the value; Enable: 1 or 0
   int requestId;  // Value, Run and Points
   bool coalesce;  // Value and Points
   bool quiet;     // Value
   QVector<QPoint> points;
+  QVector<int> values;  // Values
 
   bool operator==(const SEngineRequest& other) const;
 };
@@ -28,6 +29,7 @@ void setRequestWatcher(RequestWatcher watcher);
 void setAlgorithmValue(int pid, int value, int requestId, bool coalesce, bool quiet);
 void enableAlgorithm(int pid, bool enable);
 void runAlgorithm(int pid, int requestId);
+void setAlgorithmValues(int pid, const QVector<int>& values, int requestId, bool coalesce);
 void setAlgorithmPoints(int pid, const QVector<QPoint>& points, int requestId, bool coalesce);
 
 }  // namespace tarnwick::adjust

@@ -24,6 +24,8 @@ enum EHistoryKind {
 // Request ids: a live value (no busy state) and a released one (the window waits for it).
 constexpr int kLiveRequest = 1;
 constexpr int kReleasedRequest = 3;
+// The automatic white balance, answered through the client's progress signal.
+constexpr int kAutoWhiteBalanceRequest = 4;
 
 // The slider groups, each with its reset.
 enum EGroup { kToneMapping, kAutoEnhancement, kBasic, kToneAdjustment, kColour, kDetail, kVignettes, kNoise };

@@ -1,9 +1,12 @@
 #include "parameter_setting_log.h"
 
+#include "preset_file.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,7 +30,8 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& ste
 }  // namespace
 
 CParameterSettingLog::CParameterSettingLog(QWidget* parent, CAlgorithmWidget* panel, Qt::WindowFlags)
-    : QDialog(parent, Qt::FramelessWindowHint), m_panel(panel), m_placeholder(tr("Specify name"))
+    : QDialog(parent, Qt::FramelessWindowHint), m_panel(panel), m_placeholder(tr("Specify name")),
+      m_lastEditText(m_placeholder)
 {
     setupUi();
     // Checked before it is connected, so the body stays open.
@@ -35,6 +39,7 @@ CParameterSettingLog::CParameterSettingLog(QWidget* parent, CAlgorithmWidget* pa
     loadPresetList(1);
     m_comboBox->setEditable(true);
     connect(m_titleButton, &QPushButton::toggled, this, &CParameterSettingLog::onshoworhidewidget);
+    connect(m_comboBox, &QComboBox::editTextChanged, this, &CParameterSettingLog::oncomboBoxeditChanged);
 }
 
 void CParameterSettingLog::setupUi()
@@ -114,11 +119,14 @@ void CParameterSettingLog::setControlsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
+QString CParameterSettingLog::presetsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parameterValues.xml");
+}
+
 void CParameterSettingLog::loadPresetList(int firstIndex)
 {
-    // The names come from the presets file once the panel reads it; until then the list holds the
-    // placeholder alone.
-    m_names.clear();
+    m_names = tarnwick::adjust::CPresetFile(presetsFilePath()).names();
     m_comboBox->clear();
     if (firstIndex == 1 || m_names.isEmpty())
         m_comboBox->insertItem(0, m_placeholder);
@@ -126,6 +134,15 @@ void CParameterSettingLog::loadPresetList(int firstIndex)
     m_comboBox->setCurrentIndex(0);
     if (QLineEdit* field = m_comboBox->lineEdit())
         field->setCursorPosition(0);
+}
+
+void CParameterSettingLog::oncomboBoxeditChanged(const QString& text)
+{
+    constexpr int kLongestName = 30;
+    if (text.size() > kLongestName)
+        m_comboBox->setEditText(m_lastEditText);
+    else
+        m_lastEditText = text;
 }
 
 void CParameterSettingLog::onshoworhidewidget(bool checked)

@@ -20,9 +20,13 @@ public:
     void loadPresetList(int firstIndex);
 
     QComboBox* comboBox() const { return m_comboBox; }
+    // The presets file, in the user's data folder: the program folder may not be writable.
+    static QString presetsFilePath();
 
 public slots:
     void onshoworhidewidget(bool checked);
+    // Keeps the name field at 30 characters: a longer text gives way to the last accepted one.
+    void oncomboBoxeditChanged(const QString& text);
 
 private:
     void setupUi();
@@ -30,6 +34,7 @@ private:
     CAlgorithmWidget* m_panel;
     QStringList m_names;
     QString m_placeholder;
+    QString m_lastEditText;
     QPushButton* m_titleButton = nullptr;
     QWidget* m_body = nullptr;
     QComboBox* m_comboBox = nullptr;

@@ -136,7 +136,7 @@ void CMainWindow::createChildren() {
           &CAlgorithmWidget::onUpdateBackgroundImg);
   connect(m_pRenderWidget, &CRenderViewWidget::mouseStyleChange, m_pAlgorithmsWidget,
           &CAlgorithmWidget::setMousePickerEnabled);
-  connect(m_pRenderWidget, &CRenderViewWidget::transMsg, m_pAlgorithmsWidget, &CAlgorithmWidget::onSetTempAndTint);
+  connect(m_pRenderWidget, &CRenderViewWidget::transMsg, m_pAlgorithmsWidget, qOverload<int, int>(&CAlgorithmWidget::onSetTempAndTint));
   connect(m_pRenderWidget, &CRenderViewWidget::dropData, this, &CMainWindow::onDropUpdate);
   ui.m_horizontalLayout->setSpacing(0);
 }

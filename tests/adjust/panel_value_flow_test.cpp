@@ -221,7 +221,7 @@ TEST_F(ValueFlowTest, EditBoxesSetTheirSliders) {
   } cases[] = {
       {"exposureLineEdit", "2", "exposureSlider", 50, true},
       {"whiteLineEdit", "50", "whiteSlider", 63, true},
-      {"tempLineEdit", "0", "tempSlider", 4500, false},  // a colour step, not a slider step
+      {"tempLineEdit", "0", "tempSlider", 4500, true},  // recorded as a colour step
       {"lineEdit_28", "40", "horizontalSlider_28", 40, true},
   };
   for (const auto& c : cases) {
@@ -236,6 +236,7 @@ TEST_F(ValueFlowTest, EditBoxesSetTheirSliders) {
     EXPECT_EQ(slider(c.slider)->value(), c.value);
     EXPECT_EQ(edit->text(), c.text);  // the box keeps what was typed
     EXPECT_EQ(p.history().stepCount(), steps + (c.recorded ? 1 : 0));
+    if (c.slider == std::string("tempSlider")) EXPECT_EQ(p.history().step(steps).last().kind, 4);
     answered();
   }
   // The noise reduction is a released slider: the box sends it and waits.

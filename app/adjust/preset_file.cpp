@@ -1,0 +1,177 @@
+#include "preset_file.h"
+
+#include "pipeline_command.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace tarnwick::adjust {
+namespace {
+
+const QString kRoot = QStringLiteral("Tarnwick");
+const QString kContainer = QStringLiteral("AlgParamValue");
+const QString kPrefix = QStringLiteral("Vexl-");
+const QString kCurve = QStringLiteral("CurvePoint");
+constexpr int kIndent = 3;
+
+struct SValueElement {
+  const char* name;
+  int id;
+};
+
+// The stored values in file order.
+constexpr SValueElement kValueElements[] = {
+    {"EPA_TONEMAPPING", EPA_TONEMAPPING},
+    {"EPA_LTB_STRENGTH", EPA_LTB_STRENGTH},
+    {"EPA_LTB_LOCAL_LIGHTING", EPA_LTB_LOCAL_LIGHTING},
+    {"EPA_LTE_STRENGTH", EPA_LTE_STRENGTH},
+    {"EPA_LTE_FILL_LIGHT", EPA_LTE_FILL_LIGHT},
+    {"EPA_FTC_STRENGTH", EPA_FTC_STRENGTH},
+    {"EPA_IE_STRENGTH", EPA_IE_STRENGTH},
+    {"EPA_BLEND", EPA_BLEND},
+    {"EPA_BRIGHTNESS", EPA_BRIGHTNESS},
+    {"EPA_CONTRAST", EPA_CONTRAST},
+    {"EPA_SATURATION", EPA_SATURATION},
+    {"EPA_EXPOSURE", EPA_EXPOSURE},
+    {"EPA_SHADOWS", EPA_SHADOWS},
+    {"EPA_HIGHLIGHTS", EPA_HIGHLIGHTS},
+    {"EPA_WHITE_POINT", EPA_WHITE_POINT},
+    {"EPA_BLACK_POINT", EPA_BLACK_POINT},
+    {"EPA_TEMP", EPA_TEMP},
+    {"EPA_TINT", EPA_TINT},
+    {"EPA_R", EPA_R},
+    {"EPA_G", EPA_G},
+    {"EPA_B", EPA_B},
+    {"EPA_SMOOTHSHARP_AMOUNT", EPA_SMOOTHSHARP_AMOUNT},
+    {"EPA_SMOOTHSHARP_RADIUS", EPA_SMOOTHSHARP_RADIUS},
+    {"EPA_SMOOTHSHARP_THRESHOLD", EPA_SMOOTHSHARP_THRESHOLD},
+    {"EPA_ABERRATION_RED", EPA_ABERRATION_RED},
+    {"EPA_ABERRATION_BLUE", EPA_ABERRATION_BLUE},
+    {"EPA_LENS_AMOUNT", EPA_LENS_AMOUNT},
+    {"EPA_LENS_MIDPOINT", EPA_LENS_MIDPOINT},
+    {"EPA_NOISE_STRENGTH", EPA_NOISE_STRENGTH},
+};
+
+QString pointName(int i, char axis) { return QStringLiteral("curvePoint_%1_%2").arg(i).arg(QChar(axis)); }
+
+// A whole number with optional sign and surrounding white space; anything else is 0.
+int numberIn(const QDomElement& element) {
+  const QDomNode first = element.firstChild();
+  if (!first.isText()) return 0;
+  bool ok = false;
+  const int value = first.nodeValue().trimmed().toInt(&ok, 10);
+  return ok ? value : 0;
+}
+
+// The parsed file and its preset container.
+struct SDocument {
+  QDomDocument document;
+  QDomElement container;
+};
+
+CPresetFile::Outcome load(const QString& path, SDocument& out) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
+  if (!out.document.setContent(&file)) return CPresetFile::Outcome::Unreadable;
+  out.container = out.document.firstChildElement(kRoot).firstChildElement(kContainer);
+  return out.container.isNull() ? CPresetFile::Outcome::Unreadable : CPresetFile::Outcome::Done;
+}
+
+CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return CPresetFile::Outcome::WriteFailed;
+  QTextStream stream(&file);
+  stream.setCodec("UTF-8");
+  document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
+  stream.flush();
+  return file.commit() ? CPresetFile::Outcome::Done : CPresetFile::Outcome::WriteFailed;
+}
+
+// The presets are the container's elements with the prefix; comments and other elements are not.
+QDomElement findPreset(const QDomElement& container, const QString& name) {
+  return container.firstChildElement(kPrefix + name);
+}
+
+QDomElement presetElement(QDomDocument& document, const QString& name, const SPreset& preset) {
+  QDomElement element = document.createElement(kPrefix + name);
+  const auto append = [&](QDomElement parent, const QString& tag, int value) {
+    QDomElement child = document.createElement(tag);
+    child.appendChild(document.createTextNode(QString::number(value)));
+    parent.appendChild(child);
+  };
+  for (const SValueElement& v : kValueElements) append(element, QString::fromLatin1(v.name), preset.values[v.id]);
+  QDomElement curve = document.createElement(kCurve);
+  for (int i = 0; i < preset.curve.size(); ++i) {
+    append(curve, pointName(i, 'X'), preset.curve[i].x());
+    append(curve, pointName(i, 'Y'), preset.curve[i].y());
+  }
+  element.appendChild(curve);
+  return element;
+}
+
+}  // namespace
+
+bool CPresetFile::isValidName(const QString& name) {
+  static const QRegularExpression rule(QStringLiteral("^[a-zA-Z0-9_][a-zA-Z0-9_]{0,50}$"));
+  return rule.match(name).hasMatch();
+}
+
+QStringList CPresetFile::names() const {
+  SDocument d;
+  QStringList names;
+  if (load(m_path, d) != Outcome::Done) return names;
+  for (QDomElement e = d.container.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    if (e.tagName().startsWith(kPrefix)) names << e.tagName().mid(kPrefix.size());
+  return names;
+}
+
+std::optional<SPreset> CPresetFile::read(const QString& name) const {
+  SDocument d;
+  if (!isValidName(name) || load(m_path, d) != Outcome::Done) return std::nullopt;
+  const QDomElement element = findPreset(d.container, name);
+  if (element.isNull()) return std::nullopt;
+  SPreset preset;
+  for (const SValueElement& v : kValueElements)
+    preset.values[v.id] = numberIn(element.firstChildElement(QString::fromLatin1(v.name)));
+  const QDomElement curve = element.firstChildElement(kCurve);
+  const int count = curve.childNodes().size() / 2;
+  for (int i = 0; i < count; ++i)
+    preset.curve << QPoint(numberIn(curve.firstChildElement(pointName(i, 'X'))),
+                           numberIn(curve.firstChildElement(pointName(i, 'Y'))));
+  return preset;
+}
+
+CPresetFile::Outcome CPresetFile::add(const QString& name, const SPreset& preset, bool replace) const {
+  if (!isValidName(name)) return Outcome::InvalidName;
+  SDocument d;
+  if (const Outcome loaded = load(m_path, d); loaded != Outcome::Done) return loaded;
+  if (replace) d.container.removeChild(findPreset(d.container, name));
+  d.container.appendChild(presetElement(d.document, name, preset));
+  return save(m_path, d.document);
+}
+
+CPresetFile::Outcome CPresetFile::remove(const QString& name) const {
+  SDocument d;
+  if (const Outcome loaded = load(m_path, d); loaded != Outcome::Done) return loaded;
+  if (!d.container.hasChildNodes()) return Outcome::NoPresets;
+  const QDomElement element = isValidName(name) ? findPreset(d.container, name) : QDomElement();
+  if (element.isNull()) return Outcome::NotFound;
+  d.container.removeChild(element);
+  return save(m_path, d.document);
+}
+
+CPresetFile::Outcome CPresetFile::removeAll() const {
+  SDocument d;
+  if (const Outcome loaded = load(m_path, d); loaded != Outcome::Done) return loaded;
+  for (QDomElement e = d.container.firstChildElement(); !e.isNull();) {
+    const QDomElement next = e.nextSiblingElement();
+    if (e.tagName().startsWith(kPrefix)) d.container.removeChild(e);
+    e = next;
+  }
+  return save(m_path, d.document);
+}
+
+}  // namespace tarnwick::adjust

@@ -1,0 +1,185 @@
+// The presets file: what is written, what reads back, and what survives failures.
+#include "pipeline_command.h"
+#include "preset_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using tarnwick::adjust::CPresetFile;
+using tarnwick::adjust::SPreset;
+using Outcome = CPresetFile::Outcome;
+
+namespace {
+
+const QByteArray kSeed = "<Tarnwick>\n   <AlgParamValue/>\n</Tarnwick>\n";
+
+class PresetFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  QString path() const { return dir_.filePath(QStringLiteral("parameterValues.xml")); }
+  void put(const QByteArray& text) {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  QByteArray text() const {
+    QFile f(path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static SPreset sample(int seed) {
+    SPreset p;
+    // Every stored id gets its own value, negative ones included.
+    for (int id : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 25, 26, 27, 28, 29, 30,
+                   31, 32})
+      p.values[id] = seed * 100 + id * (id % 2 ? -1 : 1);
+    p.curve = {{0, 191}, {96, 80 + seed}, {191, 0}, {192, 192}};
+    return p;
+  }
+  QTemporaryDir dir_;
+  CPresetFile presets() const { return CPresetFile(path()); }
+};
+
+TEST_F(PresetFileTest, SavedPresetsReadBackInOrderAndTheFileIsIndentedUtf8) {
+  put(kSeed);
+  const CPresetFile f = presets();
+  ASSERT_EQ(f.add("Warm_1", sample(1)), Outcome::Done);
+  ASSERT_EQ(f.add("7", sample(2)), Outcome::Done);
+  EXPECT_EQ(f.names(), (QStringList{"Warm_1", "7"}));
+  const std::optional<SPreset> back = f.read("Warm_1");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->values, sample(1).values);
+  EXPECT_EQ(back->curve, sample(1).curve);
+  // Ids the file does not keep read as 0.
+  SPreset withUnstored = sample(3);
+  withUnstored.values[6] = withUnstored.values[17] = withUnstored.values[33] = 9;
+  ASSERT_EQ(f.add("x", withUnstored), Outcome::Done);
+  EXPECT_EQ(f.read("x")->values, sample(3).values);
+
+  const QString written = QString::fromUtf8(text());
+  EXPECT_TRUE(written.contains("\n   <AlgParamValue>\n      <Vexl-Warm_1>\n         <EPA_TONEMAPPING>100</EPA_TONEMAPPING>\n"
+                               "         <EPA_LTB_STRENGTH>99</EPA_LTB_STRENGTH>\n"));
+  EXPECT_TRUE(written.contains("         <CurvePoint>\n            <curvePoint_0_X>0</curvePoint_0_X>\n"
+                               "            <curvePoint_0_Y>191</curvePoint_0_Y>\n"));
+  EXPECT_TRUE(written.contains("<curvePoint_3_Y>192</curvePoint_3_Y>"));
+}
+
+TEST_F(PresetFileTest, NamesFollowTheRule) {
+  put(kSeed);
+  const struct {
+    QString name;
+    bool valid;
+  } cases[] = {
+      {"7", true},
+      {"_", true},
+      {QString(51, 'a'), true},
+      {QString(52, 'a'), false},
+      {"", false},
+      {"two words", false},
+      {"a-b", false},
+      {QString::fromUtf8("caf\xc3\xa9"), false},
+      {"a\nb", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    EXPECT_EQ(CPresetFile::isValidName(c.name), c.valid);
+    const QByteArray before = text();
+    EXPECT_EQ(presets().add(c.name, sample(1)) == Outcome::InvalidName, !c.valid);
+    if (!c.valid) EXPECT_EQ(text(), before);
+  }
+}
+
+TEST_F(PresetFileTest, ReadsAreTolerantAndTheFirstOfTwoNamesWins) {
+  put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick><AlgParamValue>"
+      "<!-- kept --><Other/>"
+      "<Vexl-a><EPA_BRIGHTNESS> -12 </EPA_BRIGHTNESS><EPA_CONTRAST>12abc</EPA_CONTRAST>"
+      "<EPA_SATURATION></EPA_SATURATION><EPA_EXPOSURE><x/></EPA_EXPOSURE><Extra>5</Extra>"
+      "<CurvePoint><curvePoint_0_X>1</curvePoint_0_X><curvePoint_0_Y>2</curvePoint_0_Y>"
+      "<curvePoint_1_X>3</curvePoint_1_X><!-- c --><curvePoint_2_X>9</curvePoint_2_X></CurvePoint></Vexl-a>"
+      "<Vexl-a><EPA_BRIGHTNESS>99</EPA_BRIGHTNESS></Vexl-a>"
+      "</AlgParamValue></Tarnwick>");
+  const CPresetFile f = presets();
+  // Comments and foreign elements are no presets.
+  EXPECT_EQ(f.names(), (QStringList{"a", "a"}));
+  const std::optional<SPreset> p = f.read("a");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->values[EPA_BRIGHTNESS], -12);
+  EXPECT_EQ(p->values[EPA_CONTRAST], 0);
+  EXPECT_EQ(p->values[EPA_SATURATION], 0);
+  EXPECT_EQ(p->values[EPA_EXPOSURE], 0);
+  EXPECT_EQ(p->values[EPA_TONEMAPPING], 0);
+  // Five children give two points; point 1 has no Y.
+  EXPECT_EQ(p->curve, (QVector<QPoint>{{1, 2}, {3, 0}}));
+  EXPECT_FALSE(f.read("b"));
+
+  // Removing takes the first; the comment, the foreign element and the extra stay.
+  ASSERT_EQ(f.remove("a"), Outcome::Done);
+  EXPECT_EQ(f.read("a")->values[EPA_BRIGHTNESS], 99);
+  EXPECT_TRUE(text().contains("<!-- kept -->"));
+  EXPECT_TRUE(text().contains("<Other/>"));
+  EXPECT_TRUE(text().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST_F(PresetFileTest, EachOperationAgainstEachKindOfFile) {
+  const QByteArray one = "<Tarnwick><AlgParamValue><Vexl-p/></AlgParamValue></Tarnwick>";
+  const struct {
+    const char* what;
+    std::optional<QByteArray> content;  // none: no file
+    Outcome add, remove, removeAll;
+  } cases[] = {
+      {"missing", std::nullopt, Outcome::CannotOpen, Outcome::CannotOpen, Outcome::CannotOpen},
+      {"not xml", QByteArray("<Tarnwick><AlgParamValue>"), Outcome::Unreadable, Outcome::Unreadable,
+       Outcome::Unreadable},
+      {"foreign", QByteArray("<Other/>"), Outcome::Unreadable, Outcome::Unreadable, Outcome::Unreadable},
+      {"empty", kSeed, Outcome::Done, Outcome::NoPresets, Outcome::Done},
+      {"other name", one, Outcome::Done, Outcome::NotFound, Outcome::Done},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto reset = [&] {
+      QFile::remove(path());
+      if (c.content) put(*c.content);
+    };
+    reset();
+    EXPECT_EQ(presets().add("q", sample(1)), c.add);
+    if (c.add != Outcome::Done) EXPECT_EQ(QFile::exists(path()), bool(c.content));  // never created
+    reset();
+    EXPECT_EQ(presets().remove("q"), c.remove);
+    if (c.content) EXPECT_EQ(text(), *c.content);  // nothing removed, nothing written
+    reset();
+    EXPECT_EQ(presets().removeAll(), c.removeAll);
+    if (c.removeAll == Outcome::Done) {
+      EXPECT_TRUE(presets().names().isEmpty());
+      EXPECT_TRUE(text().contains("   <AlgParamValue/>\n"));
+    }
+  }
+}
+
+TEST_F(PresetFileTest, ReplacingMovesThePresetToTheEndInOneWrite) {
+  put(kSeed);
+  const CPresetFile f = presets();
+  ASSERT_EQ(f.add("a", sample(1)), Outcome::Done);
+  ASSERT_EQ(f.add("b", sample(2)), Outcome::Done);
+  ASSERT_EQ(f.add("a", sample(3), true), Outcome::Done);
+  EXPECT_EQ(f.names(), (QStringList{"b", "a"}));
+  EXPECT_EQ(f.read("a")->curve, sample(3).curve);
+}
+
+TEST_F(PresetFileTest, AFailedWriteLeavesTheOldFileIntact) {
+  // A file name so long that the temporary file of a rewrite cannot be made beside it.
+  const QString longPath = dir_.filePath(QString(250, 'p'));
+  {
+    QFile f(longPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Tarnwick><AlgParamValue><Vexl-a/></AlgParamValue></Tarnwick>");
+  }
+  const CPresetFile f(longPath);
+  EXPECT_EQ(f.add("b", sample(2)), Outcome::WriteFailed);
+  EXPECT_EQ(f.remove("a"), Outcome::WriteFailed);
+  EXPECT_EQ(f.removeAll(), Outcome::WriteFailed);
+  EXPECT_EQ(f.names(), QStringList{"a"});
+}
+
+}  // namespace
