@@ -20,8 +20,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <sched.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -162,13 +160,6 @@ void sliderTable(ClientSession& session) {
   // Both workers' renders, the conversions and the event loop; divided by the cores it is about the
   // wall time on an idle machine.
   std::printf("  %-44s %8.1f ms\n", "processor time per move, all threads", processorPerMove * 1e3);
-}
-
-// The cores this process may run on (taskset limits them).
-int usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
+
+#include <sched.h>
 
 #include <stdexcept>
 
@@ -56,6 +59,12 @@ const Answer* ClientSession::first(const std::vector<Answer>& answers, int reque
 
 double secondsSince(Clock::time_point start, const Answer& answer) {
   return std::chrono::duration<double>(answer.at - start).count();
+}
+
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
 }
 
 }  // namespace tarnwick::bench

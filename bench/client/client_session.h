@@ -20,6 +20,9 @@ struct Answer {
   QSize size;
 };
 
+// The cores this process may run on (taskset limits them).
+int usableCores();
+
 class ClientSession {
  public:
   ClientSession();

@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -34,12 +32,6 @@ constexpr int kSliderRequest = 1;
 constexpr int kViewWidth = 1600;
 constexpr int kMoves = 25;
 constexpr double kTarget = 0.040;
-
-int usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
-}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
