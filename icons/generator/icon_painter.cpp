@@ -1,5 +1,6 @@
 #include "icon_painter.h"
 
+#include "emblem.h"
 #include "pixel_font.h"
 
 #include <QFont>
@@ -126,59 +127,6 @@ void paintVectorLabel(QPainter& p, const Layout& l, const QString& label) {
   p.drawText(QPointF(x, baseline), label);
 }
 
-// The program's emblem: a dark tile with a low sun over a mountain ridge.
-// The emblem in a handful of pixels: the dark tile (corners cut when there is room) with the sun in
-// its middle; a ridge line would only smear.
-void paintTinyEmblem(QPainter& p, const QRect& box) {
-  const int s = box.width();
-  const int cut = s >= 6 ? 1 : 0;
-  p.fillRect(box.adjusted(cut, 0, -cut, 0), QColor(44, 44, 48));
-  p.fillRect(box.adjusted(0, cut, 0, -cut), QColor(44, 44, 48));
-  const int sun = std::max(1, s / 2);
-  p.fillRect(QRect(box.left() + (s - sun) / 2, box.top() + (s - sun) / 2, sun, sun), QColor(240, 156, 52));
-}
-
-void paintEmblem(QPainter& p, const QRect& box) {
-  const double s = box.width();
-  if (s < 8) return paintTinyEmblem(p, box);
-  const QRectF tile(box);
-  const double radius = std::max(1.0, s * 0.2);
-  QLinearGradient bg(tile.topLeft(), tile.bottomLeft());
-  bg.setColorAt(0, QColor(72, 72, 76));
-  bg.setColorAt(1, QColor(28, 28, 30));
-  QPainterPath outline;
-  outline.addRoundedRect(tile, radius, radius);
-  p.setPen(Qt::NoPen);
-  p.fillPath(outline, bg);
-
-  p.save();
-  p.setClipPath(outline);
-  const auto at = [&](double x, double y) { return QPointF(tile.left() + s * x, tile.top() + s * y); };
-  const double r = s * 0.22;
-  QLinearGradient glow(at(0.5, 0.45) - QPointF(0, r), at(0.5, 0.45) + QPointF(0, r));
-  glow.setColorAt(0, QColor(255, 183, 92));
-  glow.setColorAt(1, QColor(214, 124, 30));
-  p.setBrush(glow);
-  p.drawEllipse(at(0.5, 0.45), r, r);
-
-  QPainterPath ridge;
-  ridge.moveTo(at(0, 0.8));
-  ridge.lineTo(at(0.28, 0.54));
-  ridge.lineTo(at(0.44, 0.68));
-  ridge.lineTo(at(0.64, 0.48));
-  ridge.lineTo(at(1, 0.82));
-  QPainterPath land = ridge;
-  land.lineTo(at(1, 1));
-  land.lineTo(at(0, 1));
-  land.closeSubpath();
-  p.setBrush(QColor(20, 20, 22));
-  p.drawPath(land);
-  p.setPen(QPen(QColor(236, 236, 236), std::max(1.0, s * 0.05), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(ridge);
-  p.restore();
-}
-
 }  // namespace
 
 std::pair<QColor, QColor> familyColours(Family family) {
@@ -204,7 +152,7 @@ QImage paintIcon(const GroupInfo& group, int size) {
     paintPage(p, l, size);
     paintBand(p, l, group.family);
     if (size > kPixelFontLimit) paintVectorLabel(p, l, label);
-    paintEmblem(p, l.emblem);
+    emblem::paint(p, l.emblem);
   }
   if (size <= kPixelFontLimit) {
     const int x = l.band.left() + (l.band.width() - pixelTextWidth(label, l.wideLetters)) / 2;

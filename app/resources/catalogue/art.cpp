@@ -2,6 +2,8 @@
 
 #include "theme.h"
 
+#include "emblem.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -100,43 +102,11 @@ void paintProgramIcon(QPainter& p, const QRectF& box)
 {
     const qreal s = box.width();
     const QRectF tile = box.adjusted(s * 0.03, s * 0.03, -s * 0.03, -s * 0.03);
-    QLinearGradient bg(tile.topLeft(), tile.bottomLeft());
-    bg.setColorAt(0, QColor(70, 70, 72));
-    bg.setColorAt(1, QColor(26, 26, 28));
+    emblem::paint(p, tile);
+    // A faint rim lifts the tile off dark dialog backgrounds.
     p.setPen(QPen(QColor(255, 255, 255, 40), qMax(1.0, s / 64)));
-    p.setBrush(bg);
-    p.drawRoundedRect(tile, s * 0.22, s * 0.22);
-
-    QPainterPath clip;
-    clip.addRoundedRect(tile, s * 0.22, s * 0.22);
-    p.save();
-    p.setClipPath(clip);
-    const QPointF sun = box.topLeft() + QPointF(s * 0.5, s * 0.47);
-    const qreal r = s * 0.24;
-    QLinearGradient glow(sun - QPointF(0, r), sun + QPointF(0, r));
-    glow.setColorAt(0, kAccentHover);
-    glow.setColorAt(1, kAccentPressed);
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(sun, r, r);
-
-    QPainterPath ridge;
-    const auto at = [&](qreal x, qreal y) { return box.topLeft() + QPointF(s * x, s * y); };
-    ridge.moveTo(at(0, 0.78));
-    ridge.lineTo(at(0.28, 0.52));
-    ridge.lineTo(at(0.44, 0.66));
-    ridge.lineTo(at(0.62, 0.46));
-    ridge.lineTo(at(1, 0.8));
-    QPainterPath land = ridge;
-    land.lineTo(at(1, 1));
-    land.lineTo(at(0, 1));
-    land.closeSubpath();
-    p.setBrush(QColor(22, 22, 24));
-    p.drawPath(land);
-    p.setPen(QPen(QColor(235, 235, 235), qMax(1.2, s * 0.035), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(ridge);
-    p.restore();
+    p.drawRoundedRect(tile, tile.width() * 0.21, tile.width() * 0.21);
 }
 
 // A glyph and a caption side by side, centred in r.
