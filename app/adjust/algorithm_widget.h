@@ -90,6 +90,12 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   // Every reset button from the values on the controls, after showing at most one method's body.
   void updateResetButtons();
 
+  // A preset's values and curve onto every control without any of them sending, recorded (unless
+  // replaying the history) as a snapshot before and one after, then sent to the engine as one
+  // parameter set with the window busy. Values beyond a control's range are limited by it; a curve
+  // that is no curve point list is refused and nothing changes (false).
+  bool applyPresetValues(const int* values, const QVector<QPoint>& curve, bool fromHistory);
+
  signals:
   void algValueChanged();
 

@@ -1,6 +1,7 @@
 // What the panel sends to the engine client and records in its history when its sliders, edit
 // boxes, tone-mapping choices and tone curve change, and when its groups are reset.
 #include "curve_widget.h"
+#include "engine_request_print.h"
 #include "engine_requests.h"
 #include "ip_client.h"
 #include "panel_fixture.h"
@@ -18,13 +19,6 @@
 #include <gtest/gtest.h>
 
 using tarnwick::adjust::SEngineRequest;
-
-// Readable failures.
-inline void PrintTo(const SEngineRequest& r, std::ostream* os) {
-  static const char* const kinds[] = {"value", "enable", "run", "points"};
-  *os << kinds[r.kind] << "(" << r.pid << ", " << r.value << ", id " << r.requestId << (r.coalesce ? ", coalesce" : "")
-      << (r.quiet ? ", quiet" : "") << ", " << r.points.size() << " points)";
-}
 
 namespace {
 
