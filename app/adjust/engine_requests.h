@@ -1,6 +1,7 @@
 #pragma once
-// Every request the adjustment panel makes of the engine client passes through here on its way to
-// the program's client, so a watcher (a test) can see the exact sequence the panel sends.
+// Every request the adjustment panel and the effect dialog's replays make of the engine client
+// passes through here on its way to the program's client, so a watcher (a test) can see the exact
+// sequence they send.
 #include <QPoint>
 #include <QVector>
 
