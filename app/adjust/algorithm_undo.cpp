@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <algorithm>
+
 using namespace tarnwick::adjust;
 
 namespace {
