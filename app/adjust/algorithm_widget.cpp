@@ -490,24 +490,3 @@ void CAlgorithmWidget::onUpdateCutValueconst(QVector<double> cut) {
   record.cut = cut;
   pushHistory(kCropStep, nullptr, record, false, false);
 }
-
-bool CAlgorithmWidget::undo() {
-  if (m_history.currentIndex() >= 0) m_history.setCurrentIndex(m_history.currentIndex() - 1);
-  applyCurrentStep();
-  return m_history.currentIndex() < 0;
-}
-
-bool CAlgorithmWidget::redo() {
-  if (m_history.currentIndex() + 1 < m_history.stepCount()) m_history.setCurrentIndex(m_history.currentIndex() + 1);
-  applyCurrentStep();
-  return m_history.currentIndex() + 1 >= m_history.stepCount();
-}
-
-void CAlgorithmWidget::applyCurrentStep() {
-  // The rotation in force is that of the newest rotation step at or before the current one.
-  const int angle = previousValue({kRotationStep, nullptr, {}}, false).value;
-  if (angle != m_mainWindow->rotationAngle()) {
-    m_renderView->setRotation(angle);
-    m_mainWindow->setRotationAngle(angle);
-  }
-}

@@ -90,6 +90,12 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   // Every reset button from the values on the controls, after showing at most one method's body.
   void updateResetButtons();
 
+  // A preset's values and curve onto every control without any of them sending, recorded (unless
+  // replaying the history) as a snapshot before and one after, then sent to the engine as one
+  // parameter set with the window busy. Values beyond a control's range are limited by it; a curve
+  // that is no curve point list is refused and nothing changes (false).
+  bool applyPresetValues(const int* values, const QVector<QPoint>& curve, bool fromHistory);
+
  signals:
   void algValueChanged();
 
@@ -186,8 +192,15 @@ class CAlgorithmWidget : public QWidget, public Ui::AlgorithmWidget {
   void endPickerMode();
   // The five colour sliders as the history records them.
   QVector<int> colourList() const;
-  // Re-applies the document state of the steps up to the current one.
-  void applyCurrentStep();
+  // Undo and redo: the step at index re-applied, with the values before it (undo) or its own.
+  void replayStep(int index, bool undo);
+  // A slider's value back on the slider, its group's reset mark, and the value to the engine.
+  void replaySliderValue(QSlider* slider, int value, bool mark, bool undo);
+  // Every control of a reset group back to its value before the reset, with one engine run.
+  void undoGroupReset(const QVector<HistoryEntry>& step);
+  // A recorded tone curve back on the editor and to the engine. A record of neither a user curve
+  // nor a marked group resets the whole tone-adjustment group when groupMayReset.
+  void replayCurve(const ParamRecord& record, bool groupMayReset);
   void historyRecorded();
 
   CMainWindow* m_mainWindow;

@@ -1,6 +1,8 @@
 #include "engine_requests.h"
 
+#include "algorithm_values.h"
 #include "ip_client.h"
+#include "panel_constants.h"
 
 namespace tarnwick::adjust {
 namespace {
@@ -47,6 +49,13 @@ void setAlgorithmValues(int pid, const QVector<int>& values, int requestId, bool
 void setAlgorithmPoints(int pid, const QVector<QPoint>& points, int requestId, bool coalesce) {
   seen({SEngineRequest::Points, pid, 0, requestId, coalesce, false, points});
   g_pIPClient->setAlgorithmPoints(pid, points, requestId, coalesce);
+}
+
+void applyParameterSet(const int* values, const QVector<QPoint>& curve) {
+  // The client answers a parameter set as a released change.
+  seen({SEngineRequest::ParameterSet, 0, 0, kReleasedRequest, false, false, curve,
+        QVector<int>(values, values + Zal::kAlgorithmValueCount)});
+  g_pIPClient->applyParameterSet(values, curve);
 }
 
 }  // namespace tarnwick::adjust

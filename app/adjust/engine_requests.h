@@ -1,6 +1,7 @@
 #pragma once
-// Every request the adjustment panel makes of the engine client passes through here on its way to
-// the program's client, so a watcher (a test) can see the exact sequence the panel sends.
+// Every request the adjustment panel and the effect dialog's replays make of the engine client
+// passes through here on its way to the program's client, so a watcher (a test) can see the exact
+// sequence they send.
 #include <QPoint>
 #include <QVector>
 
@@ -9,14 +10,14 @@
 namespace tarnwick::adjust {
 
 struct SEngineRequest {
-  enum Kind { Value, Enable, Run, Points, Values } kind;
+  enum Kind { Value, Enable, Run, Points, Values, ParameterSet } kind;
   int pid;
   int value;      // Value: the value; Enable: 1 or 0
-  int requestId;  // Value, Run and Points
+  int requestId;  // Value, Run, Points and ParameterSet
   bool coalesce;  // Value and Points
   bool quiet;     // Value
-  QVector<QPoint> points;
-  QVector<int> values;  // Values
+  QVector<QPoint> points;  // Points and ParameterSet
+  QVector<int> values;     // Values; ParameterSet: the whole adjustment values array
 
   bool operator==(const SEngineRequest& other) const;
 };
@@ -31,5 +32,7 @@ void enableAlgorithm(int pid, bool enable);
 void runAlgorithm(int pid, int requestId);
 void setAlgorithmValues(int pid, const QVector<int>& values, int requestId, bool coalesce);
 void setAlgorithmPoints(int pid, const QVector<QPoint>& points, int requestId, bool coalesce);
+// The whole adjustment values array (Zal::kAlgorithmValueCount entries) and the tone curve at once.
+void applyParameterSet(const int* values, const QVector<QPoint>& curve);
 
 }  // namespace tarnwick::adjust

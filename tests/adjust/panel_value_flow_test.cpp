@@ -1,9 +1,8 @@
 // What the panel sends to the engine client and records in its history when its sliders, edit
 // boxes, tone-mapping choices and tone curve change, and when its groups are reset.
 #include "curve_widget.h"
-#include "engine_requests.h"
 #include "ip_client.h"
-#include "panel_fixture.h"
+#include "request_recording.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
 
@@ -17,69 +16,16 @@
 
 #include <gtest/gtest.h>
 
-using tarnwick::adjust::SEngineRequest;
-
-// Readable failures.
-inline void PrintTo(const SEngineRequest& r, std::ostream* os) {
-  static const char* const kinds[] = {"value", "enable", "run", "points"};
-  *os << kinds[r.kind] << "(" << r.pid << ", " << r.value << ", id " << r.requestId << (r.coalesce ? ", coalesce" : "")
-      << (r.quiet ? ", quiet" : "") << ", " << r.points.size() << " points)";
-}
-
 namespace {
 
-using Requests = std::vector<SEngineRequest>;
+using namespace panel_testing;
 
-SEngineRequest value(int pid, int v, int requestId, bool coalesce = false, bool quiet = false) {
-  return {SEngineRequest::Value, pid, v, requestId, coalesce, quiet, {}};
-}
-SEngineRequest enable(int pid, bool on) { return {SEngineRequest::Enable, pid, on ? 1 : 0, 0, false, false, {}}; }
-SEngineRequest run(int pid, int requestId) { return {SEngineRequest::Run, pid, 0, requestId, false, false, {}}; }
-SEngineRequest points(QVector<QPoint> list, bool coalesce) {
-  return {SEngineRequest::Points, 17, 0, 1, coalesce, false, std::move(list)};
-}
-
-class ValueFlowTest : public panel_testing::PanelTest {
+class ValueFlowTest : public RecordingPanelTest {
  protected:
-  void SetUp() override {
-    PanelTest::SetUp();
-    tarnwick::adjust::setRequestWatcher([this](const SEngineRequest& r) { sent_.push_back(r); });
-  }
-  void TearDown() override {
-    tarnwick::adjust::setRequestWatcher({});
-    PanelTest::TearDown();
-  }
-
-  // A picture loaded: the panel set up and nothing sent yet.
-  CAlgorithmWidget& ready(bool hdr) {
-    CAlgorithmWidget& p = panel();
-    hdr ? p.initForHdrImage() : p.initForLdrImage();
-    sent_.clear();
-    return p;
-  }
-  // The engine's answer arrives: the window leaves its busy state.
-  void answered() {
-    window_->setReadyState();
-    panel().setPanelEnabled(true);
-  }
-  void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QMouseEvent event(type, at, w->mapToGlobal(at), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-  }
-  // Moves a slider as a drag of its handle does, with the release the panel sees first.
-  void drag(QSlider* s, std::initializer_list<int> values) {
-    s->setSliderDown(true);
-    for (int v : values) s->setValue(v);
-    mouse(s, QEvent::MouseButtonRelease, QPoint(5, 7));
-    s->setSliderDown(false);
-  }
   const HistoryEntry& lastEntry() {
     const CParamHistory& h = panel().history();
     return h.step(h.currentIndex()).last();
   }
-
-  Requests sent_;
 };
 
 TEST_F(ValueFlowTest, ALiveSliderSendsEveryStepAndRecordsTheRelease) {

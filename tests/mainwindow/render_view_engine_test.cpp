@@ -3,6 +3,7 @@
 #include "view_fixture.h"
 
 #include "support/photographs.h"
+#include "support/image_difference.h"
 #include "support/test_images.h"
 #include "support/wait_limits.h"
 
@@ -22,20 +23,7 @@ namespace {
 constexpr int kWaitLimitMs = tarnwick::testing::waitLimitMs(120000);
 constexpr int kImportRequest = 2;
 
-QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB888); }
-
-// Mean absolute difference over the channels of two pictures of one size.
-double difference(const QImage& a, const QImage& b) {
-  const QImage x = rgb(a), y = rgb(b);
-  if (x.size() != y.size()) return 255;
-  double sum = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const uchar* p = x.constScanLine(row);
-    const uchar* q = y.constScanLine(row);
-    for (int k = 0; k < x.width() * 3; ++k) sum += std::abs(int(p[k]) - int(q[k]));
-  }
-  return sum / (double(x.width()) * x.height() * 3);
-}
+using tarnwick::testing::meanLevelDifference;
 
 class RenderViewEngineTest : public RenderViewTest {
  protected:
@@ -104,19 +92,19 @@ TEST_F(RenderViewEngineTest, DrawsTheEnginesRenderingOfTheVisibleRegion) {
   ASSERT_EQ(fitted.size(), fitSize);
   ASSERT_EQ(fitSize.height(), 533);
   QImage shown = grab();
-  EXPECT_LT(difference(shown.copy(QRect(centredIn(fitSize), fitSize)), fitted), 0.5);
+  EXPECT_LT(meanLevelDifference(shown.copy(QRect(centredIn(fitSize), fitSize)), fitted), 0.5);
   EXPECT_EQ(shown.pixel(400, 20) & RGB_MASK, qRgb(87, 87, 87) & RGB_MASK);
-  EXPECT_LT(difference(fitted, working.scaled(fitSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 8);
+  EXPECT_LT(meanLevelDifference(fitted, working.scaled(fitSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 8);
 
   // At 1:1 the view asks for the middle 800 x 600 and shows it over the whole view.
   view_->setZoom(1.0, 6);
   ASSERT_EQ(view_->requestRegion(), QRectF(140, 60, 800, 600));
   const QImage middle = answer(6);
   ASSERT_EQ(middle.size(), QSize(800, 600));
-  EXPECT_LT(difference(grab(), middle), 0.5);
-  const double there = difference(middle, working.copy(140, 60, 800, 600));
+  EXPECT_LT(meanLevelDifference(grab(), middle), 0.5);
+  const double there = meanLevelDifference(middle, working.copy(140, 60, 800, 600));
   EXPECT_LT(there, 8);
-  EXPECT_LT(there * 2, difference(middle, working.copy(100, 60, 800, 600)));
+  EXPECT_LT(there * 2, meanLevelDifference(middle, working.copy(100, 60, 800, 600)));
 
   // Turned a quarter counter-clockwise: the picture stands upright, fitted to the view's height.
   answers_.erase(1);
@@ -127,10 +115,10 @@ TEST_F(RenderViewEngineTest, DrawsTheEnginesRenderingOfTheVisibleRegion) {
   ASSERT_EQ(turnedSize.height(), 600);
   const QImage expected = working.transformed(QTransform().rotate(270))
                               .scaled(turnedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const double upright = difference(turned, expected);
+  const double upright = meanLevelDifference(turned, expected);
   EXPECT_LT(upright, 8);
-  EXPECT_LT(upright * 2, difference(turned, expected.mirrored(true, true)));
-  EXPECT_LT(difference(grab().copy(QRect(centredIn(turnedSize), turnedSize)), turned), 0.5);
+  EXPECT_LT(upright * 2, meanLevelDifference(turned, expected.mirrored(true, true)));
+  EXPECT_LT(meanLevelDifference(grab().copy(QRect(centredIn(turnedSize), turnedSize)), turned), 0.5);
 }
 
 }  // namespace
