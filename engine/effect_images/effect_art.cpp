@@ -234,11 +234,11 @@ Layers dustAlpha(cv::Size size, std::uint32_t seed) {
 }
 
 Layers stainAlpha(cv::Size size, std::uint32_t seed, Palette palette) {
-  const cv::Mat1f field = fractalNoise(size, 260, 5, 0.5, seed);
-  const cv::Mat1f inside = smoothStep(field, 0.2f, 0.35f);
+  const cv::Mat1f field = fractalNoise(size, 150, 5, 0.5, seed);
+  const cv::Mat1f inside = smoothStep(field, 0.3f, 0.42f);
   // The dried rim of a stain is darker than its middle.
-  const cv::Mat1f rim = cv::max(inside - smoothStep(field, 0.3f, 0.55f), 0.0f);
-  const cv::Mat1f alpha = 0.3f * inside + 0.55f * rim;
+  const cv::Mat1f rim = cv::max(inside - smoothStep(field, 0.38f, 0.6f), 0.0f);
+  const cv::Mat1f alpha = 0.2f * inside + 0.6f * rim;
   return {tinted(0.7f - 0.35f * rim, colours(palette).front()), alpha};
 }
 

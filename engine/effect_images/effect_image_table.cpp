@@ -33,7 +33,7 @@ constexpr std::array<EffectImageSpec, 91> kTable{{
     {"Muti_texture4-1.jpg", L::LightStains, P::Warm, 306},       // multiply
     {"Muti_texture4-2.jpg", L::LightLeak, P::Golden, 307},       // screen
     {"Muti_texture4-3.jpg", L::Concrete, P::Neutral, 308},       // vivid light
-    {"Muti_texture5-1.png", L::VignetteAlpha, P::Sepia, 309},    // colour burn through alpha
+    {"Muti_texture5-1.png", L::VignetteAlpha, P::Neutral, 309},    // colour burn through alpha
     {"Muti_texture5-2.png", L::LeakAlpha, P::Warm, 310},         // screen through alpha
     {"Muti_texture5-3.png", L::DustAlpha, P::Neutral, 311},      // exclusion through alpha
     {"Muti_texture5-4.png", L::GrungeAlpha, P::Sepia, 312},      // overlay through alpha
@@ -50,7 +50,7 @@ constexpr std::array<EffectImageSpec, 91> kTable{{
     {"Texturize1_2.jpg", L::DarkGrunge, P::Cool, 602},           // exclusion
     {"Texturize1_3.jpg", L::DarkGrunge, P::Warm, 603},           // colour dodge
     {"Texturize1_4.jpg", L::DarkGrunge, P::Neutral, 604},        // exclusion
-    {"Texturize1_5.jpg", L::DarkGrunge, P::Golden, 605},         // screen and burn
+    {"Texturize1_5.jpg", L::Paper, P::Golden, 605},              // screen, then burn
     {"Texturize1_6.png", L::StainAlpha, P::Warm, 606},           // laid over through alpha
     {"Texturize1_7.jpg", L::DarkGrunge, P::Green, 607},          // exclusion and hard mix
     {"Texturize1_8.png", L::GrungeAlpha, P::Neutral, 608},       // overlay through alpha

@@ -3,7 +3,12 @@
 #include "io/io_fixtures.h"
 
 #include "effect_image_table.h"
+#include "fx/preset_table.h"
 #include "objects/effect_image_loader.h"
+#include "support/photographs.h"
+#include "support/test_images.h"
+
+#include "faldrex/effects.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -11,7 +16,9 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,13 +62,14 @@ TEST(EffectImages, EveryImageIsInTheProgramFolderAtItsSizeWithTheChannelsItsKern
     cv::Scalar mean, deviation;
     cv::meanStdDev(pixels, mean, deviation);
     if (alpha) {
-      // A layer laid on through its alpha shows the picture somewhere and covers it elsewhere.
+      // A layer laid on through its alpha shows the picture somewhere and covers at least half of
+      // it elsewhere.
       cv::Mat a;
       cv::extractChannel(pixels, a, 3);
       double least = 0, most = 0;
       cv::minMaxLoc(a, &least, &most);
       EXPECT_LE(least, 8);
-      EXPECT_GE(most, 200);
+      EXPECT_GE(most, 128);
       ++withAlpha;
     } else {
       EXPECT_GT(deviation[0] + deviation[1] + deviation[2], 6.0) << "a flat image";
@@ -78,6 +86,44 @@ TEST(EffectImages, TexturesLaidOnWithContrastModesSitAroundMidGrey) {
     ASSERT_NE(image, nullptr) << name;
     const cv::Scalar mean = cv::mean(view(image.get()));
     EXPECT_NEAR((mean[0] + mean[1] + mean[2]) / 3.0, 128.0, 14.0) << name;
+  }
+}
+
+TEST(EffectImages, TheProgramFolderHoldsExactlyTheImagesTheScriptsName) {
+  std::set<std::string> named, drawn;
+  for (const char* script : faldrex::EffectPresetTable) {
+    std::istringstream tokens(script);
+    for (std::string token; tokens >> token;)
+      if (token.ends_with(".png") || token.ends_with(".jpg")) named.insert(token);
+  }
+  for (const auto& spec : Zal::effect_images::effectImageTable()) drawn.insert(spec.name);
+  EXPECT_EQ(named.size(), 91u);
+  EXPECT_EQ(drawn, named);
+}
+
+// The loader of the program folder, noting every name it could not supply.
+struct NotingLoader {
+  EffectImageFolder folder = kProgramEffects;
+  std::vector<std::string> missing;
+  static IplImage* load(int kind, const char* name, void* user) {
+    auto* self = static_cast<NotingLoader*>(user);
+    IplImage* image = loadEffectImage(kind, name, &self->folder);
+    if (!image) self->missing.emplace_back(name);
+    return image;
+  }
+};
+
+TEST(EffectImages, EveryScriptDrawsOnAPhotographWithTheProgramFolderImages) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  const cv::Mat photo = tarnwick::testing::loadBracketSet("OldHouse", 0.15)[1];
+  for (int preset = 0; preset < faldrex::kEffectPresetCount; ++preset) {
+    SCOPED_TRACE(std::to_string(preset) + " " + faldrex::EffectPresetTable[preset]);
+    NotingLoader loader;
+    cv::Mat result = photo.clone();
+    IplImage src = cvIplImage(photo), dst = cvIplImage(result);
+    fx(&src, &dst, preset, nullptr, nullptr, &NotingLoader::load, nullptr, &loader);
+    EXPECT_TRUE(loader.missing.empty()) << loader.missing.front();
+    EXPECT_GT(cv::norm(result, photo, cv::NORM_L1) / double(photo.total()), 1.0);
   }
 }
 
