@@ -186,6 +186,49 @@ TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
   EXPECT_EQ(blended[2].toInt(), 0);
 }
 
+// An effect shows in its thumbnail, in the effect dialog's preview and in the saved file; the save
+// draws it at the merge result's full size, looking as the preview did.
+TEST_F(ClientWorkersTest, EffectShowsInItsThumbnailItsPreviewAndTheSavedFile) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  QTemporaryDir folder;
+  openDocument(enlargedBracket(folder, "Rovinia", 2100));
+  // A light leak screened over the picture: a texture from the program folder that looks the same
+  // at every size.
+  constexpr int kLightLeak = 44;
+  auto thumbnail = [&](int effect, int requestId) {
+    client_->renderEffectIcon(effect, 0, requestId);
+    const QList<QVariant> answer = signals_->last("updateEffectIcon", requestId);
+    EXPECT_EQ(answer.value(2).toInt(), 0);
+    return answer.value(1).value<QImage>();
+  };
+  const QImage plainThumbnail = thumbnail(-1, 1000), effectThumbnail = thumbnail(kLightLeak, 8003);
+  ASSERT_FALSE(effectThumbnail.isNull());
+  ASSERT_EQ(effectThumbnail.size(), plainThumbnail.size());
+  EXPECT_GT(meanAbsoluteDifference(effectThumbnail, plainThumbnail), 10.0);
+
+  Zal::AlgorithmValues values = panelValues();
+  client_->startEffectThread(values.data(), {});
+  const QImage plain = signals_->picture("updateEffect", 11);
+  signals_->clear();
+  client_->setEffectValue(1, kLightLeak, 11, false);
+  const QImage preview = signals_->picture("updateEffect", 11);
+  ASSERT_FALSE(preview.isNull());
+  ASSERT_EQ(preview.size(), plain.size());
+  EXPECT_GT(meanAbsoluteDifference(preview, plain), 10.0);
+
+  values[EPA_EFFECT] = kLightLeak;
+  values[EPA_BLEND] = 0;
+  const QString target = folder.filePath("effect.png");
+  QVector<double> cut{0, 0, 1800, 1200, 0};
+  client_->saveImage(target, values.data(), {}, cut, 0, Zal::SQT_Superb, false, 9, 0, 0, 1);
+  ASSERT_EQ(signals_->last("saveOK", 9), (QList<QVariant>{9, true}));
+  const QImage saved(target);
+  ASSERT_EQ(saved.size(), QSize(2100, 1400));
+  const QImage savedAtPreviewSize = saved.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_LT(meanAbsoluteDifference(savedAtPreviewSize, preview), 3.0);
+  EXPECT_GT(meanAbsoluteDifference(savedAtPreviewSize, plain), 10.0);
+}
+
 // Deleting the client waits for a running worker: the worker, held inside its run until the
 // deletion has begun, still ends its job, and its late result reaches no signal of the client.
 TEST_F(ClientWorkersTest, ClientEndsWhileAWorkerRuns) {

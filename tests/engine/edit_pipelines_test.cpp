@@ -1,10 +1,13 @@
 // The edit projects as the workers use them: the preview matches what is saved, the white balance
-// estimate, the tone curve, blend, the effect placeholder, enhancement and the stage codes.
+// estimate, the tone curve, blend, the effect, enhancement and the stage codes.
 #include "edit_test_support.h"
 
 #include "edit/adjustment_steps.h"
 #include "image_entity.h"
+#include "objects/effect_image_loader.h"
 #include "support/photographs.h"
+
+#include "faldrex/effects.h"
 
 #include <gtest/gtest.h>
 
@@ -140,17 +143,31 @@ TEST(EditPipelines, SliderValuesOutsideTheirRangesCountAsTheNearerEnd) {
   EXPECT_EQ(cv::norm(render(-900, 500), render(-150, 100), cv::NORM_INF), 0);
 }
 
-TEST(EditPipelines, EffectPassesThePictureAndSaysOnceThatItsLibraryIsMissing) {
+TEST(EditPipelines, EffectDrawsTheScriptOfItsIndexWithTheProgramFolderImages) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   InstalledInstance effect = installedInstance("effect.cfg");
-  LogCollector log;
-  effect->getLog()->addListener(&log);
   putImage(effect, "SourceImageEntity#0", photo());
-  setValues<CAlgorithmGlobalEffect>(effect, "AlgorithmGlobal_Effect#0", [](auto& o) { o.setIndex(12); });
-  for (int k = 0; k < 2; ++k) ASSERT_EQ(findObject<CBaseObject>(effect, "AlgorithmGlobal_Effect#0")->execute(true), 0);
-  EXPECT_EQ(cv::norm(imageOf(effect, "ResultImageEntity#0"), photo(), cv::NORM_INF), 0);
-  EXPECT_EQ(log.texts(), QStringList{"effect library not available"});
-  effect->getLog()->removeListener(&log);
+  auto render = [&](int type, int index) {
+    setValues<CAlgorithmGlobalEffect>(effect, "AlgorithmGlobal_Effect#0", [&](auto& o) {
+      o.setEffecttype(type);
+      o.setIndex(index);
+    });
+    EXPECT_EQ(findObject<CBaseObject>(effect, "AlgorithmGlobal_Effect#0")->execute(true), 0);
+    return imageOf(effect, "ResultImageEntity#0");
+  };
+  // The same as the library draws with the engine's loader; a script with a texture included.
+  Zal::detail::EffectImageFolder folder{std::string(TARNWICK_PROGRAM_DIR) + "/effects"};
+  for (const int index : {12, 44, 121}) {
+    cv::Mat expected = photo().clone();
+    IplImage header = cvIplImage(expected);
+    fx(&header, &header, index, nullptr, nullptr, Zal::detail::loadEffectImage, nullptr, &folder);
+    ASSERT_GT(cv::norm(expected, photo(), cv::NORM_L1) / expected.total(), 3.0) << index;
+    EXPECT_EQ(cv::norm(render(1, index), expected, cv::NORM_INF), 0) << index;
+  }
+  // Without a script the picture passes as it is, and the source keeps its pixels.
+  for (const auto& [type, index] : {std::pair{0, 12}, {2, 12}, {1, -1}, {1, 153}})
+    EXPECT_EQ(cv::norm(render(type, index), photo(), cv::NORM_INF), 0) << type << " " << index;
+  EXPECT_EQ(cv::norm(imageOf(effect, "SourceImageEntity#0"), photo(), cv::NORM_INF), 0);
 }
 
 TEST(EditPipelines, BlendMixesTheEffectWithThePictureUnderIt) {

@@ -126,6 +126,7 @@ FALDREX_API void ptDrawCurve(int count, const double* x, const double* y, int* o
 }
 #endif
 
+#include "faldrex/effects.h"
 #include "faldrex/tilt_shift.h"
 
 #endif

@@ -1,25 +1,24 @@
 #pragma once
 // Photo effects.
+#include "edit/buffer_pool.h"
 #include "objects/parameter_macros.h"
 #include "parameter_object.h"
 
 #include "zal/effect_algorithms.h"
 
-#include <atomic>
-
 namespace Zal::detail {
 
 struct EffectParams {
-  int type = 0;
-  int index = 0;  // 0 to 148
+  int type = 0;   // 1: the built-in effect script of the index
+  int index = 0;  // 0 to 152; any other index draws nothing
   static constexpr std::array<Field<EffectParams>, 2> fields{{
       {"Effecttype", &EffectParams::type},
       {"Index", &EffectParams::index},
   }};
 };
 
-// The effect catalogue is not part of the engine yet: the picture passes as it is, and the first
-// run says so in the log.
+// Draws Faldrex's effect script of the index over the picture, with the effect images of the
+// program folder; other effect types and indexes hand the picture on.
 class GlobalEffectObject : public ParameterObject<CAlgorithmGlobalEffect, EffectParams> {
  public:
   using ParameterObject::ParameterObject;
@@ -30,7 +29,7 @@ class GlobalEffectObject : public ParameterObject<CAlgorithmGlobalEffect, Effect
   Status process(Job& job) override;
 
  private:
-  std::atomic<bool> reported_{false};
+  BufferPool buffers_;
 };
 
 }  // namespace Zal::detail

@@ -2,7 +2,6 @@
 #include "edit/edit_renderer.h"
 #include "engine.h"
 #include "objects/edit_job.h"
-#include "objects/effect_objects.h"
 #include "objects/geometry_objects.h"
 #include "objects/value_adjustments.h"
 
@@ -45,12 +44,6 @@ Status GlobalEndObject::process(Job& job) {
     logStage(*this, kRetrievingStage);
   input.edit = std::make_shared<const PendingEdit>(std::move(edit));
   writeOutputs(job, renderSet(input, &buffers_));
-  return {};
-}
-
-Status GlobalEffectObject::process(Job& job) {
-  if (!reported_.exchange(true)) engine().log().logMessage(QStringLiteral("effect library not available"), LML_Warning, 0, {});
-  job.passThrough();
   return {};
 }
 
