@@ -7,6 +7,13 @@ function(tarnwick_apply_sanitizers)
     add_compile_options(-fsanitize=${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=${sanitizers})
   endif()
+  # The fuzz target's coverage is compiled into everything it reaches.
+  if(TARNWICK_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      message(FATAL_ERROR "TARNWICK_FUZZ needs clang: configure with CC=clang CXX=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
   # The environment of programs of ours that the build runs. Under the thread sanitizer: Qt's own
   # threads synchronise where it cannot see, so calls that libraries built without it make into the
   # C library are left out (as in the test run).

@@ -1,39 +1,36 @@
 // Parallel loops on OpenCV's thread pool whose hand-overs the thread sanitizer can see.
 #pragma once
 
+#include "hand_over.h"
+
 #include <opencv2/core/utility.hpp>
 
-#include <atomic>
 #include <type_traits>
 
 namespace Zal {
 
-// cv::parallel_for_ with its hand-overs passed through an atomic of ours as well. OpenCV's pool
-// synchronises inside libraries built without the thread sanitizer, so without this the sanitizer
-// cannot see that the caller's writes come before the loop's work, nor that every range is done
-// when the call returns. Each range acquires what the caller released before the loop (the loop
-// object included, hence no lambda wrapper built by OpenCV after the release), releases what it
-// wrote once done, and the caller acquires all of it before reading the results.
+// cv::parallel_for_ with its hand-overs passed through a HandOver as well. Each range enters
+// before the loop object is read (hence no lambda wrapper built by OpenCV after the caller opened).
 template <class Body>
 class HandedOverLoop final : public cv::ParallelLoopBody {
  public:
   explicit HandedOverLoop(Body& body) : body_(body) {}
 
   void run(const cv::Range& range, double stripes) {
-    handOver_.store(0, std::memory_order_release);
+    handOver_.open();
     cv::parallel_for_(range, *this, stripes);
-    (void)handOver_.load(std::memory_order_acquire);
+    handOver_.close();
   }
 
   void operator()(const cv::Range& r) const override {
-    (void)handOver_.load(std::memory_order_acquire);
+    handOver_.enter();
     body_(r);
-    handOver_.fetch_add(1, std::memory_order_release);
+    handOver_.leave();
   }
 
  private:
   Body& body_;
-  mutable std::atomic<int> handOver_{0};
+  HandOver handOver_;
 };
 
 template <class Body>

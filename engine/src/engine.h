@@ -8,13 +8,17 @@
 #include "zal/base.h"
 #include "zal/shell_system.h"
 
+#include <QVariantMap>
+
 namespace Zal::detail {
 
 class ObjectFactory;
 
 class Engine final : public CBase {
  public:
-  Engine(const QString& configFile, const ObjectFactory& factory);
+  // `options`: the host's settings for this instance, by name (see the keys below); a missing or
+  // unreadable one keeps its default.
+  Engine(const QString& configFile, const ObjectFactory& factory, QVariantMap options = {});
   ~Engine() override;
 
   bool initialise(CShellSystem* shell) override;
@@ -26,6 +30,12 @@ class Engine final : public CBase {
   EngineLog& log() { return log_; }
   ObjectManager& objects() { return objects_; }
   const ConfigFile& config() const { return config_; }
+  // Files declaring more pixels are refused before decoding (0: the input's own default).
+  static constexpr const char* kMaxDecodePixels = "MaxDecodePixels";
+  // Seconds the raw converter may take for one file (0: the input's default, from the file's size).
+  static constexpr const char* kConverterTimeLimit = "ConverterTimeLimit";
+  // A positive whole number given in the options, else 0.
+  qulonglong positiveOption(const char* key) const;
   // The configuration file's name, which tells instances apart in recordings.
   const QString& instanceName() const { return instanceName_; }
   // The host's command target, or null before initialise.
@@ -33,6 +43,7 @@ class Engine final : public CBase {
 
  private:
   const ConfigFile config_;
+  const QVariantMap options_;
   const QString instanceName_;
   EngineLog log_;
   ObjectManager objects_;

@@ -6,9 +6,9 @@
 
 extern "C" {
 
-Zal::CBase* Zal_CreateBase(const QString& configFile, const QVariantMap& /*options*/, const QString& /*dumpFile*/) {
+Zal::CBase* Zal_CreateBase(const QString& configFile, const QVariantMap& options, const QString& /*dumpFile*/) {
   try {
-    return new Zal::detail::Engine(configFile, Zal::detail::ObjectFactory::standard());
+    return new Zal::detail::Engine(configFile, Zal::detail::ObjectFactory::standard(), options);
   } catch (...) {
     return nullptr;  // only when memory runs out
   }

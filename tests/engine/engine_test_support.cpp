@@ -64,9 +64,9 @@ RunGate::RunGate(ProbeObject& probe) {
   };
 }
 
-InstalledInstance installedInstance(const char* config) {
+InstalledInstance installedInstance(const char* config, const QVariantMap& options) {
   const QString path = QString::fromStdString(tarnwick::testing::programPath(config));
-  InstalledInstance base(Zal_CreateBase(path, {}, "Zal.dmp"));
+  InstalledInstance base(Zal_CreateBase(path, options, "Zal.dmp"));
   base->getLog()->enableDefaultOutput(false);
   const QString project = base->getConfigValue("Project", "PipelineFile", QVariant()).toString();
   EXPECT_EQ(base->getObjectManager()->loadProject(project, 0), 1) << config;

@@ -91,7 +91,7 @@ struct ReleaseBase {
   void operator()(Zal::CBase* base) const { Zal_ReleaseBase(base); }
 };
 using InstalledInstance = std::unique_ptr<Zal::CBase, ReleaseBase>;
-InstalledInstance installedInstance(const char* config);
+InstalledInstance installedInstance(const char* config, const QVariantMap& options = {});
 
 template <class T>
 T* findObject(const InstalledInstance& base, const char* name) {

@@ -5,6 +5,8 @@
 
 #include "support/test_images.h"
 
+#include "zal/image_importer.h"
+
 #include "zal/io/image_decoder.h"
 #include "zal/io/image_encoder.h"
 #include "support/photographs.h"
@@ -208,6 +210,40 @@ TEST(Import, BadInputGivesANegativeCodeAClearTextAndNoPictures) {
     bool logged = false;
     for (const auto& message : worker.log().messages()) logged |= message.level == Zal::LML_Error && message.text == outcome.message;
     EXPECT_TRUE(logged) << outcome.message.toStdString();
+  }
+}
+
+// The host's limit on declared pixels, given when the instance is made, is applied before decoding;
+// a missing or unusable one keeps the default.
+TEST(Import, TheHostsPixelLimitRefusesLargerPictures) {
+  ScratchFolder folder;
+  const std::string path = folder.file("square.png");
+  ASSERT_EQ(Zal::io::saveImageFile(path, cv::Mat(64, 64, CV_8UC3, cv::Scalar(10, 20, 30))).code, 0);
+  const struct {
+    QVariantMap options;
+    bool refused;
+  } cases[] = {
+      {{}, false},
+      {{{"MaxDecodePixels", 64 * 64}}, false},
+      {{{"MaxDecodePixels", 64 * 64 - 1}}, true},
+      {{{"MaxDecodePixels", "4095"}}, true},
+      {{{"MaxDecodePixels", -1}}, false},
+      {{{"MaxDecodePixels", "many"}}, false},
+  };
+  for (const auto& c : cases) {
+    const InstalledInstance base = installedInstance("import.cfg", c.options);
+    auto* importer = findObject<Zal::CImageImporter>(base, "ImageImporter");
+    ASSERT_NE(importer, nullptr);
+    importer->setEnabled(false);
+    importer->setSourceImagePath(QString::fromStdString(path));
+    importer->setEnabled(true);
+    const int code = importer->execute(false);
+    QString message;
+    importer->getLastError(&message);
+    const QVariant given = c.options.value("MaxDecodePixels");
+    EXPECT_EQ(code < 0, c.refused) << given.toString().toStdString() << ": " << message.toStdString();
+    EXPECT_EQ(message.contains("is too large (64 x 64)"), c.refused) << message.toStdString();
+    EXPECT_EQ(importer->getSourceWidth(), c.refused ? 0 : 64);
   }
 }
 

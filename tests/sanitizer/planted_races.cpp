@@ -1,10 +1,13 @@
 // A child program for the thread-sanitizer tests: each mode runs one pattern of threads, with a race
 // planted where the suppressions must not hide it, or handed over the way the project does.
 #include "handed_over_loop.h"
+#include "handed_over_strips.h"
 
 #include <QThread>
 
 #include <opencv2/core/utility.hpp>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <chrono>
 #include <cstring>
@@ -39,6 +42,14 @@ void raceInParallelLoopBody() {
   });
 }
 
+// The same on TBB's workers, which the engine's edit renderer draws on.
+void raceInTbbLoopBody() {
+  tbb::parallel_for(tbb::blocked_range<int>(0, 16, 1), [](const tbb::blocked_range<int>& r) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    shared = shared + r.begin();
+  });
+}
+
 // The way the engine fills and reads pictures: each range writes its own part, and the caller
 // reads everything once the loop has handed it over. Must stay silent.
 void handedOverParallelLoop() {
@@ -53,6 +64,20 @@ void handedOverParallelLoop() {
   shared = sum;
 }
 
+// The edit renderer's strips: written in parts on TBB's workers, read by the caller, several
+// loops in a row so that tasks and their memory are reused. Must stay silent.
+void handedOverStrips() {
+  std::vector<int> values(4096, 0);
+  long sum = 0;
+  for (int round = 0; round < 20; ++round) {
+    Zal::parallelStrips(int(values.size()), 32, [&](const cv::Range& r) {
+      for (int i = r.start; i < r.end; ++i) values[std::size_t(i)] += i + round;
+    });
+    for (int v : values) sum += v;
+  }
+  shared = int(sum);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +89,10 @@ int main(int argc, char** argv) {
     raceInParallelLoopBody();
   else if (std::strcmp(mode, "handed-over-loop") == 0)
     handedOverParallelLoop();
+  else if (std::strcmp(mode, "tbb-loop-body") == 0)
+    raceInTbbLoopBody();
+  else if (std::strcmp(mode, "handed-over-strips") == 0)
+    handedOverStrips();
   else
     return 2;
   return 0;

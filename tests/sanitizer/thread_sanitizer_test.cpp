@@ -46,7 +46,9 @@ TEST_P(PlantedRaceTest, ReportedExactlyWhenPlanted) {
 INSTANTIATE_TEST_SUITE_P(Modes, PlantedRaceTest,
                          ::testing::Values(Planted{"qthread-run", "raceInQThreadRun"},
                                            Planted{"parallel-loop-body", "raceInParallelLoopBody"},
-                                           Planted{"handed-over-loop", nullptr}),
+                                           Planted{"handed-over-loop", nullptr},
+                                           Planted{"tbb-loop-body", "raceInTbbLoopBody"},
+                                           Planted{"handed-over-strips", nullptr}),
                          [](const auto& info) {
                            std::string name = info.param.mode;
                            for (char& ch : name)

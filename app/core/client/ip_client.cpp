@@ -5,6 +5,7 @@
 #include "dummy_shell_system.h"
 #include "effect_icon.h"
 #include "effect_thread.h"
+#include "engine_options.h"
 #include "ie_thread.h"
 #include "import_thread.h"
 #include "post_process_thread.h"
@@ -41,7 +42,7 @@ constexpr const char* kRefreshedEntities[] = {"SourceImageEntity", "LDRCacheImag
 
 CIPClient::CIPClient(QObject* parent) : QObject(parent) {
   runOnChange_.fill(true);
-  base_ = Zal_CreateBase(QStringLiteral("client.cfg"), QVariantMap(), QStringLiteral("Zal.dmp"));
+  base_ = Zal_CreateBase(QStringLiteral("client.cfg"), engineOptions(), QStringLiteral("Zal.dmp"));
   shell_ = std::make_unique<CDummyShellSystem>(base_);
   base_->initialise(shell_.get());
   const QString project = base_->getConfigValue("Project", "PipelineFile", QVariant()).toString();

@@ -1,6 +1,7 @@
 #include "engine_worker.h"
 
 #include "dummy_shell_system.h"
+#include "engine_options.h"
 
 #include <QDebug>
 
@@ -12,7 +13,7 @@ CEngineWorker::~CEngineWorker() { tearDown(); }
 
 void CEngineWorker::setUpEngine(const QList<CImageEntity*>& clientEntities) {
   releaseEngine();
-  base_ = Zal_CreateBase(profile_.pipelineFile, QVariantMap(), QStringLiteral("Zal.dmp"));
+  base_ = Zal_CreateBase(profile_.pipelineFile, engineOptions(), QStringLiteral("Zal.dmp"));
   if (!base_) {
     qWarning().noquote() << "no engine instance for" << profile_.pipelineFile;
     return;

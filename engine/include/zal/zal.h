@@ -21,8 +21,10 @@
 extern "C" {
 
 // A new, independent instance configured by `configFile` (relative names are taken from the
-// working folder). `options` is reserved (pass an empty map); `dumpFile` names a crash-dump file,
-// which this engine does not write. Never null.
+// working folder). `options` holds the host's settings by name, each optional: "MaxDecodePixels"
+// (image files declaring more pixels are refused before decoding) and "ConverterTimeLimit"
+// (seconds the camera-raw converter may take for one file), positive whole numbers; an empty map
+// keeps the defaults. `dumpFile` names a crash-dump file, which this engine does not write. Never null.
 ZAL_API Zal::CBase* Zal_CreateBase(const QString& configFile, const QVariantMap& options, const QString& dumpFile);
 // Frees an instance and all its objects; null is allowed.
 ZAL_API void Zal_ReleaseBase(Zal::CBase* base);

@@ -67,6 +67,40 @@ std::string temporaryPattern(const fs::path& destination) {
   return (folder / ("." + stem + AtomicFileWriter::kTemporaryMark + "XXXXXX")).string();
 }
 
+// Replaces the contents of `to` by those of `from`, from the start; 0 or the errno of the failure.
+int copyContents(int from, int to) {
+  std::vector<char> buffer(1 << 20);
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t n = ::pwrite(to, buffer.data() + put, std::size_t(got - put), offset + put);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      put += n;
+    }
+    offset += got;
+  }
+  return ::ftruncate(to, offset) != 0 || ::fsync(to) != 0 ? errno : 0;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 void syncFolder(const fs::path& file) {
   const fs::path folder = file.parent_path();
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -93,6 +127,15 @@ void AtomicFileWriter::discard() {
   temporary_.clear();
 }
 
+int AtomicFileWriter::createTemporary(std::string& name) const {
+  const std::string pattern = temporaryPattern(fs::path(destination_));
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+  if (fd >= 0) name = buffer.data();
+  return fd;
+}
+
 IoStatus AtomicFileWriter::open() {
   const fs::path destination(destination_);
   if (destination.filename().empty()) return failure("the name has no file part");
@@ -110,12 +153,8 @@ IoStatus AtomicFileWriter::open() {
   removeStaleTemporaries(destination.parent_path());
   // Hidden, unpredictable and created exclusively, beside the file it replaces so that the
   // rename stays within one file system.
-  const std::string pattern = temporaryPattern(destination);
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  const int fd = createTemporary(temporary_);
   if (fd < 0) return failure(std::strerror(errno));
-  temporary_ = name.data();
   stream_ = ::fdopen(fd, "w+b");
   if (!stream_) {
     const int reason = errno;
@@ -138,6 +177,7 @@ IoStatus AtomicFileWriter::commit() {
     discard();
     return status;
   }
+  if (S_ISREG(existing.st_mode) && existing.st_nlink > 1) return writeThrough();
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
   if (closed != 0 || ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
@@ -148,6 +188,41 @@ IoStatus AtomicFileWriter::commit() {
   temporary_.clear();
   syncFolder(destination_);
   return {};
+}
+
+// Nothing is written into the target until the new data is complete and a copy of the old data
+// is on disk; a failure part-way puts the copy back. Readers may see a partly written file.
+IoStatus AtomicFileWriter::writeThrough() {
+  const FileDescriptor target(::open(destination_.c_str(), O_RDWR | O_CLOEXEC));
+  std::string backupName;
+  const FileDescriptor backup(target.get() < 0 ? -1 : createTemporary(backupName));
+  if (backup.get() < 0) {
+    const IoStatus status = failure(std::strerror(errno));
+    discard();
+    return status;
+  }
+  struct stat old {};
+  int error = ::fstat(target.get(), &old) != 0 ? errno : copyContents(target.get(), backup.get());
+  // Space for the new data is taken before the first byte of the old is overwritten.
+  const off_t size = ::lseek(fileno(stream_), 0, SEEK_END);
+  if (!error && size > old.st_size) error = ::posix_fallocate(target.get(), 0, size);
+  if (error) {
+    (void)::ftruncate(target.get(), old.st_size);
+    ::unlink(backupName.c_str());
+    const IoStatus status = failure(std::strerror(error));
+    discard();
+    return status;
+  }
+  error = copyContents(fileno(stream_), target.get());
+  discard();
+  if (!error) {
+    ::unlink(backupName.c_str());
+    return {};
+  }
+  if (copyContents(backup.get(), target.get()) != 0)
+    return failure(std::string(std::strerror(error)) + "; the old data is kept in " + detail::quoted(backupName));
+  ::unlink(backupName.c_str());
+  return failure(std::strerror(error));
 }
 
 }  // namespace Zal::io::detail

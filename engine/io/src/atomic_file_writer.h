@@ -2,7 +2,9 @@
 // Writing a file so that readers see either the old file or the complete new one: the data goes
 // to a temporary file in the same folder, which is renamed over the target once it is complete.
 // A symbolic link is followed (the file it names is replaced, the link stays), a read-only file is
-// refused, and temporaries a killed save left behind are removed once they are a day old.
+// refused, and temporaries a killed save left behind are removed once they are a day old. A file
+// with several hard links cannot be replaced without splitting them: once the new data is complete
+// it is written through into that file, with a copy of the old data to put back on failure.
 #include "zal/io/io_status.h"
 
 #include <cstdio>
@@ -24,12 +26,14 @@ class AtomicFileWriter {
   std::FILE* stream() const { return stream_; }
 
   // Flushes the data to disk, gives the file the target's permissions (0644 for a new file),
-  // renames it into place and flushes the folder.
+  // renames it into place (or writes it through into a hard-linked target) and flushes the folder.
   IoStatus commit();
 
  private:
   IoStatus failure(const std::string& what) const;
   void discard();
+  IoStatus writeThrough();
+  int createTemporary(std::string& name) const;
 
   std::string target_;       // as the caller named it, for messages
   std::string destination_;  // the file replaced: the target, or what its links lead to

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace Zal::io::detail {
@@ -41,6 +43,15 @@ cv::Size storedSize(FIBITMAP* bitmap) {
   return {int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap))};
 }
 
+// Read through a stream that a cancel ends, so that a large picture stops decoding soon after.
+BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return nullptr;
+  CancellableInput input{file.get(), options.cancel};
+  FreeImageIO io = cancellableInputCallbacks();
+  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, format == FIF_JPEG ? jpegLoadFlags(options) : 0));
+}
+
 DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& options) {
   const FREE_IMAGE_FORMAT format = inputFormat(path);
   if (format == FIF_UNKNOWN)
@@ -49,14 +60,15 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (IoStatus header = checkDeclaredPicture(path, format, options.maxPixels); !header.ok())
     return {std::move(header), {}};
   MessageCapture messages;
-  BitmapPtr bitmap(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? jpegLoadFlags(options) : 0));
+  BitmapPtr bitmap = loadBitmap(path, format, options);
+  // A cancel cuts the file short, which the decoder then reports.
+  if (isCancelled(options)) return cancellation();
   // Decoders fill missing or corrupt data with grey or black and only warn.
   if (messages.reportsDamage())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
   if (!bitmap)
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
-  if (isCancelled(options)) return cancellation();
 
   DecodedImage decoded;
   decoded.image = matFromBitmap(bitmap.get());

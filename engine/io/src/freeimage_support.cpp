@@ -51,9 +51,23 @@ int DLL_CALLCONV seekProc(fi_handle handle, long offset, int origin) { return st
 
 long DLL_CALLCONV tellProc(fi_handle handle) { return std::ftell(file(handle)); }
 
+CancellableInput& input(fi_handle handle) { return *static_cast<CancellableInput*>(handle); }
+
+unsigned DLL_CALLCONV readInputProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  const CancellableInput& in = input(handle);
+  if (in.cancel && in.cancel->load(std::memory_order_relaxed)) return 0;
+  return readProc(buffer, size, count, in.file);
+}
+
+int DLL_CALLCONV seekInputProc(fi_handle handle, long offset, int origin) { return seekProc(input(handle).file, offset, origin); }
+
+long DLL_CALLCONV tellInputProc(fi_handle handle) { return tellProc(input(handle).file); }
+
 }  // namespace
 
 FreeImageIO stdioCallbacks() { return FreeImageIO{readProc, writeProc, seekProc, tellProc}; }
+
+FreeImageIO cancellableInputCallbacks() { return FreeImageIO{readInputProc, nullptr, seekInputProc, tellInputProc}; }
 
 MessageCapture::MessageCapture() : previous_(currentSink) {
   static std::once_flag installed;

@@ -2,6 +2,8 @@
 // Ownership of FreeImage bitmaps and capture of FreeImage's messages.
 #include <FreeImage.h>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,15 @@ using BitmapPtr = std::unique_ptr<FIBITMAP, BitmapRelease>;
 
 // Callbacks that let FreeImage read and write a C stream (fi_handle is the FILE*).
 FreeImageIO stdioCallbacks();
+
+// A C stream for reading whose data ends early once `cancel` turns true, so that a decoder under
+// way stops at its next read instead of decoding the rest of the file.
+struct CancellableInput {
+  std::FILE* file;
+  const std::atomic<bool>* cancel;  // may be null
+};
+// Callbacks for FreeImage on a CancellableInput (fi_handle is its address).
+FreeImageIO cancellableInputCallbacks();
 
 // Collects the messages FreeImage and its TIFF library report on this thread while the capture
 // lives, so that they end up in the caller's result text instead of being printed or lost.

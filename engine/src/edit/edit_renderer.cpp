@@ -3,9 +3,9 @@
 #include "edit/faldrex_handles.h"
 #include "edit/pending_edit.h"
 
+#include "handed_over_strips.h"
+
 #include <opencv2/imgproc.hpp>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <cmath>
 #include <functional>
@@ -68,10 +68,7 @@ void placeTurned(const cv::Mat& strip, int firstRow, int height, int turns, cv::
 // Runs `body` over strips of `rows` rows on the shared worker threads. Not cv::parallel_for_: it
 // runs a loop serially while another thread's loop is under way, and the two post-processing
 // workers render at the same time, so the large picture would often be drawn on one thread.
-void forStrips(int rows, const std::function<void(const cv::Range&)>& body) {
-  tbb::parallel_for(tbb::blocked_range<int>(0, rows, kRowsPerStrip),
-                    [&](const tbb::blocked_range<int>& strip) { body(cv::Range(strip.begin(), strip.end())); });
-}
+void forStrips(int rows, const std::function<void(const cv::Range&)>& body) { parallelStrips(rows, kRowsPerStrip, body); }
 
 // Draws the map into `out` (the turned result) strip by strip: each strip of the unturned picture
 // is read directly or resampled through a transform, and turned into place when the edit turns.

@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <climits>
+
 namespace Zal::detail {
 
 namespace {
@@ -64,6 +67,8 @@ Status ImageImporterObject::process(Job& job) {
   store([](ImporterParams& q) { q.sourceWidth = q.sourceHeight = 0; });
   io::DecodeOptions options;
   options.cancel = &engine().objects().cancelFlag();
+  options.maxPixels = engine().positiveOption(Engine::kMaxDecodePixels);
+  options.rawTimeLimitSeconds = int(std::min<qulonglong>(engine().positiveOption(Engine::kConverterTimeLimit), INT_MAX));
   if (p.targetWidth > 0 && p.targetHeight > 0) {
     options.iconWidth = p.targetWidth;
     options.iconHeight = p.targetHeight;

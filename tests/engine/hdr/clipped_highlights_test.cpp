@@ -3,6 +3,8 @@
 #include "frame_set.h"
 #include "huge_pages.h"
 
+#include "support/each_pixel.h"
+
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
@@ -19,7 +21,7 @@ constexpr int kHeight = 120;
 // The darkest frame's codes of a linear scene: display gamma, clipped at white.
 cv::Mat codesOf(const cv::Mat& scene) {
   cv::Mat codes(scene.size(), CV_8UC3);
-  scene.forEach<cv::Vec3f>([&](const cv::Vec3f& v, const int* at) {
+  tarnwick::testing::eachPixel<cv::Vec3f>(scene, [&](const cv::Vec3f& v, const int* at) {
     for (int c = 0; c < 3; ++c)
       codes.at<cv::Vec3b>(at[0], at[1])[c] =
           cv::saturate_cast<std::uint8_t>(255.0 * std::pow(std::min(v[c], 1.0f), 1.0 / 2.2));
@@ -45,7 +47,7 @@ float distanceFromCentre(int x, int y) { return std::hypot(float(x - kWidth / 2)
 // blue-to-green ratio where it was recorded, and what was recorded stays as it was.
 TEST(ClippedHighlights, ChannelClippedBesideRecordedOnesFollowsTheirRatio) {
   cv::Mat sky(kHeight, kWidth, CV_32FC3);
-  sky.forEach<cv::Vec3f>([](cv::Vec3f& v, const int* at) {
+  tarnwick::testing::eachPixel<cv::Vec3f>(sky, [](cv::Vec3f& v, const int* at) {
     const float g = 0.6f * std::exp(-distanceFromCentre(at[1], at[0]) / 60.0f);
     v = cv::Vec3f(2.0f * g, g, 0.6f * g);  // B, G, R
   });
@@ -71,7 +73,7 @@ TEST(ClippedHighlights, ChannelClippedBesideRecordedOnesFollowsTheirRatio) {
 TEST(ClippedHighlights, FullyClippedPlateauRisesTowardsItsCore) {
   constexpr float kRadius = 30.0f;
   cv::Mat scene(kHeight, kWidth, CV_32FC3);
-  scene.forEach<cv::Vec3f>([](cv::Vec3f& v, const int* at) {
+  tarnwick::testing::eachPixel<cv::Vec3f>(scene, [](cv::Vec3f& v, const int* at) {
     const float d = distanceFromCentre(at[1], at[0]);
     v = d < kRadius ? cv::Vec3f(2.0f, 2.0f, 2.0f) : cv::Vec3f(0.3f, 0.35f, 0.4f) * (kRadius / d);
   });

@@ -1,6 +1,7 @@
 // Quality figures of tone-mapped pictures of the test photographs at their full size, measured as
 // the project's quality script measures them against the middle exposure: clipping at each end,
 // luminance entropy and the local detail kept where the middle exposure is darkest and brightest.
+#include "support/each_pixel.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
 #include "zal_hdr/merge.h"
@@ -38,7 +39,7 @@ Figures measure(const cv::Mat& picture, const cv::Mat& middle) {
   cv::Mat f;
   picture.convertTo(f, CV_32FC3, 1.0 / 255.0);
   cv::Mat lum(f.size(), CV_32F);
-  f.forEach<cv::Vec3f>([&](const cv::Vec3f& p, const int* at) {
+  tarnwick::testing::eachPixel<cv::Vec3f>(f, [&](const cv::Vec3f& p, const int* at) {
     lum.at<float>(at[0], at[1]) = 0.114f * p[0] + 0.587f * p[1] + 0.299f * p[2];
   });
   cv::Mat grey;

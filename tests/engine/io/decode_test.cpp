@@ -10,8 +10,10 @@
 #include <opencv2/imgproc.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,40 @@ TEST(DecodeImageFiles, ACancelEndsTheRunWithANegativeCode) {
   EXPECT_EQ(during.status.code, Zal::io::kCancelled);
   EXPECT_FALSE(during.status.message.empty());
   EXPECT_TRUE(during.images.empty());
+}
+
+// A cancel cuts the file short under the decoder, so a large picture stops decoding soon after
+// instead of at its end: measured against the same file decoded whole. (The JPEG and TIFF readers
+// stop reading too, but still go through the rows they lack.)
+TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
+  using Clock = std::chrono::steady_clock;
+  ScratchFolder folder;
+  cv::Mat coarse(250, 250, CV_8UC3), picture;
+  cv::randu(coarse, 0, 256);
+  cv::resize(coarse, picture, cv::Size(3000, 3000), 0, 0, cv::INTER_CUBIC);
+  for (const char* name : {"large.png"}) {
+    const std::string path = folder.file(name);
+    ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1}));
+    const auto start = Clock::now();
+    ASSERT_EQ(decodeImageFile(path).status.code, 0) << name;
+    const auto whole = Clock::now() - start;
+
+    std::atomic<bool> cancel{false};
+    DecodeOptions options;
+    options.cancel = &cancel;
+    Clock::time_point cancelledAt;
+    std::jthread canceller([&] {
+      std::this_thread::sleep_for(whole / 5);
+      cancelledAt = Clock::now();
+      cancel = true;
+    });
+    const auto result = decodeImageFile(path, options);
+    const auto end = Clock::now();
+    canceller.join();
+    EXPECT_EQ(result.status.code, Zal::io::kCancelled) << name << ": " << result.status.message;
+    EXPECT_LT(end - cancelledAt, whole / 2) << name << ": whole decode "
+                                            << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count() << " ms";
+  }
 }
 
 TEST(DecodeImageFiles, RejectsASetWhosePicturesDifferInSizeNamingTheOddFile) {

@@ -393,6 +393,58 @@ TEST(SaveImageFile, TemporariesOfKilledSavesAreRemovedOnceADayOld) {
   for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(folder.file(f.name)), !f.removed) << f.name;
 }
 
+struct stat statusOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info;
+}
+
+// Both names must keep showing one file, with what the last save gave it or, after a failed save,
+// what it held before.
+TEST(SaveImageFile, AFileWithSeveralHardLinksIsWrittenThroughAndStaysOneFile) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  ScratchFolder folder;
+  const std::string first = folder.file("photo.png"), second = folder.file("same-photo.png");
+  writeBytes(first, "old contents");
+  ::chmod(first.c_str(), 0640);
+  std::filesystem::create_hard_link(first, second);
+  const ino_t inode = statusOf(first).st_ino;
+  const auto expectOneFile = [&] {
+    EXPECT_EQ(statusOf(first).st_ino, inode);
+    EXPECT_EQ(statusOf(second).st_ino, inode);
+    EXPECT_EQ(statusOf(first).st_nlink, 2u);
+    EXPECT_EQ(statusOf(first).st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"photo.png", "same-photo.png"}));
+  };
+
+  // Larger than before, then smaller: the file grows and is cut to the new data's length.
+  for (const double megapixels : {0.3, 0.02}) {
+    ASSERT_EQ(saveImageFile(second, photo(megapixels)).code, 0);
+    expectOneFile();
+    EXPECT_EQ(decodeBack(first).size(), photo(megapixels).size());
+  }
+
+  const std::string saved = readBytes(first);
+  const cv::Mat larger = photo(0.3);
+  Zal::io::IoStatus status;
+  {
+    FileSizeLimit limit(saved.size() + 1024);  // the new data cannot be completed
+    status = saveImageFile(first, larger);
+  }
+  EXPECT_EQ(status.code, Zal::io::kWriteFailed) << status.message;
+  EXPECT_EQ(readBytes(second), saved);
+  expectOneFile();
+
+  // The old data, kept aside before the file is overwritten, cannot be: nothing is written.
+  {
+    FileSizeLimit limit(saved.size() / 2);
+    status = saveImageFile(first, cv::Mat(8, 8, CV_8UC3, cv::Scalar(1, 2, 3)));
+  }
+  EXPECT_EQ(status.code, Zal::io::kWriteFailed) << status.message;
+  EXPECT_EQ(readBytes(second), saved);
+  expectOneFile();
+}
+
 // Run in a child: without the fix the file-size signal ends the process.
 TEST(SaveImageFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
