@@ -24,8 +24,9 @@ namespace {
 
 // sums[i] += w[0] * centre[i] + w[k] * (centre[i - k * step] + centre[i + k * step]) for k = 1 ..
 // reach, over count entries: both passes of the blur, in the order that lets the compiler run it
-// many entries at a time (integer sums, so the order does not change them).
-void addWeighted(int* __restrict sums, const std::uint8_t* const* taps, const std::vector<int>& w, std::size_t count) {
+// many entries at a time (integer sums, so the order does not change them), in the widest vectors
+// the processor has.
+__attribute__((target_clones("avx2", "default"))) void addWeighted(int* __restrict sums, const std::uint8_t* const* taps, const std::vector<int>& w, std::size_t count) {
   const int reach = int(w.size()) - 1;
   const std::uint8_t* __restrict centre = taps[reach];
   for (std::size_t i = 0; i < count; ++i) sums[i] += w[0] * centre[i];
