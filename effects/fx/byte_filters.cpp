@@ -20,37 +20,64 @@ std::vector<int> gaussianWeights(float sigma) {
   return weights;
 }
 
+namespace {
+
+// sums[i] += w[0] * centre[i] + w[k] * (centre[i - k * step] + centre[i + k * step]) for k = 1 ..
+// reach, over count entries: both passes of the blur, in the order that lets the compiler run it
+// many entries at a time (integer sums, so the order does not change them), in the widest vectors
+// the processor has.
+__attribute__((target_clones("avx2", "default"))) void addWeighted(int* __restrict sums, const std::uint8_t* const* taps, const std::vector<int>& w, std::size_t count) {
+  const int reach = int(w.size()) - 1;
+  const std::uint8_t* __restrict centre = taps[reach];
+  for (std::size_t i = 0; i < count; ++i) sums[i] += w[0] * centre[i];
+  for (int k = 1; k <= reach; ++k) {
+    const std::uint8_t *__restrict before = taps[reach - k], *__restrict after = taps[reach + k];
+    const int wk = w[std::size_t(k)];
+    for (std::size_t i = 0; i < count; ++i) sums[i] += wk * (before[i] + after[i]);
+  }
+}
+
+}  // namespace
+
 void gaussianBlurRgb(const IplImage* src, IplImage* dst, float sigma) {
   const std::vector<int> w = gaussianWeights(sigma);
   const int reach = int(w.size()) - 1, width = src->width, height = src->height, n = src->nChannels;
-  const auto weight = [&](int k) { return w[std::size_t(k < 0 ? -k : k)]; };
-  // Vertical pass into a buffer of three bytes a pixel, whole, so that dst may be src.
-  std::vector<std::uint8_t> columns(std::size_t(width) * height * 3);
-  std::vector<int> sums(std::size_t(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 512);
-    for (int k = -reach; k <= reach; ++k) {
-      const std::uint8_t* row = bytesAt(src, 0, std::clamp(y + k, 0, height - 1));
-      const int wk = weight(k);
-      for (int x = 0; x < width; ++x)
-        for (int c = 0; c < 3; ++c) sums[std::size_t(x) * 3 + c] += wk * row[x * n + c];
-    }
-    std::uint8_t* out = columns.data() + std::size_t(y) * width * 3;
-    for (std::size_t i = 0; i < sums.size(); ++i) out[i] = std::uint8_t(clampByte(sums[i] >> 10));
+  const std::size_t rowBytes = std::size_t(width) * 3;
+  std::vector<const std::uint8_t*> taps(std::size_t(2 * reach + 1));
+  std::vector<int> sums(rowBytes);
+  // The rows of src as three bytes a pixel, then blurred vertically into a buffer of the whole
+  // picture, so that dst may be src.
+  std::vector<std::uint8_t> packed;
+  const std::uint8_t* rows = nullptr;
+  std::size_t stride = 0;
+  if (n == 3) {
+    rows = bytesAt(src, 0, 0), stride = std::size_t(src->widthStep);
+  } else {
+    packed.resize(rowBytes * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) std::copy_n(bytesAt(src, x, y), 3, packed.data() + rowBytes * y + x * 3);
+    rows = packed.data(), stride = rowBytes;
   }
-  // Horizontal pass from a row padded with its edge pixels.
-  std::vector<std::uint8_t> padded(std::size_t(width + 2 * reach) * 3);
+  std::vector<std::uint8_t> columns(rowBytes * std::size_t(height));
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = columns.data() + std::size_t(y) * width * 3;
+    for (int k = -reach; k <= reach; ++k) taps[std::size_t(k + reach)] = rows + stride * std::clamp(y + k, 0, height - 1);
+    std::fill(sums.begin(), sums.end(), 512);
+    addWeighted(sums.data(), taps.data(), w, rowBytes);
+    std::uint8_t* out = columns.data() + rowBytes * y;
+    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(clampByte(sums[i] >> 10));
+  }
+  // Horizontal pass from a row padded with its edge pixels: tap k is the padded row shifted by k.
+  std::vector<std::uint8_t> padded(std::size_t(width + 2 * reach) * 3);
+  for (int k = -reach; k <= reach; ++k) taps[std::size_t(k + reach)] = padded.data() + std::size_t(k + reach) * 3;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = columns.data() + rowBytes * y;
     for (int x = -reach; x < width + reach; ++x)
       std::copy_n(row + std::clamp(x, 0, width - 1) * 3, 3, padded.data() + std::size_t(x + reach) * 3);
+    std::fill(sums.begin(), sums.end(), 512);
+    addWeighted(sums.data(), taps.data(), w, rowBytes);
     for (int x = 0; x < width; ++x) {
       std::uint8_t* out = bytesAt(dst, x, y);
-      for (int c = 0; c < 3; ++c) {
-        int sum = 512;
-        for (int k = -reach; k <= reach; ++k) sum += weight(k) * padded[std::size_t(x + reach + k) * 3 + c];
-        out[c] = std::uint8_t(clampByte(sum >> 10));
-      }
+      for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(clampByte(sums[std::size_t(x) * 3 + c] >> 10));
     }
   }
 }

@@ -26,15 +26,15 @@ class StepImages {
  public:
   explicit StepImages(const EffectRun& run) : run_(run) {}
 
-  IplImage* load(const std::string& name, int kind = EffectImageStep) {
-    images_.push_back(run_.load(kind, name));
+  IplImage* load(const std::string& name) {
+    images_.push_back(run_.load(EffectImageStep, name));
     if (!images_.back()) missing_ = true;
     return images_.back().get();
   }
   IplImage* loadOrNull(const std::string& name) { return name == "NULL" ? nullptr : load(name); }
   // A BGRA image is handed on as a BGR copy.
-  IplImage* loadWithoutAlpha(const std::string& name, int kind = EffectImageStep) {
-    load(name, kind);
+  IplImage* loadWithoutAlpha(const std::string& name) {
+    load(name);
     images_.back() = withoutAlpha(std::move(images_.back()));
     return images_.back().get();
   }
