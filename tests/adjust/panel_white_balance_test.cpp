@@ -9,9 +9,7 @@
 #include "support/test_images.h"
 #include "white_balance.h"
 
-#include <QElapsedTimer>
 #include <QImage>
-#include <QMap>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -167,16 +165,7 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
   const QString castPath = home_.filePath("blue_cast.png");
   ASSERT_TRUE(photo.save(castPath));
 
-  QMap<int, QImage> previews;
-  QObject::connect(g_pIPClient, &Zal::CIPClient::updateSmallPreview, &panel(),
-                   [&](int requestId, const QImage& image) { previews[requestId] = image; });
-  const auto waitFor = [&](int requestId) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!previews.contains(requestId) && clock.elapsed() < 120000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return previews.value(requestId);
-  };
+  collectSmallPreviews();
   // How much bluer than red the picture is on average.
   const auto blueCast = [](const QImage& image) {
     double sum = 0;
@@ -186,11 +175,11 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
   };
 
   g_pIPClient->importImages(castPath, false, false, -1, 0, 0, 800, 600, 0);
-  const QImage before = waitFor(-1);
+  const QImage before = waitForSmallPreview(-1);
   ASSERT_FALSE(before.isNull());
   panel().initForLdrImage();
   panel().onAutoWhiteBalance();
-  const QImage after = waitFor(1);
+  const QImage after = waitForSmallPreview(1);
   ASSERT_FALSE(after.isNull());
   EXPECT_GT(slider("tempSlider")->value(), 4500);
   EXPECT_EQ(steps(), 1);
