@@ -323,4 +323,16 @@ TEST_F(PresetsSectionTest, ABlankNameFieldShowsThePlaceholderAgainAndTabStaysInT
   }
 }
 
+// Grabs of the section with presets listed and of the message for a preset that cannot be read,
+// for review.
+TEST_F(PresetsSectionTest, GrabsOfTheSectionAndItsNewMessage) {
+  listFrom(File::Found);
+  QDir().mkpath(TARNWICK_GRAB_DIR);
+  field()->setText("Sunset");
+  EXPECT_TRUE(panel().presets()->grab().toImage().save(TARNWICK_GRAB_DIR "/presets_section.png"));
+  CInformationDlg message(nullptr, QString());
+  message.setMessage(41);
+  EXPECT_TRUE(message.grab().toImage().save(TARNWICK_GRAB_DIR "/presets_unreadable_message.png"));
+}
+
 }  // namespace
