@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,15 +49,19 @@ class PresetsSectionTest : public panel_testing::PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    // The user's data folder of a test run, away from the real one.
-    QStandardPaths::setTestModeEnabled(true);
+    // The user's data folder of this test alone: tests run side by side in separate processes.
+    oldDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home_.filePath("data").toLocal8Bit());
     path_ = CParameterSettingLog::presetsFilePath();
     QDir().mkpath(QFileInfo(path_).path());
     QFile::remove(path_);
   }
   void TearDown() override {
     QFile::remove(path_);
-    QStandardPaths::setTestModeEnabled(false);
+    if (oldDataHome_.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", oldDataHome_);
     PanelTest::TearDown();
   }
   QStringList listed() {
@@ -115,6 +118,7 @@ class PresetsSectionTest : public panel_testing::PanelTest {
     QTest::keyClick(field(), Qt::Key_Return);
   }
 
+  QByteArray oldDataHome_;
   QString path_;
   QStringList messages_;
 };
