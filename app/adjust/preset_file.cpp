@@ -2,8 +2,10 @@
 
 #include "pipeline_command.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
@@ -119,13 +121,30 @@ bool CPresetFile::isValidName(const QString& name) {
   return rule.match(name).hasMatch();
 }
 
+bool CPresetFile::seed(const QString& shippedPath, const QString& userPath) {
+  if (QFileInfo::exists(userPath)) return true;
+  if (!QFileInfo::exists(shippedPath) || !QDir().mkpath(QFileInfo(userPath).path())) return false;
+  // Through a temporary file, so no half copy is ever taken for the user's file.
+  QFile shipped(shippedPath);
+  QSaveFile user(userPath);
+  if (!shipped.open(QIODevice::ReadOnly) || !user.open(QIODevice::WriteOnly)) return false;
+  user.write(shipped.readAll());
+  return user.commit();
+}
+
 QStringList CPresetFile::names() const {
-  SDocument d;
   QStringList names;
-  if (load(m_path, d) != Outcome::Done) return names;
+  readNames(names);
+  return names;
+}
+
+CPresetFile::Outcome CPresetFile::readNames(QStringList& names) const {
+  names.clear();
+  SDocument d;
+  if (const Outcome loaded = load(m_path, d); loaded != Outcome::Done) return loaded;
   for (QDomElement e = d.container.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
     if (e.tagName().startsWith(kPrefix)) names << e.tagName().mid(kPrefix.size());
-  return names;
+  return Outcome::Done;
 }
 
 std::optional<SPreset> CPresetFile::read(const QString& name) const {

@@ -32,6 +32,9 @@ class CPresetFile {
   };
 
   explicit CPresetFile(QString path) : m_path(std::move(path)) {}
+  // Copies the presets file shipped with the program to the user's path (its folder made as
+  // needed) when the user has none yet; false when the user has none afterwards.
+  static bool seed(const QString& shippedPath, const QString& userPath);
   const QString& path() const { return m_path; }
 
   // 1 to 51 ASCII letters, digits or underscores.
@@ -39,6 +42,8 @@ class CPresetFile {
 
   // The names of the presets in file order; none when the file cannot be read.
   QStringList names() const;
+  // The same, with whether the file could be read (Done, CannotOpen or Unreadable).
+  Outcome readNames(QStringList& names) const;
   // The first preset of that name; none when the file or the preset cannot be read.
   std::optional<SPreset> read(const QString& name) const;
   // Appends a preset. With replace, the first preset of the same name leaves the file in the same

@@ -5,6 +5,11 @@
 #include "ip_client.h"
 #include "main_window_fixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMap>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +36,21 @@ class PanelTest : public mainwindow_testing::MainWindowTest {
   QRadioButton* choice(const char* name) { return panel().findChild<QRadioButton*>(name); }
   // Shown as far as the panel goes (the window itself is never shown in tests).
   bool shown(const char* name) { return named(name)->isVisibleTo(&panel()); }
+  // From now on the engine's small previews are kept by request id.
+  void collectSmallPreviews() {
+    QObject::connect(g_pIPClient, &Zal::CIPClient::updateSmallPreview, &panel(),
+                     [this](int requestId, const QImage& image) { smallPreviews_[requestId] = image; });
+  }
+  // The small preview answering requestId, waiting up to two minutes for it; null if none came.
+  QImage waitForSmallPreview(int requestId) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!smallPreviews_.contains(requestId) && clock.elapsed() < 120000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return smallPreviews_.value(requestId);
+  }
+  QMap<int, QImage> smallPreviews_;
+
   static QObject* at(const QVariant& address) { return reinterpret_cast<QObject*>(quintptr(address.toULongLong())); }
 };
 

@@ -347,16 +347,8 @@ TEST_F(ValueFlowTest, ResetButtonsFollowTheValues) {
 TEST_F(ValueFlowTest, TheBrightnessSliderChangesTheNextPreview) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   CAlgorithmWidget& p = panel();
-  QMap<int, QImage> smallPreviews;
-  QObject::connect(g_pIPClient, &Zal::CIPClient::updateSmallPreview, &p,
-                   [&](int requestId, const QImage& image) { smallPreviews[requestId] = image; });
-  const auto waitFor = [&](int requestId) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!smallPreviews.contains(requestId) && clock.elapsed() < 120000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return smallPreviews.value(requestId);
-  };
+  collectSmallPreviews();
+  const auto waitFor = [this](int requestId) { return waitForSmallPreview(requestId); };
   g_pIPClient->importImages(QString::fromStdString(tarnwick::testing::testdataPath("brackets/Flowers/Flowers2.jpg")),
                             false, false, -1, 0, 0, 800, 600, 0);
   const QImage before = waitFor(-1);

@@ -5,9 +5,16 @@
 #include "panel_constants.h"
 #include "panel_fixture.h"
 #include "render_view_widget.h"
+#include "support/photographs.h"
+#include "support/test_images.h"
 #include "white_balance.h"
 
+#include <QImage>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using tarnwick::adjust::SEngineRequest;
 
@@ -104,6 +111,80 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceAsksTheEngineAndTakesItsAnswer) {
   emit window_->renderView()->transMsg(5200, 500);
   EXPECT_EQ(sliders().mid(0, 2), (QVector<int>{5200, 500}));
   EXPECT_EQ(steps(), 1);
+}
+
+// In picking mode every left click on the picture sets the white balance from its pixel, until a
+// right click on the picture ends the mode.
+TEST_F(WhiteBalanceTest, PickingOnTheViewRecordsEachPickUntilARightClick) {
+  CRenderViewWidget* view = window_->renderView();
+  window_->show();
+  // Columns of three colours: reddish, grey, bluish.
+  QImage picture(90, 60, QImage::Format_RGB32);
+  for (int x = 0; x < 90; ++x)
+    for (int y = 0; y < 60; ++y)
+      picture.setPixel(x, y, x < 30 ? qRgb(200, 150, 120) : x < 60 ? qRgb(128, 128, 128) : qRgb(110, 140, 210));
+  view->setResultImage(picture, true);
+  view->centerImage();
+  const QPoint centre = view->rect().center();
+  const auto at = [&](int column) { return centre + QPoint(column - 45, 0); };
+
+  QTest::mouseClick(choice("mousePicker"), Qt::LeftButton);
+  ASSERT_TRUE(view->m_bPickerMode);
+  ASSERT_TRUE(choice("mousePicker")->isChecked());
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(15));
+  const int reddish = slider("tempSlider")->value();
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(45));
+  EXPECT_EQ(sliders().mid(0, 2), (QVector<int>{4500, 549}));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(75));
+  const int bluish = slider("tempSlider")->value();
+  EXPECT_LT(reddish, 4500);
+  EXPECT_GT(bluish, 4500);
+  EXPECT_EQ(steps(), 3);
+  EXPECT_TRUE(panel().isPickerMode());
+
+  QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at(45));
+  EXPECT_FALSE(panel().isPickerMode());
+  EXPECT_FALSE(view->m_bPickerMode);
+  EXPECT_FALSE(choice("mousePicker")->isChecked());
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(15));
+  EXPECT_EQ(slider("tempSlider")->value(), bluish);
+  EXPECT_EQ(steps(), 3);
+}
+
+// With the engine: the automatic white balance of a photograph with a blue cast warms it.
+TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  QImage photo(QString::fromStdString(tarnwick::testing::testdataPath("brackets/Flowers/Flowers2.jpg")));
+  ASSERT_FALSE(photo.isNull());
+  photo = photo.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < photo.width(); ++x)
+      line[x] = qRgb(qRed(line[x]) * 3 / 4, qGreen(line[x]) * 9 / 10, qMin(255, qBlue(line[x]) * 6 / 5));
+  }
+  const QString castPath = home_.filePath("blue_cast.png");
+  ASSERT_TRUE(photo.save(castPath));
+
+  collectSmallPreviews();
+  // How much bluer than red the picture is on average.
+  const auto blueCast = [](const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) sum += qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y));
+    return sum / (double(image.width()) * image.height());
+  };
+
+  g_pIPClient->importImages(castPath, false, false, -1, 0, 0, 800, 600, 0);
+  const QImage before = waitForSmallPreview(-1);
+  ASSERT_FALSE(before.isNull());
+  panel().initForLdrImage();
+  panel().onAutoWhiteBalance();
+  const QImage after = waitForSmallPreview(1);
+  ASSERT_FALSE(after.isNull());
+  EXPECT_GT(slider("tempSlider")->value(), 4500);
+  EXPECT_EQ(steps(), 1);
+  // Smaller either way: less blue, and not turned into a stronger cast of the other side.
+  EXPECT_LT(std::abs(blueCast(after)), blueCast(before) - 10) << blueCast(before) << " -> " << blueCast(after);
 }
 
 }  // namespace

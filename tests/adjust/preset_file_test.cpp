@@ -182,4 +182,25 @@ TEST_F(PresetFileTest, AFailedWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(f.names(), QStringList{"a"});
 }
 
+TEST_F(PresetFileTest, AUserWithoutPresetsStartsFromTheShippedFile) {
+  const QString shipped = dir_.filePath("program/parameterValues.xml");
+  const QString user = dir_.filePath("data/of/user/parameterValues.xml");
+  EXPECT_FALSE(CPresetFile::seed(shipped, user));  // nothing shipped
+  EXPECT_FALSE(QFile::exists(user));
+
+  ASSERT_TRUE(QDir().mkpath(dir_.filePath("program")));
+  {
+    QFile f(shipped);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kSeed);
+  }
+  ASSERT_TRUE(CPresetFile::seed(shipped, user));
+  const CPresetFile mine(user);
+  EXPECT_TRUE(mine.names().isEmpty());
+  ASSERT_EQ(mine.add("kept", sample(1)), Outcome::Done);
+  // The user's own file is never replaced by the shipped one.
+  ASSERT_TRUE(CPresetFile::seed(shipped, user));
+  EXPECT_EQ(mine.names(), QStringList{"kept"});
+}
+
 }  // namespace

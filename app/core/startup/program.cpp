@@ -4,6 +4,8 @@
 #include "debug_console.h"
 #include "ip_client.h"
 #include "main_window.h"
+#include "parameter_setting_log.h"
+#include "preset_file.h"
 #include "register_resources.h"
 #include "settings_path.h"
 #include "translation.h"
@@ -30,6 +32,9 @@ CProgram::CProgram(int& argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("quillantrex"));
   QCoreApplication::setOrganizationDomain(QStringLiteral("quillantrex.com"));
   settings_ = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
+  // A user's presets live in the user's data folder and start from the file shipped with the program.
+  tarnwick::adjust::CPresetFile::seed(CParameterSettingLog::shippedPresetsFilePath(),
+                                      CParameterSettingLog::presetsFilePath());
 
   tarnwick::registerResources();
   g_pIPClient = new Zal::CIPClient(app_.get());

@@ -17,7 +17,7 @@ using I = MessageIcon;
 // settings, so each picture says what its name promises; the presets section shows id 32 when
 // there is nothing left to remove.
 // Ids 1 to 33 are the box's long-standing messages; the program's own additions start at 40.
-const std::array<MessageRow, 34> kMessages{{
+const std::array<MessageRow, 35> kMessages{{
     {1, "WarningDlg/warning_savesuccess.png", kMessage, B::Ok, I::Tick, "The image has been saved successfully!"},
     {2, "WarningDlg/warning_savefail.png", kMessage, B::Ok, I::Warning, "Image save failed!"},
     {3, "WarningDlg/warning_processed.png", kMessage, B::Ok, I::Warning, "Image is being processed, please wait..."},
@@ -66,6 +66,8 @@ const std::array<MessageRow, 34> kMessages{{
      "The parameter settings have already been removed!"},
     {40, "WarningDlg/warning_separator.png", kMessage, B::Ok, I::Warning,
      "File names with a semicolon cannot be opened. Please rename the file."},
+    {41, "ParameterSetting/unreadablesetting.png", kMessage, B::Ok, I::Cross,
+     "The preset cannot be read. The presets file may have changed or be damaged."},
 }};
 
 const MessageRow kSavePrompt{0, "WarningDlg/warning_save.png", kMessage, B::None, I::Warning,

@@ -15,7 +15,8 @@ enum class MessageButtons { None, Ok, YesNo };
 
 // One message of the picture message box: the picture carries the sentence, the box only shows it.
 struct MessageRow {
-    int id;                  // InfoMessageId: 1 to 33, and 40 for a file name with a semicolon
+    // InfoMessageId: 1 to 33; 40 a file name with a semicolon, 41 a preset that cannot be read
+    int id;
     const char* picture;     // below :/res/tarnwick/Images/
     QSize size;
     MessageButtons buttons;
