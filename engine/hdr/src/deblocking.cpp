@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace Zal::hdr {
 
@@ -19,6 +20,8 @@ constexpr float kSmoothSide = 0.03f;
 // The grid stands out when its phase gathers this many times the others' mean step.
 // The grid's phase is read from steps whose neighbours on both sides are flat to within this.
 constexpr float kFlatNeighbour = 0.005f;
+// The green channel of every 8th line tells the phase well enough.
+constexpr int kPhaseLineStep = 8;
 constexpr double kGridContrast = 1.5;
 constexpr float kDarkest = 1e-12f;
 // A step d between p0 and q0, the part beyond the sides' own slope, becomes a ramp of six
@@ -51,18 +54,17 @@ int blockGridPhase(const cv::Mat& hdr, bool alongX) {
   const int length = alongX ? hdr.cols : hdr.rows;
   const int across = alongX ? hdr.rows : hdr.cols;
   const std::ptrdiff_t stride = alongX ? 3 : std::ptrdiff_t(hdr.step1());
-  // Every other line and the green channel tell the phase well enough.
-  for (int line = 0; line < across; line += 2) {
+  std::vector<float> l(std::size_t(std::max(length, 0)));
+  for (int line = 0; line < across; line += kPhaseLineStep) {
     const float* first = alongX ? hdr.ptr<float>(line) + 1 : hdr.ptr<float>(0) + 3 * line + 1;
-    for (int i = 2; i + 1 < length; ++i) {
-      const float before = logOf(first[(i - 1) * stride]);
-      const float d = std::abs(logOf(first[i * stride]) - before);
+    for (int i = 0; i < length; ++i) l[std::size_t(i)] = logOf(first[i * stride]);
+    for (std::size_t i = 2; i + 1 < l.size(); ++i) {
+      const float d = std::abs(l[i] - l[i - 1]);
       // Only steps between flat neighbours tell the grid; texture steps everywhere.
-      if (d > kLargestStep || std::abs(before - logOf(first[(i - 2) * stride])) > kFlatNeighbour ||
-          std::abs(logOf(first[(i + 1) * stride]) - logOf(first[i * stride])) > kFlatNeighbour)
+      if (d > kLargestStep || std::abs(l[i - 1] - l[i - 2]) > kFlatNeighbour || std::abs(l[i + 1] - l[i]) > kFlatNeighbour)
         continue;
-      sum[std::size_t(i % kBlock)] += d;
-      count[std::size_t(i % kBlock)] += 1.0;
+      sum[i % kBlock] += d;
+      count[i % kBlock] += 1.0;
     }
   }
   int best = 0;
