@@ -4,6 +4,7 @@
 #include "anti_ghost.h"
 #include "byte_model.h"
 #include "clipped_highlights.h"
+#include "deblocking.h"
 #include "exposure_estimate.h"
 #include "frame_set.h"
 #include "huge_pages.h"
@@ -104,6 +105,8 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   const double radianceOfOne = mergeInStrips(set, exposure, codes);
   releaseFreedHeap();
   cv::Mat hdr = decode(codes, width, height, radianceOfOne);
+  // 8-bit sources may come from compressed files, whose block borders the merge carries over.
+  if (frames[0].depth() == CV_8U) smoothBlockBorders(hdr);
   rebuildClippedHighlights(set, hdr);
   return hdr;
 }

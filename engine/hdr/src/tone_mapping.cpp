@@ -1,6 +1,7 @@
 #include "zal_hdr/tone_mapping.h"
 
 #include "huge_pages.h"
+#include "level_shaping.h"
 #include "parallel.h"
 #include "tone_tables.h"
 #include "zal_hdr/conversion.h"
@@ -47,6 +48,10 @@ constexpr float kDetailGain = 0.8f;
 constexpr double kDetailReach = 3.0;
 constexpr double kDetailRange = 0.3;
 constexpr float kDetailCoring = 0.02f;
+// The block operator's levels crowd into the bands of its blocks' histograms (a garden, a sky)
+// and leave the tones between them empty; they are drawn 0.6 of the way to an even histogram,
+// no band stretched beyond 3 times or squeezed below half its even share.
+constexpr LevelShaping kLevelShaping{0.6f, 3.0f, 0.5f};
 // The block operator needs blocks of a few pixels at least.
 constexpr int kSmallestBlockImage = 64;
 
@@ -166,6 +171,15 @@ void raiseDetail(float* lum, int width, int height, float maximum) {
   });
 }
 
+// The block operator leaves its levels in the luminance plane; they are shaped and the colour
+// transform runs again on them.
+void evenLevels(XDllParams p) {
+  shapeLevels(p.lumout, std::size_t(p.width) * std::size_t(p.height), kLevelShaping);
+  p.T2 = nullptr;
+  p.T5 = nullptr;
+  XDll(&p, nullptr);
+}
+
 void selectTables(XDllParams& p, bool t1, bool t2, bool t5) {
   // XDll's record holds the tables through non-const pointers; it only reads them.
   ToneTables& t = const_cast<ToneTables&>(toneTables());
@@ -241,6 +255,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   }
   if (log) log(kToneMappingText, kStageToneMappingRun);
   XDll(&p, nullptr);
+  if (type == ToneMappingType::Balancer) evenLevels(p);
   releaseFreedHeap();
   return out;
 }

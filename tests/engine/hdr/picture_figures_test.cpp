@@ -77,6 +77,40 @@ Figures measure(const cv::Mat& picture, const cv::Mat& middle) {
   return r;
 }
 
+// Compression blocks in the smooth bright parts (the brightest tenth of the middle exposure where
+// the darkest exposure is flat): the mean luminance step across the 8x8 grid over the mean step
+// elsewhere. The darkest exposures' skies measure 2.5 to 8; a picture that does not bring the
+// blocks out stays near 1.
+double blockiness(const cv::Mat& picture, const cv::Mat& middle, const cv::Mat& darkest) {
+  cv::Mat grey, flat, mean, square, local;
+  cv::cvtColor(middle, grey, cv::COLOR_BGR2GRAY);
+  grey.convertTo(grey, CV_32F);
+  const double hi = percentile(grey, 0.9);
+  cv::cvtColor(darkest, flat, cv::COLOR_BGR2GRAY);
+  flat.convertTo(flat, CV_32F);
+  cv::blur(flat, mean, {9, 9});
+  cv::blur(flat.mul(flat), square, {9, 9});
+  cv::sqrt(cv::max(square - mean.mul(mean), 0.0), local);
+  cv::Mat lum;
+  cv::cvtColor(picture, lum, cv::COLOR_BGR2GRAY);
+  lum.convertTo(lum, CV_32F);
+  const auto smooth = [&](int y, int x) { return grey.at<float>(y, x) >= hi && local.at<float>(y, x) < 3.0f; };
+  double border = 0.0, inner = 0.0;
+  long borderCount = 0, innerCount = 0;
+  for (int y = 1; y < lum.rows; ++y)
+    for (int x = 1; x < lum.cols; ++x) {
+      if (!smooth(y, x)) continue;
+      for (const bool alongX : {true, false}) {
+        const int py = alongX ? y : y - 1, px = alongX ? x - 1 : x;
+        if (!smooth(py, px)) continue;
+        const double step = std::abs(lum.at<float>(y, x) - lum.at<float>(py, px));
+        if ((alongX ? x : y) % 8 == 0) border += step, ++borderCount;
+        else inner += step, ++innerCount;
+      }
+    }
+  return (border / double(std::max(1L, borderCount))) / std::max(1e-9, inner / double(std::max(1L, innerCount)));
+}
+
 }  // namespace
 
 // The least each figure must reach per set and method. The goal is entropy 7.6, detail 0.035 in the
@@ -90,17 +124,20 @@ struct Floor {
   double detailBright;
 };
 
+// Flowers' brightest tenth is a clear sky: part of its detail used to be the sources' compression
+// blocks, which the merge now smooths, so its floors are what the smooth sky keeps.
 constexpr Floor kFloors[] = {
-    {"Flowers", ToneMappingType::Balancer, 7.54, 0.035, 0.0033},  // a clear sky is the brightest tenth
-    {"Flowers", ToneMappingType::Enhancer, 7.6, 0.035, 0.0048},
-    {"OldHouse", ToneMappingType::Balancer, 7.44, 0.035, 0.006},
+    {"Flowers", ToneMappingType::Balancer, 7.6, 0.035, 0.0037},
+    {"Flowers", ToneMappingType::Enhancer, 7.6, 0.035, 0.0045},
+    {"OldHouse", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
     {"OldHouse", ToneMappingType::Enhancer, 7.6, 0.035, 0.006},
     {"Rovinia", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
     {"Rovinia", ToneMappingType::Enhancer, 7.6, 0.035, 0.006},
 };
 
 // Every set at its full size, merged as the engine merges a bracket (aligned, no anti-ghost), then
-// tone-mapped at the default strengths by the two local operators: under 1 % clipped at each end.
+// tone-mapped at the default strengths by the two local operators: under 1 % clipped at each end,
+// and no compression blocks brought out in smooth skies.
 TEST(PictureFigures, LocalOperatorsKeepDetailWithoutClipping) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const std::string& set : tarnwick::testing::kBracketSets) {
@@ -111,15 +148,19 @@ TEST(PictureFigures, LocalOperatorsKeepDetailWithoutClipping) {
       if (set != floor.set) continue;
       Zal::hdr::ToneMappingValues values;
       values.type = floor.type;
-      const Figures f = measure(Zal::hdr::toneMap(hdr, values, nullptr), frames[1]);
+      const cv::Mat picture = Zal::hdr::toneMap(hdr, values, nullptr);
+      const Figures f = measure(picture, frames[1]);
+      const double blocks = blockiness(picture, frames[1], frames[0]);
       const std::string what = set + " type " + std::to_string(int(floor.type));
-      std::printf("%-9s type %d  clipped %5.2f %% / %5.2f %%  entropy %.3f  detail %.4f / %.4f\n", set.c_str(),
-                  int(floor.type), f.clippedHigh, f.clippedLow, f.entropy, f.detailDark, f.detailBright);
+      std::printf("%-9s type %d  clipped %5.2f %% / %5.2f %%  entropy %.3f  detail %.4f / %.4f  blocks %.2f\n",
+                  set.c_str(), int(floor.type), f.clippedHigh, f.clippedLow, f.entropy, f.detailDark, f.detailBright,
+                  blocks);
       EXPECT_LT(f.clippedHigh, 1.0) << what;
       EXPECT_LT(f.clippedLow, 1.0) << what;
       EXPECT_GE(f.entropy, floor.entropy) << what;
       EXPECT_GE(f.detailDark, floor.detailDark) << what;
       EXPECT_GE(f.detailBright, floor.detailBright) << what;
+      EXPECT_LT(blocks, 1.4) << what;
     }
   }
 }
