@@ -144,5 +144,7 @@ int main() {
   pairRow("AlignMTB (both pairs)", mtb[0], mtb[1]);
   std::printf("  ratio shift only (both pairs) / AlignMTB     %8.3f   %8.3f\n", shiftOnly[0].seconds / mtb[0].seconds,
               shiftOnly[1].seconds / mtb[1].seconds);
+  std::printf("  ratio with rotation (both pairs) / AlignMTB  %8.3f   %8.3f\n", rotation[0].seconds / mtb[0].seconds,
+              rotation[1].seconds / mtb[1].seconds);
   return 0;
 }

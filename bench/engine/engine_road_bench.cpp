@@ -1,7 +1,11 @@
 // The whole road through the engine on three 12-megapixel exposures: import, merge, tone mapping
 // and the JPEG save (edits and writing), each phase with its time, page faults and the peak
-// memory; then the same work with OpenCV (imread, MergeDebevec, TonemapReinhard, imwrite) in the
-// same run, and the ratio. The frames are written to a temporary folder before anything is timed.
+// memory; then the same work with OpenCV (imread, MergeDebevec, TonemapReinhard, imwrite), the two
+// roads alternating for a few rounds in one run, and the ratio of the medians. The frames are
+// written to a temporary folder before anything is timed.
+//   bench_engine_road [none|balancer] [align] [rounds N]
+// `none` tone-maps with None instead of the Balancer; `align` merges with alignment on our side and
+// runs AlignMTB before MergeDebevec on OpenCV's (timed with the merge).
 #include "bracket_files.h"
 #include "engine_road.h"
 #include "phase_timer.h"
@@ -14,8 +18,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +29,7 @@
 namespace {
 
 using tarnwick::bench::EngineRoad;
+using tarnwick::bench::median;
 using tarnwick::bench::Phase;
 using tarnwick::bench::row;
 using tarnwick::bench::timed;
@@ -30,9 +37,74 @@ using tarnwick::bench::timed;
 constexpr double kMegapixels = 12.0;
 constexpr const char* kSet = "OldHouse";
 
+struct Options {
+  bool none = false;
+  bool align = false;
+  int rounds = 3;
+};
+
+Options options(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "none")) o.none = true;
+    else if (!std::strcmp(argv[i], "align")) o.align = true;
+    else if (!std::strcmp(argv[i], "rounds") && i + 1 < argc) o.rounds = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "balancer")) throw std::runtime_error(std::string("unknown option ") + argv[i]);
+  }
+  return o;
+}
+
+// One engine road: import, merge, tone mapping, edits and save.
+std::vector<Phase> engineRoad(const tarnwick::bench::BracketFiles& bracket, const QString& target, const Options& o) {
+  std::vector<Phase> phases;
+  EngineRoad road(bracket.joined(), target);
+  road.setMergeOptions(o.align, false);
+  road.toneMapping().setTMOType(o.none ? Zal::TMO_None : Zal::TMO_Balancer);
+  phases.push_back(timed([&] { road.importFrames(); }));
+  phases.push_back(timed([&] { road.merge(); }));
+  phases.push_back(timed([&] { road.toneMap(); }));
+  phases.push_back(timed([&] { road.renderAndSave(); }));
+  return phases;
+}
+
+// The same work with OpenCV.
+std::vector<Phase> openCvRoad(const std::vector<std::string>& files, const std::vector<float>& times,
+                              const std::string& target, const Options& o) {
+  std::vector<Phase> phases;
+  std::vector<cv::Mat> read(files.size()), aligned;
+  cv::Mat hdr, ldr;
+  phases.push_back(timed([&] {
+    for (std::size_t k = 0; k < files.size(); ++k) read[k] = cv::imread(files[k]);
+  }));
+  phases.push_back(timed([&] {
+    if (o.align) cv::createAlignMTB()->process(read, aligned);
+    cv::createMergeDebevec()->process(o.align ? aligned : read, hdr, times);
+  }));
+  phases.push_back(timed([&] {
+    cv::createTonemapReinhard()->process(hdr, ldr);
+    ldr.convertTo(ldr, CV_8UC3, 255.0);
+  }));
+  phases.push_back(timed([&] {
+    if (!cv::imwrite(target, ldr, {cv::IMWRITE_JPEG_QUALITY, 95})) throw std::runtime_error("imwrite failed");
+  }));
+  return phases;
+}
+
+// The median of each phase over the rounds.
+std::vector<Phase> medians(const std::vector<std::vector<Phase>>& rounds) {
+  std::vector<Phase> result;
+  for (std::size_t p = 0; p < rounds[0].size(); ++p) {
+    std::vector<Phase> runs;
+    for (const auto& round : rounds) runs.push_back(round[p]);
+    result.push_back(median(runs));
+  }
+  return result;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const Options o = options(argc, argv);
   const QTemporaryDir folder;
   const tarnwick::bench::BracketFiles bracket = tarnwick::bench::writeBracketFiles(folder, kSet, kMegapixels);
   const std::vector<cv::Mat>& frames = bracket.frames;
@@ -42,54 +114,38 @@ int main() {
   const Zal::hdr::ExposureSeries series = Zal::hdr::measureExposures(frames, {});
   std::vector<float> times(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) times[std::size_t(series.order[i])] = float(series.relative[i] / 30.0);
-  std::printf("%s, 3 x %dx%d (%.1f MP) JPEG files, %d threads, GLIBC_TUNABLES=%s\n\n", kSet, frames[0].cols,
+  std::printf("%s, 3 x %dx%d (%.1f MP) JPEG files, %d threads, GLIBC_TUNABLES=%s\n", kSet, frames[0].cols,
               frames[0].rows, double(frames[0].total()) / 1e6, cv::getNumThreads(),
               std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "(unset)");
+  std::printf("tone mapping %s, %s, %d rounds alternating (medians)\n\n", o.none ? "None" : "Balancer at the default strengths",
+              o.align ? "with alignment (OpenCV: AlignMTB)" : "no alignment", o.rounds);
 
-  std::printf("Engine road (tone mapping: balancer at the default strengths)\n");
-  std::vector<Phase> ours;
-  {
-    EngineRoad road(bracket.joined(), folder.filePath("engine.jpg"));
-    ours.push_back(timed([&] { road.importFrames(); }));
-    row("import (decode 3 JPEG files)", ours.back());
-    ours.push_back(timed([&] { road.merge(); }));
-    row("merge", ours.back());
-    ours.push_back(timed([&] { road.toneMap(); }));
-    row("tone mapping", ours.back());
-    ours.push_back(timed([&] { road.renderAndSave(); }));
-    row("edits and JPEG save", ours.back());
+  std::vector<std::vector<Phase>> ourRounds, theirRounds;
+  double ourPeak = 0;
+  for (int round = 0; round < o.rounds; ++round) {
+    ourRounds.push_back(engineRoad(bracket, folder.filePath("engine.jpg"), o));
+    // The first engine road runs before anything of OpenCV's: its peak is the road's own.
+    if (round == 0) ourPeak = tarnwick::testing::peakMegabytes();
+    theirRounds.push_back(openCvRoad(files, times, folder.filePath("opencv.jpg").toStdString(), o));
   }
-  const double ourPeak = tarnwick::testing::peakMegabytes();
+  const std::vector<Phase> ours = medians(ourRounds), theirs = medians(theirRounds);
+  std::printf("Engine road\n");
+  row("import (decode 3 JPEG files)", ours[0]);
+  row(o.align ? "merge with alignment" : "merge", ours[1]);
+  row(o.none ? "tone mapping None" : "tone mapping Balancer", ours[2]);
+  row("edits and JPEG save", ours[3]);
   std::printf("  peak memory of the engine road (frames of the set-up included) %6.0f MB\n\n", ourPeak);
-
   std::printf("OpenCV road\n");
-  std::vector<Phase> theirs;
-  {
-    std::vector<cv::Mat> read(files.size());
-    cv::Mat hdr, ldr;
-    theirs.push_back(timed([&] {
-      for (std::size_t k = 0; k < files.size(); ++k) read[k] = cv::imread(files[k]);
-    }));
-    row("imread (3 JPEG files)", theirs.back());
-    theirs.push_back(timed([&] { cv::createMergeDebevec()->process(read, hdr, times); }));
-    row("MergeDebevec", theirs.back());
-    theirs.push_back(timed([&] {
-      cv::createTonemapReinhard()->process(hdr, ldr);
-      ldr.convertTo(ldr, CV_8UC3, 255.0);
-    }));
-    row("TonemapReinhard (and 8 bits)", theirs.back());
-    theirs.push_back(timed([&] {
-      if (!cv::imwrite(folder.filePath("opencv.jpg").toStdString(), ldr, {cv::IMWRITE_JPEG_QUALITY, 95}))
-        throw std::runtime_error("imwrite failed");
-    }));
-    row("imwrite JPEG", theirs.back());
-  }
+  row("imread (3 JPEG files)", theirs[0]);
+  row(o.align ? "AlignMTB and MergeDebevec" : "MergeDebevec", theirs[1]);
+  row("TonemapReinhard (and 8 bits)", theirs[2]);
+  row("imwrite JPEG", theirs[3]);
   std::printf("  written: engine %lld bytes, OpenCV %lld bytes\n", QFileInfo(folder.filePath("engine.jpg")).size(),
               QFileInfo(folder.filePath("opencv.jpg")).size());
   std::printf("  peak memory of the whole run                                   %6.0f MB\n\n", tarnwick::testing::peakMegabytes());
 
   const char* phases[] = {"read", "merge", "tone mapping", "save"};
-  std::printf("Ratio engine / OpenCV\n");
+  std::printf("Ratio engine / OpenCV (medians)\n");
   double ourTotal = 0, theirTotal = 0;
   for (std::size_t k = 0; k < ours.size(); ++k) {
     std::printf("  %-44s %8.3f\n", phases[k], ours[k].seconds / theirs[k].seconds);

@@ -1,6 +1,7 @@
 #include "pt/map_renderer.h"
 
 #include "pixel/core/pixel.h"
+#include "pt/colour_lanes.h"
 #include "pt/colour_memo.h"
 #include "pt/colour_stage.h"
 #include "pt/image_checks.h"
@@ -139,13 +140,17 @@ template <class Step>
   step(2);
 }
 
+[[gnu::always_inline]] inline std::int64_t lensFactor(const MapRenderState& s, std::int64_t x, std::int64_t y) {
+  return s.lens->factor((x - s.centreX) >> 15, (y - s.centreY) >> 15);
+}
+
 // Gains, lens fall-off, and the technicolor mix or the cap, on the pixel c = {R, G, B} sampled at
 // the source coordinate (x, y).
 [[gnu::always_inline]] inline void pixelSteps(const MapRenderState& s, const ColorMap& map, int (&c)[3], std::int64_t x, std::int64_t y) {
   if (s.flags & kGains)
     eachChannel([&](int k) { c[k] = saturate32((std::int64_t(c[k]) * map.gains[k]) >> 13); });
   if (s.flags & kLens) {
-    const std::int64_t k = s.lens->factor((x - s.centreX) >> 15, (y - s.centreY) >> 15);
+    const std::int64_t k = lensFactor(s, x, y);
     eachChannel([&](int ch) { c[ch] = saturate32((c[ch] * k) >> 15); });
   }
   if (s.flags & kTechnicolor) {
@@ -170,7 +175,59 @@ struct RenderJob {
   const IplImage* second;
   IplImage* destination;
   ProgressReport progress;
+  const LaneStage* lanes;  // the steps' 8-lane form, when it serves this render
 };
+
+// The pixel (R, G, B) at the output position (col, row) and the source coordinate it was read at.
+template <class Src, Sampling S>
+[[gnu::always_inline]] inline void samplePixel(const Src& src, const MapRenderState& s, int col, int row, int (&c)[3],
+                                               std::int64_t& x, std::int64_t& y) {
+  if constexpr (S == Sampling::Direct) {
+    eachChannel([&](int k) { c[k] = Src::direct(src.at(col, row, 2 - k)); });
+    x = std::int64_t(col) << 15;
+    y = std::int64_t(row) << 15;
+  } else {
+    x = s.mainMatrix.x(col, row);
+    y = s.mainMatrix.y(col, row);
+    if constexpr (S == Sampling::Bilinear) {
+      const Footprint f = footprint(src, s, x, y);
+      eachChannel([&](int k) { c[k] = bilinear(src, f, 2 - k); });
+    } else {
+      c[2] = bilinear(src, s, s.blueMatrix.x(col, row), s.blueMatrix.y(col, row), 0);
+      c[0] = bilinear(src, s, s.redMatrix.x(col, row), s.redMatrix.y(col, row), 2);
+      c[1] = bilinear(src, s, x, y, 1);
+    }
+  }
+}
+
+// One output row eight pixels at a time through the lanes; pixels the lanes hand back take the scalar steps.
+template <StageForm Form, class Src, Sampling S>
+void renderRowInLanes(const RenderJob& job, const Src& src, int row, std::uint8_t* out) {
+  const MapRenderState& s = job.state;
+  const int width = job.destination->width;
+  PixelLanes lanes;
+  std::int64_t x[kLanes], y[kLanes];
+  for (int col = 0; col < width; col += kLanes) {
+    const int count = std::min(kLanes, width - col);
+    for (int i = 0; i < kLanes; ++i) {
+      int c[3] = {0, 0, 0};
+      x[i] = y[i] = 0;
+      if (i < count) samplePixel<Src, S>(src, s, col + i, row, c, x[i], y[i]);
+      eachChannel([&](int k) { lanes.in[k][i] = c[k]; });
+      if (s.flags & kLens) lanes.lens[i] = int(std::clamp(lensFactor(s, x[i], y[i]), -kLaneLensLimit, kLaneLensLimit));
+    }
+    const unsigned handedBack = runLanes(*job.lanes, lanes);
+    for (int i = 0; i < count; ++i) {
+      int c[3] = {lanes.out[0][i], lanes.out[1][i], lanes.out[2][i]};
+      if (handedBack >> i & 1) {
+        eachChannel([&](int k) { c[k] = lanes.in[k][i]; });
+        pixelSteps(s, job.map, c, x[i], y[i]);
+        colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
+      }
+      storePixel3(out + 3 * (col + i), PixelQ15{c[0], c[1], c[2]});
+    }
+  }
+}
 
 // With a memo (8-bit direct reads only) each source colour goes through the steps once while it
 // stays in the memo.
@@ -183,6 +240,10 @@ bool renderRows(const RenderJob& job, const Src& src, ColourMemo* memo = nullptr
   for (int row = 0; row < dst->height; ++row) {
     if (!job.progress.enterRow(row)) return false;
     auto* out = reinterpret_cast<std::uint8_t*>(dst->imageData + std::ptrdiff_t(dst->widthStep) * row);
+    if (job.lanes && !memo) {
+      renderRowInLanes<Form, Src, S>(job, src, row, out);
+      continue;
+    }
     for (int col = 0; col < dst->width; ++col, out += 3) {
       std::uint32_t colour = 0;
       if (kMemo && memo) {
@@ -191,22 +252,7 @@ bool renderRows(const RenderJob& job, const Src& src, ColourMemo* memo = nullptr
       }
       int c[3];  // R, G, B
       std::int64_t x, y;
-      if constexpr (S == Sampling::Direct) {
-        eachChannel([&](int k) { c[k] = Src::direct(src.at(col, row, 2 - k)); });
-        x = std::int64_t(col) << 15;
-        y = std::int64_t(row) << 15;
-      } else {
-        x = s.mainMatrix.x(col, row);
-        y = s.mainMatrix.y(col, row);
-        if constexpr (S == Sampling::Bilinear) {
-          const Footprint f = footprint(src, s, x, y);
-          eachChannel([&](int k) { c[k] = bilinear(src, f, 2 - k); });
-        } else {
-          c[2] = bilinear(src, s, s.blueMatrix.x(col, row), s.blueMatrix.y(col, row), 0);
-          c[0] = bilinear(src, s, s.redMatrix.x(col, row), s.redMatrix.y(col, row), 2);
-          c[1] = bilinear(src, s, x, y, 1);
-        }
-      }
+      samplePixel<Src, S>(src, s, col, row, c, x, y);
       pixelSteps(s, job.map, c, x, y);
       colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
       // The colour stage leaves the values in 0..32767; the clamp only guards extreme settings.
@@ -308,12 +354,14 @@ bool applyMap(const IplImage* source, const IplImage* secondSource, IplImage* de
 
   std::unique_ptr<LumaCurve> curve;
   if (variant & kMapCurve) curve = std::make_unique<LumaCurve>(map);
-  const RenderJob job{s, map, curve.get(), source, secondSource, destination, ProgressReport(progress)};
+  const auto form = StageForm(variant & 3);
+  const std::optional<LaneStage> lanes = laneStage(map, curve.get(), form, s.flags & kGains, s.flags & kLens, s.flags & kTechnicolor);
+  const RenderJob job{s, map, curve.get(), source, secondSource, destination, ProgressReport(progress), lanes ? &*lanes : nullptr};
   const bool two = variant & kMapBlend;
-  switch (variant & 3) {
-    case 0: return renderForm<StageForm::Plain>(job, two);
-    case 1: return renderForm<StageForm::Curve>(job, two);
-    case 2: return renderForm<StageForm::HueTable>(job, two);
+  switch (form) {
+    case StageForm::Plain: return renderForm<StageForm::Plain>(job, two);
+    case StageForm::Curve: return renderForm<StageForm::Curve>(job, two);
+    case StageForm::HueTable: return renderForm<StageForm::HueTable>(job, two);
     default: return renderForm<StageForm::CurveAndHueTable>(job, two);
   }
 }

@@ -3,8 +3,11 @@
 #include "faldrex/faldrex.h"
 #include "handles.h"
 #include "ipl_image.h"
+#include "pt/colour_lanes.h"
 #include "pt/colour_stage.h"
 #include "reference_render.h"
+#include "support/photographs.h"
+#include "support/test_images.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,73 @@ TEST(RenderEquivalence, ColourStageFormsOnRandomPixels) {
         ASSERT_EQ(std::make_tuple(r, g, b), std::make_tuple(er, eg, eb))
             << "round " << round << " form " << form << " in " << in[0] << "," << in[1] << "," << in[2];
       }
+    }
+  }
+}
+
+// The eight-lane stage against the scalar one: every pixel it keeps must agree, and on ordinary
+// settings and pixels it must keep most of them (only strongly saturated colours leave its ranges; a lane form that hands everything back to the
+// scalar steps would pass the render tests while doing nothing).
+TEST(RenderEquivalence, ColourLanesOnRandomPixels) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+  RandomSettings random(17);
+  MapPtr map(ptNewColorMap());
+  int mapsInLanes = 0;
+  long ordinaryPixels = 0, ordinaryHandedBack = 0;
+  constexpr int kRounds = 300;
+  for (int round = 0; round < kRounds; ++round) {
+    random.fill(*map);
+    const LumaCurve curve(*map);
+    const auto form = StageForm(1 + round % 3);
+    const std::optional<LaneStage> lanes = laneStage(*map, &curve, form, false, false, false);
+    if (!lanes) continue;
+    ++mapsInLanes;
+    for (int block = 0; block < 300; ++block) {
+      PixelLanes pixels;
+      const bool ordinary = block % 4 != 0;
+      for (int i = 0; i < kLanes; ++i)
+        for (auto& channel : pixels.in) channel[i] = ordinary ? random.uniform(0, 32767) : random.uniform(-3000, 70000);
+      const unsigned handedBack = runLanes(*lanes, pixels);
+      for (int i = 0; i < kLanes; ++i) {
+        if (ordinary) ordinaryHandedBack += handedBack >> i & 1, ++ordinaryPixels;
+        if (handedBack >> i & 1) continue;
+        int r = std::min(pixels.in[0][i], 65535), g = std::min(pixels.in[1][i], 65535), b = std::min(pixels.in[2][i], 65535);
+        switch (form) {
+          case StageForm::Curve: colourStage<StageForm::Curve>(*map, &curve, r, g, b); break;
+          case StageForm::HueTable: colourStage<StageForm::HueTable>(*map, &curve, r, g, b); break;
+          default: colourStage<StageForm::CurveAndHueTable>(*map, &curve, r, g, b); break;
+        }
+        ASSERT_EQ(std::make_tuple(pixels.out[0][i], pixels.out[1][i], pixels.out[2][i]), std::make_tuple(r, g, b))
+            << "round " << round << " in " << pixels.in[0][i] << "," << pixels.in[1][i] << "," << pixels.in[2][i];
+      }
+    }
+  }
+  EXPECT_GT(mapsInLanes, kRounds * 3 / 4);
+  EXPECT_LT(ordinaryHandedBack * 4, ordinaryPixels);
+}
+
+// A real photograph through every stage form with gains, the lens (darkening and brightening), the
+// technicolor mix and strong settings: the renderer's bytes against the step-by-step form.
+TEST(RenderEquivalence, RealPhotographThroughEveryForm) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  const auto frames = tarnwick::testing::loadBracketSet("Flowers", 0.5);
+  for (int frame = 0; frame < 3; ++frame) {
+    IplPtr source = testing::fromMat(frames[std::size_t(frame)]);
+    for (int variant = 0; variant < 8; ++variant) {
+      MapPtr map(ptNewColorMap());
+      ptExposureSP(map.get(), 15 * variant - 40);
+      if (variant & 1) ptContrastSP(map.get(), 25);
+      ptWhiteBalanceSP(map.get(), 4000 + 400 * variant, 1.03);
+      ptAdjustColorGlobalSP(map.get(), 10 * variant - 20, 40);
+      const int hue[12] = {10, 0, -5, 0, 25, 0, 0, -20, 0, 0, 0, 0}, sat[12] = {20, 0, 60, 0, -30, 0, 0, 0, 0, 45, 0, 10},
+                light[12] = {0, 10, 0, 0, 0, 30, -10, 0, 0, 0, -25, 0};
+      if (variant & 2) ptAdjustColor(map.get(), hue, sat, light);
+      ptLensCorrection(map.get(), variant & 4 ? 60 : -40, 10 * variant - 30);
+      if (variant == 5) map->renderFlags |= kRenderTechnicolor, std::fill_n(map->technicolor, 6, 20000 + 1000 * variant);
+      IplPtr expected = makeImage(source->width, source->height), actual = makeImage(source->width, source->height);
+      testing::referenceApplyMap(source.get(), nullptr, expected.get(), *map);
+      ASSERT_TRUE(ptApplyMap(source.get(), nullptr, actual.get(), map.get(), nullptr, nullptr));
+      ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "frame " << frame << " variant " << variant;
     }
   }
 }

@@ -78,23 +78,26 @@ class SideAligner {
       : frames_(frames), relative_(relative), spare_(spare) {}
 
   // Aligns frame k to frame `neighbour`: AlignLDR's result and the motion measured on what both
-  // frames recorded are the candidates, and the one that fits the neighbour better wins.
+  // frames recorded are the candidates, and the one that fits the neighbour better wins. The two
+  // are found at once: both only read the frames, and each writes planes of its own.
   void align(int k, int neighbour) {
-    std::vector<FrameSet::Frame> candidates;
-    LdrImage ref = frames_.record(neighbour, 1.0f);
-    LdrImage moving = frames_.record(k, 1.0f);
-    LdrImage out = frames_.spareRecord(spare_);
-    const bool aligned = AlignLDR(&ref, &moving, &out, kRefineSteps, 1, nullptr) == 0;
-    if (aligned && !samePlanes(frames_.frame(k), frames_.spare(spare_), frames_.pixels()))
-      candidates.push_back(frames_.spare(spare_));
+    auto ldr = std::async(std::launch::async, [&] {
+      LdrImage ref = frames_.record(neighbour, 1.0f);
+      LdrImage moving = frames_.record(k, 1.0f);
+      LdrImage out = frames_.spareRecord(spare_);
+      return AlignLDR(&ref, &moving, &out, kRefineSteps, 1, nullptr) == 0;
+    });
     const std::optional<cv::Matx23f> motion = estimateMotion(frames_, neighbour, relative_[std::size_t(neighbour)], k,
                                                              relative_[std::size_t(k)]);
-    if (motion && !isIdentity(*motion)) {
-      moved_.resize(3 * frames_.pixels());
-      const FrameSet::Frame planes{moved_.data(), moved_.data() + frames_.pixels(), moved_.data() + 2 * frames_.pixels()};
-      moveFrame(frames_, k, *motion, planes);
-      candidates.push_back(planes);
-    }
+    const bool moves = motion && !isIdentity(*motion);
+    if (moves) moved_.resize(3 * frames_.pixels());
+    const FrameSet::Frame planes{moved_.data(), moved_.data() + frames_.pixels(), moved_.data() + 2 * frames_.pixels()};
+    if (moves) moveFrame(frames_, k, *motion, planes);
+    const bool aligned = ldr.get();
+    std::vector<FrameSet::Frame> candidates;
+    if (aligned && !samePlanes(frames_.frame(k), frames_.spare(spare_), frames_.pixels()))
+      candidates.push_back(frames_.spare(spare_));
+    if (moves) candidates.push_back(planes);
     if (candidates.empty()) {
       if (!aligned && !motion)
         note("Exposure %d of %d left unaligned: it could not be compared with exposure %d", k, neighbour);
