@@ -23,6 +23,10 @@ constexpr float kRise = 3.0f;
 constexpr double kReachShare = 0.02;
 // The rise is smoothed over this share of the diagonal, so the distance's ridges leave no crease.
 constexpr double kSmoothShare = 0.004;
+// Work stays within this share of the diagonal around the clipped samples: room for the ratios
+// carried in from nearby and, many times over, for the dome's smoothing. Most pictures clip in a
+// small part, and whole-picture planes would cost far more time and memory than the rebuild.
+constexpr double kMarginShare = 0.06;
 constexpr float kDarkest = 1e-6f;
 
 // Ratios are taken where the channel was recorded close to clipping: darker parts of other
@@ -52,14 +56,35 @@ cv::Mat pushPull(const cv::Mat& value, const cv::Mat& weight) {
   return filled;
 }
 
-cv::Mat weightOf(const std::uint8_t* codes, int width, int height, float start, float full) {
-  cv::Mat w(height, width, CV_32F);
-  for (int y = 0; y < height; ++y) {
+// The weights of the codes inside `area` of a plane `width` samples wide.
+cv::Mat weightOf(const std::uint8_t* codes, int width, const cv::Rect& area, float start, float full) {
+  cv::Mat w(area.size(), CV_32F);
+  for (int y = 0; y < area.height; ++y) {
     float* row = w.ptr<float>(y);
-    const std::uint8_t* in = codes + std::size_t(y) * std::size_t(width);
-    for (int x = 0; x < width; ++x) row[x] = smoothStep(float(in[x]), start, full);
+    const std::uint8_t* in = codes + std::size_t(area.y + y) * std::size_t(width) + std::size_t(area.x);
+    for (int x = 0; x < area.width; ++x) row[x] = smoothStep(float(in[x]), start, full);
   }
   return w;
+}
+
+// The bounding box of the samples from which the darkest frame counts as clipped, widened by
+// margin and kept inside the picture; empty when nothing is clipped.
+cv::Rect clippedArea(const FrameSet::Frame& darkest, int width, int height, int margin) {
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = std::size_t(y) * std::size_t(width);
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = row + std::size_t(x);
+      if (std::max({darkest[0][i], darkest[1][i], darkest[2][i]}) <= kClipStart) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  if (right < 0) return {};
+  const cv::Rect box(cv::Point(left - margin, top - margin), cv::Point(right + margin + 1, bottom + margin + 1));
+  return box & cv::Rect(0, 0, width, height);
 }
 
 // Channels clipped while others are not: their ratio to the unclipped ones, as it is where the
@@ -93,17 +118,18 @@ void rebuildFromOtherChannels(cv::Mat& hdr, const std::array<cv::Mat, 3>& clippe
     const cv::Mat rebuilt = cv::max(channel[std::size_t(c)], estimate);
     channel[std::size_t(c)] = channel[std::size_t(c)].mul(1.0 - trust) + rebuilt.mul(trust);
   }
-  cv::merge(channel.data(), 3, hdr);
+  cv::Mat merged;
+  cv::merge(channel.data(), 3, merged);
+  merged.copyTo(hdr);
 }
 
 // Pixels clipped in all three channels: a dome, unchanged at the plateau's rim and rising towards
 // its core, the same for every channel so the colour stays.
-void raiseFullyClipped(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped) {
+void raiseFullyClipped(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped, double diagonal) {
   const cv::Mat all = clipped[0].mul(clipped[1]).mul(clipped[2]);
   cv::Mat plateau;
   cv::compare(all, 0.5, plateau, cv::CMP_GT);
   if (cv::countNonZero(plateau) == 0) return;
-  const double diagonal = std::hypot(double(hdr.cols), double(hdr.rows));
   const float reach = float(std::max(1.0, kReachShare * diagonal));
   cv::Mat distance;
   cv::distanceTransform(plateau, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
@@ -129,16 +155,17 @@ void raiseFullyClipped(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped) {
 void rebuildClippedHighlights(const FrameSet& frames, cv::Mat& hdr) {
   const int width = frames.width(), height = frames.height();
   const FrameSet::Frame& darkest = frames.frame(0);
+  const double diagonal = std::hypot(double(width), double(height));
+  const cv::Rect area = clippedArea(darkest, width, height, int(std::ceil(kMarginShare * diagonal)));
+  if (area.empty()) return;
   std::array<cv::Mat, 3> clipped, nearClipping;
-  bool any = false;
   for (int c = 0; c < 3; ++c) {
-    clipped[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, height, kClipStart, kClipFull);
-    nearClipping[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, height, kNearStart, kNearFull);
-    any = any || cv::countNonZero(clipped[std::size_t(c)]) > 0;
+    clipped[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kClipStart, kClipFull);
+    nearClipping[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kNearStart, kNearFull);
   }
-  if (!any) return;
-  rebuildFromOtherChannels(hdr, clipped, nearClipping);
-  raiseFullyClipped(hdr, clipped);
+  cv::Mat part = hdr(area);
+  rebuildFromOtherChannels(part, clipped, nearClipping);
+  raiseFullyClipped(part, clipped, diagonal);
 }
 
 }  // namespace Zal::hdr
