@@ -6,6 +6,7 @@
 #include "bracket_files.h"
 #include "client_session.h"
 #include "main_window.h"
+#include "phase_timer.h"
 #include "register_resources.h"
 #include "render_view_widget.h"
 #include "settings_path.h"
@@ -32,11 +33,6 @@ constexpr int kSliderRequest = 1;
 constexpr int kViewWidth = 1600;
 constexpr int kMoves = 25;
 constexpr double kTarget = 0.040;
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 

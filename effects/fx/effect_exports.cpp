@@ -2,7 +2,7 @@
 // exception through.
 #include "faldrex/effects.h"
 #include "fx/effect_operations.h"
-#include "fx/frame_spec.h"
+#include "fx/frame_text.h"
 #include "fx/kernels.h"
 #include "fx/legacy_effects.h"
 #include "fx/preset_table.h"
@@ -24,14 +24,14 @@ bool imagesFit(const IplImage* src, const IplImage* dst) {
 
 extern "C" {
 
-void fx(IplImage* src, IplImage* dst, int presetIndex, const char* vignetteName, const char* frameSpec,
+void fx(IplImage* src, IplImage* dst, int presetIndex, const char* vignetteName, const char* frameText,
         EffectImageLoader load, EffectRegion* region, void* user) {
   guarded([&] {
     if (!imagesFit(src, dst)) return;
     EffectRun run(src, dst, region, load, user);
     if (presetIndex >= 0 && presetIndex < kEffectPresetCount) runScript(EffectPresetTable[presetIndex], run);
     if (vignetteName && drawVignetteMask(run, vignetteName)) run.markDrawn();
-    if (frameSpec) drawFrameSpec(run, frameSpec);
+    if (frameText) drawFrameText(run, frameText);
   });
 }
 

@@ -306,43 +306,43 @@ Layers tornBorder(cv::Size size, std::uint32_t seed, Palette palette) {
   return {colour, alpha};
 }
 
-Layers draw(const EffectImageSpec& spec) {
-  const cv::Size size = lookSize(spec.look);
-  const std::uint32_t seed = spec.seed * 7919u;
-  switch (spec.look) {
-    case Look::Paper: return paper(size, seed, spec.palette);
-    case Look::Canvas: return canvas(size, seed, spec.palette);
-    case Look::Crumpled: return crumpled(size, seed, spec.palette);
-    case Look::Concrete: return concrete(size, seed, spec.palette);
-    case Look::Grunge: return grunge(size, seed, spec.palette);
-    case Look::FilmDamage: return filmDamage(size, seed, spec.palette);
-    case Look::FineGrain: return filmGrain(size, seed, spec.palette, false);
-    case Look::CoarseGrain: return filmGrain(size, seed, spec.palette, true);
-    case Look::DarkGrunge: return darkGrunge(size, seed, spec.palette);
-    case Look::LightStains: return lightStains(size, seed, spec.palette);
-    case Look::LightLeak: return lightLeak(size, seed, spec.palette);
-    case Look::Bokeh: return bokeh(size, seed, spec.palette);
+Layers draw(const EffectImageEntry& entry) {
+  const cv::Size size = lookSize(entry.look);
+  const std::uint32_t seed = entry.seed * 7919u;
+  switch (entry.look) {
+    case Look::Paper: return paper(size, seed, entry.palette);
+    case Look::Canvas: return canvas(size, seed, entry.palette);
+    case Look::Crumpled: return crumpled(size, seed, entry.palette);
+    case Look::Concrete: return concrete(size, seed, entry.palette);
+    case Look::Grunge: return grunge(size, seed, entry.palette);
+    case Look::FilmDamage: return filmDamage(size, seed, entry.palette);
+    case Look::FineGrain: return filmGrain(size, seed, entry.palette, false);
+    case Look::CoarseGrain: return filmGrain(size, seed, entry.palette, true);
+    case Look::DarkGrunge: return darkGrunge(size, seed, entry.palette);
+    case Look::LightStains: return lightStains(size, seed, entry.palette);
+    case Look::LightLeak: return lightLeak(size, seed, entry.palette);
+    case Look::Bokeh: return bokeh(size, seed, entry.palette);
     case Look::VignetteMask: return vignetteMask(size, seed, 1.0f, 0.85f);
     case Look::SoftVignette: return vignetteMask(size, seed, 0.56f, 0.32f);
-    case Look::LeakAlpha: return leakAlpha(size, seed, spec.palette);
-    case Look::GrungeAlpha: return grungeAlpha(size, seed, spec.palette);
+    case Look::LeakAlpha: return leakAlpha(size, seed, entry.palette);
+    case Look::GrungeAlpha: return grungeAlpha(size, seed, entry.palette);
     case Look::DustAlpha: return dustAlpha(size, seed);
-    case Look::StainAlpha: return stainAlpha(size, seed, spec.palette);
-    case Look::VignetteAlpha: return vignetteAlpha(size, seed, spec.palette);
-    case Look::BlotchAlpha: return blotchAlpha(size, seed, spec.palette);
-    case Look::SlideMount: return slideMount(size, seed, spec.palette);
-    case Look::TornBorder: return tornBorder(size, seed, spec.palette);
+    case Look::StainAlpha: return stainAlpha(size, seed, entry.palette);
+    case Look::VignetteAlpha: return vignetteAlpha(size, seed, entry.palette);
+    case Look::BlotchAlpha: return blotchAlpha(size, seed, entry.palette);
+    case Look::SlideMount: return slideMount(size, seed, entry.palette);
+    case Look::TornBorder: return tornBorder(size, seed, entry.palette);
   }
-  return paper(size, seed, spec.palette);
+  return paper(size, seed, entry.palette);
 }
 
 }  // namespace
 
-cv::Mat drawEffectImage(const EffectImageSpec& spec) {
-  const Layers layers = draw(spec);
+cv::Mat drawEffectImage(const EffectImageEntry& entry) {
+  const Layers layers = draw(entry);
   std::vector<cv::Mat> channels;
   cv::split(layers.colour, channels);
-  if (lookHasAlpha(spec.look)) channels.push_back(layers.alpha);
+  if (lookHasAlpha(entry.look)) channels.push_back(layers.alpha);
   cv::Mat merged, bytes;
   cv::merge(channels, merged);
   merged.convertTo(bytes, CV_8U, 255.0);  // saturating and rounding

@@ -6,6 +6,6 @@
 
 namespace Zal::effect_images {
 
-cv::Mat drawEffectImage(const EffectImageSpec& spec);
+cv::Mat drawEffectImage(const EffectImageEntry& entry);
 
 }  // namespace Zal::effect_images

@@ -11,7 +11,7 @@ using P = Palette;
 
 // How each image is used decides its look: see the comment on Look. A ".png" that a kernel reads
 // with four channels carries alpha; every other image has three.
-constexpr std::array<EffectImageSpec, 91> kTable{{
+constexpr std::array<EffectImageEntry, 91> kTable{{
     {"Beattle.jpg", L::LightLeak, P::Warm, 101},                 // screened over the picture
     {"Beattle_Dorvi.png", L::VignetteAlpha, P::Sepia, 102},      // alpha decides where the lighter curve shows
     {"Beattle_Floaty.png", L::BlotchAlpha, P::Neutral, 103},     // alpha mask at half strength
@@ -107,7 +107,7 @@ constexpr std::array<EffectImageSpec, 91> kTable{{
 
 }  // namespace
 
-std::span<const EffectImageSpec> effectImageTable() { return kTable; }
+std::span<const EffectImageEntry> effectImageTable() { return kTable; }
 
 cv::Size lookSize(Look look) {
   // Grain is drawn at the size of a typical working picture so that it stays fine; every other

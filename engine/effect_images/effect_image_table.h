@@ -40,7 +40,7 @@ enum class Look {
 // The colour family of an image (glows, stains, casts).
 enum class Palette { Neutral, Warm, Golden, Rose, Cool, Sepia, Green };
 
-struct EffectImageSpec {
+struct EffectImageEntry {
   const char* name;
   Look look;
   Palette palette;
@@ -48,7 +48,7 @@ struct EffectImageSpec {
 };
 
 // Every image the effect scripts name, in name order.
-std::span<const EffectImageSpec> effectImageTable();
+std::span<const EffectImageEntry> effectImageTable();
 
 // The size an image of this look is drawn at, and whether it carries alpha.
 cv::Size lookSize(Look look);

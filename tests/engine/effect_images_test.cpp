@@ -51,13 +51,13 @@ const std::set<std::string> kSampledWithAlpha = {
 
 TEST(EffectImages, EveryImageIsInTheProgramFolderAtItsSizeWithTheChannelsItsKernelReads) {
   int withAlpha = 0;
-  for (const auto& spec : Zal::effect_images::effectImageTable()) {
-    SCOPED_TRACE(spec.name);
-    const OwnedImage image = load(0, spec.name, kProgramEffects);
+  for (const auto& entry : Zal::effect_images::effectImageTable()) {
+    SCOPED_TRACE(entry.name);
+    const OwnedImage image = load(0, entry.name, kProgramEffects);
     ASSERT_NE(image, nullptr);
     const cv::Mat pixels = view(image.get());
-    EXPECT_EQ(pixels.size(), Zal::effect_images::lookSize(spec.look));
-    const bool alpha = kSampledWithAlpha.count(spec.name) > 0;
+    EXPECT_EQ(pixels.size(), Zal::effect_images::lookSize(entry.look));
+    const bool alpha = kSampledWithAlpha.count(entry.name) > 0;
     ASSERT_EQ(pixels.channels(), alpha ? 4 : 3);
     cv::Scalar mean, deviation;
     cv::meanStdDev(pixels, mean, deviation);
@@ -96,7 +96,7 @@ TEST(EffectImages, TheProgramFolderHoldsExactlyTheImagesTheScriptsName) {
     for (std::string token; tokens >> token;)
       if (token.ends_with(".png") || token.ends_with(".jpg")) named.insert(token);
   }
-  for (const auto& spec : Zal::effect_images::effectImageTable()) drawn.insert(spec.name);
+  for (const auto& entry : Zal::effect_images::effectImageTable()) drawn.insert(entry.name);
   EXPECT_EQ(named.size(), 91u);
   EXPECT_EQ(drawn, named);
 }

@@ -23,16 +23,16 @@ typedef enum EffectImageKind {
 typedef IplImage* (*EffectImageLoader)(int kind, const char* name, void* user);
 
 /* Runs built-in script presetIndex (0 to 152; any other number runs none), then the vignette mask
- * named vignetteName (null: none), then the frame that frameSpec describes (null: none), each on the
+ * named vignetteName (null: none), then the frame that frameText describes (null: none), each on the
  * result so far; the first operation that draws reads src, all later ones dst. dst keeps its content
  * when nothing draws. A step whose image the loader cannot supply, or whose arguments do not read,
  * draws nothing.
- * frameSpec: "type,width,name". Type 1 is one picture laid over the whole image; 2 and 3 a border
+ * frameText: "type,width,name". Type 1 is one picture laid over the whole image; 2 and 3 a border
  * of width (a fraction of the shorter side, 0.05 when absent) from the eight pieces name_0.png to
  * name_7.png, edges stretched (2) or tiled (3); 4 and 5 take for name "placement,opacity,mode,base":
  * the tiled pieces of base with base_tt.png blended over them by blend mode number mode (0 to 19) at
  * opacity percent, and type 5 then adds the type-3 frame of base without its last two characters. */
-FALDREX_API void fx(IplImage* src, IplImage* dst, int presetIndex, const char* vignetteName, const char* frameSpec,
+FALDREX_API void fx(IplImage* src, IplImage* dst, int presetIndex, const char* vignetteName, const char* frameText,
                     EffectImageLoader load, EffectRegion* region, void* user);
 
 /* kind 1: the numbered effect number (1 to 93; some numbers use texture); kind 2: a vignette with

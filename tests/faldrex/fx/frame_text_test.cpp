@@ -1,6 +1,6 @@
 #include "effect_loader.h"
 #include "fixtures.h"
-#include "fx/frame_spec.h"
+#include "fx/frame_text.h"
 #include "fx/kernels.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +22,23 @@ std::vector<LoadCall> concat(std::vector<LoadCall> a, const std::vector<LoadCall
   return a;
 }
 
-class FrameSpecTest : public ::testing::Test {
+class FrameTextTest : public ::testing::Test {
  protected:
   IplPtr src = colourful(kWidth, kHeight);
   RecordingLoader loader;
 
   // dst starts as a copy of src, so a frame shows only where it draws.
-  IplPtr framed(const char* spec) {
+  IplPtr framed(const char* text) {
     IplPtr dst(cvCloneImage(src.get()));
-    fx(src.get(), dst.get(), -1, nullptr, spec, loader.callback(), nullptr, loader.user());
+    fx(src.get(), dst.get(), -1, nullptr, text, loader.callback(), nullptr, loader.user());
     return dst;
   }
 };
 
-TEST_F(FrameSpecTest, LoadsThePiecesItsTextNames) {
+TEST_F(FrameTextTest, LoadsThePiecesItsTextNames) {
   const std::string name127(127, 'n'), base63(63, 'b');
   struct Case {
-    std::string spec;
+    std::string text;
     std::vector<LoadCall> calls;
   };
   const Case cases[] = {
@@ -70,24 +70,24 @@ TEST_F(FrameSpecTest, LoadsThePiecesItsTextNames) {
   };
   for (const Case& c : cases) {
     loader.calls.clear();
-    framed(c.spec.c_str());
-    EXPECT_EQ(loader.calls, c.calls) << c.spec;
+    framed(c.text.c_str());
+    EXPECT_EQ(loader.calls, c.calls) << c.text;
   }
 }
 
-TEST_F(FrameSpecTest, PrintsTheAddedFrameOfType5) {
-  EXPECT_EQ(addedFrameSpec(0.05f, "leaf_a"), "3,0.050000,leaf");
-  EXPECT_EQ(addedFrameSpec(0.1234567f, "ab"), "3,0.123457,");
-  EXPECT_EQ(addedFrameSpec(0.05f, "a"), std::nullopt);
-  EXPECT_EQ(addedFrameSpec(0.05f, ""), std::nullopt);
-  const std::optional<FrameSpec> bare = parseFrameSpec("2");
+TEST_F(FrameTextTest, PrintsTheAddedFrameOfType5) {
+  EXPECT_EQ(addedFrameText(0.05f, "leaf_a"), "3,0.050000,leaf");
+  EXPECT_EQ(addedFrameText(0.1234567f, "ab"), "3,0.123457,");
+  EXPECT_EQ(addedFrameText(0.05f, "a"), std::nullopt);
+  EXPECT_EQ(addedFrameText(0.05f, ""), std::nullopt);
+  const std::optional<FrameText> bare = parseFrameText("2");
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->type, 2);
   EXPECT_FLOAT_EQ(bare->width, 0.05f);
   EXPECT_EQ(bare->name, "");
 }
 
-TEST_F(FrameSpecTest, DrawsEachFrameType) {
+TEST_F(FrameTextTest, DrawsEachFrameType) {
   std::vector<IplPtr> keep;
   std::vector<IplImage*> wood;
   for (const LoadCall& call : pieces("wood")) {
@@ -107,14 +107,14 @@ TEST_F(FrameSpecTest, DrawsEachFrameType) {
   EXPECT_NE(bgrAt(type5.get(), 1, 1), bgrAt(type4.get(), 1, 1));
 }
 
-TEST_F(FrameSpecTest, DrawsNothingWhenAPieceIsMissing) {
+TEST_F(FrameTextTest, DrawsNothingWhenAPieceIsMissing) {
   const std::pair<const char*, const char*> cases[] = {{"1,0.05,border.png", "border.png"},
                                                        {"2,0.1,wood", "wood_3.png"},
                                                        {"4,0.1,0,60,9,leaf", "leaf_0.png"},
                                                        {"4,0.1,0,60,9,leaf", "leaf_tt.png"}};
-  for (const auto& [spec, missing] : cases) {
+  for (const auto& [text, missing] : cases) {
     loader.missing = {missing};
-    EXPECT_EQ(rawBytes(framed(spec).get()), rawBytes(src.get())) << spec << " without " << missing;
+    EXPECT_EQ(rawBytes(framed(text).get()), rawBytes(src.get())) << text << " without " << missing;
   }
 }
 

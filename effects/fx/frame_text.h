@@ -10,13 +10,13 @@
 
 namespace faldrex {
 
-struct FrameSpec {
+struct FrameText {
   int type = -1;        // 1 to 5
   float width = 0.05f;  // fraction of the shorter side
   std::string name;
 };
 
-struct TintedFrameSpec {
+struct TintedFrameText {
   int placement = -1;
   int opacity = -1;
   int mode = -1;  // blend mode number
@@ -24,16 +24,16 @@ struct TintedFrameSpec {
 };
 
 // Empty when no frame is to be drawn: nothing read, or a type outside 1 to 5.
-std::optional<FrameSpec> parseFrameSpec(const char* text);
+std::optional<FrameText> parseFrameText(const char* text);
 
 // Empty when placement, opacity or mode was not read (or reads -1).
-std::optional<TintedFrameSpec> parseTintedFrameSpec(const std::string& name);
+std::optional<TintedFrameText> parseTintedFrameText(const std::string& name);
 
 // The frame text of the tiled frame that type 5 adds: type 3, the width and the base name without
 // its last two characters; empty for a base name shorter than two characters.
-std::optional<std::string> addedFrameSpec(float width, const std::string& base);
+std::optional<std::string> addedFrameText(float width, const std::string& base);
 
 // Draws the frame that text describes; whether it drew.
-bool drawFrameSpec(EffectRun& run, const char* text);
+bool drawFrameText(EffectRun& run, const char* text);
 
 }  // namespace faldrex

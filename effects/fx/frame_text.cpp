@@ -1,4 +1,4 @@
-#include "fx/frame_spec.h"
+#include "fx/frame_text.h"
 
 #include "fx/effect_operations.h"
 
@@ -74,26 +74,26 @@ class FieldScanner {
 
 }  // namespace
 
-std::optional<FrameSpec> parseFrameSpec(const char* text) {
+std::optional<FrameText> parseFrameText(const char* text) {
   if (!text) return std::nullopt;
-  FrameSpec spec;
+  FrameText frame;
   FieldScanner scan(text);
-  (void)(scan.integer(spec.type) && scan.literal(',') && scan.real(spec.width) && scan.literal(',') &&
-         scan.word(spec.name, kMaxName));
-  if (scan.tooLong() || spec.type < 1 || spec.type > 5) return std::nullopt;
-  return spec;
+  (void)(scan.integer(frame.type) && scan.literal(',') && scan.real(frame.width) && scan.literal(',') &&
+         scan.word(frame.name, kMaxName));
+  if (scan.tooLong() || frame.type < 1 || frame.type > 5) return std::nullopt;
+  return frame;
 }
 
-std::optional<TintedFrameSpec> parseTintedFrameSpec(const std::string& name) {
-  TintedFrameSpec spec;
+std::optional<TintedFrameText> parseTintedFrameText(const std::string& name) {
+  TintedFrameText frame;
   FieldScanner scan(name.c_str());
-  (void)(scan.integer(spec.placement) && scan.literal(',') && scan.integer(spec.opacity) && scan.literal(',') &&
-         scan.integer(spec.mode) && scan.literal(',') && scan.word(spec.base, kMaxBaseName));
-  if (scan.tooLong() || spec.placement == -1 || spec.opacity == -1 || spec.mode == -1) return std::nullopt;
-  return spec;
+  (void)(scan.integer(frame.placement) && scan.literal(',') && scan.integer(frame.opacity) && scan.literal(',') &&
+         scan.integer(frame.mode) && scan.literal(',') && scan.word(frame.base, kMaxBaseName));
+  if (scan.tooLong() || frame.placement == -1 || frame.opacity == -1 || frame.mode == -1) return std::nullopt;
+  return frame;
 }
 
-std::optional<std::string> addedFrameSpec(float width, const std::string& base) {
+std::optional<std::string> addedFrameText(float width, const std::string& base) {
   if (base.size() < 2) return std::nullopt;
   // As "%d,%f,%s" prints it: six decimals.
   std::ostringstream text;
@@ -102,22 +102,22 @@ std::optional<std::string> addedFrameSpec(float width, const std::string& base) 
   return text.str();
 }
 
-bool drawFrameSpec(EffectRun& run, const char* text) {
-  const std::optional<FrameSpec> spec = parseFrameSpec(text);
-  if (!spec) return false;
-  switch (spec->type) {
-    case 1: return drawFramePicture(run, spec->name);
+bool drawFrameText(EffectRun& run, const char* text) {
+  const std::optional<FrameText> frame = parseFrameText(text);
+  if (!frame) return false;
+  switch (frame->type) {
+    case 1: return drawFramePicture(run, frame->name);
     case 2:
-    case 3: return drawFramePieces(run, framePieceNames(spec->name), spec->width, spec->type == 3);
+    case 3: return drawFramePieces(run, framePieceNames(frame->name), frame->width, frame->type == 3);
     default: break;
   }
-  const std::optional<TintedFrameSpec> tinted = parseTintedFrameSpec(spec->name);
+  const std::optional<TintedFrameText> tinted = parseTintedFrameText(frame->name);
   if (!tinted) return false;
-  bool drew = drawTintedFrame(run, tinted->base, spec->width, tinted->placement, tinted->opacity, tinted->mode);
+  bool drew = drawTintedFrame(run, tinted->base, frame->width, tinted->placement, tinted->opacity, tinted->mode);
   if (drew) run.markDrawn();
-  if (spec->type == 5)
-    if (const std::optional<std::string> added = addedFrameSpec(spec->width, tinted->base))
-      drew = drawFrameSpec(run, added->c_str()) || drew;
+  if (frame->type == 5)
+    if (const std::optional<std::string> added = addedFrameText(frame->width, tinted->base))
+      drew = drawFrameText(run, added->c_str()) || drew;
   return drew;
 }
 
