@@ -55,7 +55,7 @@ void alignLdr(benchmark::State& state) {
   state.SetLabel(searchRotation ? "shift and rotation" : "shift only");
 }
 
-BENCHMARK(alignLdr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(alignLdr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 

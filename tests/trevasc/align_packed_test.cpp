@@ -115,10 +115,12 @@ struct PlainRotationSearch {
 
 TEST(RotationSearch, MatchesThePlainSearchOnRandomPlanes) {
   std::mt19937 random(5);
-  for (int trial = 0; trial < 40; ++trial) {
-    // Even and odd sides, square and long planes.
-    const int w = std::uniform_int_distribution(8, 150)(random);
-    const int h = trial % 4 == 0 ? w : std::uniform_int_distribution(8, 150)(random);
+  for (int trial = 0; trial < 44; ++trial) {
+    // Even and odd sides, square and long planes; the last ones large enough for the disc to be
+    // split into several bands of rows.
+    const bool large = trial >= 40;
+    const int w = std::uniform_int_distribution(large ? 420 : 8, large ? 600 : 150)(random);
+    const int h = trial % 4 == 0 ? w : std::uniform_int_distribution(large ? 420 : 8, large ? 600 : 150)(random);
     std::vector<std::uint8_t> refPixels(std::size_t(w * h)), movingPixels(std::size_t(w * h));
     // Smooth-ish blobs so that some rotations fit better than others.
     const double fx = std::uniform_real_distribution(0.05, 0.4)(random);

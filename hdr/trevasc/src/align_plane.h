@@ -30,8 +30,21 @@ class SamplePlane {
   SamplePlane(int width, int height)
       : data_(static_cast<Sample*>(allocateScratch(std::size_t(width) * std::size_t(height) * sizeof(Sample)))),
         width_(width),
-        height_(height) {
+        height_(height),
+        capacity_(std::size_t(width) * std::size_t(height)) {
     if (!data_) throw std::bad_alloc();
+  }
+
+  // Makes the plane width x height, keeping its storage when that is large enough; the samples
+  // are then to be written anew.
+  void reshape(int width, int height) {
+    if (std::size_t(width) * std::size_t(height) > capacity_) {
+      data_.reset();
+      *this = SamplePlane(width, height);
+      return;
+    }
+    width_ = width;
+    height_ = height;
   }
 
   explicit operator bool() const { return data_ != nullptr; }
@@ -47,6 +60,7 @@ class SamplePlane {
   std::unique_ptr<Sample, ScratchDeleter> data_;
   int width_ = 0;
   int height_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 // The centred cw x ch window of a plane: in[y + (h - ch) / 2][x + (w - cw) / 2]. The window must lie

@@ -45,14 +45,13 @@ void reduceRow(const Sample* row, int outWidth, double* out) {
 }  // namespace
 
 template <class Sample>
-SamplePlane<double> reduceByHalf(PaddedRows<Sample>& plane) {
-  const int outWidth = plane.width() / 2;
-  const int outHeight = plane.height() / 2;
-  SamplePlane<double> out(outWidth, outHeight);
+void reduceRows(PaddedRows<Sample>& plane, int i0, int i1, SamplePlane<double>& out) {
+  const int outWidth = out.width();
   // Horizontal sums of padded rows 2i-1, 2i and 2i+1; row 2i+1 becomes row 2i-1 of the next output row.
   const auto size = static_cast<std::size_t>(outWidth);
   std::vector<double> above(size, 0.0), centre(size), below(size);
-  for (int i = 0; i < outHeight; ++i) {
+  if (i0 > 0) reduceRow(plane.row(2 * i0 - 1), outWidth, above.data());
+  for (int i = i0; i < i1; ++i) {
     reduceRow(plane.row(2 * i), outWidth, centre.data());
     reduceRow(plane.row(2 * i + 1), outWidth, below.data());
     double* dst = out.row(i);
@@ -62,12 +61,11 @@ SamplePlane<double> reduceByHalf(PaddedRows<Sample>& plane) {
       for (int j = 1; j < outWidth; ++j) dst[j] /= kEdgeWeight;
     std::swap(above, below);
   }
-  return out;
 }
 
 template class PaddedRows<std::uint8_t>;
 template class PaddedRows<double>;
-template SamplePlane<double> reduceByHalf(PaddedRows<std::uint8_t>&);
-template SamplePlane<double> reduceByHalf(PaddedRows<double>&);
+template void reduceRows(PaddedRows<std::uint8_t>&, int, int, SamplePlane<double>&);
+template void reduceRows(PaddedRows<double>&, int, int, SamplePlane<double>&);
 
 }  // namespace trevasc

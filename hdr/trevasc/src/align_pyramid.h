@@ -29,10 +29,12 @@ class PaddedRows {
   std::vector<Sample> scratch_;
 };
 
-// Halves a padded plane: every even pixel's 3 x 3 neighbourhood weighted by the outer product of
+// Rows [i0, i1) of a padded plane halved into `out`, shaped to half the padded size: every even
+// pixel's 3 x 3 neighbourhood weighted by the outer product of
 // (0.2740686190612, 0.45186276187761, 0.2740686190612), zero outside the plane, with the first
-// row and column renormalised for the weights that fell outside.
+// row and column renormalised for the weights that fell outside. Bands of rows can be halved
+// apart, each with its own copy of the plane's reader.
 template <class Sample>
-SamplePlane<double> reduceByHalf(PaddedRows<Sample>& plane);
+void reduceRows(PaddedRows<Sample>& plane, int i0, int i1, SamplePlane<double>& out);
 
 }  // namespace trevasc

@@ -4,8 +4,11 @@
 // it. Both compare threshold bitmaps at the given quantile and count the differing pixels that
 // lie outside both exclusion maps; ties go to the first candidate tried.
 #include "align_plane.h"
+#include "packed_bitmap.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace trevasc {
 
@@ -20,6 +23,14 @@ struct ErrorWindow {
   int height = 0;
 };
 
+// Storage that searches reuse from one call to the next: an alignment runs several searches on
+// planes of about the same size, and fresh pages cost more here than the work done on them.
+struct SearchBuffers {
+  std::array<LevelBitmaps, 2> rotation;                    // ref's and moving's maps
+  std::vector<std::array<LevelBitmaps, 2>> levels;         // the shift search's, full size first
+  std::vector<std::array<SamplePlane<double>, 2>> reduced;  // its reduced planes, one level down first
+};
+
 struct ShiftSearch {
   int levels = 0;  // pyramid reductions; 0 or less searches at full size only
   int radius = 1;  // candidates per axis and level on each side of the start
@@ -29,7 +40,7 @@ struct ShiftSearch {
 // When `window` is given, *windowError receives the error of the result within that window of the
 // full-size (padded) difference.
 Shift searchShift(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const ShiftSearch& search,
-                  const ErrorWindow* window = nullptr, int* windowError = nullptr);
+                  const ErrorWindow* window = nullptr, int* windowError = nullptr, SearchBuffers* buffers = nullptr);
 
 struct RotationSearch {
   int range = 10;     // steps tried on each side of 0
@@ -40,6 +51,6 @@ struct RotationSearch {
 // The number of steps k (0, +1, -1, +2, -2, ... in that order of preference) by which rotating
 // `moving` best matches `ref` inside their common central disc.
 int searchRotation(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const RotationSearch& search,
-                   const ErrorWindow* window = nullptr, int* windowError = nullptr);
+                   const ErrorWindow* window = nullptr, int* windowError = nullptr, SearchBuffers* buffers = nullptr);
 
 }  // namespace trevasc

@@ -1,14 +1,16 @@
 // Shift search: threshold bitmaps packed 64 pixels to a word, so that shifting, comparing and
-// counting a candidate costs a few word operations per 64 pixels. The candidates of a level, and
-// the two planes of a pair, are independent and run in parallel.
+// counting a candidate costs a few word operations per 64 pixels. The candidates of a level, bands
+// of their rows, and the two planes of a pair are independent and run in parallel.
 #include "align_pyramid.h"
 #include "align_search.h"
 #include "packed_bitmap.h"
 #include "parallel_for.h"
+#include "row_bands.h"
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <utility>
+#include <vector>
 
 namespace trevasc {
 
@@ -48,67 +50,127 @@ int differenceCount(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift s
   return count;
 }
 
+// differenceCount of each candidate inside `window`, in bands of the window's rows on all cores.
+std::vector<int> differenceCounts(const LevelBitmaps& ref, const LevelBitmaps& moving, const std::vector<Shift>& shifts,
+                                  Window window) {
+  std::vector<PlaneBand> tasks;
+  for (std::size_t n = 0; n < shifts.size(); ++n)
+    appendBands(tasks, int(n), window.x1 - window.x0, std::max(0, window.y1 - window.y0));
+  std::vector<int> counts(tasks.size());
+  tarnwick::parallelFor(int(tasks.size()), [&](int t) {
+    const PlaneBand& task = tasks[std::size_t(t)];
+    counts[std::size_t(t)] = differenceCount(ref, moving, shifts[std::size_t(task.plane)],
+                                             {window.x0, window.y0 + task.begin, window.x1, window.y0 + task.end});
+  });
+  std::vector<int> sums(shifts.size(), 0);
+  for (std::size_t t = 0; t < tasks.size(); ++t) sums[std::size_t(tasks[t].plane)] += counts[t];
+  return sums;
+}
+
 Shift bestShift(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift start, int radius) {
   const int w = ref.above.width;
   const int h = ref.above.height;
-  const Window whole{0, 0, w, h};
   // Candidates dx-major, as they are preferred on ties.
   const int side = 2 * radius + 1;
-  const auto candidate = [&](int n) {
-    return Shift{std::clamp(start.dx + n / side - radius, 1 - w, w - 1),
-                 std::clamp(start.dy + n % side - radius, 1 - h, h - 1)};
-  };
-  std::vector<int> errors(std::size_t(side * side));
-  tarnwick::parallelFor(side * side, [&](int n) { errors[std::size_t(n)] = differenceCount(ref, moving, candidate(n), whole); });
+  std::vector<Shift> candidates;
+  for (int n = 0; n < side * side; ++n)
+    candidates.push_back({std::clamp(start.dx + n / side - radius, 1 - w, w - 1),
+                          std::clamp(start.dy + n % side - radius, 1 - h, h - 1)});
+  const std::vector<int> errors = differenceCounts(ref, moving, candidates, {0, 0, w, h});
   int best = w * h;
   Shift result = start;
-  for (int n = 0; n < side * side; ++n) {
-    if (errors[std::size_t(n)] < best) {
-      best = errors[std::size_t(n)];
-      result = candidate(n);
+  for (std::size_t n = 0; n < candidates.size(); ++n) {
+    if (errors[n] < best) {
+      best = errors[n];
+      result = candidates[n];
     }
   }
   return result;
 }
 
-// Bitmaps of every level, full size first. The bitmaps of a level do not depend on the levels
-// below, so each level's planes are released as soon as the next level is reduced from them.
-template <class Sample>
-void buildLevels(PlaneView<Sample> ref, PlaneView<Sample> moving, int level, double quantile,
-                 std::vector<std::pair<LevelBitmaps, LevelBitmaps>>& levels) {
-  std::array<PaddedRows<Sample>, 2> padded{PaddedRows<Sample>(ref), PaddedRows<Sample>(moving)};
-  std::array<std::optional<LevelBitmaps>, 2> maps;
-  std::array<SamplePlane<double>, 2> reduced;
-  tarnwick::parallelFor(2, [&](int i) {
-    PaddedRows<Sample>& plane = padded[std::size_t(i)];
-    maps[std::size_t(i)] =
-        thresholdBitmaps(plane.width(), plane.height(), [&](int y) { return plane.row(y); }, quantile);
-    if (level > 0) reduced[std::size_t(i)] = reduceByHalf(plane);
+// Calls fn with a reader of level l of plane p (0 ref, 1 moving), padded to even size.
+template <class Fn>
+void withLevel(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const SearchBuffers& buffers, int l,
+               int p, Fn&& fn) {
+  if (l == 0) fn(PaddedRows<std::uint8_t>(p == 0 ? ref : moving));
+  else fn(PaddedRows<double>(buffers.reduced[std::size_t(l - 1)][std::size_t(p)].view()));
+}
+
+// Bitmaps of every level into buffers.levels, full size first: level l + 1 is level l halved.
+// Each level is counted and halved in one parallel pass over bands of rows; the bitmaps of all
+// levels are packed in one more.
+void buildLevels(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, int reductions, double quantile,
+                 SearchBuffers& buffers) {
+  const auto levelCount = std::size_t(reductions + 1);
+  buffers.levels.resize(levelCount);
+  if (buffers.reduced.size() < levelCount - 1) buffers.reduced.resize(levelCount - 1);
+  std::vector<std::array<LevelHistogram, 2>> histograms(levelCount);
+  std::vector<std::array<ThresholdTest, 2>> tests(levelCount);
+  const auto size = [&](int l, int p) {
+    std::pair<int, int> result;
+    withLevel(ref, moving, buffers, l, p, [&](auto&& plane) { result = {plane.width(), plane.height()}; });
+    return result;
+  };
+  for (int l = 0; l <= reductions; ++l) {
+    const bool halved = l < reductions;
+    std::vector<PlaneBand> tasks;
+    for (int p = 0; p < 2; ++p) {
+      const auto [w, h] = size(l, p);
+      if (halved) buffers.reduced[std::size_t(l)][std::size_t(p)].reshape(w / 2, h / 2);
+      // Bands of the halved rows, each covering two rows of the level.
+      appendBands(tasks, p, w, halved ? h / 2 : h);
+    }
+    std::vector<LevelHistogram> partial(tasks.size());
+    tarnwick::parallelFor(int(tasks.size()), [&](int t) {
+      const PlaneBand& task = tasks[std::size_t(t)];
+      withLevel(ref, moving, buffers, l, task.plane, [&](auto&& plane) {
+        const int rowsPerBand = halved ? 2 : 1;
+        addRows(partial[std::size_t(t)], plane.width(), rowsPerBand * task.begin, rowsPerBand * task.end,
+                [&](int y) { return plane.row(y); });
+        if (halved) reduceRows(plane, task.begin, task.end, buffers.reduced[std::size_t(l)][std::size_t(task.plane)]);
+      });
+    });
+    for (std::size_t t = 0; t < tasks.size(); ++t)
+      histograms[std::size_t(l)][std::size_t(tasks[t].plane)].merge(partial[t]);
+  }
+  std::vector<PlaneBand> tasks;
+  for (int l = 0; l <= reductions; ++l)
+    for (int p = 0; p < 2; ++p) {
+      const auto [w, h] = size(l, p);
+      tests[std::size_t(l)][std::size_t(p)] = {histograms[std::size_t(l)][std::size_t(p)].threshold(quantile)};
+      buffers.levels[std::size_t(l)][std::size_t(p)].resize(w, h);
+      appendBands(tasks, 2 * l + p, w, h);
+    }
+  tarnwick::parallelFor(int(tasks.size()), [&](int t) {
+    const PlaneBand& task = tasks[std::size_t(t)];
+    const auto l = std::size_t(task.plane / 2);
+    const auto p = std::size_t(task.plane % 2);
+    withLevel(ref, moving, buffers, int(l), int(p), [&](auto&& plane) {
+      packRows(buffers.levels[l][p], tests[l][p], task.begin, task.end, [&](int y) { return plane.row(y); });
+    });
   });
-  levels.emplace_back(std::move(*maps[0]), std::move(*maps[1]));
-  if (level <= 0) return;
-  buildLevels(reduced[0].view(), reduced[1].view(), level - 1, quantile, levels);
 }
 
 }  // namespace
 
 Shift searchShift(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const ShiftSearch& search,
-                  const ErrorWindow* window, int* windowError) {
-  std::vector<std::pair<LevelBitmaps, LevelBitmaps>> levels;
-  buildLevels(ref, moving, search.levels, search.quantile, levels);
+                  const ErrorWindow* window, int* windowError, SearchBuffers* buffers) {
+  SearchBuffers local;
+  SearchBuffers& b = buffers ? *buffers : local;
+  buildLevels(ref, moving, std::max(search.levels, 0), search.quantile, b);
   // Coarsest level first; each finer level starts from the doubled shift of the level below.
   Shift shift;
-  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-    const Shift start = level == levels.rbegin() ? Shift{} : Shift{2 * shift.dx, 2 * shift.dy};
-    shift = bestShift(level->first, level->second, start, search.radius);
+  for (auto level = b.levels.rbegin(); level != b.levels.rend(); ++level) {
+    const Shift start = level == b.levels.rbegin() ? Shift{} : Shift{2 * shift.dx, 2 * shift.dy};
+    shift = bestShift((*level)[0], (*level)[1], start, search.radius);
   }
   if (window) {
-    const auto& [refMaps, movingMaps] = levels.front();
+    const auto& [refMaps, movingMaps] = b.levels.front();
     const int w = refMaps.above.width;
     const int h = refMaps.above.height;
     const int x0 = (w - window->width) / 2;
     const int y0 = (h - window->height) / 2;
-    *windowError = differenceCount(refMaps, movingMaps, shift, {x0, y0, x0 + window->width, y0 + window->height});
+    *windowError = differenceCounts(refMaps, movingMaps, {shift}, {x0, y0, x0 + window->width, y0 + window->height})[0];
   }
   return shift;
 }

@@ -1,7 +1,9 @@
 #include "align_task.h"
 
 #include "align_pyramid.h"
+#include "parallel_for.h"
 #include "rotate_by_shear.h"
+#include "row_bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <new>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace trevasc {
 
@@ -29,6 +32,21 @@ PlaneView<std::uint8_t> planeView(const std::uint8_t* plane, const LdrImage& ima
 
 float radians(float degrees) { return float(double(degrees) * std::numbers::pi / 180.0); }
 double degrees(float radians) { return double(radians) * 180.0 / std::numbers::pi; }
+
+// The sum of a plane's samples, in bands of rows on all cores.
+std::int64_t sampleSum(PlaneView<std::uint8_t> plane) {
+  const RowBands bands(plane.width, plane.height);
+  std::vector<std::int64_t> sums(std::size_t(bands.count()), 0);
+  tarnwick::parallelFor(bands.count(), [&](int b) {
+    std::int64_t sum = 0;
+    for (int y = bands.begin(b); y < bands.end(b); ++y)
+      for (int x = 0; x < plane.width; ++x) sum += plane.row(y)[x];
+    sums[std::size_t(b)] = sum;
+  });
+  std::int64_t sum = 0;
+  for (const std::int64_t s : sums) sum += s;
+  return sum;
+}
 
 // The inscribed rectangle in which the test compares the two searches.
 ErrorWindow testWindow(int w, int h) {
@@ -120,9 +138,7 @@ CAlignmentTaskLDR::CAlignmentTaskLDR(const LdrImage& ref, const LdrImage& moving
 std::optional<double> CAlignmentTaskLDR::quantileFor(const Pair& pair) const {
   const PlaneView<std::uint8_t> plane = pair.moving;
   if (plane.width == 0 || plane.height == 0) return std::nullopt;
-  std::int64_t sum = 0;
-  for (int y = 0; y < plane.height; ++y)
-    for (int x = 0; x < plane.width; ++x) sum += plane.row(y)[x];
+  const std::int64_t sum = sampleSum(plane);
   const double mean = double(sum) / (double(plane.width) * double(plane.height));
   // Too dark or too bright to measure.
   if (mean <= 10.0 || mean >= 245.0) return std::nullopt;
@@ -135,16 +151,16 @@ Shift CAlignmentTaskLDR::shiftSearch(const Pair& pair) {
   const std::optional<double> quantile = quantileFor(pair);
   if (!quantile) return {};
   const ShiftSearch search{levels_, radius_, *quantile};
-  return testMode_ ? searchShift(pair.ref, pair.moving, search, &fit_, &bestError_)
-                   : searchShift(pair.ref, pair.moving, search);
+  return testMode_ ? searchShift(pair.ref, pair.moving, search, &fit_, &bestError_, &buffers_)
+                   : searchShift(pair.ref, pair.moving, search, nullptr, nullptr, &buffers_);
 }
 
 int CAlignmentTaskLDR::rotationSearch(const Pair& pair) {
   const std::optional<double> quantile = quantileFor(pair);
   if (!quantile) return 0;
   const RotationSearch search{rotationRange_, rotationStep_, *quantile};
-  return testMode_ ? searchRotation(pair.ref, pair.moving, search, &fit_, &bestError_)
-                   : searchRotation(pair.ref, pair.moving, search);
+  return testMode_ ? searchRotation(pair.ref, pair.moving, search, &fit_, &bestError_, &buffers_)
+                   : searchRotation(pair.ref, pair.moving, search, nullptr, nullptr, &buffers_);
 }
 
 // The pair rebuilt from the full planes with the total transform found so far.

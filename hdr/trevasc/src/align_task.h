@@ -56,6 +56,7 @@ class CAlignmentTaskLDR {
   int refineSteps_;
   bool shiftOnly_;
   AlignmentOffset total_;
+  SearchBuffers buffers_;
 };
 
 // Checks the arguments (-1 for a null image, a non-positive size, a size that differs from ref's

@@ -12,15 +12,18 @@ namespace trevasc {
 constexpr int kExclusionBand = 4;
 
 // Counts samples by their integer level (truncated; the pyramid's values stay within 0..255).
+// Histograms of parts of a plane merge into the plane's.
 class LevelHistogram {
  public:
   void add(const std::uint8_t* values, int count);
   void add(const double* values, int count);
+  void merge(const LevelHistogram& other);
   // The first level at which the cumulative count from level 0 reaches quantile x total.
   int threshold(double quantile) const;
 
  private:
-  std::array<std::int64_t, 256> bins_{};
+  // Four lanes keep successive equal values from waiting on each other.
+  std::array<std::array<std::int64_t, 256>, 4> lanes_{};
   std::int64_t total_ = 0;
 };
 

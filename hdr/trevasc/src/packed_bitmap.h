@@ -2,6 +2,7 @@
 // Threshold bitmaps packed 64 pixels to a word: bit x of row y at bit x % 64 of word x / 64 of
 // the row. Bits past the width are 0, and each row ends with one more zero word so that 64 bits
 // can be read from any column of the row.
+#include "align_plane.h"
 #include "align_threshold.h"
 
 #include <cstdint>
@@ -15,8 +16,15 @@ struct PackedBitmap {
   int words = 0;  // per row, without the trailing zero word
   std::vector<std::uint64_t> bits;
 
-  PackedBitmap(int w, int h)
-      : width(w), height(h), words((w + 63) / 64), bits(std::size_t(words + 1) * std::size_t(h)) {}
+  PackedBitmap() = default;
+  PackedBitmap(int w, int h) { resize(w, h); }
+  // Keeps the storage when it is large enough; the rows are to be packed anew.
+  void resize(int w, int h) {
+    width = w;
+    height = h;
+    words = (w + 63) / 64;
+    bits.resize(std::size_t(words + 1) * std::size_t(h));
+  }
   std::uint64_t* row(int y) { return bits.data() + std::size_t(y) * std::size_t(words + 1); }
   const std::uint64_t* row(int y) const { return bits.data() + std::size_t(y) * std::size_t(words + 1); }
 };
@@ -32,6 +40,11 @@ inline std::uint64_t bitsAt(const std::uint64_t* row, int x) {
 struct LevelBitmaps {
   PackedBitmap above;
   PackedBitmap kept;
+
+  void resize(int w, int h) {
+    above.resize(w, h);
+    kept.resize(w, h);
+  }
 };
 
 // Number of set bits in columns [x0, x1) of a packed row.
@@ -51,15 +64,20 @@ int runsDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving
 void packRow(const std::uint8_t* values, int width, ThresholdTest test, std::uint64_t* above, std::uint64_t* kept);
 void packRow(const double* values, int width, ThresholdTest test, std::uint64_t* above, std::uint64_t* kept);
 
-// The bitmaps of a width x height plane whose row y is rows(y), at the level of its quantile.
+// Counts rows [y0, y1) of a plane whose row y is rows(y), `width` samples each.
 template <class Rows>
-LevelBitmaps thresholdBitmaps(int width, int height, Rows rows, double quantile) {
-  LevelHistogram histogram;
-  for (int y = 0; y < height; ++y) histogram.add(rows(y), width);
-  const ThresholdTest test{histogram.threshold(quantile)};
-  LevelBitmaps maps{PackedBitmap(width, height), PackedBitmap(width, height)};
-  for (int y = 0; y < height; ++y) packRow(rows(y), width, test, maps.above.row(y), maps.kept.row(y));
-  return maps;
+void addRows(LevelHistogram& histogram, int width, int y0, int y1, Rows&& rows) {
+  for (int y = y0; y < y1; ++y) histogram.add(rows(y), width);
 }
+
+// Packs rows [y0, y1) of a plane whose row y is rows(y) into `maps`, shaped to the plane.
+template <class Rows>
+void packRows(LevelBitmaps& maps, ThresholdTest test, int y0, int y1, Rows&& rows) {
+  for (int y = y0; y < y1; ++y) packRow(rows(y), maps.above.width, test, maps.above.row(y), maps.kept.row(y));
+}
+
+// The bitmaps of `count` planes, each at the level of its own quantile, built in bands of rows
+// on all cores.
+void thresholdBitmaps(const PlaneView<std::uint8_t>* planes, int count, double quantile, LevelBitmaps* maps);
 
 }  // namespace trevasc

@@ -1,0 +1,152 @@
+// The shift search (packed bitmaps, bands of rows in parallel, storage reused between calls)
+// against a plain per-pixel form of the same search on random planes.
+#include "align_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using trevasc::PlaneView;
+using trevasc::Shift;
+
+// A plane of doubles, row-major.
+struct Level {
+  int width = 0;
+  int height = 0;
+  std::vector<double> v;
+  double at(int x, int y) const { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+// Padded to even size: an added column repeats the last column, an added row the last row, and
+// the added corner is 0.
+Level padded(const Level& in) {
+  Level out{in.width + in.width % 2, in.height + in.height % 2, {}};
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const bool addedRow = y >= in.height, addedColumn = x >= in.width;
+      out.v.push_back(addedRow && addedColumn ? 0.0 : in.at(std::min(x, in.width - 1), std::min(y, in.height - 1)));
+    }
+  return out;
+}
+
+// Halving with the 3 x 3 kernel, summed horizontally first, with the first row and column
+// renormalised.
+Level halved(const Level& p) {
+  const double side = 0.2740686190612, centre = 0.45186276187761;
+  const int w = p.width / 2, h = p.height / 2;
+  const auto across = [&](int y, int j) {
+    if (y < 0) return 0.0;
+    return j == 0 ? centre * p.at(0, y) + side * p.at(1, y)
+                  : side * p.at(2 * j - 1, y) + centre * p.at(2 * j, y) + side * p.at(2 * j + 1, y);
+  };
+  Level out{w, h, {}};
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) {
+      double v = side * across(2 * i - 1, j) + centre * across(2 * i, j) + side * across(2 * i + 1, j);
+      if (i == 0 && j == 0) v /= 0.52697636983172;
+      else if (i == 0 || j == 0) v /= 0.7259313809388;
+      out.v.push_back(v);
+    }
+  return out;
+}
+
+// Bit 0: above the quantile's level; bit 1: outside the band of 4 levels around it.
+std::vector<int> codes(const Level& p, double quantile) {
+  std::vector<long> bins(256, 0);
+  for (double v : p.v) ++bins[std::size_t(std::clamp(int(v), 0, 255))];
+  const double target = quantile * double(p.v.size());
+  long sum = 0;
+  int level = -1;
+  while (sum < target && level < 255) sum += bins[std::size_t(++level)];
+  std::vector<int> out;
+  for (double v : p.v) out.push_back(int(v > level) | int(!(level - 4 <= v && v <= level + 4)) << 1);
+  return out;
+}
+
+int error(const Level& p, const std::vector<int>& a, const std::vector<int>& b, Shift s, int x0, int y0, int x1,
+          int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const int mx = x - s.dx, my = y - s.dy;
+      if (mx < 0 || mx >= p.width || my < 0 || my >= p.height) continue;
+      const int ca = a[std::size_t(y * p.width + x)], cb = b[std::size_t(my * p.width + mx)];
+      count += (ca ^ cb) & (ca >> 1) & (cb >> 1) & 1;
+    }
+  return count;
+}
+
+struct PlainResult {
+  Shift shift;
+  int windowError = 0;
+};
+
+PlainResult plainShiftSearch(const Level& ref, const Level& moving, const trevasc::ShiftSearch& search,
+                             const trevasc::ErrorWindow& window) {
+  std::vector<std::pair<Level, Level>> levels{{padded(ref), padded(moving)}};
+  for (int l = 0; l < search.levels; ++l)
+    levels.push_back({padded(halved(levels.back().first)), padded(halved(levels.back().second))});
+  Shift shift;
+  for (std::size_t l = levels.size(); l-- > 0;) {
+    const Level& a = levels[l].first;
+    const auto ca = codes(a, search.quantile), cb = codes(levels[l].second, search.quantile);
+    const Shift start = l + 1 == levels.size() ? Shift{} : Shift{2 * shift.dx, 2 * shift.dy};
+    int best = a.width * a.height;
+    shift = start;
+    for (int dx = -search.radius; dx <= search.radius; ++dx)
+      for (int dy = -search.radius; dy <= search.radius; ++dy) {
+        const Shift s{std::clamp(start.dx + dx, 1 - a.width, a.width - 1),
+                      std::clamp(start.dy + dy, 1 - a.height, a.height - 1)};
+        const int e = error(a, ca, cb, s, 0, 0, a.width, a.height);
+        if (e < best) best = e, shift = s;
+      }
+  }
+  const Level& a = levels[0].first;
+  const int x0 = (a.width - window.width) / 2, y0 = (a.height - window.height) / 2;
+  return {shift, error(a, codes(a, search.quantile), codes(levels[0].second, search.quantile), shift, x0, y0,
+                       x0 + window.width, y0 + window.height)};
+}
+
+TEST(ShiftSearch, MatchesThePlainSearchOnRandomPlanes) {
+  std::mt19937 random(17);
+  // One set of storage for every call: later, smaller planes reuse what earlier ones left.
+  trevasc::SearchBuffers buffers;
+  for (int trial = 0; trial < 30; ++trial) {
+    // Odd and even sides; every fifth plane large enough for several bands of rows per level.
+    const bool large = trial % 5 == 0;
+    const int w = std::uniform_int_distribution(large ? 700 : 2, large ? 1100 : 200)(random);
+    const int h = std::uniform_int_distribution(large ? 500 : 2, large ? 800 : 200)(random);
+    const double fx = std::uniform_real_distribution(0.02, 0.3)(random);
+    const double fy = std::uniform_real_distribution(0.02, 0.3)(random);
+    const int dx = std::uniform_int_distribution(-12, 12)(random), dy = std::uniform_int_distribution(-12, 12)(random);
+    std::vector<std::uint8_t> refPixels, movingPixels;
+    Level ref{w, h, {}}, moving{w, h, {}};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const auto pattern = [&](int px, int py) { return 128 + 100 * std::sin(fx * px) * std::cos(fy * py); };
+        refPixels.push_back(std::uint8_t(pattern(x, y) + random() % 7));
+        movingPixels.push_back(std::uint8_t(pattern(x - dx, y - dy) + random() % 7));
+        ref.v.push_back(refPixels.back());
+        moving.v.push_back(movingPixels.back());
+      }
+    const int levels = std::clamp(trial % 4 == 3 ? -1 : int(std::log2(std::min(w, h) / 8.0 + 1.0)), -1, 6);
+    const trevasc::ShiftSearch search{levels, 1 + trial % 3 / 2, trial % 3 ? 0.5 : 0.83};
+    const trevasc::ErrorWindow window{std::uniform_int_distribution(1, w)(random),
+                                      std::uniform_int_distribution(1, h)(random)};
+    int windowError = -1;
+    const Shift found = trevasc::searchShift({refPixels.data(), w, h, w}, {movingPixels.data(), w, h, w}, search,
+                                             &window, &windowError, trial % 2 ? &buffers : nullptr);
+    const PlainResult expected = plainShiftSearch(ref, moving, {std::max(levels, 0), search.radius, search.quantile},
+                                                  window);
+    ASSERT_EQ(found.dx, expected.shift.dx) << w << "x" << h << " levels " << levels;
+    ASSERT_EQ(found.dy, expected.shift.dy) << w << "x" << h << " levels " << levels;
+    EXPECT_EQ(windowError, expected.windowError) << w << "x" << h;
+  }
+}
+
+}  // namespace
