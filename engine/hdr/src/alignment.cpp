@@ -1,6 +1,7 @@
 #include "alignment.h"
 
 #include "byte_model.h"
+#include "judging_grid.h"
 #include "motion_estimate.h"
 
 #include <algorithm>
@@ -46,11 +47,10 @@ bool samePlanes(const FrameSet::Frame& a, const FrameSet::Frame& b, std::size_t 
 }
 
 // Disagreement of the frame with its neighbour before and after alignment by each candidate, in log
-// radiance, on the samples well exposed in all of them.
-Judgement judge(const FrameSet& frames, const FrameSet::Frame& neighbour, const FrameSet::Frame& before,
-                const std::vector<FrameSet::Frame>& candidates, double expectedLogRatio) {
+// radiance, on the grid's samples well exposed in all of them.
+Judgement judge(const JudgingGrid& grid, const FrameSet::Frame& neighbour, const FrameSet::Frame& before,
+                const std::vector<JudgingGrid::Samples>& candidates, double expectedLogRatio) {
   const auto& log = byteModel().logLinear;
-  const int step = std::max(1, int(std::sqrt(double(frames.pixels()) / kJudgeSamples)));
   Judgement j;
   j.after.assign(candidates.size(), 0.0);
   const auto exposed = [](const FrameSet::Frame& f, std::size_t i) { return wellExposed(f[0][i], f[1][i], f[2][i]); };
@@ -59,27 +59,27 @@ Judgement judge(const FrameSet& frames, const FrameSet::Frame& neighbour, const 
     for (int c = 0; c < 3; ++c) sum += std::abs(log[f[std::size_t(c)][i]] - log[neighbour[std::size_t(c)][i]] - expectedLogRatio);
     return sum;
   };
-  for (int y = 0; y < frames.height(); y += step)
-    for (int x = 0; x < frames.width(); x += step) {
-      const std::size_t i = std::size_t(y) * std::size_t(frames.width()) + std::size_t(x);
-      ++j.sampled;
-      if (!exposed(neighbour, i) || !exposed(before, i)) continue;
-      if (!std::all_of(candidates.begin(), candidates.end(), [&](const auto& c) { return exposed(c, i); })) continue;
-      ++j.supporting;
-      j.before += disagreement(before, i);
-      for (std::size_t c = 0; c < candidates.size(); ++c) j.after[c] += disagreement(candidates[c], i);
-    }
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    ++j.sampled;
+    if (!exposed(neighbour, i) || !exposed(before, i)) continue;
+    if (!std::all_of(candidates.begin(), candidates.end(), [&](const auto& c) { return exposed(c.frame(), i); }))
+      continue;
+    ++j.supporting;
+    j.before += disagreement(before, i);
+    for (std::size_t c = 0; c < candidates.size(); ++c) j.after[c] += disagreement(candidates[c].frame(), i);
+  }
   return j;
 }
 
 class SideAligner {
  public:
   SideAligner(FrameSet& frames, const std::vector<double>& relative, int spare)
-      : frames_(frames), relative_(relative), spare_(spare) {}
+      : frames_(frames), relative_(relative), spare_(spare), grid_(frames, kJudgeSamples) {}
 
   // Aligns frame k to frame `neighbour`: AlignLDR's result and the motion measured on what both
   // frames recorded are the candidates, and the one that fits the neighbour better wins. The two
-  // are found at once: both only read the frames, and each writes planes of its own.
+  // are found at once: both only read the frames, and each writes planes of its own. They are
+  // judged on a grid of samples; the measured motion moves the whole frame only when it wins.
   void align(int k, int neighbour) {
     auto ldr = std::async(std::launch::async, [&] {
       LdrImage ref = frames_.record(neighbour, 1.0f);
@@ -90,21 +90,21 @@ class SideAligner {
     const std::optional<cv::Matx23f> motion = estimateMotion(frames_, neighbour, relative_[std::size_t(neighbour)], k,
                                                              relative_[std::size_t(k)]);
     const bool moves = motion && !isIdentity(*motion);
-    if (moves) moved_.resize(3 * frames_.pixels());
-    const FrameSet::Frame planes{moved_.data(), moved_.data() + frames_.pixels(), moved_.data() + 2 * frames_.pixels()};
-    if (moves) moveFrame(frames_, k, *motion, planes);
+    std::vector<JudgingGrid::Samples> candidates;
+    if (moves) {
+      candidates.emplace_back(grid_.size());
+      moveFrameSampled(frames_, k, *motion, grid_.step(), candidates.back().frame());
+    }
     const bool aligned = ldr.get();
-    std::vector<FrameSet::Frame> candidates;
-    if (aligned && !samePlanes(frames_.frame(k), frames_.spare(spare_), frames_.pixels()))
-      candidates.push_back(frames_.spare(spare_));
-    if (moves) candidates.push_back(planes);
+    const bool ldrCandidate = aligned && !samePlanes(frames_.frame(k), frames_.spare(spare_), frames_.pixels());
+    if (ldrCandidate) candidates.insert(candidates.begin(), grid_.sample(frames_.spare(spare_)));
     if (candidates.empty()) {
       if (!aligned && !motion)
         note("Exposure %d of %d left unaligned: it could not be compared with exposure %d", k, neighbour);
       return;
     }
-    const Judgement j = judge(frames_, frames_.frame(neighbour), frames_.frame(k), candidates,
-                              std::log(relative_[std::size_t(k)] / relative_[std::size_t(neighbour)]));
+    const Judgement j = judge(grid_, grid_.sample(frames_.frame(neighbour)).frame(), grid_.sample(frames_.frame(k)).frame(),
+                              candidates, std::log(relative_[std::size_t(k)] / relative_[std::size_t(neighbour)]));
     if (j.supporting < std::max(kFewestSupporting, long(double(j.sampled) * kSmallestSupportingShare))) {
       note("Exposure %d of %d left unaligned: too few pixels are well exposed in it and in exposure %d to check "
            "the alignment",
@@ -116,9 +116,8 @@ class SideAligner {
       note("Exposure %d of %d left unaligned: the alignment found does not fit exposure %d better", k, neighbour);
       return;
     }
-    const FrameSet::Frame& spare = frames_.spare(spare_);
-    if (candidates[best][0] != spare[0])
-      for (int c = 0; c < 3; ++c) std::memcpy(spare[std::size_t(c)], candidates[best][std::size_t(c)], frames_.pixels());
+    // The measured motion is the last candidate; AlignLDR's planes are in the spare already.
+    if (moves && best + 1 == candidates.size()) moveFrame(frames_, k, *motion, frames_.spare(spare_));
     frames_.swapWithSpare(k, spare_);
   }
 
@@ -132,7 +131,7 @@ class SideAligner {
   FrameSet& frames_;
   const std::vector<double>& relative_;
   const int spare_;
-  std::vector<std::uint8_t> moved_;  // the planes the measured motion moves the frame into
+  const JudgingGrid grid_;
   std::vector<std::string> notes_;
 };
 

@@ -1,6 +1,7 @@
 #include "motion_estimate.h"
 
 #include "byte_model.h"
+#include "handed_over_strips.h"
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -28,33 +29,51 @@ constexpr int kSmoothing = 5;
 // Corners turned by less than this (pixels) count as not turned.
 constexpr float kSmallestTurn = 0.5f;
 
-// The frame's green plane (the channel of least noise) at the darker frame's exposure, clamped to
-// the range [lo, hi] of that exposure's linear values, in display levels 0..1.
-cv::Mat commonView(const FrameSet& frames, int k, double scale, double lo, double hi) {
+// Rows per strip of the parallel loops over a frame.
+constexpr int kRowsPerStrip = 64;
+
+// Display levels 0..1 of the byte levels at the darker frame's exposure (`scale` from the frame's
+// own), clamped to the range [lo, hi] of that exposure's linear values.
+std::array<float, 256> commonLevels(double scale, double lo, double hi) {
   const auto& linear = byteModel().linear;
   std::array<float, 256> table;
   for (int z = 0; z < 256; ++z)
     table[std::size_t(z)] = float(std::pow(std::clamp(double(linear[std::size_t(z)]) * scale, lo, hi), 1.0 / kDisplayGamma));
-  const cv::Mat green(frames.height(), frames.width(), CV_8U, frames.frame(k)[1]);
+  return table;
+}
+
+cv::Mat greenPlane(const FrameSet& frames, int k) {
+  return {frames.height(), frames.width(), CV_8U, frames.frame(k)[1]};
+}
+
+// The frame's green plane (the channel of least noise) in the levels of `table`.
+cv::Mat commonView(const FrameSet& frames, int k, const std::array<float, 256>& table) {
+  const cv::Mat green = greenPlane(frames, k);
   cv::Mat view(green.size(), CV_32F);
-  for (int y = 0; y < green.rows; ++y) {
-    const std::uint8_t* in = green.ptr<std::uint8_t>(y);
-    float* out = view.ptr<float>(y);
-    for (int x = 0; x < green.cols; ++x) out[x] = table[in[x]];
-  }
+  parallelStrips(green.rows, kRowsPerStrip, [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const std::uint8_t* in = green.ptr<std::uint8_t>(y);
+      float* out = view.ptr<float>(y);
+      for (int x = 0; x < green.cols; ++x) out[x] = table[in[x]];
+    }
+  });
   return view;
 }
 
-double commonShare(const cv::Mat& view, double lo, double hi) {
+// The share of every other pixel of every other row whose level in the frame's common view lies
+// strictly inside the range that both frames recorded, counted on the frame's bytes.
+double commonShare(const FrameSet& frames, int k, const std::array<float, 256>& table, double lo, double hi) {
   const float low = float(std::pow(lo, 1.0 / kDisplayGamma));
   const float high = float(std::pow(hi, 1.0 / kDisplayGamma));
-  long inside = 0;
-  for (int y = 0; y < view.rows; y += 2)
-    for (int x = 0; x < view.cols; x += 2) {
-      const float v = view.at<float>(y, x);
-      inside += v > low && v < high;
-    }
-  return double(inside) / (double((view.rows + 1) / 2) * double((view.cols + 1) / 2));
+  std::array<bool, 256> inside;
+  for (std::size_t z = 0; z < 256; ++z) inside[z] = table[z] > low && table[z] < high;
+  const cv::Mat green = greenPlane(frames, k);
+  long count = 0;
+  for (int y = 0; y < green.rows; y += 2) {
+    const std::uint8_t* row = green.ptr<std::uint8_t>(y);
+    for (int x = 0; x < green.cols; x += 2) count += inside[row[x]];
+  }
+  return double(count) / (double((green.rows + 1) / 2) * double((green.cols + 1) / 2));
 }
 
 // Halvings of the frame, finest first: the finest at most kLongestWorkingSide long.
@@ -95,9 +114,10 @@ std::optional<cv::Matx23f> estimateMotion(const FrameSet& frames, int reference,
   const double lo = double(byteModel().linear[kLowestTrusted]);
   const double hi = double(byteModel().linear[kHighestTrusted]) * darker / brighter;
   if (!(hi > 2.0 * lo)) return std::nullopt;
-  const cv::Mat referenceView = commonView(frames, reference, darker / referenceExposure, lo, hi);
-  if (commonShare(referenceView, lo, hi) < kSmallestCommonShare) return std::nullopt;
-  const cv::Mat movingView = commonView(frames, moving, darker / movingExposure, lo, hi);
+  const std::array<float, 256> referenceTable = commonLevels(darker / referenceExposure, lo, hi);
+  if (commonShare(frames, reference, referenceTable, lo, hi) < kSmallestCommonShare) return std::nullopt;
+  const cv::Mat referenceView = commonView(frames, reference, referenceTable);
+  const cv::Mat movingView = commonView(frames, moving, commonLevels(darker / movingExposure, lo, hi));
 
   int halvings = 0;
   const std::vector<cv::Mat> referenceLevels = pyramid(referenceView, halvings);
@@ -123,13 +143,34 @@ std::optional<cv::Matx23f> estimateMotion(const FrameSet& frames, int reference,
   return snapped(cv::Matx23f(motion), frames.width(), frames.height());
 }
 
-void moveFrame(const FrameSet& frames, int k, const cv::Matx23f& motion, const FrameSet::Frame& out) {
-  const cv::Size size(frames.width(), frames.height());
+namespace {
+
+// Frame k's planes warped by `map` (from output pixel to frame pixel) into out planes of `size`.
+void warpPlanes(const FrameSet& frames, int k, const cv::Mat& map, cv::Size size, const FrameSet::Frame& out) {
+  const cv::Size frameSize(frames.width(), frames.height());
   for (int c = 0; c < 3; ++c) {
-    const cv::Mat plane(size, CV_8U, frames.frame(k)[std::size_t(c)]);
+    const cv::Mat plane(frameSize, CV_8U, frames.frame(k)[std::size_t(c)]);
     cv::Mat target(size, CV_8U, out[std::size_t(c)]);
-    cv::warpAffine(plane, target, motion, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    cv::warpAffine(plane, target, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
   }
+}
+
+}  // namespace
+
+void moveFrame(const FrameSet& frames, int k, const cv::Matx23f& motion, const FrameSet::Frame& out) {
+  warpPlanes(frames, k, cv::Mat(cv::Matx23d(motion)), {frames.width(), frames.height()}, out);
+}
+
+void moveFrameSampled(const FrameSet& frames, int k, const cv::Matx23f& motion, int step, const FrameSet::Frame& out) {
+  // Grid pixel (u, v) is frame pixel (step u, step v). The warp takes its map in double precision,
+  // where the columns scaled by a small whole number give the very products the full-size warp
+  // forms for that pixel, so each sample comes out as moveFrame's.
+  cv::Matx23d map(motion);
+  for (int r = 0; r < 2; ++r) {
+    map(r, 0) *= step;
+    map(r, 1) *= step;
+  }
+  warpPlanes(frames, k, cv::Mat(map), {(frames.width() + step - 1) / step, (frames.height() + step - 1) / step}, out);
 }
 
 }  // namespace Zal::hdr

@@ -23,4 +23,9 @@ std::optional<cv::Matx23f> estimateMotion(const FrameSet& frames, int reference,
 // border repeats the edge.
 void moveFrame(const FrameSet& frames, int k, const cv::Matx23f& motion, const FrameSet::Frame& out);
 
+// The same moved planes at every step-th pixel of every step-th row only, into `out` (grid
+// rows of ceil(width / step) samples, ceil(height / step) rows), sample for sample as moveFrame
+// computes them.
+void moveFrameSampled(const FrameSet& frames, int k, const cv::Matx23f& motion, int step, const FrameSet::Frame& out);
+
 }  // namespace Zal::hdr
