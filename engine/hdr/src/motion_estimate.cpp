@@ -1,7 +1,7 @@
 #include "motion_estimate.h"
 
 #include "byte_model.h"
-#include "handed_over_strips.h"
+#include "level_planes.h"
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -29,9 +29,6 @@ constexpr int kSmoothing = 5;
 // Corners turned by less than this (pixels) count as not turned.
 constexpr float kSmallestTurn = 0.5f;
 
-// Rows per strip of the parallel loops over a frame.
-constexpr int kRowsPerStrip = 64;
-
 // Display levels 0..1 of the byte levels at the darker frame's exposure (`scale` from the frame's
 // own), clamped to the range [lo, hi] of that exposure's linear values.
 std::array<float, 256> commonLevels(double scale, double lo, double hi) {
@@ -44,20 +41,6 @@ std::array<float, 256> commonLevels(double scale, double lo, double hi) {
 
 cv::Mat greenPlane(const FrameSet& frames, int k) {
   return {frames.height(), frames.width(), CV_8U, frames.frame(k)[1]};
-}
-
-// The frame's green plane (the channel of least noise) in the levels of `table`.
-cv::Mat commonView(const FrameSet& frames, int k, const std::array<float, 256>& table) {
-  const cv::Mat green = greenPlane(frames, k);
-  cv::Mat view(green.size(), CV_32F);
-  parallelStrips(green.rows, kRowsPerStrip, [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y) {
-      const std::uint8_t* in = green.ptr<std::uint8_t>(y);
-      float* out = view.ptr<float>(y);
-      for (int x = 0; x < green.cols; ++x) out[x] = table[in[x]];
-    }
-  });
-  return view;
 }
 
 // The share of every other pixel of every other row whose level in the frame's common view lies
@@ -76,9 +59,18 @@ double commonShare(const FrameSet& frames, int k, const std::array<float, 256>& 
   return double(count) / (double((green.rows + 1) / 2) * double((green.cols + 1) / 2));
 }
 
-// Halvings of the frame, finest first: the finest at most kLongestWorkingSide long.
-std::vector<cv::Mat> pyramid(cv::Mat view, int& finestHalvings) {
+// Halvings of the frame's green plane (the channel of least noise) in the levels of `table`, finest
+// first: the finest at most kLongestWorkingSide long.
+std::vector<cv::Mat> pyramid(const FrameSet& frames, int k, const std::array<float, 256>& table, int& finestHalvings) {
+  const cv::Mat green = greenPlane(frames, k);
   finestHalvings = 0;
+  cv::Mat view;
+  if (std::max(green.cols, green.rows) > kLongestWorkingSide) {
+    view = halvedLevelPlane(green, table);
+    ++finestHalvings;
+  } else {
+    view = levelPlane(green, table);
+  }
   while (std::max(view.cols, view.rows) > kLongestWorkingSide) {
     cv::pyrDown(view, view);
     ++finestHalvings;
@@ -116,12 +108,10 @@ std::optional<cv::Matx23f> estimateMotion(const FrameSet& frames, int reference,
   if (!(hi > 2.0 * lo)) return std::nullopt;
   const std::array<float, 256> referenceTable = commonLevels(darker / referenceExposure, lo, hi);
   if (commonShare(frames, reference, referenceTable, lo, hi) < kSmallestCommonShare) return std::nullopt;
-  const cv::Mat referenceView = commonView(frames, reference, referenceTable);
-  const cv::Mat movingView = commonView(frames, moving, commonLevels(darker / movingExposure, lo, hi));
 
   int halvings = 0;
-  const std::vector<cv::Mat> referenceLevels = pyramid(referenceView, halvings);
-  const std::vector<cv::Mat> movingLevels = pyramid(movingView, halvings);
+  const std::vector<cv::Mat> referenceLevels = pyramid(frames, reference, referenceTable, halvings);
+  const std::vector<cv::Mat> movingLevels = pyramid(frames, moving, commonLevels(darker / movingExposure, lo, hi), halvings);
   cv::Mat motion = cv::Mat::eye(2, 3, CV_32F);
   // The coarsest level starts from the shift that correlates best, so that a large shift need not
   // be found by small steps.

@@ -22,10 +22,13 @@ template <class Sample>
 const Sample* PaddedRows<Sample>::row(int y) {
   const bool addedRow = y >= plane_.height;
   const Sample* source = plane_.row(addedRow ? plane_.height - 1 : y);
-  if (!addedRow && width_ == plane_.width) return source;
-  scratch_.assign(source, source + plane_.width);
-  if (width_ != plane_.width) scratch_.push_back(addedRow ? Sample(0) : source[plane_.width - 1]);
-  return scratch_.data();
+  // Without an added column, an added row is the last row itself.
+  if (width_ == plane_.width) return source;
+  std::vector<Sample>& scratch = scratch_[next_];
+  next_ = (next_ + 1) % scratch_.size();
+  scratch.assign(source, source + plane_.width);
+  scratch.push_back(addedRow ? Sample(0) : source[plane_.width - 1]);
+  return scratch.data();
 }
 
 namespace {
@@ -35,31 +38,28 @@ constexpr double kCentre = 0.45186276187761;
 constexpr double kCornerWeight = 0.52697636983172;
 constexpr double kEdgeWeight = 0.7259313809388;
 
-// Horizontal pass of the kernel over one padded row, at every even column.
-template <class Sample>
-void reduceRow(const Sample* row, int outWidth, double* out) {
-  out[0] = kCentre * row[0] + kSide * row[1];
-  for (int j = 1; j < outWidth; ++j) out[j] = kSide * row[2 * j - 1] + kCentre * row[2 * j] + kSide * row[2 * j + 1];
-}
-
 }  // namespace
 
 template <class Sample>
 void reduceRows(PaddedRows<Sample>& plane, int i0, int i1, SamplePlane<double>& out) {
   const int outWidth = out.width();
-  // Horizontal sums of padded rows 2i-1, 2i and 2i+1; row 2i+1 becomes row 2i-1 of the next output row.
-  const auto size = static_cast<std::size_t>(outWidth);
-  std::vector<double> above(size, 0.0), centre(size), below(size);
-  if (i0 > 0) reduceRow(plane.row(2 * i0 - 1), outWidth, above.data());
+  // Each output row is the vertical kernel over the horizontal sums of padded rows 2i-1, 2i and
+  // 2i+1 (zeros above the first row), summed column by column in that order. The sums are formed
+  // anew for each row rather than kept in buffers: bands run on fresh threads, whose first heap
+  // blocks would cost page faults.
   for (int i = i0; i < i1; ++i) {
-    reduceRow(plane.row(2 * i), outWidth, centre.data());
-    reduceRow(plane.row(2 * i + 1), outWidth, below.data());
+    const Sample* above = i > 0 ? plane.row(2 * i - 1) : nullptr;
+    const Sample* centre = plane.row(2 * i);
+    const Sample* below = plane.row(2 * i + 1);
     double* dst = out.row(i);
-    for (std::size_t j = 0; j < size; ++j) dst[j] = kSide * above[j] + kCentre * centre[j] + kSide * below[j];
+    const auto across = [](const Sample* row, int j) {
+      return j == 0 ? kCentre * row[0] + kSide * row[1] : kSide * row[2 * j - 1] + kCentre * row[2 * j] + kSide * row[2 * j + 1];
+    };
+    for (int j = 0; j < outWidth; ++j)
+      dst[j] = kSide * (above ? across(above, j) : 0.0) + kCentre * across(centre, j) + kSide * across(below, j);
     dst[0] /= i == 0 ? kCornerWeight : kEdgeWeight;
     if (i == 0)
       for (int j = 1; j < outWidth; ++j) dst[j] /= kEdgeWeight;
-    std::swap(above, below);
   }
 }
 

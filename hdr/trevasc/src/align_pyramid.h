@@ -3,6 +3,8 @@
 // smoothing kernel, down to a fixed number of levels.
 #include "align_plane.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace trevasc {
@@ -19,14 +21,15 @@ class PaddedRows {
   explicit PaddedRows(PlaneView<Sample> plane);
   int width() const { return width_; }
   int height() const { return height_; }
-  // Row y of the padded plane; valid until the next call.
+  // Row y of the padded plane; valid until the third call after this one.
   const Sample* row(int y);
 
  private:
   PlaneView<Sample> plane_;
   int width_;
   int height_;
-  std::vector<Sample> scratch_;
+  std::array<std::vector<Sample>, 3> scratch_;  // rows with an added column
+  std::size_t next_ = 0;
 };
 
 // Rows [i0, i1) of a padded plane halved into `out`, shaped to half the padded size: every even

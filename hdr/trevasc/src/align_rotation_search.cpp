@@ -9,6 +9,7 @@
 #include "row_bands.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -50,7 +51,10 @@ int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, const Bi
   const int rh = rotation.height();
   const int r = disc.r;
   int count = 0;
-  std::vector<BitRun> runs;
+  // Runs are compared in batches held on the stack: the bands run on fresh threads, whose first
+  // heap blocks would cost page faults.
+  std::array<BitRun, 256> runs;
+  int runCount = 0;
   for (int j = rowBegin; j < rowEnd; ++j) {
     int extent = int(std::sqrt(double(r * r - j * j)));
     while (extent * extent + j * j > r * r) --extent;
@@ -58,11 +62,16 @@ int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, const Bi
     const int iBegin = std::max(disc.columns.begin, -extent);
     const int iEnd = std::min(disc.columns.end, extent + 1);
     // Rotated column x lies over ref column x - rw / 2 + w / 2.
-    runs.clear();
+    const int refY = h / 2 + j;
     rotation.forEachRun(rh / 2 + j, rw / 2 + iBegin, rw / 2 + iEnd, [&](int x, int x0, int y1, int length) {
-      runs.push_back({x - rw / 2 + w / 2, x0, y1, length});
+      runs[std::size_t(runCount++)] = {x - rw / 2 + w / 2, x0, y1, length};
+      if (runCount == int(runs.size())) {
+        count += runsDifference(ref, refY, moving, runs.data(), runCount);
+        runCount = 0;
+      }
     });
-    count += runsDifference(ref, h / 2 + j, moving, runs);
+    count += runsDifference(ref, refY, moving, runs.data(), runCount);
+    runCount = 0;
   }
   return count;
 }

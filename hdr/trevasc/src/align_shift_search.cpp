@@ -16,17 +16,6 @@ namespace trevasc {
 
 namespace {
 
-// out bit x = in bit (x - dx), 0 where that lies outside the row.
-void shiftBits(const std::uint64_t* in, int words, int dx, std::uint64_t* out) {
-  const int wordShift = dx >= 0 ? dx / 64 : -((-dx + 63) / 64);
-  const int bitShift = dx - wordShift * 64;  // 0..63
-  const auto word = [&](int i) { return i >= 0 && i < words ? in[i] : std::uint64_t(0); };
-  for (int i = 0; i < words; ++i) {
-    const std::uint64_t high = word(i - wordShift);
-    out[i] = bitShift == 0 ? high : (high << bitShift) | (word(i - wordShift - 1) >> (64 - bitShift));
-  }
-}
-
 struct Window {
   int x0, y0, x1, y1;
 };
@@ -34,19 +23,10 @@ struct Window {
 // Pixels where ref's and the shifted moving bitmap differ and both exclusion maps keep the pixel,
 // counted inside `window`. Rows that the shift leaves empty have nothing kept.
 int differenceCount(const LevelBitmaps& ref, const LevelBitmaps& moving, Shift shift, Window window) {
-  const int words = ref.above.words;
-  const auto size = static_cast<std::size_t>(words);
-  std::vector<std::uint64_t> above(size), kept(size), diff(size);
   int count = 0;
   const int yEnd = std::min(window.y1, ref.above.height + shift.dy);
-  for (int y = std::max(window.y0, shift.dy); y < yEnd; ++y) {
-    shiftBits(moving.above.row(y - shift.dy), words, shift.dx, above.data());
-    shiftBits(moving.kept.row(y - shift.dy), words, shift.dx, kept.data());
-    const std::uint64_t* refAbove = ref.above.row(y);
-    const std::uint64_t* refKept = ref.kept.row(y);
-    for (std::size_t i = 0; i < size; ++i) diff[i] = (refAbove[i] ^ above[i]) & refKept[i] & kept[i];
-    count += countBits(diff.data(), window.x0, window.x1);
-  }
+  for (int y = std::max(window.y0, shift.dy); y < yEnd; ++y)
+    count += shiftedDifference(ref, y, moving, y - shift.dy, shift.dx, window.x0, window.x1);
   return count;
 }
 

@@ -4,8 +4,8 @@
 #include "row_bands.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
+#include <span>
 #include <vector>
 
 #ifdef __SSE2__
@@ -18,26 +18,40 @@ namespace {
 
 // The counting kernels come in two forms: one with the processor's population-count instruction,
 // chosen at run time where the processor has it, and a plain one.
-[[gnu::always_inline]] inline int countBitsBody(const std::uint64_t* row, int x0, int x1) {
+[[gnu::always_inline]] inline int shiftedDifferenceBody(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving,
+                                                        int movingY, int dx, int x0, int x1) {
   if (x0 >= x1) return 0;
+  const int words = ref.above.words;
+  const int wordShift = dx >= 0 ? dx / 64 : -((-dx + 63) / 64);
+  const int bitShift = dx - wordShift * 64;  // 0..63
+  const std::uint64_t* movingAbove = moving.above.row(movingY);
+  const std::uint64_t* movingKept = moving.kept.row(movingY);
+  // Word i of a moving row moved right by dx, 0 where that lies outside the row.
+  const auto shifted = [&](const std::uint64_t* in, int i) {
+    const auto word = [&](int at) { return at >= 0 && at < words ? in[at] : std::uint64_t(0); };
+    const std::uint64_t high = word(i - wordShift);
+    return bitShift == 0 ? high : (high << bitShift) | (word(i - wordShift - 1) >> (64 - bitShift));
+  };
+  const std::uint64_t* refAbove = ref.above.row(refY);
+  const std::uint64_t* refKept = ref.kept.row(refY);
   const int first = x0 >> 6;
   const int last = (x1 - 1) >> 6;
   int count = 0;
   for (int i = first; i <= last; ++i) {
-    std::uint64_t word = row[i];
-    if (i == first) word &= ~std::uint64_t(0) << (x0 & 63);
-    if (i == last && (x1 & 63) != 0) word &= ~std::uint64_t(0) >> (64 - (x1 & 63));
-    count += std::popcount(word);
+    std::uint64_t diff = (refAbove[i] ^ shifted(movingAbove, i)) & refKept[i] & shifted(movingKept, i);
+    if (i == first) diff &= ~std::uint64_t(0) << (x0 & 63);
+    if (i == last && (x1 & 63) != 0) diff &= ~std::uint64_t(0) >> (64 - (x1 & 63));
+    count += std::popcount(diff);
   }
   return count;
 }
 
 [[gnu::always_inline]] inline int runsDifferenceBody(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving,
-                                                     const std::vector<BitRun>& runs) {
+                                                     const BitRun* runs, int runCount) {
   const std::uint64_t* refAbove = ref.above.row(refY);
   const std::uint64_t* refKept = ref.kept.row(refY);
   int count = 0;
-  for (const BitRun& run : runs) {
+  for (const BitRun& run : std::span(runs, std::size_t(runCount))) {
     const std::uint64_t* movingAbove = moving.above.row(run.movingY);
     const std::uint64_t* movingKept = moving.kept.row(run.movingY);
     for (int t = 0; t < run.length; t += 64) {
@@ -52,24 +66,46 @@ namespace {
   return count;
 }
 
-[[gnu::target("popcnt")]] int countBitsPopcnt(const std::uint64_t* row, int x0, int x1) {
-  return countBitsBody(row, x0, x1);
+[[gnu::target("popcnt")]] int shiftedDifferencePopcnt(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving,
+                                                      int movingY, int dx, int x0, int x1) {
+  return shiftedDifferenceBody(ref, refY, moving, movingY, dx, x0, x1);
 }
-int countBitsPlain(const std::uint64_t* row, int x0, int x1) { return countBitsBody(row, x0, x1); }
+int shiftedDifferencePlain(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, int movingY, int dx, int x0,
+                           int x1) {
+  return shiftedDifferenceBody(ref, refY, moving, movingY, dx, x0, x1);
+}
 
 [[gnu::target("popcnt")]] int runsDifferencePopcnt(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving,
-                                                   const std::vector<BitRun>& runs) {
-  return runsDifferenceBody(ref, refY, moving, runs);
+                                                   const BitRun* runs, int runCount) {
+  return runsDifferenceBody(ref, refY, moving, runs, runCount);
 }
-int runsDifferencePlain(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving,
-                        const std::vector<BitRun>& runs) {
-  return runsDifferenceBody(ref, refY, moving, runs);
+int runsDifferencePlain(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, const BitRun* runs,
+                        int runCount) {
+  return runsDifferenceBody(ref, refY, moving, runs, runCount);
 }
 
 bool hasPopcnt() {
   static const bool has = __builtin_cpu_supports("popcnt");
   return has;
 }
+
+#ifdef __SSE2__
+// Which of 16 bytes are at least t, as the low 16 bits of a mask.
+class AtLeast {
+ public:
+  explicit AtLeast(int t) : all_(t <= 0), none_(t > 255), t_(_mm_set1_epi8(char(std::clamp(t, 0, 255)))) {}
+  unsigned operator()(__m128i v) const {
+    if (all_) return 0xffffu;
+    if (none_) return 0;
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t_), v)));
+  }
+
+ private:
+  bool all_;
+  bool none_;
+  __m128i t_;
+};
+#endif
 
 template <class Value>
 void packTail(const Value* values, int count, ThresholdTest test, std::uint64_t* above, std::uint64_t* kept) {
@@ -85,39 +121,37 @@ void packTail(const Value* values, int count, ThresholdTest test, std::uint64_t*
 
 }  // namespace
 
-int countBits(const std::uint64_t* row, int x0, int x1) {
-  return hasPopcnt() ? countBitsPopcnt(row, x0, x1) : countBitsPlain(row, x0, x1);
+int shiftedDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, int movingY, int dx, int x0,
+                      int x1) {
+  return hasPopcnt() ? shiftedDifferencePopcnt(ref, refY, moving, movingY, dx, x0, x1)
+                     : shiftedDifferencePlain(ref, refY, moving, movingY, dx, x0, x1);
 }
 
-int runsDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, const std::vector<BitRun>& runs) {
-  return hasPopcnt() ? runsDifferencePopcnt(ref, refY, moving, runs) : runsDifferencePlain(ref, refY, moving, runs);
+int runsDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, const BitRun* runs, int runCount) {
+  return hasPopcnt() ? runsDifferencePopcnt(ref, refY, moving, runs, runCount)
+                     : runsDifferencePlain(ref, refY, moving, runs, runCount);
 }
 
 void packRow(const std::uint8_t* values, int width, ThresholdTest test, std::uint64_t* above, std::uint64_t* kept) {
-  // Bit 0 of a code: above; bit 1: kept.
-  std::array<std::uint8_t, 256> code;
-  for (int v = 0; v < 256; ++v) code[std::size_t(v)] = std::uint8_t(int(test.above(v)) | int(test.kept(v)) << 1);
   int x = 0;
+#ifdef __SSE2__
+  // A byte is above when it is at least level + 1, and kept when it is at least level + 5 or not
+  // at least level - 4: three unsigned comparisons of 16 bytes at a time.
+  const AtLeast aboveTest(test.level + 1);
+  const AtLeast highTest(test.level + kExclusionBand + 1);
+  const AtLeast lowTest(test.level - kExclusionBand);
   for (; x + 64 <= width; x += 64) {
-    alignas(16) std::uint8_t codes[64];
-    for (int b = 0; b < 64; ++b) codes[b] = code[values[x + b]];
     std::uint64_t a = 0;
     std::uint64_t k = 0;
-#ifdef __SSE2__
     for (int part = 0; part < 4; ++part) {
-      const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(codes + 16 * part));
-      a |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_slli_epi16(c, 7)))) << (16 * part);
-      k |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_slli_epi16(c, 6)))) << (16 * part);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x + 16 * part));
+      a |= std::uint64_t(aboveTest(v)) << (16 * part);
+      k |= std::uint64_t(highTest(v) | (~lowTest(v) & 0xffffu)) << (16 * part);
     }
-#else
-    for (int b = 0; b < 64; ++b) {
-      a |= std::uint64_t(codes[b] & 1) << b;
-      k |= std::uint64_t(codes[b] >> 1) << b;
-    }
-#endif
     above[x >> 6] = a;
     kept[x >> 6] = k;
   }
+#endif
   if (x < width) packTail(values + x, width - x, test, above + (x >> 6), kept + (x >> 6));
   above[(width + 63) >> 6] = 0;
   kept[(width + 63) >> 6] = 0;

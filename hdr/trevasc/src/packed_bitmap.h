@@ -47,8 +47,11 @@ struct LevelBitmaps {
   }
 };
 
-// Number of set bits in columns [x0, x1) of a packed row.
-int countBits(const std::uint64_t* row, int x0, int x1);
+// Pixels of columns [x0, x1) where ref's row refY and moving's row movingY moved right by dx
+// (bits moved in from outside count as not kept) differ in the threshold bit and both exclusion
+// maps keep the pixel.
+int shiftedDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, int movingY, int dx, int x0,
+                      int x1);
 
 // `length` pixels from column refX of ref's row refY compared with as many from column movingX of
 // moving's row movingY.
@@ -57,7 +60,7 @@ struct BitRun {
 };
 
 // Pixels of the runs where the threshold bits differ and both exclusion maps keep the pixel.
-int runsDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, const std::vector<BitRun>& runs);
+int runsDifference(const LevelBitmaps& ref, int refY, const LevelBitmaps& moving, const BitRun* runs, int runCount);
 
 // Packs one row of samples: bit x of `above` and `kept` from test.above and test.kept of
 // values[x], whole words at a time.
