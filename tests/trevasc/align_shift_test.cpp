@@ -1,5 +1,6 @@
-// The shift search (packed bitmaps, bands of rows in parallel, storage reused between calls)
-// against a plain per-pixel form of the same search on random planes.
+// The shift search (packed bitmaps, bands of rows in parallel, storage reused between calls, the
+// full-size maps taken over from a rotation search of the same planes) against a plain per-pixel
+// form of the same search on random planes.
 #include "align_search.h"
 
 #include <gtest/gtest.h>
@@ -138,9 +139,17 @@ TEST(ShiftSearch, MatchesThePlainSearchOnRandomPlanes) {
     const trevasc::ShiftSearch search{levels, 1 + trial % 3 / 2, trial % 3 ? 0.5 : 0.83};
     const trevasc::ErrorWindow window{std::uniform_int_distribution(1, w)(random),
                                       std::uniform_int_distribution(1, h)(random)};
+    const PlaneView<std::uint8_t> refView{refPixels.data(), w, h, w}, movingView{movingPixels.data(), w, h, w};
+    // New planes: what the storage holds of earlier ones no longer applies.
+    buffers.planesChanged();
+    // A rotation search of the same planes first, at the same quantile (whose full-size maps an
+    // even-sized shift search takes over) or at another.
+    if (trial % 2)
+      trevasc::searchRotation(refView, movingView, {2, 1.0f, trial % 4 == 1 ? search.quantile : 0.17}, nullptr,
+                              nullptr, &buffers);
     int windowError = -1;
-    const Shift found = trevasc::searchShift({refPixels.data(), w, h, w}, {movingPixels.data(), w, h, w}, search,
-                                             &window, &windowError, trial % 2 ? &buffers : nullptr);
+    const Shift found = trevasc::searchShift(refView, movingView, search, &window, &windowError,
+                                             trial % 2 ? &buffers : nullptr);
     const PlainResult expected = plainShiftSearch(ref, moving, {std::max(levels, 0), search.radius, search.quantile},
                                                   window);
     ASSERT_EQ(found.dx, expected.shift.dx) << w << "x" << h << " levels " << levels;

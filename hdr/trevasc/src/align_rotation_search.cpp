@@ -107,9 +107,12 @@ std::vector<int> discDifferences(const LevelBitmaps& ref, const LevelBitmaps& mo
 int searchRotation(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, const RotationSearch& search,
                    const ErrorWindow* window, int* windowError, SearchBuffers* buffers) {
   SearchBuffers local;
-  std::array<LevelBitmaps, 2>& maps = (buffers ? *buffers : local).rotation;
+  SearchBuffers& b = buffers ? *buffers : local;
+  std::array<LevelBitmaps, 2>& maps = b.rotation;
   const PlaneView<std::uint8_t> planes[] = {ref, moving};
   thresholdBitmaps(planes, 2, search.quantile, maps.data());
+  b.rotationSource = SearchBuffers::Source{ref.data,   moving.data,   ref.width,      ref.height,
+                                           ref.stride, moving.stride, search.quantile};
   const auto degrees = [&](int k) { return double(float(k) * search.step); };
   // Candidates 0, +1, -1, +2, -2, ...
   const auto candidate = [](int n) { return n % 2 == 1 ? (n + 1) / 2 : -(n / 2); };

@@ -7,7 +7,9 @@
 #include "packed_bitmap.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace trevasc {
@@ -29,6 +31,20 @@ struct SearchBuffers {
   std::array<LevelBitmaps, 2> rotation;                    // ref's and moving's maps
   std::vector<std::array<LevelBitmaps, 2>> levels;         // the shift search's, full size first
   std::vector<std::array<SamplePlane<double>, 2>> reduced;  // its reduced planes, one level down first
+
+  // The planes and quantile that `rotation` was built from. A shift search of the same planes at
+  // the same quantile takes its full-size maps from there, so the caller must call planesChanged()
+  // whenever samples at an address it searched may have changed.
+  struct Source {
+    const std::uint8_t* ref;
+    const std::uint8_t* moving;
+    int width, height;
+    std::ptrdiff_t refStride, movingStride;
+    double quantile;
+    bool operator==(const Source&) const = default;
+  };
+  std::optional<Source> rotationSource;
+  void planesChanged() { rotationSource.reset(); }
 };
 
 struct ShiftSearch {

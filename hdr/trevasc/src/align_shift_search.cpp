@@ -83,6 +83,15 @@ void buildLevels(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, in
                  SearchBuffers& buffers) {
   const auto levelCount = std::size_t(reductions + 1);
   buffers.levels.resize(levelCount);
+  // Planes of even size need no padding: a rotation search of the same planes at the same quantile
+  // has built their full-size maps already.
+  const bool fullSizeBuilt = ref.width % 2 == 0 && ref.height % 2 == 0 &&
+                             buffers.rotationSource == SearchBuffers::Source{ref.data,   moving.data,   ref.width, ref.height,
+                                                                             ref.stride, moving.stride, quantile};
+  if (fullSizeBuilt) {
+    std::swap(buffers.levels[0], buffers.rotation);
+    buffers.rotationSource.reset();
+  }
   if (buffers.reduced.size() < levelCount - 1) buffers.reduced.resize(levelCount - 1);
   std::vector<std::array<LevelHistogram, 2>> histograms(levelCount);
   std::vector<std::array<ThresholdTest, 2>> tests(levelCount);
@@ -105,8 +114,9 @@ void buildLevels(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, in
       const PlaneBand& task = tasks[std::size_t(t)];
       withLevel(ref, moving, buffers, l, task.plane, [&](auto&& plane) {
         const int rowsPerBand = halved ? 2 : 1;
-        addRows(partial[std::size_t(t)], plane.width(), rowsPerBand * task.begin, rowsPerBand * task.end,
-                [&](int y) { return plane.row(y); });
+        if (l > 0 || !fullSizeBuilt)
+          addRows(partial[std::size_t(t)], plane.width(), rowsPerBand * task.begin, rowsPerBand * task.end,
+                  [&](int y) { return plane.row(y); });
         if (halved) reduceRows(plane, task.begin, task.end, buffers.reduced[std::size_t(l)][std::size_t(task.plane)]);
       });
     });
@@ -114,7 +124,7 @@ void buildLevels(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, in
       histograms[std::size_t(l)][std::size_t(tasks[t].plane)].merge(partial[t]);
   }
   std::vector<PlaneBand> tasks;
-  for (int l = 0; l <= reductions; ++l)
+  for (int l = fullSizeBuilt ? 1 : 0; l <= reductions; ++l)
     for (int p = 0; p < 2; ++p) {
       const auto [w, h] = size(l, p);
       tests[std::size_t(l)][std::size_t(p)] = {histograms[std::size_t(l)][std::size_t(p)].threshold(quantile)};

@@ -164,9 +164,10 @@ int CAlignmentTaskLDR::rotationSearch(const Pair& pair) {
 }
 
 // The pair rebuilt from the full planes with the total transform found so far.
-void CAlignmentTaskLDR::rebuild(Pair& pair) const {
+void CAlignmentTaskLDR::rebuild(Pair& pair) {
   RotatedPlane moving = rotateToSize(planeView(moving_.plane1, moving_), degrees(total_.angle), ref_.width,
                                      ref_.height);
+  if (moving.storage) buffers_.planesChanged();
   pair.movingStorage = std::move(moving.storage);
   pair.moving = moving.view;
   pair.ref = planeView(ref_.plane1, ref_);
@@ -197,6 +198,7 @@ int CAlignmentTaskLDR::run() {
       std::printf("so choose rotate alignment first mode!");
       const float angle = float(testRotation) * rotationStep_;
       RotatedPlane moving = rotateToSize(pair.moving, angle, pair.width(), pair.height());
+      if (moving.storage) buffers_.planesChanged();
       pair.movingStorage = std::move(moving.storage);
       pair.moving = moving.view;
       total_.angle = radians(angle);

@@ -37,7 +37,7 @@ class CAlignmentTaskLDR {
   std::optional<double> quantileFor(const Pair& pair) const;
   Shift shiftSearch(const Pair& pair);
   int rotationSearch(const Pair& pair);
-  void rebuild(Pair& pair) const;
+  void rebuild(Pair& pair);
   void writeOutput() const;
 
   const LdrImage& ref_;
