@@ -3,6 +3,7 @@
 // alternately on a busy machine can be compared.
 //   bench_tone_mapping [balancer|enhancer] [rounds N]     (both methods without a name)
 #include "phase_timer.h"
+#include "support/digest.h"
 #include "support/test_images.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
@@ -22,6 +23,7 @@ using tarnwick::bench::median;
 using tarnwick::bench::Phase;
 using tarnwick::bench::row;
 using tarnwick::bench::timed;
+using tarnwick::testing::fnv1a;
 
 constexpr double kMegapixels = 12.0;
 constexpr const char* kSet = "OldHouse";
@@ -53,8 +55,11 @@ int main(int argc, char** argv) {
     values.type = method.type;
     std::vector<Phase> runs;
     for (int r = 0; r < rounds; ++r) {
-      runs.push_back(timed([&] { Zal::hdr::toneMap(hdr, values, {}); }));
+      cv::Mat out;
+      runs.push_back(timed([&] { out = Zal::hdr::toneMap(hdr, values, {}); }));
       row(std::string(method.name) + ", round " + std::to_string(r + 1), runs.back());
+      // The bytes' digest shows whether two builds give the same picture.
+      if (r == 0) std::printf("  output digest %016llx\n", static_cast<unsigned long long>(fnv1a(out.data, out.total() * out.elemSize())));
     }
     row(std::string(method.name) + ", median", median(runs));
   }
