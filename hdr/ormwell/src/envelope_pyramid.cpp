@@ -49,7 +49,8 @@ void erode(Envelope kind, float* p, int w, int h) {
     float* spare = current + width;
     for (int y = y0; y < y1; ++y) {
       float* row = p + std::size_t(y) * width;
-      const float* below = y + 1 == y1 && y + 1 < h ? saved(b + 1) + width : row + width;
+      // The last row has none below; a band's last row reads the next band's first as it was.
+      const float* below = y + 1 == h ? row : y + 1 == y1 ? saved(b + 1) + width : row + width;
       std::copy_n(row, w, current);
       for (int x = 0; x < w; ++x) {
         float v = current[x];

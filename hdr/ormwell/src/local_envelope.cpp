@@ -24,15 +24,18 @@ constexpr float kLowestWeight = 1e-8f;
 
 int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
 
+// The colour of pixel j of n, channel order reversed into (plane 2, plane 1, plane 0).
+void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j, float* c) {
+  c[0] = ratio[2 * n + j] * lum[j];
+  c[1] = ratio[n + j] * lum[j];
+  c[2] = ratio[j] * lum[j];
+}
+
 // The colour values of the pixels, channel order reversed into (plane 2, plane 1, plane 0).
 std::unique_ptr<HobrinBlock<float>> colours(const float* ratio, const float* lum, std::size_t n) {
   auto C = allocatePlane<float>(3 * n, AllocationSite::Planes);
   float* c = C->data();
-  forEachIndex(n, [&](std::size_t j) {
-    c[3 * j] = ratio[2 * n + j] * lum[j];
-    c[3 * j + 1] = ratio[n + j] * lum[j];
-    c[3 * j + 2] = ratio[j] * lum[j];
-  });
+  forEachIndex(n, [&](std::size_t j) { colourAt(ratio, lum, n, j, c + 3 * j); });
   return C;
 }
 
@@ -137,7 +140,8 @@ std::unique_ptr<HobrinBlock<std::uint8_t>> colourBytes(int w, int h, const float
   auto Y = allocatePlane<std::uint8_t>(3 * n, AllocationSite::Bytes);
   std::uint8_t* y = Y->data();
   forEachIndex(n, [&](std::size_t j) {
-    float c[3] = {ratio[2 * n + j] * lum[j], ratio[n + j] * lum[j], ratio[j] * lum[j]};
+    float c[3];
+    colourAt(ratio, lum, n, j, c);
     if (mx > 0.0f)
       for (float& v : c) v /= mx;
     const float weight = std::max(T1[unitIndex(brightest(c))], kLowestWeight);
