@@ -1,6 +1,7 @@
 #include "block_histogram.h"
 
 #include "counting_hobrin.h"
+#include "numerics.h"
 #include "support/capture_stdout.h"
 #include "tone_tables.h"
 #include "xdll_run.h"
@@ -8,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -155,6 +159,47 @@ TEST(LightStep, BrightensADarkImageAndSurvivesAMeanOfExactlyAHalf) {
   std::fill(split.begin() + 5000, split.end(), 255.0f);
   ormwell::applyLight(split.data(), split.size(), 0.5f);
   for (float v : split) ASSERT_TRUE(std::isfinite(v));
+}
+
+// The light step as one pass over the levels in order: the form the one on all cores must match.
+void lightInOrder(std::vector<float>& levels, float light) {
+  std::array<std::int64_t, 1024> H{};
+  for (float v : levels) ++H[std::size_t(ormwell::clampedIndex(v / 255.0 * 1023 + 0.5, 1023))];
+  const auto t = std::int64_t(levels.size() / 100);
+  int lo = 0, hi = 1023;
+  for (std::int64_t sum = 0; lo < 1023 && (sum += H[std::size_t(lo)]) <= t;) ++lo;
+  for (std::int64_t sum = 0; hi > 0 && (sum += H[std::size_t(hi)]) <= t;) --hi;
+  double weighted = 0.0, population = 0.0;
+  for (int b = lo; b <= hi; ++b) {
+    weighted += b / 1023.0 * double(H[std::size_t(b)]);
+    population += double(H[std::size_t(b)]);
+  }
+  const double m = population > 0.0 ? weighted / population : 0.5;
+  const double r = (hi - lo) / 1023.0;
+  const double A = (0.5 * 3.1415926) * std::log(20.0 * light + 1.0) / std::log(21.0);
+  const double slope = m == 0.5 ? 1.0 - A / std::tan(A)
+                                : (std::tan((2.0 * m - 1.0) * A) / (2.0 * std::tan(A)) + 0.5 - m) / (0.5 - m);
+  const double target = m + slope * (0.6 - m);
+  const auto sigmoid = [](double z) { return 1.0 / (1.0 + std::exp(-z)); };
+  const double gain = (sigmoid(5.0 * (r - 0.1)) - sigmoid(-0.5)) / (sigmoid(4.5) - sigmoid(-0.5));
+  for (float& v : levels) v = float((v * gain / 255.0 - m + target) * 255.0);
+}
+
+// Planes of several pieces, levels outside 0..255 and NaN among them.
+TEST(LightStep, CountedInPiecesGivesTheLevelsOfOnePass) {
+  std::mt19937 random(45);
+  std::uniform_real_distribution<float> level(-10.0f, 265.0f);
+  for (const std::size_t count : {std::size_t(777), std::size_t(1) << 20, (std::size_t(5) << 20) / 2 + 13}) {
+    std::vector<float> levels(count);
+    for (float& v : levels) v = level(random);
+    levels[count / 3] = std::numeric_limits<float>::quiet_NaN();
+    for (float light : {0.2f, 0.9f}) {
+      std::vector<float> expected = levels, actual = levels;
+      lightInOrder(expected, light);
+      ormwell::applyLight(actual.data(), actual.size(), light);
+      ASSERT_EQ(0, std::memcmp(expected.data(), actual.data(), count * sizeof(float))) << count << " light " << light;
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "local_envelope.h"
+#include "pixel_loops.h"
 
 #include "counting_hobrin.h"
 #include "support/capture_stdout.h"
@@ -7,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +119,39 @@ TEST(LocalEnvelope, WhenMemoryRunsOutPrintsThePlacesMessageAndWritesNothing) {
   }
   EXPECT_GT(stepsFailures, 0);
   ormwell_test::expectAllBlocksReturned();
+}
+
+// The extremes the operator scales by, found piece by piece: the zero met first in pixel order
+// keeps its sign, NaN is passed over, as in one pass.
+TEST(LocalEnvelope, ExtremesFoundInPiecesAreThoseOfOnePass) {
+  const std::size_t piece = ormwell::kPixelChunk;
+  const auto lowest = [](float a, float b) { return std::min(a, b); };
+  const auto highest = [](float a, float b) { return std::max(a, b); };
+  const struct {
+    std::vector<std::pair<std::size_t, float>> planted;
+    float fill;
+  } cases[] = {
+      {{{piece + 5, -0.0f}, {3 * piece, 0.0f}}, 1.0f},
+      {{{piece + 5, 0.0f}, {3 * piece, -0.0f}}, 1.0f},
+      {{{2, std::numeric_limits<float>::quiet_NaN()}, {2 * piece + 1, 0.5f}}, 3.0f},
+      {{{4 * piece - 1, -2.0f}, {4 * piece, -2.0f}}, 7.0f},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> values(4 * piece + 9, c.fill);
+    for (const auto& [at, v] : c.planted) values[at] = v;
+    for (const auto& [start, pick] : {std::pair{1e8f, +lowest}, std::pair{-1e8f, +highest}}) {
+      float expected = start;
+      for (float v : values) expected = pick(expected, v);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(ormwell::foldInOrder(values.data(), values.size(), start, pick)),
+                std::bit_cast<std::uint32_t>(expected));
+    }
+    // Mirrored for the maximum: the zeros and NaN face the other way.
+    for (float& v : values) v = -v;
+    float expected = 0.0f;
+    for (float v : values) expected = highest(expected, v);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(ormwell::foldInOrder(values.data(), values.size(), 0.0f, highest)),
+              std::bit_cast<std::uint32_t>(expected));
+  }
 }
 
 }  // namespace

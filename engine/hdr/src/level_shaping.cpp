@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 namespace Zal::hdr {
 
@@ -16,12 +18,30 @@ constexpr float kBinsPerLevel = float(kBins) / kTop;
 // Clipped counts are handed back evenly; a few rounds settle what the hand-back lifts above the cap.
 constexpr int kClipRounds = 4;
 
+// Calls fn(begin, end) for consecutive pieces covering [0, count), on all cores.
+template <class Fn>
+void inPieces(std::size_t count, Fn fn) {
+  constexpr std::size_t kPiece = 1024;
+  forEachRun(int((count + kPiece - 1) / kPiece), [&](int begin, int end) {
+    fn(std::size_t(begin) * kPiece, std::min(count, std::size_t(end) * kPiece));
+  });
+}
+
+// Whole counts, so that adding up the runs' counts in any order gives the same histogram.
 std::array<double, kBins> histogramOf(const float* levels, std::size_t count) {
+  std::array<std::int64_t, kBins> counts{};
+  std::mutex mutex;
+  inPieces(count, [&](std::size_t begin, std::size_t end) {
+    std::array<std::int64_t, kBins> run{};
+    for (std::size_t j = begin; j < end; ++j) {
+      const float v = levels[j];
+      if (v >= 0.0f && v <= kTop) ++run[std::size_t(std::min(int(v * kBinsPerLevel), kBins - 1))];
+    }
+    const std::lock_guard lock(mutex);
+    for (int k = 0; k < kBins; ++k) counts[std::size_t(k)] += run[std::size_t(k)];
+  });
   std::array<double, kBins> h{};
-  for (std::size_t j = 0; j < count; ++j) {
-    const float v = levels[j];
-    if (v >= 0.0f && v <= kTop) ++h[std::size_t(std::min(int(v * kBinsPerLevel), kBins - 1))];
-  }
+  for (int k = 0; k < kBins; ++k) h[std::size_t(k)] = double(counts[std::size_t(k)]);
   return h;
 }
 
@@ -57,9 +77,8 @@ void shapeLevels(float* levels, std::size_t count, const LevelShaping& shaping) 
     curve[std::size_t(k)] = float((1.0 - shaping.share) * edge + shaping.share * kTop * below / total);
     if (k < kBins) below += h[std::size_t(k)];
   }
-  const int rows = int((count + kBins - 1) / kBins);
-  forEachRun(rows, [&](int begin, int end) {
-    for (std::size_t j = std::size_t(begin) * kBins; j < std::min(count, std::size_t(end) * kBins); ++j) {
+  inPieces(count, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
       const float v = levels[j];
       if (!(v >= 0.0f && v < kTop)) continue;
       const float at = v * kBinsPerLevel;

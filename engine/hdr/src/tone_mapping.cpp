@@ -153,9 +153,11 @@ void raiseDetail(float* lum, int width, int height, float maximum) {
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   cv::Mat L(height, width, CV_32F, lum);
-  cv::Mat logL;
-  cv::log(cv::max(L, floor), logL);
-  cv::Mat base;
+  // Planes on huge pages, filled in place: fresh 4 KiB pages cost more than the work on them.
+  cv::Mat logL = newImage(height, width, CV_32F);
+  cv::max(L, double(floor), logL);
+  cv::log(logL, logL);
+  cv::Mat base = newImage(height, width, CV_32F);
   cv::bilateralFilter(logL, base, -1, kDetailRange, kDetailReach);
   forEachRun(height, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {

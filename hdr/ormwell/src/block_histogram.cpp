@@ -6,6 +6,8 @@
 #include "parallel_for.h"
 #include "pixel_loops.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -61,6 +63,8 @@ void buildBlockMaps(const BlockGrid& g, const std::uint16_t* level, const std::v
 
 // Blending weights per pixel position of a block class: 49 neighbour offsets each. Block centres
 // are evenly spaced, so a weight depends only on the position inside the block and the offset.
+// A row of a block keeps its weights offset by offset, each offset's run across the row, so that
+// a row blends one neighbour at a time over all its pixels.
 class WeightTables {
  public:
   explicit WeightTables(const BlockGrid& g)
@@ -80,10 +84,11 @@ class WeightTables {
     progress.report(70);
   }
 
-  // The 49 weights of the pixel at (py, px) inside block (r, c).
-  const double* at(int r, int c, int py, int px) const {
+  // The weights of row py inside block (r, c): offset k's weight of the pixel at px is at
+  // k x blockWidth(c) + px.
+  const double* row(int r, int c, int py) const {
     const int cls = (r == g_.n - 1 ? 2 : 0) + (c == g_.n - 1 ? 1 : 0);
-    return table(cls) + (std::size_t(py) * g_.blockWidth(c) + px) * kOffsets;
+    return table(cls) + std::size_t(py) * g_.blockWidth(c) * kOffsets;
   }
 
  private:
@@ -97,9 +102,9 @@ class WeightTables {
     double* first = table(cls);
     parallelFor(rows, [&](int py) {
       double* w = first + std::size_t(py) * std::size_t(cols) * kOffsets;
-      for (int px = 0; px < cols; ++px)
-        for (int dr = -kReach; dr <= kReach; ++dr)
-          for (int dc = -kReach; dc <= kReach; ++dc) {
+      for (int dr = -kReach; dr <= kReach; ++dr)
+        for (int dc = -kReach; dc <= kReach; ++dc)
+          for (int px = 0; px < cols; ++px) {
             const double dy = py - (dr + 0.5) * g_.bh + 1;
             const double dx = px - (dc + 0.5) * g_.bw + 1;
             *w++ = std::exp(-std::sqrt(dy * dy + dx * dx) / kDistanceScale);
@@ -112,13 +117,42 @@ class WeightTables {
   HobrinBlock<double> block_;
 };
 
+struct Neighbour {
+  int offset;
+  const std::uint8_t* map;
+};
+
+// The weighted means of `count` (1 to 8) consecutive pixels of a block row whose weights start at
+// w (offset k's run at k x stride) and level bins at z. Each pixel adds its neighbours up in their
+// order, so it rounds as a pixel blended alone does; eight pixels at a time keep the additions of
+// one pixel from waiting on each other.
+template <bool kFull>
+void blendGroup(const std::vector<Neighbour>& neighbours, const double* w, std::size_t stride, const std::uint16_t* z,
+                int count, float* out) {
+  __m128d sum[4], total[4];
+  for (int lane = 0; lane < 4; ++lane) sum[lane] = total[lane] = _mm_setzero_pd();
+  std::array<std::uint16_t, 8> bins{};
+  std::copy_n(z, count, bins.begin());
+  for (const Neighbour& k : neighbours) {
+    const double* weight = w + std::size_t(k.offset) * stride;
+    for (int lane = 0; lane < 4; ++lane) {
+      const int x = 2 * lane;
+      // Lanes past the end of a short group blend zeros and are never stored.
+      const __m128d wk = kFull ? _mm_loadu_pd(weight + x)
+                               : _mm_set_pd(x + 1 < count ? weight[x + 1] : 0.0, x < count ? weight[x] : 0.0);
+      const __m128d v = _mm_set_pd(double(k.map[bins[x + 1]]), double(k.map[bins[x]]));
+      sum[lane] = _mm_add_pd(sum[lane], _mm_mul_pd(wk, v));
+      total[lane] = _mm_add_pd(total[lane], wk);
+    }
+  }
+  std::array<double, 8> means;
+  for (int lane = 0; lane < 4; ++lane) _mm_storeu_pd(means.data() + 2 * lane, _mm_div_pd(sum[lane], total[lane]));
+  for (int x = 0; x < count; ++x) out[x] = float(means[std::size_t(x)]);
+}
+
 // Every pixel's level: the weighted mean of the maps of the blocks within reach at its level bin.
 void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps,
                  const WeightTables& weights, float* out) {
-  struct Neighbour {
-    int offset;
-    const std::uint8_t* map;
-  };
   parallelFor(g.blocks(), [&](int b) {
     const int r = b / g.n, c = b % g.n;
     std::vector<Neighbour> neighbours;
@@ -129,18 +163,13 @@ void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint
         if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
           neighbours.push_back({(dr + kReach) * kSpan + dc + kReach, maps + (std::size_t(nr) * g.n + nc) * kLevelBins});
       }
+    const int cols = g.blockWidth(c);
     for (int py = 0; py < g.blockHeight(r); ++py) {
       const std::size_t row = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
-      for (int px = 0; px < g.blockWidth(c); ++px) {
-        const double* w = weights.at(r, c, py, px);
-        const int z = level[row + px];
-        double sum = 0.0, total = 0.0;
-        for (const Neighbour& k : neighbours) {
-          sum += w[k.offset] * k.map[z];
-          total += w[k.offset];
-        }
-        out[row + px] = float(sum / total);
-      }
+      const double* w = weights.row(r, c, py);
+      int px = 0;
+      for (; px + 8 <= cols; px += 8) blendGroup<true>(neighbours, w + px, std::size_t(cols), level + row + px, 8, out + row + px);
+      if (px < cols) blendGroup<false>(neighbours, w + px, std::size_t(cols), level + row + px, cols - px, out + row + px);
     }
   });
 }
@@ -186,8 +215,17 @@ std::vector<double> spreadStrength(const BlockGrid& g, const std::vector<double>
 }
 
 void applyLight(float* levels, std::size_t count, float light) {
+  // Counts per piece of the plane, added up afterwards: integer sums do not depend on the order.
+  constexpr std::size_t kPiece = 16 * kPixelChunk;
+  std::vector<std::array<std::int64_t, kLevelBins>> pieces((count + kPiece - 1) / kPiece);
+  tarnwick::parallelChunks(count, kPiece, [&](std::size_t begin, std::size_t end) {
+    auto& counts = pieces[begin / kPiece];
+    counts.fill(0);
+    for (std::size_t j = begin; j < end; ++j) ++counts[clampedIndex(levels[j] / 255.0 * 1023 + 0.5, kLevelBins - 1)];
+  });
   std::array<std::int64_t, kLevelBins> H{};
-  for (std::size_t j = 0; j < count; ++j) ++H[clampedIndex(levels[j] / 255.0 * 1023 + 0.5, kLevelBins - 1)];
+  for (const auto& counts : pieces)
+    for (int b = 0; b < kLevelBins; ++b) H[b] += counts[b];
   const std::int64_t t = std::int64_t(count / 100);
   int lo = 0, hi = kLevelBins - 1;
   for (std::int64_t sum = 0; lo < kLevelBins - 1 && (sum += H[lo]) <= t;) ++lo;
@@ -207,7 +245,7 @@ void applyLight(float* levels, std::size_t count, float light) {
                                 : (std::tan((2.0 * m - 1.0) * A) / (2.0 * std::tan(A)) + 0.5 - m) / (0.5 - m);
   const double target = m + slope * (0.6 - m);
   const double gain = (sigmoid(5.0 * (r - 0.1)) - sigmoid(-0.5)) / (sigmoid(4.5) - sigmoid(-0.5));
-  for (std::size_t j = 0; j < count; ++j) levels[j] = float((levels[j] * gain / 255.0 - m + target) * 255.0);
+  forEachIndex(count, [&](std::size_t j) { levels[j] = float((levels[j] * gain / 255.0 - m + target) * 255.0); });
 }
 
 int tmoBlockHistogram(const float* lum, float** lumout, int width, int height, float lummax, float lmin,

@@ -4,10 +4,13 @@
 #include "numerics.h"
 #include "pixel_loops.h"
 #include "plane_filters.h"
+#include "parallel_for.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <thread>
 
 namespace ormwell {
 
@@ -24,25 +27,44 @@ struct Level {
 
 float pick(Envelope kind, float a, float b) { return kind == Envelope::Lower ? std::min(a, b) : std::max(a, b); }
 
-// Every value becomes the extreme of itself and its four neighbours inside the plane.
+// Rows per band of the erosion: fewer are not worth a thread.
+constexpr int kLeastErodeRows = 32;
+
+// Every value becomes the extreme of itself and its four neighbours inside the plane, in place.
+// Bands of rows run at once; the rows either side of a cut are kept as they were before any band
+// starts, so that every row sees the original values of its neighbours.
 void erode(Envelope kind, float* p, int w, int h) {
-  // Original values of the row above and of the current row; the row below is not changed yet.
-  auto rows = allocatePlane<float>(2 * std::size_t(w), AllocationSite::Steps);
-  float* above = rows->data();
-  float* current = above + w;
-  for (int y = 0; y < h; ++y) {
-    float* row = p + std::size_t(y) * w;
-    std::copy_n(row, w, current);
-    for (int x = 0; x < w; ++x) {
-      float v = current[x];
-      if (x > 0) v = pick(kind, v, current[x - 1]);
-      if (x + 1 < w) v = pick(kind, v, current[x + 1]);
-      if (y > 0) v = pick(kind, v, above[x]);
-      if (y + 1 < h) v = pick(kind, v, row[w + x]);
-      row[x] = v;
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int bands = std::clamp(h / kLeastErodeRows, 1, cores);
+  const std::size_t width = std::size_t(w);
+  // Per band: the original rows above and at its first row, and two rows of working copies.
+  auto rows = allocatePlane<float>(4 * width * std::size_t(bands), AllocationSite::Steps);
+  const auto bandStart = [&](int b) { return int(std::int64_t(h) * b / bands); };
+  const auto saved = [&](int b) { return rows->data() + 4 * width * std::size_t(b); };
+  for (int b = 1; b < bands; ++b) std::copy_n(p + std::size_t(bandStart(b) - 1) * width, 2 * width, saved(b));
+  tarnwick::parallelFor(bands, [&](int b) {
+    const int y0 = bandStart(b), y1 = bandStart(b + 1);
+    float* above = saved(b);
+    float* current = saved(b) + 2 * width;
+    float* spare = current + width;
+    for (int y = y0; y < y1; ++y) {
+      float* row = p + std::size_t(y) * width;
+      // The last row has none below; a band's last row reads the next band's first as it was.
+      const float* below = y + 1 == h ? row : y + 1 == y1 ? saved(b + 1) + width : row + width;
+      std::copy_n(row, w, current);
+      for (int x = 0; x < w; ++x) {
+        float v = current[x];
+        if (x > 0) v = pick(kind, v, current[x - 1]);
+        if (x + 1 < w) v = pick(kind, v, current[x + 1]);
+        if (y > 0) v = pick(kind, v, above[x]);
+        if (y + 1 < h) v = pick(kind, v, below[x]);
+        row[x] = v;
+      }
+      // The row just eroded is the next one's original row above.
+      above = current;
+      std::swap(current, spare);
     }
-    std::swap(above, current);
-  }
+  });
 }
 
 // A copy of even size: an odd width gains a column of 0, an odd height a copy of the last row.
@@ -50,10 +72,10 @@ Level padded(const float* p, int w, int h) {
   Level out{nullptr, w + (w & 1), h + (h & 1)};
   out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
   float* q = out.plane->data();
-  for (int y = 0; y < h; ++y) {
+  tarnwick::parallelFor(h, [&](int y) {
     std::copy_n(p + std::size_t(y) * w, w, q + std::size_t(y) * out.width);
     if (out.width > w) q[std::size_t(y) * out.width + w] = 0.0f;
-  }
+  });
   if (out.height > h)
     std::copy_n(q + std::size_t(h - 1) * out.width, out.width, q + std::size_t(h) * out.width);
   return out;

@@ -2,6 +2,7 @@
 
 #include "hobrin_block.h"
 #include "numerics.h"
+#include "pixel_loops.h"
 
 #include <algorithm>
 #include <array>
@@ -26,11 +27,14 @@ struct LogSpread {
   double high;
 };
 
-LogSpread measureLogSpread(const float* lum, std::size_t n, float lnMin, float lnMax, std::int32_t* H) {
+// `logs` receives the logarithms, taken on all cores; the histogram and the sum then take them in
+// order, so that the sum rounds as one pass does.
+LogSpread measureLogSpread(const float* lum, std::size_t n, float lnMin, float lnMax, std::int32_t* H, float* logs) {
   const float range = lnMax - lnMin;
+  forEachIndex(n, [&](std::size_t j) { logs[j] = lnFloat(lum[j] + kTinyOffset); });
   double total = 0.0;
   for (std::size_t j = 0; j < n; ++j) {
-    const float l = lnFloat(lum[j] + kTinyOffset);
+    const float l = logs[j];
     // A plane whose values all equal the bound has no range: everything goes to the first bin.
     const float t = range > 0.0f ? (l - lnMin) / range * 1023.0f : 0.0f;
     ++H[clampedIndex(double(t) + 0.5, int(kHistogramCounters) - 1)];
@@ -84,12 +88,14 @@ std::optional<ExposureOffset> bestGuessOffset(double stops, float maxLum, float 
   float mn = float(maxLum / std::pow(2.0, stops));
   if (mn < minLumFloor) mn = minLumFloor;
   const std::size_t n = width > 0 && height > 0 ? std::size_t(width) * std::size_t(height) : 0;
-  for (std::size_t j = 0; j < n; ++j) lum[j] = std::max(lum[j], mn);
+  HobrinBlock<float> logs(std::max<std::size_t>(n, 1));
+  if (!logs) return std::nullopt;
+  forEachIndex(n, [&](std::size_t j) { lum[j] = std::max(lum[j], mn); });
   if (n == 0) return ExposureOffset{mn, 0.0f};
 
   const float lnMax = lnFloat(maxLum + kTinyOffset);
   const float lnMin = lnFloat(mn + kTinyOffset);
-  const LogSpread spread = measureLogSpread(lum, n, lnMin, lnMax, histogram.data());
+  const LogSpread spread = measureLogSpread(lum, n, lnMin, lnMax, histogram.data(), logs.data());
   const double dLow = spread.mean - spread.low;
   const double dHigh = spread.high - spread.mean;
   // Without a spread between the ends there is no skew to measure: the key stays at its middle.

@@ -24,15 +24,18 @@ constexpr float kLowestWeight = 1e-8f;
 
 int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
 
+// The colour of pixel j of n, channel order reversed into (plane 2, plane 1, plane 0).
+void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j, float* c) {
+  c[0] = ratio[2 * n + j] * lum[j];
+  c[1] = ratio[n + j] * lum[j];
+  c[2] = ratio[j] * lum[j];
+}
+
 // The colour values of the pixels, channel order reversed into (plane 2, plane 1, plane 0).
 std::unique_ptr<HobrinBlock<float>> colours(const float* ratio, const float* lum, std::size_t n) {
   auto C = allocatePlane<float>(3 * n, AllocationSite::Planes);
   float* c = C->data();
-  forEachIndex(n, [&](std::size_t j) {
-    c[3 * j] = ratio[2 * n + j] * lum[j];
-    c[3 * j + 1] = ratio[n + j] * lum[j];
-    c[3 * j + 2] = ratio[j] * lum[j];
-  });
+  forEachIndex(n, [&](std::size_t j) { colourAt(ratio, lum, n, j, c + 3 * j); });
   return C;
 }
 
@@ -61,8 +64,7 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
   const std::size_t n = std::size_t(w) * h;
   auto C = colours(ratio, lum, n);
   float* c = C->data();
-  float mx = 0.0f;
-  for (std::size_t k = 0; k < 3 * n; ++k) mx = std::max(mx, c[k]);
+  const float mx = foldInOrder(c, 3 * n, 0.0f, [](float a, float b) { return std::max(a, b); });
   // An all-black image has no maximum to scale by.
   const float inverse = mx > 0.0f ? 1.0f / mx : 1.0f;
   forEachIndex(3 * n, [&](std::size_t k) { c[k] *= inverse; });
@@ -119,8 +121,7 @@ void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, con
   mapByT4(lower, w, h, T4);
   envelopeOf(Envelope::Upper, upper, w, h, eUp, T5);
   mapByT4(upper, w, h, T4);
-  float mn = 1e8f;
-  for (std::size_t j = 0; j < n; ++j) mn = std::min(mn, lower[j]);
+  const float mn = foldInOrder(lower, n, 1e8f, [](float a, float b) { return std::min(a, b); });
   float* L = d.L->data();
   forEachIndex(n, [&](std::size_t j) {
     lower[j] = lower[j] * 0.9f + mn * 0.1f;
@@ -131,24 +132,22 @@ void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, con
 }
 
 // Steps 18 to 22: the colour channels through T1, scaled to the stretched level, as bytes via T2.
+// Each pixel goes through all the steps at once, so that no plane of its colours is kept.
 std::unique_ptr<HobrinBlock<std::uint8_t>> colourBytes(int w, int h, const float* ratio, const float* lum,
                                                         float mx, const float* L, const float* T1,
                                                         const std::uint8_t* T2) {
   const std::size_t n = std::size_t(w) * h;
-  auto C2plane = colours(ratio, lum, n);
-  float* C2 = C2plane->data();
-  if (mx > 0.0f)
-    forEachIndex(3 * n, [&](std::size_t k) { C2[k] /= mx; });
-  auto Wplane = allocatePlane<float>(n, AllocationSite::Planes);
-  float* W = Wplane->data();
-  forEachIndex(n, [&](std::size_t j) { W[j] = std::max(T1[unitIndex(brightest(C2 + 3 * j))], kLowestWeight); });
-  forEachIndex(3 * n, [&](std::size_t k) { C2[k] = T1[unitIndex(C2[k])]; });
-  forEachIndex(n, [&](std::size_t j) {
-    const float g = L[j] / W[j];
-    for (int c = 0; c < 3; ++c) C2[3 * j + c] = std::max(std::min(C2[3 * j + c] * g, 1.0f), 0.0f);
-  });
   auto Y = allocatePlane<std::uint8_t>(3 * n, AllocationSite::Bytes);
-  forEachIndex(3 * n, [&](std::size_t k) { (*Y)[k] = T2[unitIndex(C2[k])]; });
+  std::uint8_t* y = Y->data();
+  forEachIndex(n, [&](std::size_t j) {
+    float c[3];
+    colourAt(ratio, lum, n, j, c);
+    if (mx > 0.0f)
+      for (float& v : c) v /= mx;
+    const float weight = std::max(T1[unitIndex(brightest(c))], kLowestWeight);
+    const float g = L[j] / weight;
+    for (int k = 0; k < 3; ++k) y[3 * j + k] = T2[unitIndex(std::max(std::min(T1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
+  });
   std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
   return Y;
 }
@@ -171,14 +170,16 @@ void tmoLocalEnvelope(int width, int height, const float* ratio, const float* lu
     progress.report(80);
     const auto Y = colourBytes(width, height, ratio, lum, d.mx, d.L->data(), T1, T2);
     const std::uint8_t* y = Y->data();
-    for (int row = 0; row < height; ++row) {
-      for (int x = 0; x < width; ++x, y += 3) {
-        *out++ = y[2];
-        *out++ = y[1];
-        *out++ = y[0];
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    tarnwick::parallelFor(height, [&](int row) {
+      const std::uint8_t* in = y + std::size_t(row) * rowBytes;
+      std::uint8_t* to = out + std::size_t(row) * (rowBytes + std::size_t(rowPadding));
+      for (std::size_t x = 0; x < rowBytes; x += 3) {
+        to[x] = in[x + 2];
+        to[x + 1] = in[x + 1];
+        to[x + 2] = in[x];
       }
-      out += rowPadding;
-    }
+    });
     progress.report(100);
   } catch (const AllocationFailure& failure) {
     reportAllocationFailure(failure.site);

@@ -5,6 +5,7 @@
 #include "parallel_for.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace ormwell {
 
@@ -17,6 +18,22 @@ void forEachIndex(std::size_t count, Fn fn) {
   tarnwick::parallelChunks(count, kPixelChunk, [&](std::size_t begin, std::size_t end) {
     for (std::size_t j = begin; j < end; ++j) fn(j);
   });
+}
+
+// Folds values[0, count) into `start` with pick(result, value), as one pass in order would: each
+// piece folds its own values from `start`, and the pieces' results are folded in order. `pick`
+// must only choose one of its arguments (a minimum or a maximum), so that the pieces change nothing.
+template <class Pick>
+float foldInOrder(const float* values, std::size_t count, float start, Pick pick) {
+  std::vector<float> pieces((count + kPixelChunk - 1) / kPixelChunk, start);
+  tarnwick::parallelChunks(count, kPixelChunk, [&](std::size_t begin, std::size_t end) {
+    float result = start;
+    for (std::size_t j = begin; j < end; ++j) result = pick(result, values[j]);
+    pieces[begin / kPixelChunk] = result;
+  });
+  float result = start;
+  for (float piece : pieces) result = pick(result, piece);
+  return result;
 }
 
 }  // namespace ormwell

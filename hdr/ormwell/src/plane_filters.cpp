@@ -68,15 +68,17 @@ void blur3(float* plane, int width, int height) {
     }
   });
   // The border lost the weight of the taps outside the plane.
-  for (int y = 0; y < height; ++y) {
+  const auto normalise = [&](int y, int x) {
     const bool edgeRow = y == 0 || y == height - 1;
-    float* row = plane + std::size_t(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const bool edgeColumn = x == 0 || x == width - 1;
-      if (edgeRow && edgeColumn)
-        row[x] /= kCornerNorm;
-      else if (edgeRow || edgeColumn)
-        row[x] /= kEdgeNorm;
+    const bool edgeColumn = x == 0 || x == width - 1;
+    plane[std::size_t(y) * width + x] /= edgeRow && edgeColumn ? kCornerNorm : kEdgeNorm;
+  };
+  for (int y = 0; y < height; ++y) {
+    if (y == 0 || y == height - 1) {
+      for (int x = 0; x < width; ++x) normalise(y, x);
+    } else {
+      normalise(y, 0);
+      if (width > 1) normalise(y, width - 1);
     }
   }
 }

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -55,6 +59,62 @@ TEST(LevelShaping, FillsTheEmptyBandBetweenTwoCrowdedOnes) {
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return levels[a] < levels[b]; });
   for (std::size_t k = 1; k < order.size(); ++k) ASSERT_LE(shaped[order[k - 1]], shaped[order[k]]);
+}
+
+// The shaping as one pass over the levels in order: the form the one on all cores must match.
+void shapedInOrder(std::vector<float>& levels, const LevelShaping& shaping) {
+  constexpr int kBins = 1024;
+  constexpr float kTop = 255.0f;
+  constexpr float kBinsPerLevel = float(kBins) / kTop;
+  std::array<double, kBins> h{};
+  for (float v : levels)
+    if (v >= 0.0f && v <= kTop) ++h[std::size_t(std::min(int(v * kBinsPerLevel), kBins - 1))];
+  double total = 0.0;
+  for (double c : h) total += c;
+  for (double& c : h) c = std::max(c, double(shaping.squeezeLimit) * total / kBins);
+  total = 0.0;
+  for (double c : h) total += c;
+  const double cap = double(shaping.stretchLimit) * total / kBins;
+  for (int round = 0; round < 4; ++round) {
+    double excess = 0.0;
+    for (double& c : h)
+      if (c > cap) excess += c - cap, c = cap;
+    if (excess <= 0.0) break;
+    for (double& c : h) c += excess / kBins;
+  }
+  std::array<float, kBins + 1> curve{};
+  total = 0.0;
+  for (double c : h) total += c;
+  if (!(total > 0.0)) return;
+  double below = 0.0;
+  for (int k = 0; k <= kBins; ++k) {
+    curve[std::size_t(k)] =
+        float((1.0 - shaping.share) * (double(k) / kBinsPerLevel) + shaping.share * kTop * below / total);
+    if (k < kBins) below += h[std::size_t(k)];
+  }
+  for (float& v : levels) {
+    if (!(v >= 0.0f && v < kTop)) continue;
+    const float at = v * kBinsPerLevel;
+    const int k = int(at);
+    v = curve[std::size_t(k)] + (at - float(k)) * (curve[std::size_t(k) + 1] - curve[std::size_t(k)]);
+  }
+}
+
+// Planes that many runs count, with crowded bands, levels outside the range and NaN.
+TEST(LevelShaping, CountedOnAllCoresGivesTheLevelsOfOnePass) {
+  std::mt19937 random(45);
+  std::uniform_real_distribution<float> anywhere(-5.0f, 260.0f), garden(40.0f, 70.0f);
+  const LevelShaping shaping{0.6f, 3.0f, 0.5f};
+  for (const std::size_t count : {std::size_t(1000), std::size_t(333333), std::size_t(3000001)}) {
+    std::vector<float> levels(count);
+    for (std::size_t j = 0; j < count; ++j) levels[j] = j % 3 == 0 ? anywhere(random) : garden(random);
+    levels[count / 2] = std::numeric_limits<float>::quiet_NaN();
+    levels[count / 4] = 255.0f;
+    std::vector<float> expected = levels;
+    shapedInOrder(expected, shaping);
+    shapeLevels(levels.data(), levels.size(), shaping);
+    ASSERT_EQ(0, std::memcmp(expected.data(), levels.data(), count * sizeof(float))) << count;
+  }
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ typedef struct XDllParams {
 typedef void (*XDllProgressFn)(int percent);
 
 /* Tone-maps params->lum and params->ratio into params->out with the operator selected by the
- * tables. Serves one call at a time: a concurrent call waits for the running one. */
+ * tables. Every call keeps its working state to itself, so calls from several threads run at once;
+ * progress is reported in order from the calling thread. */
 ORMWELL_API void XDll(XDllParams* params, XDllProgressFn progress);
 
 /* Raises every value of `lum` to maxLum / 2^stops (at least minLumFloor), stores that bound in
