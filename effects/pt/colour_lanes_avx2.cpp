@@ -171,16 +171,22 @@ LANE_FN V sectorMean(const std::int32_t (&row)[4][kLanes], V ordering, V low, V 
 
 // stage::rotateHue on the lanes where `hue` is not 0, for |hue| < 2^21 and max, mid, min in 0..32767.
 LANE_FN void rotateHue(V hue, V odd, V& max, V& mid, V& min) {
-  V rotate = _mm256_xor_si256(eq(hue, splat(0)), splat(-1));
+  const V range = sub(max, min);
+  V rotate = andNot(orV(eq(hue, splat(0)), eq(range, splat(0))), splat(-1));
+  if (!any(rotate)) return;
   const V wrapped = remainderBy<3600, 21>(hue);
   hue = pick(odd, andNot(eq(wrapped, splat(0)), sub(splat(3600), wrapped)), hue);
-  const V range = sub(max, min);
-  rotate = andNot(eq(range, splat(0)), rotate);
+  // h = (start + offset) % 3600, truncating, with the offset in 0..600 known last: the start is
+  // reduced before it. A negative sum leaves the hue as it is unless its remainder is 0; the sum is
+  // negative with a start of -600 or less unless the reduced start and offset cancel.
+  const V start = add(hue, splat(3600));
+  const V reduced = remainderBy<3600, 22>(start);
+  const V farBelow = gt(splat(-600), start);
   const V divisor = pick(rotate, range, splat(1));
   const V offset = quotient(mul(sub(mid, min), splat(600)), divisor, inverseOf(divisor));
-  V h = remainderBy<3600, 22>(add(add(hue, offset), splat(3600)));
-  rotate = andNot(gt(splat(0), h), rotate);
-  h = _mm256_max_epi32(h, splat(0));
+  V h = add(reduced, offset);
+  rotate = andNot(orV(gt(splat(0), h), andNot(eq(h, splat(0)), farBelow)), rotate);
+  h = _mm256_max_epi32(sub(h, andV(gt(h, splat(3599)), splat(3600))), splat(0));
   const V sector = _mm256_srli_epi32(mul(h, splat(3496)), 21);  // h / 600, exact for h < 3600
   const V f = sub(h, mul(sector, splat(600)));
   // min + range f / 600 and min + range (600 - f) / 600.

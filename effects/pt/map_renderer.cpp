@@ -266,7 +266,7 @@ bool renderRows(const RenderJob& job, const Src& src, ColourMemo* memo = nullptr
   for (int row = 0; row < dst->height; ++row) {
     if (!job.progress.enterRow(row)) return false;
     auto* out = reinterpret_cast<std::uint8_t*>(dst->imageData + std::ptrdiff_t(dst->widthStep) * row);
-    if (job.lanes && !memo) {
+    if (job.lanes) {
       renderRowInLanes<Form, Src, S>(job, src, row, out);
       continue;
     }
@@ -294,10 +294,11 @@ bool renderWithSource(const RenderJob& job) {
                                      a->height > 1 ? 1 : 0};
   const int flags = job.state.flags;
   if (!(flags & kResample)) {
-    // The plain form is cheaper than a look-up, and a small render does not repay filling the memo.
+    // The plain form is cheaper than a look-up, a small render does not repay filling the memo, and
+    // the lanes take a pixel in less time than the memo.
     if constexpr (Form != StageForm::Plain && decltype(src)::kBytePixels) {
       const auto pixels = std::int64_t(job.destination->width) * job.destination->height;
-      if (!(flags & kLens) && pixels >= ColourMemo::kEntries) {
+      if (!job.lanes && !(flags & kLens) && pixels >= ColourMemo::kEntries) {
         ColourMemo memo;
         return renderRows<Form, decltype(src), Sampling::Direct>(job, src, &memo);
       }

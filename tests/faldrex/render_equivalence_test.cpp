@@ -138,6 +138,8 @@ TEST(RenderEquivalence, ColourLanesOnRandomPixels) {
   constexpr int kRounds = 300;
   for (int round = 0; round < kRounds; ++round) {
     random.fill(*map);
+    // Rotations by whole turns and a little less, where a far negative hue meets offsets that cancel it.
+    if (round % 5 == 0) map->hueRotation = random.uniform(-11, 11) * 3600 - random.uniform(0, 700);
     const LumaCurve curve(*map);
     const auto form = StageForm(1 + round % 3);
     // Every other round a lens over a frame of up to 3000 pixels a side, read at a random scale:
@@ -168,6 +170,7 @@ TEST(RenderEquivalence, ColourLanesOnRandomPixels) {
       for (int i = 0; i < kLanes; ++i)
         for (int k = 0; k < 3; ++k)
           pixels.in[k][i] = fromBytes ? bytes[3 * i + 2 - k] << 7 : (ordinary ? random.uniform(0, 32767) : random.uniform(-3000, 70000));
+      if (block % 5 == 0 && !fromBytes) std::copy_n(pixels.in[0], kLanes, pixels.in[1]);  // two channels alike
       std::int64_t factor[kLanes];
       std::fill_n(factor, kLanes, 32768);
       if (falloff) {
@@ -237,7 +240,8 @@ TEST(RenderEquivalence, DirectRendersOnRandomMapsAndImages) {
 }
 
 // Renders large enough for the renderer to remember colours, of images that repeat colours often,
-// through every form of the stage without the lens (and now and then with it or a second source).
+// through every form of the stage without the lens (and now and then with it or a second source),
+// in the lanes and in the scalar steps.
 TEST(RenderEquivalence, DirectRendersOfRepetitiveImages) {
   RandomSettings random(9);
   for (int round = 0; round < 24; ++round) {
@@ -245,6 +249,8 @@ TEST(RenderEquivalence, DirectRendersOfRepetitiveImages) {
     random.fill(*map);
     map->mapFlags = round % 4 | (random.chance(15) ? kMapBlend : 0);
     if (random.chance(85)) map->lensAmount = 0;
+    // Beyond the lanes' ranges every other round: the scalar steps with the memo render then.
+    if (round % 2) map->saturation = random.uniform(40000, 60000);
     const int width = random.uniform(128, 200), height = random.uniform(128, 160);
     IplPtr source = random.repetitiveImage(width, height), second = random.repetitiveImage(width, height);
     IplPtr expected = makeImage(width, height), actual = makeImage(width, height);
