@@ -198,12 +198,13 @@ TEST(RenderEquivalence, ColourLanesOnRandomPixels) {
 }
 
 // A real photograph through every stage form with gains, the lens (darkening and brightening), the
-// technicolor mix and strong settings: the renderer's bytes against the step-by-step form.
+// technicolor mix and strong settings, read straight, blended with the next frame, and resampled
+// (scaled, now and then turned): the renderer's bytes against the step-by-step form.
 TEST(RenderEquivalence, RealPhotographThroughEveryForm) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = tarnwick::testing::loadBracketSet("Flowers", 0.5);
   for (int frame = 0; frame < 3; ++frame) {
-    IplPtr source = testing::fromMat(frames[std::size_t(frame)]);
+    IplPtr source = testing::fromMat(frames[std::size_t(frame)]), next = testing::fromMat(frames[std::size_t(frame + 1) % 3]);
     for (int variant = 0; variant < 8; ++variant) {
       MapPtr map(ptNewColorMap());
       ptExposureSP(map.get(), 15 * variant - 40);
@@ -215,10 +216,21 @@ TEST(RenderEquivalence, RealPhotographThroughEveryForm) {
       if (variant & 2) ptAdjustColor(map.get(), hue, sat, light);
       ptLensCorrection(map.get(), variant & 4 ? 60 : -40, 10 * variant - 30);
       if (variant == 5) map->renderFlags |= kRenderTechnicolor, std::fill_n(map->technicolor, 6, 20000 + 1000 * variant);
-      IplPtr expected = makeImage(source->width, source->height), actual = makeImage(source->width, source->height);
-      testing::referenceApplyMap(source.get(), nullptr, expected.get(), *map);
-      ASSERT_TRUE(ptApplyMap(source.get(), nullptr, actual.get(), map.get(), nullptr, nullptr));
-      ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "frame " << frame << " variant " << variant;
+      const auto compare = [&](const char* how, IplImage* second, Transform* t, int width, int height) {
+        IplPtr expected = makeImage(width, height), actual = makeImage(width, height);
+        testing::referenceApplyMap(source.get(), second, expected.get(), *map, t);
+        ASSERT_TRUE(ptApplyMap(source.get(), second, actual.get(), map.get(), t, nullptr));
+        ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << how << " frame " << frame << " variant " << variant;
+      };
+      compare("direct", nullptr, nullptr, source->width, source->height);
+      ptBlend(map.get(), 20 + 10 * variant);
+      compare("blended", next.get(), nullptr, source->width, source->height);
+      map->mapFlags &= ~kMapBlend;
+      TransformPtr t(ptNewTransform(0, 0, source->width, source->height));
+      ptTransformScale(t.get(), 0.6f, 0.6f);
+      ptTransformShift(t.get(), 3.25f * float(variant), -1.5f);
+      if (variant & 1) ptTransformRotate(t.get(), 4.0f * float(variant) - 10.0f);
+      compare("resampled", nullptr, t.get(), source->width * 3 / 5, source->height * 3 / 5);
     }
   }
 }
