@@ -62,7 +62,7 @@ std::optional<LaneStage> laneStage(const ColorMap& map, const LumaCurve* curve, 
   const std::int64_t scaledF = largestF * tableSaturation >> 8;
   if (scaledF >= kFactorLimit || ((scaledF * stage::kLargestChromaQuotient) >> 13) >= kFactorLimit) return std::nullopt;
 
-  LaneStage stage{form, gains, technicolor, LaneLens::Off, {}, {}, map.saturation, map.hueRotation, 109 * map.saturation,
+  LaneStage stage{form, gains, technicolor, LaneLens::Off, {}, {}, map.hueRotation, 109 * map.saturation,
                   readsCurve ? curve->step : nullptr, {}, 0, 0, {}, {}};
   std::copy(map.gains, map.gains + 3, stage.gain);
   std::copy(map.technicolor, map.technicolor + 6, stage.technicolorMix);

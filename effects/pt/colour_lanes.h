@@ -42,7 +42,7 @@ struct LaneStage {
   LaneLens lens;
   std::int32_t gain[3];
   std::int32_t technicolorMix[6];
-  std::int32_t saturation, hueRotation;
+  std::int32_t hueRotation;
   std::int32_t capacityScale;  // 109 * saturation: the chroma factor is capacity(L) * capacityScale >> 22
   const std::int32_t* curve;   // the render's LumaCurve steps, for the forms that read it
   std::optional<LensLanes> lensTable;
