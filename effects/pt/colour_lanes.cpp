@@ -40,8 +40,8 @@ void fillOrderings(const ColorMap& map, LaneStage& stage) {
 
 }  // namespace
 
-std::optional<LaneStage> laneStage(const ColorMap& map, const LumaCurve* curve, StageForm form, bool gains, bool lens,
-                                   bool technicolor) {
+std::optional<LaneStage> laneStage(const ColorMap& map, const LumaCurve* curve, StageForm form, bool gains,
+                                   bool technicolor, const RenderLens* lens) {
   if (!cpuHasAvx2() || form == StageForm::Plain) return std::nullopt;
   const bool hueTable = form == StageForm::HueTable || form == StageForm::CurveAndHueTable;
   const bool readsCurve = form == StageForm::Curve || form == StageForm::CurveAndHueTable;
@@ -55,23 +55,27 @@ std::optional<LaneStage> laneStage(const ColorMap& map, const LumaCurve* curve, 
     if (std::abs(std::int64_t(map.hueRotation)) + largestMagnitude(map.hueOffsets, kHueSectors) >= kHueLimit)
       return std::nullopt;
   }
+  // The chroma factor F is largest where the capacity is, at the luma 19195; after the sector
+  // saturation F must stay in range, and so must f2 = F q >> 13 with q at most the largest quotient.
+  const std::int64_t largestF = std::abs((stage::capacity(19195) * 109 * map.saturation) >> 22);
+  const std::int64_t tableSaturation = hueTable ? std::max<std::int64_t>(256, largestMagnitude(map.hueSaturations, kHueSectors)) : 256;
+  const std::int64_t scaledF = largestF * tableSaturation >> 8;
+  if (scaledF >= kFactorLimit || ((scaledF * stage::kLargestChromaQuotient) >> 13) >= kFactorLimit) return std::nullopt;
 
-  LaneStage stage{form, gains, lens, technicolor, {}, {}, map.saturation, map.hueRotation, readsCurve ? curve->value : nullptr, {}, {}, {}};
+  LaneStage stage{form, gains, technicolor, LaneLens::Off, {}, {}, map.hueRotation, 109 * map.saturation,
+                  readsCurve ? curve->step : nullptr, {}, 0, 0, {}, {}};
   std::copy(map.gains, map.gains + 3, stage.gain);
   std::copy(map.technicolor, map.technicolor + 6, stage.technicolorMix);
   fillOrderings(map, stage);
-  stage.capacityFactor.resize(32768);
-  std::int64_t largestF = 0;
-  for (int L = 0; L < 32768; ++L) {
-    const std::int64_t f = (stage::capacity(L) * 109 * map.saturation) >> 22;
-    largestF = std::max(largestF, std::abs(f));
-    stage.capacityFactor[std::size_t(L)] = std::int32_t(std::clamp<std::int64_t>(f, INT32_MIN, INT32_MAX));
+  if (lens) {
+    stage.lens = LaneLens::Given;
+    // Lanes step from the first pixel's coordinate in 32 bits, wrapping: exact wherever the pixel's own coordinate fits.
+    if ((stage.lensTable = lens->falloff->lanes(kLaneLensLimit))) {
+      stage.lens = LaneLens::Tabulated;
+      stage.lensStepX = std::int32_t(std::uint32_t(lens->stepX));
+      stage.lensStepY = std::int32_t(std::uint32_t(lens->stepY));
+    }
   }
-  // F after the sector saturation, and f2 = F q >> 13 with q at most the largest chroma quotient.
-  const std::int64_t tableSaturation = hueTable ? std::max<std::int64_t>(256, largestMagnitude(map.hueSaturations, kHueSectors)) : 256;
-  const std::int64_t scaledF = largestF * tableSaturation >> 8;
-  const std::int64_t largestQ = *std::max_element(stage::kChromaQuotients.begin(), stage::kChromaQuotients.end());
-  if (scaledF >= kFactorLimit || ((scaledF * largestQ) >> 13) >= kFactorLimit) return std::nullopt;
   return stage;
 }
 

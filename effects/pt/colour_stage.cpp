@@ -1,5 +1,7 @@
 #include "pt/colour_stage.h"
 
+#include <algorithm>
+
 namespace faldrex::stage {
 
 namespace {
@@ -13,5 +15,6 @@ constexpr std::array<std::int32_t, 32768> chromaQuotientTable() {
 }  // namespace
 
 constexpr std::array<std::int32_t, 32768> kChromaQuotients = chromaQuotientTable();
+static_assert(*std::max_element(kChromaQuotients.begin(), kChromaQuotients.end()) == kLargestChromaQuotient);
 
 }  // namespace faldrex::stage

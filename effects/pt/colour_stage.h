@@ -15,19 +15,18 @@ namespace faldrex {
 
 enum class StageForm { Plain = 0, Curve = 1, HueTable = 2, CurveAndHueTable = 3 };
 
-// The curve scale 0..1023 spans Q15 0..32640; the map's curve looked up for luma v in 0..32767.
-inline int curveLookup(const ColorMap& map, int v) {
-  const int index = v * 1023 / 32640;
-  const int entry = index > 1023 ? map.curve[1023] : map.curve[index];
-  return entry * 32640 / 1023;
-}
+// The curve scale 0..1023 spans Q15 0..32640: luma v in 0..32767 reads the curve at this index,
+// 0..1026 (beyond 1023 the last entry).
+constexpr int curveIndex(int v) { return v * 1023 / 32640; }
+inline constexpr int kCurveSteps = curveIndex(32767) + 1;
 
-// The whole curve lookup for every luma 0..32767, built once per render.
+// The map's curve on the Q15 scale at every index, built once per render.
 struct LumaCurve {
-  std::int32_t value[32768];
+  std::int32_t step[kCurveSteps];
   explicit LumaCurve(const ColorMap& map) {
-    for (int v = 0; v < 32768; ++v) value[v] = curveLookup(map, v);
+    for (int i = 0; i < kCurveSteps; ++i) step[i] = map.curve[i < kCurveSize ? i : kCurveSize - 1] * 32640 / 1023;
   }
+  int at(int v) const { return step[curveIndex(v)]; }
 };
 
 namespace stage {
@@ -98,6 +97,7 @@ constexpr ChromaScale chromaScale(int L) {
 // chromaScale(L).quotient for every luma 0..32767 (where the luma stays as it is): the divide
 // is the costliest step of the stage.
 extern const std::array<std::int32_t, 32768> kChromaQuotients;
+inline constexpr std::int64_t kLargestChromaQuotient = chromaScale(0).quotient;
 
 // Rotates the hue by `hue` tenths of a degree, keeping value and chroma range.
 inline void rotateHue(int hue, int& max, int& mid, int& min, bool odd) {
@@ -156,7 +156,7 @@ template <StageForm Form>
       q = scale.quotient;
     }
     constexpr bool kCurve = Form == StageForm::Curve || Form == StageForm::CurveAndHueTable;
-    if constexpr (kCurve) L = curve->value[L];
+    if constexpr (kCurve) L = curve->at(L);
     std::int64_t tableSaturation = 256;
     if constexpr (Form != StageForm::Curve) {
       if (dMax != 0) {

@@ -25,8 +25,20 @@ void LensFalloff::tabulate(std::int64_t maxDx, std::int64_t maxDy) {
   // Far from the centre the term's product wraps and stops growing with the distance: no table then.
   const std::int64_t entries = term(maxDx, maxDy) - base_ + 1;
   if (entries <= 0 || entries > kMaxEntries) return;
+  reach_ = std::max(maxDx, maxDy);
   table_.resize(std::size_t(entries));
   for (std::int64_t i = 0; i < entries; ++i) table_[std::size_t(i)] = factorOfTerm(base_ + i);
+}
+
+std::optional<LensLanes> LensFalloff::lanes(std::int64_t limit) const {
+  if (table_.empty() || reach_ >= (1 << 15)) return std::nullopt;
+  LensLanes lanes{std::int32_t(radius2_), std::int32_t(inverse_), std::int32_t(base_), {}};
+  lanes.factors.reserve(table_.size());
+  for (const std::int64_t factor : table_) {
+    if (std::abs(factor) >= limit) return std::nullopt;
+    lanes.factors.push_back(std::int32_t(factor));
+  }
+  return lanes;
 }
 
 std::int64_t LensFalloff::factorOfTerm(std::int64_t t) const {

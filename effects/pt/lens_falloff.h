@@ -2,9 +2,17 @@
 // The lens fall-off of the colour-map renderer: a factor (Q15) that grows or shrinks with the squared
 // distance of a pixel from the frame centre.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace faldrex {
+
+// The tabulated factors in the form 32-bit integer lanes compute them: a distance's term is
+// ((radius2 + dx^2 + dy^2) * inverse) >> 18, its factor factors[term - base].
+struct LensLanes {
+  std::int32_t radius2, inverse, base;
+  std::vector<std::int32_t> factors;
+};
 
 class LensFalloff {
  public:
@@ -14,6 +22,10 @@ class LensFalloff {
   // Tabulates the factors of every distance up to |dx| <= maxDx, |dy| <= maxDy when they are few:
   // across a frame the distance term changes only every few thousand squared pixels.
   void tabulate(std::int64_t maxDx, std::int64_t maxDy);
+
+  // The table for lanes when it covers every distance up to the tabulated ones, those stay below
+  // 2^15 (so that dx^2 + dy^2 + radius2 fits 32 unsigned bits) and no factor reaches `limit` in magnitude.
+  std::optional<LensLanes> lanes(std::int64_t limit) const;
 
   // The factor at (dx, dy) whole pixels from the centre.
   std::int64_t factor(std::int64_t dx, std::int64_t dy) const {
@@ -33,6 +45,7 @@ class LensFalloff {
   bool brightens_;
   std::int64_t strength_, radius2_, inverse_;
   std::int64_t base_ = 0;
+  std::int64_t reach_ = 0;  // the larger of the tabulated distances
   std::vector<std::int64_t> table_;  // factors of the terms base_, base_ + 1, ...
 };
 

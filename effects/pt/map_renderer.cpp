@@ -9,8 +9,10 @@
 #include "pt/progress.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -200,32 +202,57 @@ template <class Src, Sampling S>
   }
 }
 
-// One output row eight pixels at a time through the lanes; pixels the lanes hand back take the scalar steps.
+// One pixel through the scalar steps into `out` (B, G, R).
+template <StageForm Form, class Src, Sampling S>
+[[gnu::always_inline]] inline void renderPixel(const RenderJob& job, const Src& src, int col, int row, std::uint8_t* out) {
+  int c[3];  // R, G, B
+  std::int64_t x, y;
+  samplePixel<Src, S>(src, job.state, col, row, c, x, y);
+  pixelSteps(job.state, job.map, c, x, y);
+  colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
+  // The colour stage leaves the values in 0..32767; the clamp only guards extreme settings.
+  storePixel3(out, PixelQ15{c[0], c[1], c[2]});
+}
+
+// One output row eight pixels at a time through the lanes; pixels the lanes hand back take the
+// scalar steps. Single 8-bit sources are read by the lanes straight from the row.
 template <StageForm Form, class Src, Sampling S>
 void renderRowInLanes(const RenderJob& job, const Src& src, int row, std::uint8_t* out) {
+  constexpr bool kBytes = S == Sampling::Direct && Src::kBytePixels;
   const MapRenderState& s = job.state;
+  const LaneStage& stage = *job.lanes;
   const int width = job.destination->width;
-  PixelLanes lanes;
-  std::int64_t x[kLanes], y[kLanes];
+  PixelLanes lanes{};
+  // The last block of a row, when shorter than the lanes, goes through these.
+  std::uint8_t partialIn[3 * kLanes] = {}, partialOut[3 * kLanes];
   for (int col = 0; col < width; col += kLanes) {
     const int count = std::min(kLanes, width - col);
-    for (int i = 0; i < kLanes; ++i) {
-      int c[3] = {0, 0, 0};
-      x[i] = y[i] = 0;
-      if (i < count) samplePixel<Src, S>(src, s, col + i, row, c, x[i], y[i]);
-      eachChannel([&](int k) { lanes.in[k][i] = c[k]; });
-      if (s.flags & kLens) lanes.lens[i] = int(std::clamp(lensFactor(s, x[i], y[i]), -kLaneLensLimit, kLaneLensLimit));
-    }
-    const unsigned handedBack = runLanes(*job.lanes, lanes);
-    for (int i = 0; i < count; ++i) {
-      int c[3] = {lanes.out[0][i], lanes.out[1][i], lanes.out[2][i]};
-      if (handedBack >> i & 1) {
-        eachChannel([&](int k) { c[k] = lanes.in[k][i]; });
-        pixelSteps(s, job.map, c, x[i], y[i]);
-        colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
+    const bool whole = count == kLanes;
+    lanes.out = whole ? out + 3 * col : partialOut;
+    if constexpr (kBytes) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(src.row(0, row)) + 3 * col;
+      lanes.bytes = whole ? bytes : static_cast<const std::uint8_t*>(std::memcpy(partialIn, bytes, std::size_t(3 * count)));
+    } else {
+      for (int i = 0; i < count; ++i) {
+        int c[3];
+        std::int64_t x, y;
+        samplePixel<Src, S>(src, s, col + i, row, c, x, y);
+        eachChannel([&](int k) { lanes.in[k][i] = c[k]; });
       }
-      storePixel3(out + 3 * (col + i), PixelQ15{c[0], c[1], c[2]});
     }
+    if (stage.lens == LaneLens::Tabulated) {
+      lanes.lensX = std::int32_t(s.mainMatrix.x(col, row) - s.centreX);
+      lanes.lensY = std::int32_t(s.mainMatrix.y(col, row) - s.centreY);
+    } else if (stage.lens == LaneLens::Given) {
+      for (int i = 0; i < count; ++i)
+        lanes.lens[i] = int(std::clamp(lensFactor(s, s.mainMatrix.x(col + i, row), s.mainMatrix.y(col + i, row)),
+                                       -kLaneLensLimit, kLaneLensLimit));
+    }
+    for (unsigned handedBack = runLanes(stage, lanes) & ((1u << count) - 1); handedBack; handedBack &= handedBack - 1) {
+      const int i = std::countr_zero(handedBack);
+      renderPixel<Form, Src, S>(job, src, col + i, row, lanes.out + 3 * i);
+    }
+    if (!whole) std::memcpy(out + 3 * col, partialOut, std::size_t(3 * count));
   }
 }
 
@@ -234,13 +261,12 @@ void renderRowInLanes(const RenderJob& job, const Src& src, int row, std::uint8_
 template <StageForm Form, class Src, Sampling S>
 bool renderRows(const RenderJob& job, const Src& src, ColourMemo* memo = nullptr) {
   constexpr bool kMemo = S == Sampling::Direct && Src::kBytePixels;
-  const MapRenderState& s = job.state;
   IplImage* dst = job.destination;
   job.progress.startPass(dst->height);
   for (int row = 0; row < dst->height; ++row) {
     if (!job.progress.enterRow(row)) return false;
     auto* out = reinterpret_cast<std::uint8_t*>(dst->imageData + std::ptrdiff_t(dst->widthStep) * row);
-    if (job.lanes && !memo) {
+    if (job.lanes) {
       renderRowInLanes<Form, Src, S>(job, src, row, out);
       continue;
     }
@@ -250,13 +276,7 @@ bool renderRows(const RenderJob& job, const Src& src, ColourMemo* memo = nullptr
         colour = ColourMemo::pack(reinterpret_cast<const std::uint8_t*>(src.row(0, row)) + 3 * col);
         if (memo->find(colour, out)) continue;
       }
-      int c[3];  // R, G, B
-      std::int64_t x, y;
-      samplePixel<Src, S>(src, s, col, row, c, x, y);
-      pixelSteps(s, job.map, c, x, y);
-      colourStage<Form>(job.map, job.curve, c[0], c[1], c[2]);
-      // The colour stage leaves the values in 0..32767; the clamp only guards extreme settings.
-      storePixel3(out, PixelQ15{c[0], c[1], c[2]});
+      renderPixel<Form, Src, S>(job, src, col, row, out);
       if (kMemo && memo) memo->keep(colour, out);
     }
   }
@@ -274,10 +294,11 @@ bool renderWithSource(const RenderJob& job) {
                                      a->height > 1 ? 1 : 0};
   const int flags = job.state.flags;
   if (!(flags & kResample)) {
-    // The plain form is cheaper than a look-up, and a small render does not repay filling the memo.
+    // The plain form is cheaper than a look-up, a small render does not repay filling the memo, and
+    // the lanes take a pixel in less time than the memo.
     if constexpr (Form != StageForm::Plain && decltype(src)::kBytePixels) {
       const auto pixels = std::int64_t(job.destination->width) * job.destination->height;
-      if (!(flags & kLens) && pixels >= ColourMemo::kEntries) {
+      if (!job.lanes && !(flags & kLens) && pixels >= ColourMemo::kEntries) {
         ColourMemo memo;
         return renderRows<Form, decltype(src), Sampling::Direct>(job, src, &memo);
       }
@@ -355,7 +376,8 @@ bool applyMap(const IplImage* source, const IplImage* secondSource, IplImage* de
   std::unique_ptr<LumaCurve> curve;
   if (variant & kMapCurve) curve = std::make_unique<LumaCurve>(map);
   const auto form = StageForm(variant & 3);
-  const std::optional<LaneStage> lanes = laneStage(map, curve.get(), form, s.flags & kGains, s.flags & kLens, s.flags & kTechnicolor);
+  const RenderLens lens{s.lens ? &*s.lens : nullptr, s.mainMatrix.a, s.mainMatrix.c};
+  const std::optional<LaneStage> lanes = laneStage(map, curve.get(), form, s.flags & kGains, s.flags & kTechnicolor, s.lens ? &lens : nullptr);
   const RenderJob job{s, map, curve.get(), source, secondSource, destination, ProgressReport(progress), lanes ? &*lanes : nullptr};
   const bool two = variant & kMapBlend;
   switch (form) {

@@ -3,6 +3,7 @@
 #include "faldrex/faldrex.h"
 #include "handles.h"
 #include "ipl_image.h"
+#include "pixel/core/pixel.h"
 #include "pt/colour_lanes.h"
 #include "pt/colour_stage.h"
 #include "reference_render.h"
@@ -108,54 +109,102 @@ TEST(RenderEquivalence, ColourStageFormsOnRandomPixels) {
   }
 }
 
-// The eight-lane stage against the scalar one: every pixel it keeps must agree, and on ordinary
-// settings and pixels it must keep most of them (only strongly saturated colours leave its ranges; a lane form that hands everything back to the
-// scalar steps would pass the render tests while doing nothing).
+// The scalar lens step and colour stage of one pixel, stored as the renderer stores it.
+std::array<std::uint8_t, 3> scalarPixel(const ColorMap& map, const LumaCurve& curve, StageForm form, std::int64_t lensFactor,
+                                        int r, int g, int b) {
+  int c[3] = {r, g, b};
+  for (int& v : c) v = std::min(int(std::clamp<std::int64_t>((v * lensFactor) >> 15, INT32_MIN, INT32_MAX)), 65535);
+  switch (form) {
+    case StageForm::Curve: colourStage<StageForm::Curve>(map, &curve, c[0], c[1], c[2]); break;
+    case StageForm::HueTable: colourStage<StageForm::HueTable>(map, &curve, c[0], c[1], c[2]); break;
+    default: colourStage<StageForm::CurveAndHueTable>(map, &curve, c[0], c[1], c[2]); break;
+  }
+  std::array<std::uint8_t, 3> out;
+  storePixel3(out.data(), PixelQ15{c[0], c[1], c[2]});
+  return out;
+}
+
+// The eight-lane steps against the scalar ones, on pixels given as values or read as bytes, with
+// and without a lens (its factors found by the lanes, or given where the lanes cannot tabulate
+// them): every pixel the lanes keep must agree. On ordinary settings and pixels they must keep most
+// of them, and find most lenses themselves: a lane form that hands everything back to the scalar
+// steps would pass the render tests while doing nothing.
 TEST(RenderEquivalence, ColourLanesOnRandomPixels) {
   if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
   RandomSettings random(17);
   MapPtr map(ptNewColorMap());
-  int mapsInLanes = 0;
+  int mapsInLanes = 0, lenses = 0, lensesInLanes = 0;
   long ordinaryPixels = 0, ordinaryHandedBack = 0;
   constexpr int kRounds = 300;
   for (int round = 0; round < kRounds; ++round) {
     random.fill(*map);
+    // Rotations by whole turns and a little less, where a far negative hue meets offsets that cancel it.
+    if (round % 5 == 0) map->hueRotation = random.uniform(-11, 11) * 3600 - random.uniform(0, 700);
     const LumaCurve curve(*map);
     const auto form = StageForm(1 + round % 3);
-    const std::optional<LaneStage> lanes = laneStage(*map, &curve, form, false, false, false);
+    // Every other round a lens over a frame of up to 3000 pixels a side, read at a random scale:
+    // the lanes' distances stay within the tabulated reach, as a render's pixels do.
+    std::optional<LensFalloff> falloff;
+    RenderLens lens{};
+    const int reach = random.uniform(1, 3000);
+    if (round % 2) {
+      falloff.emplace(random.chance(50) ? random.uniform(-100, -1) : random.uniform(1, 100), random.uniform(-250, 300),
+                      random.uniform(1, 2 * reach), random.uniform(1, 2 * reach));
+      falloff->tabulate(reach, reach);
+      lens = {&*falloff, random.uniform(-reach, reach) * 2048, random.uniform(-reach, reach) * 2048};
+    }
+    const std::optional<LaneStage> lanes = laneStage(*map, &curve, form, false, false, falloff ? &lens : nullptr);
     if (!lanes) continue;
     ++mapsInLanes;
+    lenses += bool(falloff);
+    lensesInLanes += lanes->lens == LaneLens::Tabulated;
     for (int block = 0; block < 300; ++block) {
-      PixelLanes pixels;
-      const bool ordinary = block % 4 != 0;
+      PixelLanes pixels{};
+      std::uint8_t bytes[3 * kLanes], out[3 * kLanes];
+      pixels.out = out;
+      const bool ordinary = block % 4 != 0, fromBytes = block % 3 == 0;
+      if (fromBytes) {
+        for (std::uint8_t& v : bytes) v = std::uint8_t(random.uniform(0, 255));
+        pixels.bytes = bytes;
+      }
       for (int i = 0; i < kLanes; ++i)
-        for (auto& channel : pixels.in) channel[i] = ordinary ? random.uniform(0, 32767) : random.uniform(-3000, 70000);
+        for (int k = 0; k < 3; ++k)
+          pixels.in[k][i] = fromBytes ? bytes[3 * i + 2 - k] << 7 : (ordinary ? random.uniform(0, 32767) : random.uniform(-3000, 70000));
+      if (block % 5 == 0 && !fromBytes) std::copy_n(pixels.in[0], kLanes, pixels.in[1]);  // two channels alike
+      std::int64_t factor[kLanes];
+      std::fill_n(factor, kLanes, 32768);
+      if (falloff) {
+        pixels.lensX = random.uniform(-reach, reach) * 16384;
+        pixels.lensY = random.uniform(-reach, reach) * 16384;
+        for (int i = 0; i < kLanes; ++i) {
+          factor[i] = falloff->factor((pixels.lensX + i * lens.stepX) >> 15, (pixels.lensY + i * lens.stepY) >> 15);
+          pixels.lens[i] = int(std::clamp(factor[i], -kLaneLensLimit, kLaneLensLimit));
+        }
+      }
       const unsigned handedBack = runLanes(*lanes, pixels);
       for (int i = 0; i < kLanes; ++i) {
         if (ordinary) ordinaryHandedBack += handedBack >> i & 1, ++ordinaryPixels;
         if (handedBack >> i & 1) continue;
-        int r = std::min(pixels.in[0][i], 65535), g = std::min(pixels.in[1][i], 65535), b = std::min(pixels.in[2][i], 65535);
-        switch (form) {
-          case StageForm::Curve: colourStage<StageForm::Curve>(*map, &curve, r, g, b); break;
-          case StageForm::HueTable: colourStage<StageForm::HueTable>(*map, &curve, r, g, b); break;
-          default: colourStage<StageForm::CurveAndHueTable>(*map, &curve, r, g, b); break;
-        }
-        ASSERT_EQ(std::make_tuple(pixels.out[0][i], pixels.out[1][i], pixels.out[2][i]), std::make_tuple(r, g, b))
-            << "round " << round << " in " << pixels.in[0][i] << "," << pixels.in[1][i] << "," << pixels.in[2][i];
+        const auto expected = scalarPixel(*map, curve, form, factor[i], pixels.in[0][i], pixels.in[1][i], pixels.in[2][i]);
+        ASSERT_EQ(std::vector<std::uint8_t>(out + 3 * i, out + 3 * i + 3), std::vector<std::uint8_t>(expected.begin(), expected.end()))
+            << "round " << round << " lane " << i << " in " << pixels.in[0][i] << "," << pixels.in[1][i] << "," << pixels.in[2][i]
+            << " lens " << factor[i];
       }
     }
   }
   EXPECT_GT(mapsInLanes, kRounds * 3 / 4);
   EXPECT_LT(ordinaryHandedBack * 4, ordinaryPixels);
+  EXPECT_GT(lensesInLanes * 4, lenses * 3);
 }
 
 // A real photograph through every stage form with gains, the lens (darkening and brightening), the
-// technicolor mix and strong settings: the renderer's bytes against the step-by-step form.
+// technicolor mix and strong settings, read straight, blended with the next frame, and resampled
+// (scaled, now and then turned): the renderer's bytes against the step-by-step form.
 TEST(RenderEquivalence, RealPhotographThroughEveryForm) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = tarnwick::testing::loadBracketSet("Flowers", 0.5);
   for (int frame = 0; frame < 3; ++frame) {
-    IplPtr source = testing::fromMat(frames[std::size_t(frame)]);
+    IplPtr source = testing::fromMat(frames[std::size_t(frame)]), next = testing::fromMat(frames[std::size_t(frame + 1) % 3]);
     for (int variant = 0; variant < 8; ++variant) {
       MapPtr map(ptNewColorMap());
       ptExposureSP(map.get(), 15 * variant - 40);
@@ -167,10 +216,21 @@ TEST(RenderEquivalence, RealPhotographThroughEveryForm) {
       if (variant & 2) ptAdjustColor(map.get(), hue, sat, light);
       ptLensCorrection(map.get(), variant & 4 ? 60 : -40, 10 * variant - 30);
       if (variant == 5) map->renderFlags |= kRenderTechnicolor, std::fill_n(map->technicolor, 6, 20000 + 1000 * variant);
-      IplPtr expected = makeImage(source->width, source->height), actual = makeImage(source->width, source->height);
-      testing::referenceApplyMap(source.get(), nullptr, expected.get(), *map);
-      ASSERT_TRUE(ptApplyMap(source.get(), nullptr, actual.get(), map.get(), nullptr, nullptr));
-      ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << "frame " << frame << " variant " << variant;
+      const auto compare = [&](const char* how, IplImage* second, Transform* t, int width, int height) {
+        IplPtr expected = makeImage(width, height), actual = makeImage(width, height);
+        testing::referenceApplyMap(source.get(), second, expected.get(), *map, t);
+        ASSERT_TRUE(ptApplyMap(source.get(), second, actual.get(), map.get(), t, nullptr));
+        ASSERT_EQ(rawBytes(actual.get()), rawBytes(expected.get())) << how << " frame " << frame << " variant " << variant;
+      };
+      compare("direct", nullptr, nullptr, source->width, source->height);
+      ptBlend(map.get(), 20 + 10 * variant);
+      compare("blended", next.get(), nullptr, source->width, source->height);
+      map->mapFlags &= ~kMapBlend;
+      TransformPtr t(ptNewTransform(0, 0, source->width, source->height));
+      ptTransformScale(t.get(), 0.6f, 0.6f);
+      ptTransformShift(t.get(), 3.25f * float(variant), -1.5f);
+      if (variant & 1) ptTransformRotate(t.get(), 4.0f * float(variant) - 10.0f);
+      compare("resampled", nullptr, t.get(), source->width * 3 / 5, source->height * 3 / 5);
     }
   }
 }
@@ -192,7 +252,8 @@ TEST(RenderEquivalence, DirectRendersOnRandomMapsAndImages) {
 }
 
 // Renders large enough for the renderer to remember colours, of images that repeat colours often,
-// through every form of the stage without the lens (and now and then with it or a second source).
+// through every form of the stage without the lens (and now and then with it or a second source),
+// in the lanes and in the scalar steps.
 TEST(RenderEquivalence, DirectRendersOfRepetitiveImages) {
   RandomSettings random(9);
   for (int round = 0; round < 24; ++round) {
@@ -200,6 +261,8 @@ TEST(RenderEquivalence, DirectRendersOfRepetitiveImages) {
     random.fill(*map);
     map->mapFlags = round % 4 | (random.chance(15) ? kMapBlend : 0);
     if (random.chance(85)) map->lensAmount = 0;
+    // Beyond the lanes' ranges every other round: the scalar steps with the memo render then.
+    if (round % 2) map->saturation = random.uniform(40000, 60000);
     const int width = random.uniform(128, 200), height = random.uniform(128, 160);
     IplPtr source = random.repetitiveImage(width, height), second = random.repetitiveImage(width, height);
     IplPtr expected = makeImage(width, height), actual = makeImage(width, height);
