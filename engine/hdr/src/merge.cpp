@@ -108,6 +108,8 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   // 8-bit sources may come from compressed files, whose block borders the merge carries over.
   if (frames[0].depth() == CV_8U) smoothBlockBorders(hdr);
   rebuildClippedHighlights(set, hdr);
+  // The alignment's and the highlights' working memory, before the tone mapping's peak.
+  releaseFreedHeap();
   return hdr;
 }
 

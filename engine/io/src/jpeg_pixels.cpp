@@ -117,7 +117,8 @@ cv::Mat decodeJpegPixels(const std::string& path, const std::atomic<bool>* cance
   input->input = {file.get(), cancel};
   input->manager = {nullptr, 0, startReading, fill, skip, jpeg_resync_to_restart, stopReading};
   jpeg_create_decompress(&info);
-  const std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)> owned(&info, jpeg_destroy_decompress);
+  using Decompression = std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)>;
+  const Decompression owned(&info, jpeg_destroy_decompress);
   info.src = &input->manager;
 
   cv::Mat image;
