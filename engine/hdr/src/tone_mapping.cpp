@@ -224,8 +224,11 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   p.out = out.data;
   p.rowPadding = 0;
 
-  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer)
+  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
     raiseDetail(planes.lum, p.width, p.height, maximum);
+    // Its strips' memory, before the operators' peak.
+    releaseFreedHeap();
+  }
   ToneMappingType type = values.type;
   if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
     type = ToneMappingType::Compressor;
