@@ -65,6 +65,7 @@ boolean fill(j_decompress_ptr info) {
 }
 
 void skip(j_decompress_ptr info, long count) {
+  if (count <= 0) return;
   jpeg_source_mgr& m = source(info).manager;
   while (count > long(m.bytes_in_buffer)) {
     count -= long(m.bytes_in_buffer);
