@@ -5,6 +5,7 @@
 #include "image_format.h"
 #include "image_header.h"
 #include "input_file.h"
+#include "jpeg_pixels.h"
 #include "orientation.h"
 #include "pixel_transfer.h"
 #include "raw_decoder.h"
@@ -44,12 +45,32 @@ cv::Size storedSize(FIBITMAP* bitmap) {
 }
 
 // Read through a stream that a cancel ends, so that a large picture stops decoding soon after.
-BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
+// `pixels` false reads only the header and the metadata.
+BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options, bool pixels) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) return nullptr;
   CancellableInput input{file.get(), options.cancel};
   FreeImageIO io = cancellableInputCallbacks();
-  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, format == FIF_JPEG ? jpegLoadFlags(options) : 0));
+  const int flags = (format == FIF_JPEG ? jpegLoadFlags(options) : 0) | (pixels ? 0 : FIF_LOAD_NOPIXELS);
+  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, flags));
+}
+
+// A full-size JPEG goes straight into the engine's image, with FreeImage reading only its
+// metadata; any other picture, and a JPEG the direct way does not take, is FreeImage's bitmap
+// copied over.
+struct LoadedPicture {
+  cv::Mat pixels;
+  BitmapPtr bitmap;  // without pixels when `pixels` holds them
+};
+
+LoadedPicture loadPicture(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
+  LoadedPicture loaded;
+  if (format == FIF_JPEG && !options.iconMode()) {
+    loaded.pixels = decodeJpegPixels(path, options.cancel);
+    if (!loaded.pixels.empty()) loaded.bitmap = loadBitmap(path, format, options, false);
+  }
+  if (loaded.pixels.empty() && !isCancelled(options)) loaded.bitmap = loadBitmap(path, format, options, true);
+  return loaded;
 }
 
 DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& options) {
@@ -60,7 +81,8 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (IoStatus header = checkDeclaredPicture(path, format, options.maxPixels); !header.ok())
     return {std::move(header), {}};
   MessageCapture messages;
-  BitmapPtr bitmap = loadBitmap(path, format, options);
+  LoadedPicture loaded = loadPicture(path, format, options);
+  BitmapPtr& bitmap = loaded.bitmap;
   // A cancel cuts the file short, which the decoder then reports.
   if (isCancelled(options)) return cancellation();
   // Decoders fill missing or corrupt data with grey or black and only warn.
@@ -71,7 +93,7 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
 
   DecodedImage decoded;
-  decoded.image = matFromBitmap(bitmap.get());
+  decoded.image = loaded.pixels.empty() ? matFromBitmap(bitmap.get()) : std::move(loaded.pixels);
   if (decoded.image.empty())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " has a pixel format that is not supported.");
   const int orientation = readOrientation(bitmap.get());

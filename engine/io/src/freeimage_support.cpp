@@ -81,6 +81,8 @@ MessageCapture::MessageCapture() : previous_(currentSink) {
 
 MessageCapture::~MessageCapture() { currentSink = previous_; }
 
+void MessageCapture::report(const char* message) { collect(message); }
+
 bool MessageCapture::reportsDamage() const {
   // What the decoders say, lowered, when they fill in data they did not find.
   static constexpr std::string_view kDamage[] = {

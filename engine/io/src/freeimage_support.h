@@ -36,6 +36,9 @@ class MessageCapture {
   MessageCapture(const MessageCapture&) = delete;
   MessageCapture& operator=(const MessageCapture&) = delete;
 
+  // Adds a message of another decoder to the capture of this thread, if there is one.
+  static void report(const char* message);
+
   const std::string& text() const { return text_; }
   // Whether a decoder said that data is missing or corrupt, while still giving a picture.
   bool reportsDamage() const;

@@ -83,17 +83,17 @@ TEST(DecodeImageFiles, ACancelEndsTheRunWithANegativeCode) {
 }
 
 // A cancel cuts the file short under the decoder, so a large picture stops decoding soon after
-// instead of at its end: measured against the same file decoded whole. (The JPEG and TIFF readers
-// stop reading too, but still go through the rows they lack.)
+// instead of at its end: measured against the same file decoded whole. (A JPEG stops between rows;
+// the TIFF reader stops reading too, but still goes through the rows it lacks.)
 TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
   using Clock = std::chrono::steady_clock;
   ScratchFolder folder;
   cv::Mat coarse(250, 250, CV_8UC3), picture;
   cv::randu(coarse, 0, 256);
   cv::resize(coarse, picture, cv::Size(3000, 3000), 0, 0, cv::INTER_CUBIC);
-  for (const char* name : {"large.png"}) {
+  for (const char* name : {"large.png", "large.jpg"}) {
     const std::string path = folder.file(name);
-    ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1}));
+    ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1, cv::IMWRITE_JPEG_QUALITY, 95}));
     const auto start = Clock::now();
     ASSERT_EQ(decodeImageFile(path).status.code, 0) << name;
     const auto whole = Clock::now() - start;
