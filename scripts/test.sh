@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, then tells how many tests were skipped and why.
 # Options: --sanitize address|undefined|address;undefined|thread  builds into its own folder with sanitizers.
+#          --threaded  builds and runs only the test programs whose work runs on several threads (tests
+#                      labelled "threads"); with --sanitize thread, the pass CI makes after the full run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 sanitize=""
+ctest_selection=()
 while (($#)); do
   case "$1" in
     --sanitize) sanitize="$2"; shift 2 ;;
+    --threaded) BUILD_TARGET=threaded_tests; ctest_selection=(--label-regex '^threads$'); shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -14,7 +18,10 @@ done
 install_packages
 if [[ -n "$sanitize" ]]; then
   BUILD="${TARNWICK_BUILD_DIR:-$ROOT/build-${sanitize//;/-}}"
-  configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug "-DTARNWICK_SANITIZE=$sanitize" -DTARNWICK_BUILD_BENCH=OFF
+  # The thread sanitizer slows the tests down most: its build is optimised so they finish in time.
+  build_type=Debug
+  [[ "$sanitize" == thread ]] && build_type=RelWithDebInfo
+  configure_and_build "$BUILD" "-DCMAKE_BUILD_TYPE=$build_type" "-DTARNWICK_SANITIZE=$sanitize" -DTARNWICK_BUILD_BENCH=OFF
 else
   BUILD="${TARNWICK_BUILD_DIR:-$ROOT/build}"
   configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -25,7 +32,9 @@ if [[ "$sanitize" == thread ]]; then
   # C library are left out, the rest is named in the suppressions.
   export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}"
 fi
+timeout=600
+[[ "$sanitize" == thread ]] && timeout=1800
 status=0
-ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=$?
+ctest --test-dir "$BUILD" "${ctest_selection[@]}" --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout "$timeout" || status=$?
 report_skipped "$BUILD"
 exit "$status"

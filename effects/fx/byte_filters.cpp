@@ -22,11 +22,20 @@ std::vector<int> gaussianWeights(float sigma) {
 
 namespace {
 
+// The widest vectors the processor has, chosen when the library is loaded. Not under the thread
+// sanitizer: the chooser runs while the program is being loaded, before the sanitizer is set up,
+// and its instrumented code would crash there.
+#if defined(__SANITIZE_THREAD__)
+#define WIDEST_VECTORS
+#else
+#define WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#endif
+
 // sums[i] += w[0] * centre[i] + w[k] * (centre[i - k * step] + centre[i + k * step]) for k = 1 ..
 // reach, over count entries: both passes of the blur, in the order that lets the compiler run it
 // many entries at a time (integer sums, so the order does not change them), in the widest vectors
 // the processor has.
-__attribute__((target_clones("avx2", "default"))) void addWeighted(int* __restrict sums, const std::uint8_t* const* taps, const std::vector<int>& w, std::size_t count) {
+WIDEST_VECTORS void addWeighted(int* __restrict sums, const std::uint8_t* const* taps, const std::vector<int>& w, std::size_t count) {
   const int reach = int(w.size()) - 1;
   const std::uint8_t* __restrict centre = taps[reach];
   for (std::size_t i = 0; i < count; ++i) sums[i] += w[0] * centre[i];

@@ -5,8 +5,9 @@
 
 #include "effect_art.h"
 #include "effect_image_table.h"
+#include "handed_over_loop.h"
 
-#include <opencv2/core/utility.hpp>
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   const auto table = effectImageTable();
   std::vector<cv::Mat> images(table.size());
   bool written = true;
-  cv::parallel_for_(cv::Range(0, int(table.size())), [&](const cv::Range& range) {
+  Zal::parallelRanges(cv::Range(0, int(table.size())), [&](const cv::Range& range) {
     for (int i = range.start; i < range.end; ++i) images[i] = drawEffectImage(table[i]);
   });
   for (std::size_t i = 0; i < table.size(); ++i) {

@@ -9,6 +9,25 @@
 
 namespace Zal {
 
+// The loop object TBB copies from worker to worker: it carries only pointers, read atomically,
+// to the caller's hand-over and work.
+template <class Body>
+class StripTask {
+ public:
+  StripTask(const HandOver& handOver, const Body& body) : handOver_(&handOver), body_(&body) {}
+
+  void operator()(const tbb::blocked_range<int>& strip) const {
+    const HandOver& handOver = *handOver_.get();
+    handOver.enter();
+    (*body_.get())(cv::Range(strip.begin(), strip.end()));
+    handOver.leave();
+  }
+
+ private:
+  PoolCarriedPointer<const HandOver> handOver_;
+  PoolCarriedPointer<const Body> body_;
+};
+
 // Runs `body` over strips of at most `grain` of the indices [0, count) on TBB's workers. Unlike
 // OpenCV's pool, which runs a loop serially while another thread's loop is under way, TBB shares
 // its workers between loops started at once. TBB's own bookkeeping of the loop (tasks, ranges and
@@ -18,11 +37,7 @@ template <class Body>
 void parallelStrips(int count, int grain, const Body& body) {
   HandOver handOver;
   handOver.open();
-  tbb::parallel_for(tbb::blocked_range<int>(0, count, grain), [&](const tbb::blocked_range<int>& strip) {
-    handOver.enter();
-    body(cv::Range(strip.begin(), strip.end()));
-    handOver.leave();
-  });
+  tbb::parallel_for(tbb::blocked_range<int>(0, count, grain), StripTask<Body>(handOver, body));
   handOver.close();
 }
 
