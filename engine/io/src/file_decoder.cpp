@@ -5,9 +5,11 @@
 #include "image_format.h"
 #include "image_header.h"
 #include "input_file.h"
+#include "jpeg_reader.h"
 #include "orientation.h"
 #include "pixel_transfer.h"
 #include "raw_decoder.h"
+#include "tiff_reader.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -27,19 +29,8 @@ DecodeResult failure(int code, std::string message) { return {{code, std::move(m
 
 DecodeResult cancellation() { return {cancelledStatus(), {}}; }
 
-// FreeImage's JPEG decoder scales down by 2, 4 or 8 while decoding, as far as the larger side
-// stays at least the size asked in the flags' upper 16 bits.
-int jpegLoadFlags(const DecodeOptions& options) {
-  if (!options.iconMode()) return JPEG_ACCURATE;
-  const int longest = std::min(std::max(options.iconWidth, options.iconHeight), 0xFFFF);
-  return longest << 16;
-}
-
 // Size of the stored picture before any reduction while decoding.
 cv::Size storedSize(FIBITMAP* bitmap) {
-  const auto width = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGWidth");
-  const auto height = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGHeight");
-  if (width && height && *width > 0 && *height > 0) return {int(*width), int(*height)};
   return {int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap))};
 }
 
@@ -49,7 +40,32 @@ BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const De
   if (!file) return nullptr;
   CancellableInput input{file.get(), options.cancel};
   FreeImageIO io = cancellableInputCallbacks();
-  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, format == FIF_JPEG ? jpegLoadFlags(options) : 0));
+  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, 0));
+}
+
+// JPEG and the usual TIFF layouts are decoded by our own readers, which stop at once on a cancel;
+// FreeImage reads the rest.
+PixelRead readOwnPixels(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
+  if (format == FIF_JPEG) return readJpeg(path, options);
+  if (format == FIF_TIFF) return readTiff(path, options);
+  return {};
+}
+
+PixelRead readFreeImagePixels(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options,
+                              BitmapPtr& bitmap) {
+  PixelRead read;
+  bitmap = loadBitmap(path, format, options);
+  // A cancel cuts the file short, which the decoder then reports.
+  if (isCancelled(options)) {
+    read.outcome = PixelRead::Outcome::Cancelled;
+    return read;
+  }
+  read.outcome = PixelRead::Outcome::Failed;
+  if (!bitmap) return read;
+  read.image = matFromBitmap(bitmap.get());
+  read.storedSize = storedSize(bitmap.get());
+  read.outcome = PixelRead::Outcome::Decoded;
+  return read;
 }
 
 DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& options) {
@@ -60,24 +76,30 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (IoStatus header = checkDeclaredPicture(path, format, options.maxPixels); !header.ok())
     return {std::move(header), {}};
   MessageCapture messages;
-  BitmapPtr bitmap = loadBitmap(path, format, options);
-  // A cancel cuts the file short, which the decoder then reports.
-  if (isCancelled(options)) return cancellation();
+  BitmapPtr bitmap;
+  PixelRead pixels = readOwnPixels(path, format, options);
+  if (pixels.outcome == PixelRead::Outcome::NotHandled) pixels = readFreeImagePixels(path, format, options, bitmap);
+  if (pixels.outcome == PixelRead::Outcome::Cancelled) return cancellation();
   // Decoders fill missing or corrupt data with grey or black and only warn.
   if (messages.reportsDamage())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
-  if (!bitmap)
+  if (pixels.outcome == PixelRead::Outcome::Failed)
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
-
-  DecodedImage decoded;
-  decoded.image = matFromBitmap(bitmap.get());
-  if (decoded.image.empty())
+  if (pixels.image.empty())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " has a pixel format that is not supported.");
-  const int orientation = readOrientation(bitmap.get());
-  decoded.originalSize = storedSize(bitmap.get());
+
+  // Our own readers leave the metadata to FreeImage, which reads it without the pixels.
+  if (!bitmap) {
+    MessageCapture ignored;  // the pixels are good; a file without readable metadata is still a picture
+    bitmap.reset(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+  }
+  DecodedImage decoded;
+  decoded.image = std::move(pixels.image);
+  decoded.originalSize = pixels.storedSize;
+  const int orientation = bitmap ? readOrientation(bitmap.get()) : 1;
   if (orientationSwapsAxes(orientation)) std::swap(decoded.originalSize.width, decoded.originalSize.height);
-  decoded.exif = readExif(bitmap.get());
+  if (bitmap) decoded.exif = readExif(bitmap.get());
   bitmap.reset();
   applyOrientation(decoded.image, orientation);
   return {{}, std::move(decoded)};

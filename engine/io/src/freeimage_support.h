@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ class MessageCapture {
   ~MessageCapture();
   MessageCapture(const MessageCapture&) = delete;
   MessageCapture& operator=(const MessageCapture&) = delete;
+
+  // Adds a message of one of our own decoders to the capture of this thread, if any.
+  static void add(const char* message);
+  static void addFormatted(const char* format, va_list arguments);
 
   const std::string& text() const { return text_; }
   // Whether a decoder said that data is missing or corrupt, while still giving a picture.
