@@ -51,12 +51,6 @@ namespace {
 using namespace zal_io_test;
 using Zal::io::saveImageFile;
 
-struct stat statusOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info;
-}
-
 TEST(HardLinkedSave, AWriteFailingPartWayPutsTheOldDataBack) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat larger = photo(0.3), smaller = photo(0.05);
