@@ -41,8 +41,11 @@ struct JpegSource {
 JpegErrors& errorsOf(j_common_ptr info) { return *reinterpret_cast<JpegErrors*>(info->err); }
 JpegSource& sourceOf(j_decompress_ptr info) { return *reinterpret_cast<JpegSource*>(info->src); }
 
-[[noreturn]] void exitOnError(j_common_ptr info) {
+void exitOnError(j_common_ptr info) {
   (*info->err->output_message)(info);
+  // A reserved marker libjpeg does not know is passed over, as photo software commonly does;
+  // libjpeg goes on with the next marker.
+  if (info->err->msg_code == JERR_UNKNOWN_MARKER) return;
   std::longjmp(errorsOf(info).jump, 1);
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -102,6 +103,10 @@ TEST(HardLinkedSave, AWriteFailingPartWayPutsTheOldDataBack) {
       EXPECT_EQ(entries.front().front(), '.');
       EXPECT_NE(status.message.find(kept), std::string::npos) << status.message;
       EXPECT_EQ(readBytes(kept), old);
+      // It is the only intact copy: the clean-up of stale temporaries by later saves leaves it.
+      std::filesystem::last_write_time(kept, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+      ASSERT_EQ(saveImageFile(folder.file("later.png"), smaller).code, 0);
+      EXPECT_TRUE(std::filesystem::exists(kept));
     }
   }
 }
