@@ -3,9 +3,10 @@
 // memory; then the same work with OpenCV (imread, MergeDebevec, TonemapReinhard, imwrite), the two
 // roads alternating for a few rounds in one run, and the ratio of the medians. The frames are
 // written to a temporary folder before anything is timed.
-//   bench_engine_road [none|balancer] [align] [rounds N]
+//   bench_engine_road [none|balancer] [align] [rounds N] [engine]
 // `none` tone-maps with None instead of the Balancer; `align` merges with alignment on our side and
-// runs AlignMTB before MergeDebevec on OpenCV's (timed with the merge).
+// runs AlignMTB before MergeDebevec on OpenCV's (timed with the merge); `engine` runs our road
+// alone (for memory profilers, whose peak would otherwise be OpenCV's).
 #include "bracket_files.h"
 #include "engine_road.h"
 #include "phase_timer.h"
@@ -40,6 +41,7 @@ constexpr const char* kSet = "OldHouse";
 struct Options {
   bool none = false;
   bool align = false;
+  bool engineOnly = false;
   int rounds = 3;
 };
 
@@ -48,6 +50,7 @@ Options options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "none")) o.none = true;
     else if (!std::strcmp(argv[i], "align")) o.align = true;
+    else if (!std::strcmp(argv[i], "engine")) o.engineOnly = true;
     else if (!std::strcmp(argv[i], "rounds") && i + 1 < argc) o.rounds = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "balancer")) throw std::runtime_error(std::string("unknown option ") + argv[i]);
   }
@@ -106,8 +109,8 @@ std::vector<Phase> medians(const std::vector<std::vector<Phase>>& rounds) {
 int main(int argc, char** argv) {
   const Options o = options(argc, argv);
   const QTemporaryDir folder;
-  const tarnwick::bench::BracketFiles bracket = tarnwick::bench::writeBracketFiles(folder, kSet, kMegapixels);
-  const std::vector<cv::Mat>& frames = bracket.frames;
+  tarnwick::bench::BracketFiles bracket = tarnwick::bench::writeBracketFiles(folder, kSet, kMegapixels);
+  std::vector<cv::Mat>& frames = bracket.frames;
   const std::vector<std::string>& files = bracket.files;
   // OpenCV's merge needs exposure times; the files carry none, so both roads estimate them from
   // the frames (ours inside the merge, OpenCV's here, untimed).
@@ -117,6 +120,9 @@ int main(int argc, char** argv) {
   std::printf("%s, 3 x %dx%d (%.1f MP) JPEG files, %d threads, GLIBC_TUNABLES=%s\n", kSet, frames[0].cols,
               frames[0].rows, double(frames[0].total()) / 1e6, cv::getNumThreads(),
               std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "(unset)");
+  // Both roads start from the files: the frames of the set-up would only add to the peak.
+  frames.clear();
+  const double setUpPeak = tarnwick::testing::peakMegabytes();
   std::printf("tone mapping %s, %s, %d rounds alternating (medians)\n\n", o.none ? "None" : "Balancer at the default strengths",
               o.align ? "with alignment (OpenCV: AlignMTB)" : "no alignment", o.rounds);
 
@@ -126,15 +132,18 @@ int main(int argc, char** argv) {
     ourRounds.push_back(engineRoad(bracket, folder.filePath("engine.jpg"), o));
     // The first engine road runs before anything of OpenCV's: its peak is the road's own.
     if (round == 0) ourPeak = tarnwick::testing::peakMegabytes();
+    if (o.engineOnly) continue;
     theirRounds.push_back(openCvRoad(files, times, folder.filePath("opencv.jpg").toStdString(), o));
   }
-  const std::vector<Phase> ours = medians(ourRounds), theirs = medians(theirRounds);
+  const std::vector<Phase> ours = medians(ourRounds);
   std::printf("Engine road\n");
   row("import (decode 3 JPEG files)", ours[0]);
   row(o.align ? "merge with alignment" : "merge", ours[1]);
   row(o.none ? "tone mapping None" : "tone mapping Balancer", ours[2]);
   row("edits and JPEG save", ours[3]);
-  std::printf("  peak memory of the engine road (frames of the set-up included) %6.0f MB\n\n", ourPeak);
+  std::printf("  peak memory of the engine road %38.0f MB (set-up alone %.0f MB)\n\n", ourPeak, setUpPeak);
+  if (o.engineOnly) return 0;
+  const std::vector<Phase> theirs = medians(theirRounds);
   std::printf("OpenCV road\n");
   row("imread (3 JPEG files)", theirs[0]);
   row(o.align ? "AlignMTB and MergeDebevec" : "MergeDebevec", theirs[1]);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Zal::hdr {
 
@@ -50,22 +51,14 @@ std::vector<double> estimatedExposures(const FrameSet& frames) {
   return chainedExposures(samples);
 }
 
-cv::Mat decode(const std::array<std::uint16_t*, 3>& codes, int width, int height, double radianceOfOne) {
+// Linear radiance of every code, over the white of the HDR image.
+std::vector<float> radianceTable(double radianceOfOne) {
   std::vector<float> table(65536);
   const double white = trevasc::mergeResponse(255);
   for (int code = 0; code < 65536; ++code)
     table[std::size_t(code)] = float(
         std::pow(double(trevasc::decodeInvertedFloat16(std::uint16_t(code))) * radianceOfOne / white, kModelToLinear));
-  cv::Mat hdr = newImage(height, width, CV_32FC3);
-  forEachRun(height, [&](int begin, int end) {
-    for (int y = begin; y < end; ++y) {
-      float* out = hdr.ptr<float>(y);
-      const std::size_t row = std::size_t(y) * std::size_t(width);
-      for (int x = 0; x < width; ++x)
-        for (int c = 0; c < 3; ++c) *out++ = table[codes[std::size_t(c)][row + std::size_t(x)]];
-    }
-  });
-  return hdr;
+  return table;
 }
 
 }  // namespace
@@ -80,10 +73,9 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   const int width = frames[0].cols;
   const int height = frames[0].rows;
   const int spares = options.alignment ? kAlignmentSpares : 0;
-  // The codes follow the frames, on a boundary that suits any element type.
+  // The strips' code buffers follow the frames, on a boundary that suits any element type.
   const std::size_t frameBytes = (FrameSet::bytesFor(width, height, count + spares) + 63) / 64 * 64;
-  const std::size_t n = std::size_t(width) * std::size_t(height);
-  ScratchLease memory(frameBytes + 3 * n * sizeof(std::uint16_t));
+  ScratchLease memory(frameBytes + stripMergeBytes(width, height));
   FrameSet set(width, height, count, spares, memory.data());
   for (int k = 0; k < count; ++k) set.load(k, frames[std::size_t(series.order[std::size_t(k)])]);
 
@@ -100,14 +92,22 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   std::vector<float> exposure;
   for (double relative : series.relative)
     exposure.push_back(float(mergeExposureScale(relative, series.relative[std::size_t(anchor)])));
-  auto* codeMemory = reinterpret_cast<std::uint16_t*>(memory.data() + frameBytes);
-  const std::array<std::uint16_t*, 3> codes{codeMemory, codeMemory + n, codeMemory + 2 * n};
-  const double radianceOfOne = mergeInStrips(set, exposure, codes);
+  // Each strip's codes become radiance as soon as it is merged: no code plane of the whole picture.
+  const std::vector<float> table = radianceTable(mergedRadianceOfOne(exposure));
+  cv::Mat hdr = newImage(height, width, CV_32FC3);
+  auto* radiance = hdr.ptr<float>();
+  mergeInStrips(set, exposure, memory.data() + frameBytes,
+                [&](std::size_t first, std::size_t pixels, const std::array<const std::uint16_t*, 3>& codes) {
+                  float* out = radiance + 3 * first;
+                  for (std::size_t j = 0; j < pixels; ++j)
+                    for (int c = 0; c < 3; ++c) *out++ = table[codes[std::size_t(c)][j]];
+                });
   releaseFreedHeap();
-  cv::Mat hdr = decode(codes, width, height, radianceOfOne);
   // 8-bit sources may come from compressed files, whose block borders the merge carries over.
   if (frames[0].depth() == CV_8U) smoothBlockBorders(hdr);
   rebuildClippedHighlights(set, hdr);
+  // The alignment's and the highlights' working memory, before the tone mapping's peak.
+  releaseFreedHeap();
   return hdr;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace Zal::hdr {
@@ -95,13 +96,13 @@ std::optional<cv::Matx23f> estimateMotion(const FrameSet& frames, int reference,
   const double lo = double(byteModel().linear[kLowestTrusted]);
   const double hi = double(byteModel().linear[kHighestTrusted]) * darker / brighter;
   if (!(hi > 2.0 * lo)) return std::nullopt;
-  const cv::Mat referenceView = commonView(frames, reference, darker / referenceExposure, lo, hi);
+  // Each full-size view lives only until its pyramid is made: two pairs are measured at once.
+  cv::Mat referenceView = commonView(frames, reference, darker / referenceExposure, lo, hi);
   if (commonShare(referenceView, lo, hi) < kSmallestCommonShare) return std::nullopt;
-  const cv::Mat movingView = commonView(frames, moving, darker / movingExposure, lo, hi);
-
   int halvings = 0;
-  const std::vector<cv::Mat> referenceLevels = pyramid(referenceView, halvings);
-  const std::vector<cv::Mat> movingLevels = pyramid(movingView, halvings);
+  const std::vector<cv::Mat> referenceLevels = pyramid(std::move(referenceView), halvings);
+  const std::vector<cv::Mat> movingLevels =
+      pyramid(commonView(frames, moving, darker / movingExposure, lo, hi), halvings);
   cv::Mat motion = cv::Mat::eye(2, 3, CV_32F);
   // The coarsest level starts from the shift that correlates best, so that a large shift need not
   // be found by small steps.

@@ -6,6 +6,8 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace Zal::hdr {
 
@@ -26,12 +28,57 @@ struct Strip {
   int rows;
 };
 
+int stripCount(int rows) { return std::min(rows / kFewestStripRows, std::max(1, cv::getNumThreads()) * 2); }
+
+// Strips merged at one time, each with a code buffer of its own.
+int concurrentStrips(int rows) { return std::min(stripCount(rows), std::max(1, cv::getNumThreads())); }
+
+// Codes of the tallest strip, three planes.
+std::size_t slotCodes(int width, int height) {
+  const int count = stripCount(height);
+  if (count == 0) return 0;
+  const int tallest = (height + count - 1) / count;
+  return 3 * std::size_t(tallest) * std::size_t(width);
+}
+
+// The code buffers, handed to the strips being merged and back.
+class CodeSlots {
+ public:
+  CodeSlots(std::byte* memory, int width, int height) {
+    auto* codes = reinterpret_cast<std::uint16_t*>(memory);
+    const std::size_t slot = slotCodes(width, height);
+    for (int s = 0; s < concurrentStrips(height); ++s) free_.push_back(codes + std::size_t(s) * slot);
+  }
+
+  std::uint16_t* take() {
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [&] { return !free_.empty(); });
+    std::uint16_t* slot = free_.back();
+    free_.pop_back();
+    return slot;
+  }
+
+  void give(std::uint16_t* slot) {
+    {
+      const std::lock_guard lock(mutex_);
+      free_.push_back(slot);
+    }
+    returned_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::uint16_t*> free_;
+};
+
 class StripMerge {
  public:
-  StripMerge(const FrameSet& frames, const std::vector<float>& exposure, const std::array<std::uint16_t*, 3>& codes)
+  StripMerge(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory, const MergedCodes& take)
       : frames_(frames),
         exposure_(exposure),
-        codes_(codes),
+        slots_(memory, frames.width(), frames.height()),
+        take_(take),
         calibrated_(int(std::max_element(exposure.begin(), exposure.end()) - exposure.begin())) {}
 
   void run() {
@@ -43,15 +90,10 @@ class StripMerge {
     mergeLentPixels();
   }
 
-  double radianceOfOne() const {
-    const float top = float(trevasc::mergeResponse(255) * double(exposure_[std::size_t(calibrated_)]));
-    return double(top * kHeadroom);
-  }
-
  private:
   void planStrips() {
     const int rows = frames_.height();
-    const int count = std::min(rows / kFewestStripRows, std::max(1, cv::getNumThreads()) * 2);
+    const int count = stripCount(rows);
     for (int s = 0; s < count; ++s) {
       const int begin = rows * s / count;
       const int end = rows * (s + 1) / count;
@@ -95,7 +137,11 @@ class StripMerge {
         for (std::size_t p = 0; p < kCalibrationPixels; ++p)
           frames_.frame(k)[std::size_t(c)][s.first + p] = calibrationByte(k, p, c);
     auto images = records(frames_.width(), s.rows, [&](int k, int c) { return frames_.frame(k)[std::size_t(c)] + s.first; });
-    MergeLDR(int(images.size()), images.data(), codes_[0] + s.first, codes_[1] + s.first, codes_[2] + s.first, nullptr);
+    const std::size_t count = std::size_t(s.rows) * std::size_t(frames_.width());
+    std::uint16_t* codes = slots_.take();
+    MergeLDR(int(images.size()), images.data(), codes, codes + count, codes + 2 * count, nullptr);
+    take_(s.first, count, {codes, codes + count, codes + 2 * count});
+    slots_.give(codes);
   }
 
   void mergeLentPixels() {
@@ -104,13 +150,13 @@ class StripMerge {
     for (auto& plane : out) plane.resize(m);
     auto images = records(int(m), 1, [&](int k, int c) { return smallPlane(k, c); });
     MergeLDR(int(images.size()), images.data(), out[0].data(), out[1].data(), out[2].data(), nullptr);
-    for (std::size_t i = 0; i < lent_.size(); ++i)
-      for (int c = 0; c < 3; ++c) codes_[std::size_t(c)][lent_[i]] = out[std::size_t(c)][i];
+    for (std::size_t i = 0; i < lent_.size(); ++i) take_(lent_[i], 1, {&out[0][i], &out[1][i], &out[2][i]});
   }
 
   const FrameSet& frames_;
   const std::vector<float>& exposure_;
-  const std::array<std::uint16_t*, 3>& codes_;
+  CodeSlots slots_;
+  const MergedCodes& take_;
   const int calibrated_;
   std::vector<Strip> strips_;
   std::vector<std::size_t> lent_;
@@ -119,11 +165,19 @@ class StripMerge {
 
 }  // namespace
 
-double mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure,
-                     const std::array<std::uint16_t*, 3>& codes) {
-  StripMerge merge(frames, exposure, codes);
-  merge.run();
-  return merge.radianceOfOne();
+std::size_t stripMergeBytes(int width, int height) {
+  return std::size_t(concurrentStrips(height)) * slotCodes(width, height) * sizeof(std::uint16_t);
+}
+
+double mergedRadianceOfOne(const std::vector<float>& exposure) {
+  const float largest = *std::max_element(exposure.begin(), exposure.end());
+  const float top = float(trevasc::mergeResponse(255) * double(largest));
+  return double(top * kHeadroom);
+}
+
+void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory,
+                   const MergedCodes& take) {
+  StripMerge(frames, exposure, memory, take).run();
 }
 
 }  // namespace Zal::hdr

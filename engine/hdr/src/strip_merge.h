@@ -8,15 +8,31 @@
 #include "frame_set.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Zal::hdr {
 
-// Merges `frames` (darkest first) with their exposure scales into three planes of codes (each
-// frames.pixels() long). Returns the radiance, in MergeLDR's units, that the code of 1.0 stands
-// for. The frames' planes change as MergeLDR changes them.
-double mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure,
-                     const std::array<std::uint16_t*, 3>& codes);
+// Receives the codes of `count` merged pixels from pixel `first` on, one plane per channel.
+using MergedCodes =
+    std::function<void(std::size_t first, std::size_t count, const std::array<const std::uint16_t*, 3>& codes)>;
+
+// The working memory mergeInStrips takes for frames of this size: code buffers for as many
+// strips as are merged at one time, instead of code planes of the whole picture.
+std::size_t stripMergeBytes(int width, int height);
+
+// The radiance, in MergeLDR's units, that the code of 1.0 stands for in a merge with these
+// exposure scales.
+double mergedRadianceOfOne(const std::vector<float>& exposure);
+
+// Merges `frames` (darkest first) with their exposure scales, handing each strip's codes to `take`
+// as soon as the strip is merged (from several threads at once, for runs apart), and last the
+// lent pixels' codes one pixel at a time: those replace what their strips handed over for them.
+// `memory` holds stripMergeBytes of the frames' size. The frames' planes change as MergeLDR
+// changes them.
+void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory,
+                   const MergedCodes& take);
 
 }  // namespace Zal::hdr

@@ -2,6 +2,7 @@
 
 #include "huge_pages.h"
 #include "level_shaping.h"
+#include "log_base_strips.h"
 #include "parallel.h"
 #include "tone_tables.h"
 #include "zal_hdr/conversion.h"
@@ -152,23 +153,22 @@ void histogramRange(XDllParams& p, float maximum) {
 void raiseDetail(float* lum, int width, int height, float maximum) {
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
-  cv::Mat L(height, width, CV_32F, lum);
-  cv::Mat logL;
-  cv::log(cv::max(L, floor), logL);
-  cv::Mat base;
-  cv::bilateralFilter(logL, base, -1, kDetailRange, kDetailReach);
-  forEachRun(height, [&](int begin, int end) {
-    for (int y = begin; y < end; ++y) {
-      const float* a = logL.ptr<float>(y);
-      const float* b = base.ptr<float>(y);
-      float* out = L.ptr<float>(y);
-      for (int x = 0; x < width; ++x) {
-        const float d = a[x] - b[x];
-        const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
-        out[x] = std::min(std::exp(a[x] + kDetailGain * cored), maximum);
+  const cv::Mat L(height, width, CV_32F, lum);
+  const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
+    forEachRun(last - first, [&](int begin, int end) {
+      for (int y = begin; y < end; ++y) {
+        const float* a = logs.ptr<float>(y);
+        const float* b = base.ptr<float>(y);
+        float* out = lum + std::size_t(first + y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) {
+          const float d = a[x] - b[x];
+          const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
+          out[x] = std::min(std::exp(a[x] + kDetailGain * cored), maximum);
+        }
       }
-    }
-  });
+    });
+  };
+  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise);
 }
 
 // The block operator leaves its levels in the luminance plane; they are shaped and the colour
@@ -224,8 +224,11 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   p.out = out.data;
   p.rowPadding = 0;
 
-  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer)
+  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
     raiseDetail(planes.lum, p.width, p.height, maximum);
+    // Its strips' memory, before the operators' peak.
+    releaseFreedHeap();
+  }
   ToneMappingType type = values.type;
   if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
     type = ToneMappingType::Compressor;

@@ -5,7 +5,7 @@
 #include "image_format.h"
 #include "image_header.h"
 #include "input_file.h"
-#include "jpeg_reader.h"
+#include "jpeg_pixels.h"
 #include "orientation.h"
 #include "pixel_transfer.h"
 #include "raw_decoder.h"
@@ -29,43 +29,48 @@ DecodeResult failure(int code, std::string message) { return {{code, std::move(m
 
 DecodeResult cancellation() { return {cancelledStatus(), {}}; }
 
+// FreeImage's JPEG decoder scales down by 2, 4 or 8 while decoding, as far as the larger side
+// stays at least the size asked in the flags' upper 16 bits.
+int jpegLoadFlags(const DecodeOptions& options) {
+  if (!options.iconMode()) return JPEG_ACCURATE;
+  const int longest = std::min(std::max(options.iconWidth, options.iconHeight), 0xFFFF);
+  return longest << 16;
+}
+
 // Size of the stored picture before any reduction while decoding.
 cv::Size storedSize(FIBITMAP* bitmap) {
+  const auto width = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGWidth");
+  const auto height = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGHeight");
+  if (width && height && *width > 0 && *height > 0) return {int(*width), int(*height)};
   return {int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap))};
 }
 
 // Read through a stream that a cancel ends, so that a large picture stops decoding soon after.
-BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
+// `pixels` false reads only the header and the metadata.
+BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options, bool pixels) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) return nullptr;
   CancellableInput input{file.get(), options.cancel};
   FreeImageIO io = cancellableInputCallbacks();
-  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, 0));
+  const int flags = (format == FIF_JPEG ? jpegLoadFlags(options) : 0) | (pixels ? 0 : FIF_LOAD_NOPIXELS);
+  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, flags));
 }
 
-// JPEG and the usual TIFF layouts are decoded by our own readers, which stop at once on a cancel;
-// FreeImage reads the rest.
-PixelRead readOwnPixels(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
-  if (format == FIF_JPEG) return readJpeg(path, options);
-  if (format == FIF_TIFF) return readTiff(path, options);
-  return {};
-}
+// A full-size JPEG and a TIFF of the usual layouts go straight into the engine's image, with
+// FreeImage reading only the metadata; any other picture, and a file the direct way does not
+// take, is FreeImage's bitmap copied over. The direct ways stop within a batch of rows on a cancel.
+struct LoadedPicture {
+  cv::Mat pixels;
+  BitmapPtr bitmap;  // without pixels when `pixels` holds them
+};
 
-PixelRead readFreeImagePixels(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options,
-                              BitmapPtr& bitmap) {
-  PixelRead read;
-  bitmap = loadBitmap(path, format, options);
-  // A cancel cuts the file short, which the decoder then reports.
-  if (isCancelled(options)) {
-    read.outcome = PixelRead::Outcome::Cancelled;
-    return read;
-  }
-  read.outcome = PixelRead::Outcome::Failed;
-  if (!bitmap) return read;
-  read.image = matFromBitmap(bitmap.get());
-  read.storedSize = storedSize(bitmap.get());
-  read.outcome = PixelRead::Outcome::Decoded;
-  return read;
+LoadedPicture loadPicture(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
+  LoadedPicture loaded;
+  if (format == FIF_JPEG && !options.iconMode()) loaded.pixels = decodeJpegPixels(path, options.cancel);
+  if (format == FIF_TIFF) loaded.pixels = decodeTiffPixels(path, options.cancel);
+  if (!loaded.pixels.empty()) loaded.bitmap = loadBitmap(path, format, options, false);
+  if (loaded.pixels.empty() && !isCancelled(options)) loaded.bitmap = loadBitmap(path, format, options, true);
+  return loaded;
 }
 
 DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& options) {
@@ -76,30 +81,25 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (IoStatus header = checkDeclaredPicture(path, format, options.maxPixels); !header.ok())
     return {std::move(header), {}};
   MessageCapture messages;
-  BitmapPtr bitmap;
-  PixelRead pixels = readOwnPixels(path, format, options);
-  if (pixels.outcome == PixelRead::Outcome::NotHandled) pixels = readFreeImagePixels(path, format, options, bitmap);
-  if (pixels.outcome == PixelRead::Outcome::Cancelled) return cancellation();
+  LoadedPicture loaded = loadPicture(path, format, options);
+  BitmapPtr& bitmap = loaded.bitmap;
+  // A cancel cuts the file short, which the decoder then reports.
+  if (isCancelled(options)) return cancellation();
   // Decoders fill missing or corrupt data with grey or black and only warn.
   if (messages.reportsDamage())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
-  if (pixels.outcome == PixelRead::Outcome::Failed)
+  if (!bitmap)
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
-  if (pixels.image.empty())
-    return failure(kDecodeFailed, "Image file " + quoted(path) + " has a pixel format that is not supported.");
 
-  // Our own readers leave the metadata to FreeImage, which reads it without the pixels.
-  if (!bitmap) {
-    MessageCapture ignored;  // the pixels are good; a file without readable metadata is still a picture
-    bitmap.reset(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
-  }
   DecodedImage decoded;
-  decoded.image = std::move(pixels.image);
-  decoded.originalSize = pixels.storedSize;
-  const int orientation = bitmap ? readOrientation(bitmap.get()) : 1;
+  decoded.image = loaded.pixels.empty() ? matFromBitmap(bitmap.get()) : std::move(loaded.pixels);
+  if (decoded.image.empty())
+    return failure(kDecodeFailed, "Image file " + quoted(path) + " has a pixel format that is not supported.");
+  const int orientation = readOrientation(bitmap.get());
+  decoded.originalSize = storedSize(bitmap.get());
   if (orientationSwapsAxes(orientation)) std::swap(decoded.originalSize.width, decoded.originalSize.height);
-  if (bitmap) decoded.exif = readExif(bitmap.get());
+  decoded.exif = readExif(bitmap.get());
   bitmap.reset();
   applyOrientation(decoded.image, orientation);
   return {{}, std::move(decoded)};

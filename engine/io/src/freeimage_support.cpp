@@ -30,7 +30,7 @@ void collectTiffError(const char* module, const char* format, va_list arguments)
   // FreeImage asks the library about every EXIF tag while reading; the answers for tags the
   // library does not know say nothing about the file.
   if (module && std::strcmp(module, "TIFFFieldWithTag") == 0) return;
-  MessageCapture::addFormatted(format, arguments);
+  MessageCapture::reportFormatted(format, arguments);
 }
 
 void ignoreTiffWarning(const char*, const char*, va_list) {}
@@ -79,9 +79,9 @@ MessageCapture::MessageCapture() : previous_(currentSink) {
 
 MessageCapture::~MessageCapture() { currentSink = previous_; }
 
-void MessageCapture::add(const char* message) { collect(message); }
+void MessageCapture::report(const char* message) { collect(message); }
 
-void MessageCapture::addFormatted(const char* format, va_list arguments) {
+void MessageCapture::reportFormatted(const char* format, va_list arguments) {
   char message[512];
   std::vsnprintf(message, sizeof message, format, arguments);
   collect(message);

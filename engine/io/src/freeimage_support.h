@@ -37,9 +37,9 @@ class MessageCapture {
   MessageCapture(const MessageCapture&) = delete;
   MessageCapture& operator=(const MessageCapture&) = delete;
 
-  // Adds a message of one of our own decoders to the capture of this thread, if any.
-  static void add(const char* message);
-  static void addFormatted(const char* format, va_list arguments);
+  // Adds a message of another decoder to the capture of this thread, if there is one.
+  static void report(const char* message);
+  static void reportFormatted(const char* format, va_list arguments);
 
   const std::string& text() const { return text_; }
   // Whether a decoder said that data is missing or corrupt, while still giving a picture.

@@ -1,7 +1,7 @@
 #include "tiff_reader.h"
 
-#include "file_decoder.h"
 #include "freeimage_support.h"
+#include "huge_page_advice.h"
 
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
@@ -23,7 +23,7 @@ using TiffPtr = std::unique_ptr<TIFF, TiffClose>;
 // The library's messages about this file go to the capture of the decoding thread, whatever
 // handlers other code installed for the whole process.
 int captureError(TIFF*, void*, const char*, const char* format, va_list arguments) {
-  MessageCapture::addFormatted(format, arguments);
+  MessageCapture::reportFormatted(format, arguments);
   return 1;
 }
 
@@ -76,30 +76,25 @@ SampleLayout layoutOf(TIFF* tiff) {
 
 // Where a block of the file (a strip or a tile) goes in the picture.
 struct Block {
-  tmsize_t bytes;      // what the file's block holds at most
-  tmsize_t rowBytes;   // stride of the block's rows
-  int width, height;   // of a whole block
+  tmsize_t bytes;     // what the file's block holds at most
+  tmsize_t rowBytes;  // stride of the block's rows
+  int width, height;  // of a whole block
 };
 
-// Reads the picture block by block: `read(index, x, y, buffer)` fills one block, false on failure.
+// Reads the picture block by block: `read(x, y, buffer)` fills the block at x, y; false on failure.
 template <class ReadBlock>
-PixelRead readBlocks(const Block& block, const SampleLayout& layout, cv::Size size, const DecodeOptions& options,
-                     ReadBlock&& read) {
-  PixelRead result;
-  result.storedSize = size;
-  result.outcome = PixelRead::Outcome::Failed;
-  if (block.bytes <= 0 || block.width <= 0 || block.height <= 0) return result;
+cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size, const std::atomic<bool>* cancel,
+                   ReadBlock&& read) {
+  if (block.bytes <= 0 || block.width <= 0 || block.height <= 0) return {};
   std::vector<uchar> buffer(std::size_t(block.bytes));
   cv::Mat image(size, CV_MAKETYPE(CV_MAT_DEPTH(layout.type), 3));
+  Zal::adviseHugePages(image);
   for (int y = 0; y < size.height; y += block.height) {
     for (int x = 0; x < size.width; x += block.width) {
-      if (isCancelled(options)) {
-        result.outcome = PixelRead::Outcome::Cancelled;
-        return result;
-      }
+      if (cancel && cancel->load(std::memory_order_relaxed)) return {};
       if (!read(x, y, buffer.data())) {
-        MessageCapture::add("Image may be incomplete: a part of the picture cannot be read");
-        return result;
+        MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
+        return {};
       }
       const cv::Rect area = cv::Rect(x, y, block.width, block.height) & cv::Rect(cv::Point(), size);
       const cv::Mat stored(block.height, block.width, layout.type, buffer.data(), std::size_t(block.rowBytes));
@@ -107,20 +102,14 @@ PixelRead readBlocks(const Block& block, const SampleLayout& layout, cv::Size si
       cv::cvtColor(stored(cv::Rect(cv::Point(), area.size())), target, layout.conversion);
     }
   }
-  result.image = image;
-  result.outcome = PixelRead::Outcome::Decoded;
-  return result;
+  return image;
 }
 
 }  // namespace
 
-PixelRead readTiff(const std::string& path, const DecodeOptions& options) {
+cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel) {
   const TiffPtr tiff = openTiff(path);
-  if (!tiff) {
-    PixelRead failed;
-    failed.outcome = PixelRead::Outcome::Failed;
-    return failed;
-  }
+  if (!tiff) return {};
   const SampleLayout layout = layoutOf(tiff.get());
   if (layout.type < 0) return {};
   std::uint32_t width = 0, height = 0;
@@ -132,7 +121,7 @@ PixelRead readTiff(const std::string& path, const DecodeOptions& options) {
     TIFFGetField(tiff.get(), TIFFTAG_TILEWIDTH, &tileWidth);
     TIFFGetField(tiff.get(), TIFFTAG_TILELENGTH, &tileHeight);
     const Block tile{TIFFTileSize(tiff.get()), TIFFTileRowSize(tiff.get()), int(tileWidth), int(tileHeight)};
-    return readBlocks(tile, layout, size, options, [&](int x, int y, uchar* buffer) {
+    return readBlocks(tile, layout, size, cancel, [&](int x, int y, uchar* buffer) {
       return TIFFReadTile(tiff.get(), buffer, std::uint32_t(x), std::uint32_t(y), 0, 0) >= 0;
     });
   }
@@ -141,7 +130,7 @@ PixelRead readTiff(const std::string& path, const DecodeOptions& options) {
   rowsPerStrip = std::min(std::max(rowsPerStrip, 1u), height);
   const tmsize_t rowBytes = TIFFScanlineSize(tiff.get());
   const Block strip{TIFFStripSize(tiff.get()), rowBytes, int(width), int(rowsPerStrip)};
-  return readBlocks(strip, layout, size, options, [&](int, int y, uchar* buffer) {
+  return readBlocks(strip, layout, size, cancel, [&](int, int y, uchar* buffer) {
     const tmsize_t rows = std::min<tmsize_t>(rowsPerStrip, height - std::uint32_t(y));
     const tstrip_t index = TIFFComputeStrip(tiff.get(), std::uint32_t(y), 0);
     return TIFFReadEncodedStrip(tiff.get(), index, buffer, rows * rowBytes) >= 0;

@@ -1,9 +1,8 @@
 #include "edit/buffer_pool.h"
 
-#include <sys/mman.h>
+#include "huge_page_advice.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace Zal::detail {
 
@@ -14,14 +13,6 @@ namespace {
 constexpr std::size_t kMaxBuffers = 3;
 
 bool onlyPoolHolds(const cv::Mat& buffer) { return buffer.u && buffer.u->refcount == 1; }
-
-// Asks for huge pages on the aligned interior of a fresh block before anything touches it.
-void adviseHugePages(const cv::Mat& buffer) {
-  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(buffer.datastart) + kHuge - 1) & ~(kHuge - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(buffer.dataend) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint only
-}
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace trevasc {
 
-// An uninitialised block of `bytes` bytes, released with std::free; null when memory is exhausted.
+// An uninitialised block of `bytes` bytes, released with ScratchDeleter; null when memory is exhausted.
 void* allocateScratch(std::size_t bytes);
 
 // Frees blocks from allocateScratch.

@@ -14,6 +14,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -28,6 +29,20 @@ const std::vector<std::string> kSets(tarnwick::testing::kBracketSets.begin(), ta
 
 cv::Mat merge(const std::vector<cv::Mat>& frames, MergeOptions options = {}, const Zal::hdr::LogFn& log = {}) {
   return mergeExposures(frames, {}, options, log);
+}
+
+// The strip-wise merge's codes gathered into three planes; returns the radiance of the code of 1.0.
+double mergeIntoPlanes(const Zal::hdr::FrameSet& frames, const std::vector<float>& exposure,
+                       std::vector<std::uint16_t>& codes) {
+  const std::size_t n = frames.pixels();
+  codes.assign(3 * n, 0);
+  Zal::hdr::PlaneBlock memory(Zal::hdr::stripMergeBytes(frames.width(), frames.height()));
+  Zal::hdr::mergeInStrips(frames, exposure, memory.data(),
+                          [&](std::size_t first, std::size_t count, const std::array<const std::uint16_t*, 3>& run) {
+                            for (std::size_t c = 0; c < 3; ++c)
+                              std::copy(run[c], run[c] + count, codes.begin() + std::ptrdiff_t(c * n + first));
+                          });
+  return Zal::hdr::mergedRadianceOfOne(exposure);
 }
 
 // The part of a picture away from its border, where shifted frames hold what the scene held.
@@ -130,8 +145,8 @@ TEST(MergeInStrips, MatchesOneWholeImageMergeUpToOneScale) {
     strips.load(k, frames[std::size_t(k)]);
     whole.load(k, frames[std::size_t(k)]);
   }
-  std::vector<std::uint16_t> stripCodes(3 * n), wholeCodes(3 * n);
-  const double one = Zal::hdr::mergeInStrips(strips, exposure, {&stripCodes[0], &stripCodes[n], &stripCodes[2 * n]});
+  std::vector<std::uint16_t> stripCodes, wholeCodes(3 * n);
+  const double one = mergeIntoPlanes(strips, exposure, stripCodes);
   std::vector<LdrImage> images;
   for (int k = 0; k < 3; ++k) images.push_back(whole.record(k, exposure[std::size_t(k)]));
   MergeLDR(3, images.data(), &wholeCodes[0], &wholeCodes[n], &wholeCodes[2 * n], nullptr);
@@ -156,8 +171,8 @@ TEST(MergeInStrips, HandlesPicturesSmallerThanAStrip) {
     frames.load(0, cv::Mat(size, CV_8UC3, cv::Scalar(40, 60, 80)));
     frames.load(1, cv::Mat(size, CV_8UC3, cv::Scalar(120, 160, 200)));
     const std::size_t n = frames.pixels();
-    std::vector<std::uint16_t> codes(3 * n);
-    const double one = Zal::hdr::mergeInStrips(frames, {2.0f, 1.0f}, {&codes[0], &codes[n], &codes[2 * n]});
+    std::vector<std::uint16_t> codes;
+    const double one = mergeIntoPlanes(frames, {2.0f, 1.0f}, codes);
     // Every pixel alike, none at the calibration's top.
     for (int c = 0; c < 3; ++c)
       for (std::size_t i = 0; i < n; ++i) {

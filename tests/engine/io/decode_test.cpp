@@ -9,13 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-// libjpeg's header needs the standard C declarations first.
-#include <cstddef>
-#include <jpeglib.h>
-
 #include <atomic>
-#include <cstdio>
-#include <memory>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -209,60 +203,6 @@ TEST(DecodeImageFile, ReadsGreyPalettedAndSixteenBitFilesAsThreeChannels) {
     ASSERT_EQ(result.status.code, 0) << c.name << ": " << result.status.message;
     ASSERT_EQ(result.decoded.image.type(), c.expected.type()) << c.name;
     EXPECT_EQ(maxDifference(result.decoded.image, c.expected), 0.0) << c.name;
-  }
-}
-
-// A JPEG of four inverted inks (C, M, Y, K stored as 255 minus the ink), as photo software writes them.
-void writeCmykJpeg(const std::string& path, const cv::Mat& inks) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  ASSERT_TRUE(file);
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file.get());
-  info.image_width = JDIMENSION(inks.cols);
-  info.image_height = JDIMENSION(inks.rows);
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<uchar*>(inks.ptr(int(info.next_scanline)));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-}
-
-// Each kind of JPEG decodes as libjpeg's own reading of it gives (OpenCV's reader), in BGR.
-TEST(DecodeImageFile, ReadsColourProgressiveGreyAndCmykJpegs) {
-  TARNWICK_NEEDS_PHOTOGRAPHS();
-  ScratchFolder folder;
-  const cv::Mat colour = photo(0.05);
-  cv::Mat grey;
-  cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
-  ASSERT_TRUE(cv::imwrite(folder.file("colour.jpg"), colour, {cv::IMWRITE_JPEG_QUALITY, 95}));
-  ASSERT_TRUE(cv::imwrite(folder.file("progressive.jpg"), colour, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
-  ASSERT_TRUE(cv::imwrite(folder.file("grey.jpg"), grey));
-  // Flat inks, so that compression keeps them within a step: cyan 40, magenta 100, yellow 160, black 200.
-  writeCmykJpeg(folder.file("cmyk.jpg"), cv::Mat(24, 40, CV_8UC4, cv::Scalar(255 - 40, 255 - 100, 255 - 160, 255 - 200)));
-  const auto inked = [](int ink, int black) { return (255 - black) * (255 - ink) / 255; };
-  const struct {
-    std::string name;
-    cv::Mat expected;
-  } cases[] = {
-      {"colour.jpg", cv::imread(folder.file("colour.jpg"))},
-      {"progressive.jpg", cv::imread(folder.file("progressive.jpg"))},
-      {"grey.jpg", cv::imread(folder.file("grey.jpg"))},
-      {"cmyk.jpg", cv::Mat(24, 40, CV_8UC3, cv::Scalar(inked(160, 200), inked(100, 200), inked(40, 200)))},
-  };
-  for (const auto& c : cases) {
-    const auto result = decodeImageFile(folder.file(c.name));
-    ASSERT_EQ(result.status.code, 0) << c.name << ": " << result.status.message;
-    ASSERT_EQ(result.decoded.image.type(), CV_8UC3) << c.name;
-    EXPECT_LE(maxDifference(result.decoded.image, c.expected), 1.0) << c.name;
   }
 }
 

@@ -1,0 +1,72 @@
+// The detail step's filter in strips against the same filter over the whole plane, byte for byte.
+#include "log_base_strips.h"
+
+#include "support/photographs.h"
+#include "support/test_images.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <vector>
+
+namespace {
+
+struct Whole {
+  cv::Mat logs;
+  cv::Mat base;
+};
+
+Whole wholePlane(const cv::Mat& L, float floor) {
+  Whole w;
+  cv::log(cv::max(L, floor), w.logs);
+  cv::bilateralFilter(w.logs, w.base, -1, 0.3, 3.0);
+  return w;
+}
+
+// The strips put together, checking that they come once each, from the top, without gaps; each
+// strip's rows of L are overwritten as the tone mapping does.
+Whole inStrips(cv::Mat L, float floor) {
+  Whole w{cv::Mat(L.size(), CV_32F, cv::Scalar(-1)), cv::Mat(L.size(), CV_32F, cv::Scalar(-1))};
+  int next = 0;
+  Zal::hdr::logBaseInStrips(L, floor, 0.3, 3.0, [&](int begin, int end, const cv::Mat& logs, const cv::Mat& base) {
+    EXPECT_EQ(begin, next);
+    next = end;
+    logs.copyTo(w.logs.rowRange(begin, end));
+    base.copyTo(w.base.rowRange(begin, end));
+    L.rowRange(begin, end).setTo(1e6f);
+  });
+  EXPECT_EQ(next, L.rows);
+  return w;
+}
+
+void expectSame(const cv::Mat& L, float floor, const std::string& what) {
+  const Whole expected = wholePlane(L, floor);
+  const Whole actual = inStrips(L.clone(), floor);
+  EXPECT_EQ(cv::norm(actual.logs, expected.logs, cv::NORM_INF), 0.0) << what;
+  EXPECT_EQ(cv::norm(actual.base, expected.base, cv::NORM_INF), 0.0) << what;
+}
+
+TEST(LogBaseStrips, EqualTheWholePlaneFilterForAnySize) {
+  cv::RNG rng(45);
+  // One strip and a row more, many strips with a short last one, a single row or column, and
+  // pictures whose extremes lie far from most strips.
+  const cv::Size sizes[] = {{300, 256}, {300, 257}, {97, 1031}, {1, 600}, {2, 600}, {640, 1}, {5, 3}};
+  for (const cv::Size size : sizes) {
+    cv::Mat L(size, CV_32F);
+    rng.fill(L, cv::RNG::UNIFORM, 0.0, 1.0);
+    cv::pow(L, 4.0, L);  // a wide range of luminance, with some below the floor
+    L.at<float>(size.height - 1, size.width - 1) = 50.0f;
+    expectSame(L, 1e-6f, std::to_string(size.width) + " x " + std::to_string(size.height));
+  }
+  expectSame(cv::Mat(700, 40, CV_32F, cv::Scalar(0.25f)), 1e-6f, "flat");
+}
+
+TEST(LogBaseStrips, EqualTheWholePlaneFilterOnAPhotograph) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  cv::Mat grey, L;
+  cv::cvtColor(tarnwick::testing::loadBracketSet("OldHouse", 0.5)[2], grey, cv::COLOR_BGR2GRAY);
+  grey.convertTo(L, CV_32F, 1.0 / 255.0);
+  expectSame(L, 1e-9f, "OldHouse");
+}
+
+}  // namespace
