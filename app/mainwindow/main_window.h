@@ -259,6 +259,10 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   QString m_imageType;
   QString m_imageSuffix;
   int m_workingState = 0;
+  // Set when an open or a merge starts: its first answer sets the panel up for the new document.
+  // The fit that follows answers with the same id and must not set it up again, which would
+  // empty the history of an edit made in between.
+  bool m_panelSetUpPending = false;
   QPointer<CCutDlg> m_cropDialog;
 
   // Photo strip and thumbnail generations.

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSlider>
 
+#include <utility>
+
 namespace {
 // Request ids that come back with the pictures.
 constexpr int kOpenRequest = -1;
@@ -73,7 +75,7 @@ void CMainWindow::onIPClientUpdateResultImg(int requestId, const QImage& image) 
   }
   switch (requestId) {
     case kOpenRequest:
-      if (m_currentImagePath.isEmpty()) break;
+      if (m_currentImagePath.isEmpty() || !std::exchange(m_panelSetUpPending, false)) break;
       m_pAlgorithmsWidget->reloadPresetList();
       classifyImageType(m_currentImagePath);
       if (m_imageType == QLatin1String("LDR") && !m_save16Bit) {
@@ -91,6 +93,7 @@ void CMainWindow::onIPClientUpdateResultImg(int requestId, const QImage& image) 
       m_pRenderWidget->centerImage();
       return;
     case kMergeRequest:
+      if (!std::exchange(m_panelSetUpPending, false)) break;
       m_pAlgorithmsWidget->initForMergedImage(true);
       if (m_currentTile)
         setImageName(QFileInfo(m_currentTile->property("src_path").toString()).completeBaseName() +

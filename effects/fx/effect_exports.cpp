@@ -37,7 +37,6 @@ void fx(IplImage* src, IplImage* dst, int presetIndex, const char* vignetteName,
 
 int AppplyEffect(IplImage* src, IplImage* dst, IplImage* texture, int, int kind, int number, EffectRegion* region) {
   return guarded(0, [&] {
-    if (!src && !dst) return 0;
     if (!imagesFit(src, dst)) return 0;
     switch (kind) {
       case 1: return runLegacyEffect(src, dst, texture, number, region) ? 1 : 0;

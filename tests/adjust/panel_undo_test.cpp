@@ -379,4 +379,45 @@ TEST_F(UndoTest, UndoingEditsOfAMergeGivesBackItsFirstPreview) {
   EXPECT_FALSE(window.form().pButton_redo->isEnabled());
 }
 
+// The first answer of an open or a merge sets the panel up; the fit the window asks for then
+// answers with the same request id. An edit made between the two stays in the history and undoes.
+TEST_F(UndoTest, AnEditBetweenTheFirstAnswersOfANewDocumentStaysUndoable) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  CMainWindow& window = shownWindow();
+  QStringList exposures;
+  for (int k = 1; k <= 3; ++k) exposures << QString::fromStdString(tarnwick::testing::bracketPath("Flowers", k));
+  const struct {
+    const char* name;
+    int requestId;
+    std::function<void()> start;
+  } cases[] = {
+      {"open", -1,
+       [&] {
+         answerFileDialogs(exposures[1]);
+         window.onOpenFile();
+       }},
+      {"merge", 2, [&] { window.mergeFiles(exposures, true, true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int answers = 0;
+    // Connected after the window: runs once the window has taken each answer.
+    const QMetaObject::Connection edit =
+        QObject::connect(g_pIPClient, &Zal::CIPClient::updatePreview, &window, [&](int requestId, const QImage&) {
+          if (requestId == c.requestId && ++answers == 1) drag(slider("brightnessSlider"), {40});
+        });
+    after(c.start);
+    QObject::disconnect(edit);
+    ASSERT_GE(answers, 2) << "the fit's answer did not follow the first one";
+    EXPECT_EQ(panel().history().stepCount(), 1);
+    EXPECT_EQ(slider("brightnessSlider")->value(), 40);
+    EXPECT_TRUE(window.form().pButton_undo->isEnabled());
+
+    after([&] { window.onUndo(); });
+    EXPECT_EQ(slider("brightnessSlider")->value(), 0);
+    EXPECT_FALSE(window.form().pButton_undo->isEnabled());
+    EXPECT_TRUE(window.form().pButton_redo->isEnabled());
+  }
+}
+
 }  // namespace

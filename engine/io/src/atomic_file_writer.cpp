@@ -54,17 +54,17 @@ void removeStaleTemporaries(const fs::path& folder) {
 }
 
 // Cut at a character boundary so that the temporary's name fits within the folder's limit.
-std::string temporaryPattern(const fs::path& destination) {
+std::string temporaryPattern(const fs::path& destination, const char* mark) {
   const fs::path folder = destination.parent_path();
   const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  const std::size_t room = std::size_t(limit > 0 ? limit : 255) - 1 - std::strlen(AtomicFileWriter::kTemporaryMark) - kRandomPart;
+  const std::size_t room = std::size_t(limit > 0 ? limit : 255) - 1 - std::strlen(mark) - kRandomPart;
   std::string stem = destination.filename().string();
   if (stem.size() > room) {
     stem.resize(room);
     while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
     if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
   }
-  return (folder / ("." + stem + AtomicFileWriter::kTemporaryMark + "XXXXXX")).string();
+  return (folder / ("." + stem + mark + "XXXXXX")).string();
 }
 
 // Replaces the contents of `to` by those of `from`, from the start; 0 or the errno of the failure.
@@ -127,8 +127,8 @@ void AtomicFileWriter::discard() {
   temporary_.clear();
 }
 
-int AtomicFileWriter::createTemporary(std::string& name) const {
-  const std::string pattern = temporaryPattern(fs::path(destination_));
+int AtomicFileWriter::createTemporary(std::string& name, const char* mark) const {
+  const std::string pattern = temporaryPattern(fs::path(destination_), mark);
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -153,7 +153,7 @@ IoStatus AtomicFileWriter::open() {
   removeStaleTemporaries(destination.parent_path());
   // Hidden, unpredictable and created exclusively, beside the file it replaces so that the
   // rename stays within one file system.
-  const int fd = createTemporary(temporary_);
+  const int fd = createTemporary(temporary_, kTemporaryMark);
   if (fd < 0) return failure(std::strerror(errno));
   stream_ = ::fdopen(fd, "w+b");
   if (!stream_) {
@@ -195,7 +195,7 @@ IoStatus AtomicFileWriter::commit() {
 IoStatus AtomicFileWriter::writeThrough() {
   const FileDescriptor target(::open(destination_.c_str(), O_RDWR | O_CLOEXEC));
   std::string backupName;
-  const FileDescriptor backup(target.get() < 0 ? -1 : createTemporary(backupName));
+  const FileDescriptor backup(target.get() < 0 ? -1 : createTemporary(backupName, kBackupMark));
   if (backup.get() < 0) {
     const IoStatus status = failure(std::strerror(errno));
     discard();

@@ -22,6 +22,10 @@ class AtomicFileWriter {
   // Creates the temporary file; stream() is valid after success. The pattern of the temporary
   // names ends in kTemporaryMark and six random characters.
   static constexpr const char* kTemporaryMark = ".zaltmp.";
+  // The hidden copy of a hard-linked file's old data while the new data is written through. The
+  // clean-up of stale temporaries leaves it alone: after a kill in mid-write it may be the only
+  // intact copy of the user's picture. Of the same length as kTemporaryMark.
+  static constexpr const char* kBackupMark = ".zalold.";
   IoStatus open();
   std::FILE* stream() const { return stream_; }
 
@@ -33,7 +37,7 @@ class AtomicFileWriter {
   IoStatus failure(const std::string& what) const;
   void discard();
   IoStatus writeThrough();
-  int createTemporary(std::string& name) const;
+  int createTemporary(std::string& name, const char* mark) const;
 
   std::string target_;       // as the caller named it, for messages
   std::string destination_;  // the file replaced: the target, or what its links lead to

@@ -9,6 +9,7 @@
 #include "orientation.h"
 #include "pixel_transfer.h"
 #include "raw_decoder.h"
+#include "tiff_reader.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -55,9 +56,9 @@ BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const De
   return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, flags));
 }
 
-// A full-size JPEG goes straight into the engine's image, with FreeImage reading only its
-// metadata; any other picture, and a JPEG the direct way does not take, is FreeImage's bitmap
-// copied over.
+// A full-size JPEG and a TIFF of the usual layouts go straight into the engine's image, with
+// FreeImage reading only the metadata; any other picture, and a file the direct way does not
+// take, is FreeImage's bitmap copied over. The direct ways stop within a batch of rows on a cancel.
 struct LoadedPicture {
   cv::Mat pixels;
   BitmapPtr bitmap;  // without pixels when `pixels` holds them
@@ -65,10 +66,9 @@ struct LoadedPicture {
 
 LoadedPicture loadPicture(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
   LoadedPicture loaded;
-  if (format == FIF_JPEG && !options.iconMode()) {
-    loaded.pixels = decodeJpegPixels(path, options.cancel);
-    if (!loaded.pixels.empty()) loaded.bitmap = loadBitmap(path, format, options, false);
-  }
+  if (format == FIF_JPEG && !options.iconMode()) loaded.pixels = decodeJpegPixels(path, options.cancel);
+  if (format == FIF_TIFF) loaded.pixels = decodeTiffPixels(path, options.cancel);
+  if (!loaded.pixels.empty()) loaded.bitmap = loadBitmap(path, format, options, false);
   if (loaded.pixels.empty() && !isCancelled(options)) loaded.bitmap = loadBitmap(path, format, options, true);
   return loaded;
 }

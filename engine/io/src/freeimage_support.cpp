@@ -30,9 +30,7 @@ void collectTiffError(const char* module, const char* format, va_list arguments)
   // FreeImage asks the library about every EXIF tag while reading; the answers for tags the
   // library does not know say nothing about the file.
   if (module && std::strcmp(module, "TIFFFieldWithTag") == 0) return;
-  char message[512];
-  std::vsnprintf(message, sizeof message, format, arguments);
-  collect(message);
+  MessageCapture::reportFormatted(format, arguments);
 }
 
 void ignoreTiffWarning(const char*, const char*, va_list) {}
@@ -83,11 +81,17 @@ MessageCapture::~MessageCapture() { currentSink = previous_; }
 
 void MessageCapture::report(const char* message) { collect(message); }
 
+void MessageCapture::reportFormatted(const char* format, va_list arguments) {
+  char message[512];
+  std::vsnprintf(message, sizeof message, format, arguments);
+  collect(message);
+}
+
 bool MessageCapture::reportsDamage() const {
   // What the decoders say, lowered, when they fill in data they did not find.
   static constexpr std::string_view kDamage[] = {
       "premature end", "corrupt", "incomplete", "truncat", "read error", "unexpected end", "bad huffman",
-      "invalid", "parsing error", "data error", "crc error", "damaged", "not enough data", "short read"};
+      "invalid", "parsing error", "read directory", "tiff directory", "data error", "crc error", "damaged", "not enough data", "short read"};
   std::string lowered = text_;
   std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return std::any_of(std::begin(kDamage), std::end(kDamage),

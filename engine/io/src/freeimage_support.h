@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ class MessageCapture {
 
   // Adds a message of another decoder to the capture of this thread, if there is one.
   static void report(const char* message);
+  static void reportFormatted(const char* format, va_list arguments);
 
   const std::string& text() const { return text_; }
   // Whether a decoder said that data is missing or corrupt, while still giving a picture.

@@ -82,16 +82,16 @@ TEST(DecodeImageFiles, ACancelEndsTheRunWithANegativeCode) {
   EXPECT_TRUE(during.images.empty());
 }
 
-// A cancel cuts the file short under the decoder, so a large picture stops decoding soon after
-// instead of at its end: measured against the same file decoded whole. (A JPEG stops between rows;
-// the TIFF reader stops reading too, but still goes through the rows it lacks.)
+// A cancel stops a large picture soon after, in the middle of its decode instead of at its end:
+// measured against the same file decoded whole. The PNG decoder finds its file cut short; the JPEG
+// and TIFF readers check the cancel between batches of rows.
 TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
   using Clock = std::chrono::steady_clock;
   ScratchFolder folder;
   cv::Mat coarse(250, 250, CV_8UC3), picture;
   cv::randu(coarse, 0, 256);
   cv::resize(coarse, picture, cv::Size(3000, 3000), 0, 0, cv::INTER_CUBIC);
-  for (const char* name : {"large.png", "large.jpg"}) {
+  for (const char* name : {"large.png", "large.jpg", "large.tif"}) {
     const std::string path = folder.file(name);
     ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1, cv::IMWRITE_JPEG_QUALITY, 95}));
     const auto start = Clock::now();
@@ -103,7 +103,7 @@ TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
     options.cancel = &cancel;
     Clock::time_point cancelledAt;
     std::jthread canceller([&] {
-      std::this_thread::sleep_for(whole / 5);
+      std::this_thread::sleep_for(whole / 10);
       cancelledAt = Clock::now();
       cancel = true;
     });

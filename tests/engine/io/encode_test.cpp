@@ -393,12 +393,6 @@ TEST(SaveImageFile, TemporariesOfKilledSavesAreRemovedOnceADayOld) {
   for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(folder.file(f.name)), !f.removed) << f.name;
 }
 
-struct stat statusOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info;
-}
-
 // Both names must keep showing one file, with what the last save gave it or, after a failed save,
 // what it held before.
 TEST(SaveImageFile, AFileWithSeveralHardLinksIsWrittenThroughAndStaysOneFile) {

@@ -2,6 +2,7 @@
 // Files for the image input and output tests: a scratch folder, JPEGs carrying EXIF blocks, and
 // small pixel comparisons.
 #include <opencv2/core.hpp>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,9 @@ std::vector<std::uint8_t> buildExifBlock(const ExifFields& fields);
 
 // Writes `bgr` (8UC3) as a JPEG at high quality carrying `fields` as its EXIF block.
 void writeJpegWithExif(const std::string& path, const cv::Mat& bgr, const ExifFields& fields);
+
+// The file's stat record (zeroed when it cannot be had).
+struct stat statusOf(const std::string& path);
 
 // Writes `bytes` to a file.
 void writeBytes(const std::string& path, const std::string& bytes);
