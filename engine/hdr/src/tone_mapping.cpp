@@ -1,5 +1,6 @@
 #include "zal_hdr/tone_mapping.h"
 
+#include "halo_flattening.h"
 #include "huge_pages.h"
 #include "level_shaping.h"
 #include "parallel.h"
@@ -146,23 +147,26 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
+// The natural logarithm of the luminance; black, which has none, lands on a floor far below the
+// operators' ranges.
+cv::Mat logarithmOf(float* lum, int width, int height, float maximum) {
+  cv::Mat logL;
+  cv::log(cv::max(cv::Mat(height, width, CV_32F, lum), maximum * 1e-9f), logL);
+  return logL;
+}
+
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
 // that noise and the sources' compression blocks are not brought out.
-void raiseDetail(float* lum, int width, int height, float maximum) {
-  // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
-  const float floor = maximum * 1e-9f;
-  cv::Mat L(height, width, CV_32F, lum);
-  cv::Mat logL;
-  cv::log(cv::max(L, floor), logL);
+void raiseDetail(float* lum, const cv::Mat& logL, float maximum) {
   cv::Mat base;
   cv::bilateralFilter(logL, base, -1, kDetailRange, kDetailReach);
-  forEachRun(height, [&](int begin, int end) {
+  forEachRun(logL.rows, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       const float* a = logL.ptr<float>(y);
       const float* b = base.ptr<float>(y);
-      float* out = L.ptr<float>(y);
-      for (int x = 0; x < width; ++x) {
+      float* out = lum + std::size_t(y) * std::size_t(logL.cols);
+      for (int x = 0; x < logL.cols; ++x) {
         const float d = a[x] - b[x];
         const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
         out[x] = std::min(std::exp(a[x] + kDetailGain * cored), maximum);
@@ -224,8 +228,13 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   p.out = out.data;
   p.rowPadding = 0;
 
-  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer)
-    raiseDetail(planes.lum, p.width, p.height, maximum);
+  // The radiance's logarithm as prepared, before the detail is raised: the reference the
+  // envelope operator's halos are measured against.
+  cv::Mat logL;
+  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
+    logL = logarithmOf(planes.lum, p.width, p.height, maximum);
+    raiseDetail(planes.lum, logL, maximum);
+  }
   ToneMappingType type = values.type;
   if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
     type = ToneMappingType::Compressor;
@@ -256,6 +265,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (log) log(kToneMappingText, kStageToneMappingRun);
   XDll(&p, nullptr);
   if (type == ToneMappingType::Balancer) evenLevels(p);
+  if (type == ToneMappingType::Enhancer) flattenHalos(out, logL);
   releaseFreedHeap();
   return out;
 }
