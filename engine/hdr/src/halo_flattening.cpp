@@ -83,7 +83,37 @@ class ToneCurve {
   std::array<float, kCurveBins> level_{};
 };
 
-std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+// Where each full-size sample falls between two of the reduced plane's, centres aligned.
+struct Enlargement {
+  Enlargement(int reduced, int full) : low(std::size_t(full)), weight(std::size_t(full)) {
+    const double scale = double(reduced) / double(full);
+    for (int i = 0; i < full; ++i) {
+      const double at = std::clamp((double(i) + 0.5) * scale - 0.5, 0.0, double(reduced - 1));
+      low[std::size_t(i)] = std::min(int(at), std::max(0, reduced - 2));
+      weight[std::size_t(i)] = float(at - double(low[std::size_t(i)]));
+    }
+    last = reduced - 1;
+  }
+  std::vector<int> low;
+  std::vector<float> weight;
+  int last;
+};
+
+// Row `y` of `plane` enlarged bilinearly, without the whole enlarged plane in memory.
+void enlargedRow(const cv::Mat& plane, const Enlargement& down, const Enlargement& across, int y, float* out) {
+  const int y0 = down.low[std::size_t(y)], y1 = std::min(y0 + 1, down.last);
+  const float wy = down.weight[std::size_t(y)];
+  const float* r0 = plane.ptr<float>(y0);
+  const float* r1 = plane.ptr<float>(y1);
+  for (std::size_t x = 0; x < across.low.size(); ++x) {
+    const int x0 = across.low[x], x1 = std::min(x0 + 1, across.last);
+    const float top = r0[x0] + across.weight[x] * (r0[x1] - r0[x0]);
+    const float bottom = r1[x0] + across.weight[x] * (r1[x1] - r1[x0]);
+    out[x] = top + wy * (bottom - top);
+  }
+}
+
+std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 }  // namespace
 
@@ -107,20 +137,20 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   for (int y = 0; y < small.height; ++y)
     for (int x = 0; x < small.width; ++x)
       departure.at<float>(y, x) = levelBase.at<float>(y, x) - curve(radianceBase.at<float>(y, x));
-  GuidedFit fit = guidedFit(guide, departure, kSmoothingReach * radius, kFlatness);
-  cv::resize(fit.a, fit.a, picture.size(), 0, 0, cv::INTER_LINEAR);
-  cv::resize(fit.b, fit.b, picture.size(), 0, 0, cv::INTER_LINEAR);
+  const GuidedFit fit = guidedFit(guide, departure, kSmoothingReach * radius, kFlatness);
+  const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
 
   cv::Mat target(picture.size(), CV_32F);
   forEachRun(picture.rows, [&](int begin, int end) {
+    std::vector<float> a(std::size_t(picture.cols)), b(std::size_t(picture.cols));
     for (int y = begin; y < end; ++y) {
+      enlargedRow(fit.a, down, across, y, a.data());
+      enlargedRow(fit.b, down, across, y, b.data());
       const float* l = level.ptr<float>(y);
       const float* g = logLuminance.ptr<float>(y);
-      const float* a = fit.a.ptr<float>(y);
-      const float* b = fit.b.ptr<float>(y);
       float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x) {
-        const float d = a[x] * g[x] + b[x];
+        const float d = a[std::size_t(x)] * g[x] + b[std::size_t(x)];
         const float lowering = d > 0.0f ? d * std::min(1.0f, l[x] / kShadowLevel) : d;
         t[x] = std::clamp(l[x] - lowering, 0.0f, 255.0f);
       }
