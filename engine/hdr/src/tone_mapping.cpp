@@ -1,5 +1,6 @@
 #include "zal_hdr/tone_mapping.h"
 
+#include "halo_flattening.h"
 #include "huge_pages.h"
 #include "level_shaping.h"
 #include "log_base_strips.h"
@@ -147,14 +148,25 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
+// The natural logarithm of the luminance; black, which has none, lands on a floor far below the
+// operators' ranges.
+cv::Mat logarithmOf(float* lum, int width, int height, float maximum) {
+  cv::Mat logL;
+  cv::log(cv::max(cv::Mat(height, width, CV_32F, lum), maximum * 1e-9f), logL);
+  return logL;
+}
+
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
 // that noise and the sources' compression blocks are not brought out.
-void raiseDetail(float* lum, int width, int height, float maximum) {
+// When `keptLogs` is given, it receives the logarithm of the luminance as it was before.
+void raiseDetail(float* lum, int width, int height, float maximum, cv::Mat* keptLogs = nullptr) {
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   const cv::Mat L(height, width, CV_32F, lum);
+  if (keptLogs) keptLogs->create(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
+    if (keptLogs) logs.copyTo(keptLogs->rowRange(first, last));
     forEachRun(last - first, [&](int begin, int end) {
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
@@ -224,8 +236,11 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   p.out = out.data;
   p.rowPadding = 0;
 
+  // The radiance's logarithm as prepared, before the detail is raised: the reference the
+  // envelope operator's halos are measured against.
+  cv::Mat logL;
   if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
-    raiseDetail(planes.lum, p.width, p.height, maximum);
+    raiseDetail(planes.lum, p.width, p.height, maximum, values.type == ToneMappingType::Enhancer ? &logL : nullptr);
     // Its strips' memory, before the operators' peak.
     releaseFreedHeap();
   }
@@ -259,6 +274,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (log) log(kToneMappingText, kStageToneMappingRun);
   XDll(&p, nullptr);
   if (type == ToneMappingType::Balancer) evenLevels(p);
+  if (type == ToneMappingType::Enhancer) flattenHalos(out, logL);
   releaseFreedHeap();
   return out;
 }

@@ -49,14 +49,14 @@ int haloWidth(const std::vector<double>& profile, int direction, double toleranc
 
 // The widest halo each operator may draw today, above and below the edge. The block operator
 // blends its blocks' maps over a short reach; the envelope operator's coarse envelope reaches far
-// further, so its halo is a broad gradient (about 30 levels over 70 pixels) still to be narrowed; its row holds today's width.
+// further (about 30 levels over 70 pixels), which the engine flattens back down to a narrow band.
 struct HaloLimit {
   ToneMappingType type;
   int sky;
   int ground;
 };
 
-constexpr HaloLimit kLimits[] = {{ToneMappingType::Balancer, 20, 24}, {ToneMappingType::Enhancer, 78, 66}};
+constexpr HaloLimit kLimits[] = {{ToneMappingType::Balancer, 20, 24}, {ToneMappingType::Enhancer, 24, 8}};
 
 TEST(EdgeHalo, LocalOperatorsKeepHalosNarrow) {
   const cv::Mat hdr = skyOverGround();

@@ -125,14 +125,16 @@ struct Floor {
 };
 
 // Flowers' brightest tenth is a clear sky: part of its detail used to be the sources' compression
-// blocks, which the merge now smooths, so its floors are what the smooth sky keeps.
+// blocks, which the merge now smooths, and for the envelope operator the broad halo it drew along
+// the treeline, which the engine now flattens; its floors are what the smooth sky keeps. Where a
+// picture goes beyond the goal, its row holds what it reaches.
 constexpr Floor kFloors[] = {
     {"Flowers", ToneMappingType::Balancer, 7.6, 0.035, 0.0037},
-    {"Flowers", ToneMappingType::Enhancer, 7.6, 0.035, 0.0045},
+    {"Flowers", ToneMappingType::Enhancer, 7.64, 0.07, 0.0036},
     {"OldHouse", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
-    {"OldHouse", ToneMappingType::Enhancer, 7.6, 0.035, 0.006},
+    {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.045, 0.07},
     {"Rovinia", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
-    {"Rovinia", ToneMappingType::Enhancer, 7.6, 0.035, 0.006},
+    {"Rovinia", ToneMappingType::Enhancer, 7.68, 0.05, 0.012},
 };
 
 // Every set at its full size, merged as the engine merges a bracket (aligned, no anti-ghost), then

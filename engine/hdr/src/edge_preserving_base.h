@@ -1,0 +1,27 @@
+// The large-scale part of a plane that keeps to its strong edges: across a sharp step the base
+// steps too, so the detail (plane minus base) stays small on both sides and whatever is done to
+// the base draws no halo. A guided filter: per window, a linear fit of the target to a guide.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace Zal::hdr {
+
+// The fit's coefficients per sample, averaged over the windows that hold it: the base is
+// a * guide + b, at the guide's own scale or (with a and b enlarged) at a finer one.
+struct GuidedFit {
+  cv::Mat a;
+  cv::Mat b;
+};
+
+// Fits `target` to `guide` (both 32F, one size) in windows of half-width `radius`. `flatness` is
+// the guide's variance (in its units squared) below which a window counts as flat and is averaged;
+// a window whose variance is far above it follows the guide, steps included. O(n) whatever the
+// radius.
+GuidedFit guidedFit(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness);
+
+// The fit evaluated on the guide: the edge-preserving base of `target` along the guide's edges (of
+// the guide itself when both are one plane).
+cv::Mat guidedBase(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness);
+
+}  // namespace Zal::hdr

@@ -1,0 +1,183 @@
+#include "halo_flattening.h"
+
+#include "edge_preserving_base.h"
+#include "level_shaping.h"
+#include "parallel.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Zal::hdr {
+
+namespace {
+
+// Rises and falls wider than this share of the picture's width plus height (8 pixels at
+// 1080 x 720), and at least this many pixels, count as halos; finer ones are the operator's detail
+// and stay. Below 8 pixels the windows would take a texture's own ripple for a halo.
+constexpr double kHaloReach = 8.0 / 1800.0;
+constexpr int kLeastReach = 8;
+// Log-luminance variance of a window below which it counts as flat (a tenth: a few percent of
+// texture stays in the base's smooth part, a skyline's step of several stops is an edge).
+constexpr float kFlatness = 0.1f;
+// The departures from the curve are themselves smoothed (along the radiance's edges) over twice the
+// reach: the curve is steep where a large smooth area such as a sky crowds its levels, and would
+// otherwise print that area's faint blotches and compression blocks into the correction.
+constexpr int kSmoothingReach = 2;
+// Halos are broad: all but the correction itself is worked out on copies reduced so that the
+// reach spans this many samples.
+constexpr int kSamplesPerReach = 4;
+constexpr int kCurveBins = 512;
+// Levels below this are lowered only in proportion, so that no shadow sinks into black.
+constexpr float kShadowLevel = 16.0f;
+// One curve for the whole picture spreads its tones less than the operator's local ones: they are
+// drawn 0.6 of the way to an even histogram, no band stretched beyond 1.5 times its even share,
+// so that a smooth sky's faint noise is not brought out.
+constexpr LevelShaping kLevelShaping{0.6f, 1.5f, 0.5f};
+
+cv::Mat brightestChannel(const cv::Mat& picture) {
+  cv::Mat level(picture.size(), CV_32F);
+  forEachRun(picture.rows, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y) {
+      const std::uint8_t* in = picture.ptr<std::uint8_t>(y);
+      float* out = level.ptr<float>(y);
+      for (int x = 0; x < picture.cols; ++x, in += 3) out[x] = float(std::max({in[0], in[1], in[2]}));
+    }
+  });
+  return level;
+}
+
+// The one monotonic curve that gives the radiance base the distribution of levels the operator
+// gave its picture's base: the picture keeps its spread of tones, without their local departures.
+class ToneCurve {
+ public:
+  ToneCurve(const cv::Mat& radianceBase, const cv::Mat& levelBase) {
+    std::vector<float> radiance, level;
+    radiance.assign(radianceBase.begin<float>(), radianceBase.end<float>());
+    level.assign(levelBase.begin<float>(), levelBase.end<float>());
+    std::sort(radiance.begin(), radiance.end());
+    std::sort(level.begin(), level.end());
+    low_ = radiance.front();
+    const double high = radiance.back();
+    scale_ = high > low_ ? double(kCurveBins - 1) / (high - low_) : 0.0;
+    for (int i = 0; i < kCurveBins; ++i) {
+      const double v = low_ + (scale_ > 0.0 ? double(i) / scale_ : 0.0);
+      const auto rank = std::lower_bound(radiance.begin(), radiance.end(), float(v)) - radiance.begin();
+      level_[std::size_t(i)] = level[std::size_t(std::min<std::ptrdiff_t>(rank, std::ptrdiff_t(level.size()) - 1))];
+    }
+  }
+
+  float operator()(float radiance) const {
+    const double at = std::clamp((double(radiance) - low_) * scale_, 0.0, double(kCurveBins - 1));
+    const std::size_t i = std::min(std::size_t(at), std::size_t(kCurveBins - 2));
+    const float t = float(at - double(i));
+    return level_[i] + t * (level_[i + 1] - level_[i]);
+  }
+
+ private:
+  double low_ = 0.0, scale_ = 0.0;
+  std::array<float, kCurveBins> level_{};
+};
+
+// Where each full-size sample falls between two of the reduced plane's, centres aligned.
+struct Enlargement {
+  Enlargement(int reduced, int full) : low(std::size_t(full)), weight(std::size_t(full)) {
+    const double scale = double(reduced) / double(full);
+    for (int i = 0; i < full; ++i) {
+      const double at = std::clamp((double(i) + 0.5) * scale - 0.5, 0.0, double(reduced - 1));
+      low[std::size_t(i)] = std::min(int(at), std::max(0, reduced - 2));
+      weight[std::size_t(i)] = float(at - double(low[std::size_t(i)]));
+    }
+    last = reduced - 1;
+  }
+  std::vector<int> low;
+  std::vector<float> weight;
+  int last;
+};
+
+// Row `y` of `plane` enlarged bilinearly, without the whole enlarged plane in memory.
+void enlargedRow(const cv::Mat& plane, const Enlargement& down, const Enlargement& across, int y, float* out) {
+  const int y0 = down.low[std::size_t(y)], y1 = std::min(y0 + 1, down.last);
+  const float wy = down.weight[std::size_t(y)];
+  const float* r0 = plane.ptr<float>(y0);
+  const float* r1 = plane.ptr<float>(y1);
+  for (std::size_t x = 0; x < across.low.size(); ++x) {
+    const int x0 = across.low[x], x1 = std::min(x0 + 1, across.last);
+    const float top = r0[x0] + across.weight[x] * (r0[x1] - r0[x0]);
+    const float bottom = r1[x0] + across.weight[x] * (r1[x1] - r1[x0]);
+    out[x] = top + wy * (bottom - top);
+  }
+}
+
+std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+}  // namespace
+
+void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
+  CV_Assert(picture.type() == CV_8UC3 && logLuminance.type() == CV_32F && picture.size() == logLuminance.size());
+  const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(picture.cols + picture.rows))));
+  const int factor = std::max(1, reach / kSamplesPerReach);
+  const int radius = std::max(1, reach / factor);
+  const cv::Size small(std::max(1, picture.cols / factor), std::max(1, picture.rows / factor));
+  const cv::Mat level = brightestChannel(picture);
+  cv::Mat guide, reducedLevel;
+  cv::resize(logLuminance, guide, small, 0, 0, cv::INTER_AREA);
+  cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);
+
+  // How far the operator's large-scale levels lie above or below the one curve, smoothed along the
+  // radiance's edges and brought back to full size through the radiance itself.
+  const cv::Mat levelBase = guidedBase(guide, reducedLevel, radius, kFlatness);
+  const cv::Mat radianceBase = guidedBase(guide, guide, radius, kFlatness);
+  const ToneCurve curve(radianceBase, levelBase);
+  cv::Mat departure(small, CV_32F);
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x)
+      departure.at<float>(y, x) = levelBase.at<float>(y, x) - curve(radianceBase.at<float>(y, x));
+  const GuidedFit fit = guidedFit(guide, departure, kSmoothingReach * radius, kFlatness);
+  const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
+
+  cv::Mat target(picture.size(), CV_32F);
+  forEachRun(picture.rows, [&](int begin, int end) {
+    std::vector<float> a(std::size_t(picture.cols)), b(std::size_t(picture.cols));
+    for (int y = begin; y < end; ++y) {
+      enlargedRow(fit.a, down, across, y, a.data());
+      enlargedRow(fit.b, down, across, y, b.data());
+      const float* l = level.ptr<float>(y);
+      const float* g = logLuminance.ptr<float>(y);
+      float* t = target.ptr<float>(y);
+      for (int x = 0; x < picture.cols; ++x) {
+        const float d = a[std::size_t(x)] * g[x] + b[std::size_t(x)];
+        const float lowering = d > 0.0f ? d * std::min(1.0f, l[x] / kShadowLevel) : d;
+        t[x] = std::clamp(l[x] - lowering, 0.0f, 255.0f);
+      }
+    }
+  });
+  shapeLevels(target.ptr<float>(), target.total(), kLevelShaping);
+  // The operator's own white stays the top, so that nothing it kept below white is clipped.
+  double white = 0.0;
+  cv::minMaxLoc(level, nullptr, &white);
+
+  forEachRun(picture.rows, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y) {
+      std::uint8_t* px = picture.ptr<std::uint8_t>(y);
+      const float* l = level.ptr<float>(y);
+      const float* t = target.ptr<float>(y);
+      for (int x = 0; x < picture.cols; ++x, px += 3) {
+        const float to = std::min(t[x], float(white));
+        // Colour ratios kept; a black pixel has none and is lifted as a grey.
+        if (l[x] >= 1.0f) {
+          const float gain = to / l[x];
+          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) * gain);
+        } else {
+          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) + to - l[x]);
+        }
+      }
+    }
+  });
+}
+
+}  // namespace Zal::hdr
