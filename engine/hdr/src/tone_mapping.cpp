@@ -48,6 +48,15 @@ constexpr float kDetailGain = 0.8f;
 constexpr double kDetailReach = 3.0;
 constexpr double kDetailRange = 0.3;
 constexpr float kDetailCoring = 0.02f;
+// The block operator blends each pixel's level from the maps of the blocks around it, with weights
+// falling by e every 18 pixels, so the bright side of a hard edge is lifted by the dark blocks
+// beyond it: a light band along a skyline. The Balancer gets the bright side lowered beforehand by
+// this share of how much darker its surroundings at that reach are (natural-log units), which
+// cancels the band; the dark side is left, as raising it only darkens its neighbours within the
+// same blocks. The surroundings are taken at a quarter of the size: they hold no fine detail.
+constexpr float kEdgeCounterShare = 0.03f;
+constexpr double kEdgeCounterReach = 18.0;
+constexpr double kSurroundingsScale = 0.25;
 // The block operator's levels crowd into the bands of its blocks' histograms (a garden, a sky)
 // and leave the tones between them empty; they are drawn 0.6 of the way to an even histogram,
 // no band stretched beyond 3 times or squeezed below half its even share.
@@ -146,10 +155,20 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
+// The mean of `base` at the edge counter's reach.
+cv::Mat surroundingsOf(const cv::Mat& base) {
+  cv::Mat small, blurred, surroundings;
+  cv::resize(base, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
+  cv::GaussianBlur(small, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
+  cv::resize(blurred, surroundings, base.size(), 0, 0, cv::INTER_LINEAR);
+  return surroundings;
+}
+
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
-// that noise and the sources' compression blocks are not brought out.
-void raiseDetail(float* lum, int width, int height, float maximum) {
+// that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
+// bright side of hard edges is lowered against the block operator's halo.
+void raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges) {
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   cv::Mat L(height, width, CV_32F, lum);
@@ -157,15 +176,18 @@ void raiseDetail(float* lum, int width, int height, float maximum) {
   cv::log(cv::max(L, floor), logL);
   cv::Mat base;
   cv::bilateralFilter(logL, base, -1, kDetailRange, kDetailReach);
+  const cv::Mat surroundings = counterEdges ? surroundingsOf(base) : cv::Mat();
   forEachRun(height, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       const float* a = logL.ptr<float>(y);
       const float* b = base.ptr<float>(y);
+      const float* around = counterEdges ? surroundings.ptr<float>(y) : nullptr;
       float* out = L.ptr<float>(y);
       for (int x = 0; x < width; ++x) {
         const float d = a[x] - b[x];
         const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
-        out[x] = std::min(std::exp(a[x] + kDetailGain * cored), maximum);
+        const float counter = around ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
+        out[x] = std::min(std::exp(a[x] + kDetailGain * cored + counter), maximum);
       }
     }
   });
@@ -224,11 +246,11 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   p.out = out.data;
   p.rowPadding = 0;
 
-  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer)
-    raiseDetail(planes.lum, p.width, p.height, maximum);
   ToneMappingType type = values.type;
   if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
     type = ToneMappingType::Compressor;
+  if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer)
+    raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer);
   switch (type) {
     case ToneMappingType::None:
       plainLevels(planes.lum, p.width, p.height);
