@@ -16,6 +16,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Zal::hdr {
 
@@ -155,13 +156,35 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
-// The mean of `base` at the edge counter's reach.
+// The mean of `base` at the edge counter's reach, at the smaller scale.
 cv::Mat surroundingsOf(const cv::Mat& base) {
-  cv::Mat small, blurred, surroundings;
+  cv::Mat small, blurred;
   cv::resize(base, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
   cv::GaussianBlur(small, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
-  cv::resize(blurred, surroundings, base.size(), 0, 0, cv::INTER_LINEAR);
-  return surroundings;
+  return blurred;
+}
+
+// Row y of the full-size picture's surroundings, interpolated linearly from the smaller scale as
+// each row is needed, which spares a full-size plane.
+void surroundingsRow(const cv::Mat& surroundings, int y, int height, std::vector<float>& row) {
+  const auto at = [](int i, int full, int reduced, int& i0, int& i1) {
+    const float f = std::clamp((float(i) + 0.5f) * float(reduced) / float(full) - 0.5f, 0.0f, float(reduced - 1));
+    i0 = int(f);
+    i1 = std::min(i0 + 1, reduced - 1);
+    return f - float(i0);
+  };
+  int y0 = 0, y1 = 0;
+  const float ty = at(y, height, surroundings.rows, y0, y1);
+  const float* above = surroundings.ptr<float>(y0);
+  const float* below = surroundings.ptr<float>(y1);
+  const int width = int(row.size());
+  for (int x = 0; x < width; ++x) {
+    int x0 = 0, x1 = 0;
+    const float tx = at(x, width, surroundings.cols, x0, x1);
+    const float top = above[x0] + tx * (above[x1] - above[x0]);
+    const float bottom = below[x0] + tx * (below[x1] - below[x0]);
+    row[std::size_t(x)] = top + ty * (bottom - top);
+  }
 }
 
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
@@ -178,10 +201,12 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   cv::bilateralFilter(logL, base, -1, kDetailRange, kDetailReach);
   const cv::Mat surroundings = counterEdges ? surroundingsOf(base) : cv::Mat();
   forEachRun(height, [&](int begin, int end) {
+    std::vector<float> row(counterEdges ? std::size_t(width) : 0);
     for (int y = begin; y < end; ++y) {
       const float* a = logL.ptr<float>(y);
       const float* b = base.ptr<float>(y);
-      const float* around = counterEdges ? surroundings.ptr<float>(y) : nullptr;
+      if (counterEdges) surroundingsRow(surroundings, y, height, row);
+      const float* around = counterEdges ? row.data() : nullptr;
       float* out = L.ptr<float>(y);
       for (int x = 0; x < width; ++x) {
         const float d = a[x] - b[x];
