@@ -18,6 +18,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Zal::hdr {
 
@@ -50,6 +51,15 @@ constexpr float kDetailGain = 0.8f;
 constexpr double kDetailReach = 3.0;
 constexpr double kDetailRange = 0.3;
 constexpr float kDetailCoring = 0.02f;
+// The block operator blends each pixel's level from the maps of the blocks around it, with weights
+// falling by e every 18 pixels, so the bright side of a hard edge is lifted by the dark blocks
+// beyond it: a light band along a skyline. The Balancer gets the bright side lowered beforehand by
+// this share of how much darker its surroundings at that reach are (natural-log units), which
+// cancels the band; the dark side is left, as raising it only darkens its neighbours within the
+// same blocks. The surroundings are taken at a quarter of the size: they hold no fine detail.
+constexpr float kEdgeCounterShare = 0.03f;
+constexpr double kEdgeCounterReach = 18.0;
+constexpr double kSurroundingsScale = 0.25;
 // The block operator's levels crowd into the bands of its blocks' histograms (a garden, a sky)
 // and leave the tones between them empty; they are drawn 0.6 of the way to an even histogram,
 // no band stretched beyond 3 times or squeezed below half its even share.
@@ -148,34 +158,69 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
-// The natural logarithm of the luminance; black, which has none, lands on a floor far below the
-// operators' ranges.
-cv::Mat logarithmOf(float* lum, int width, int height, float maximum) {
-  cv::Mat logL;
-  cv::log(cv::max(cv::Mat(height, width, CV_32F, lum), maximum * 1e-9f), logL);
-  return logL;
+// The mean log luminance at the edge counter's reach, at the smaller scale. At that reach the
+// fine detail that sets the logarithm apart from its edge-preserving base averages out; the
+// whole-size logarithm lives only until it is reduced.
+cv::Mat surroundingsOf(const cv::Mat& L, float floor) {
+  cv::Mat small, blurred;
+  {
+    cv::Mat logs;
+    cv::log(cv::max(L, floor), logs);
+    cv::resize(logs, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
+  }
+  cv::GaussianBlur(small, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
+  return blurred;
+}
+
+// Row y of the full-size picture's surroundings, interpolated linearly from the smaller scale as
+// each row is needed, which spares a full-size plane.
+void surroundingsRow(const cv::Mat& surroundings, int y, int height, std::vector<float>& row) {
+  const auto at = [](int i, int full, int reduced, int& i0, int& i1) {
+    const float f = std::clamp((float(i) + 0.5f) * float(reduced) / float(full) - 0.5f, 0.0f, float(reduced - 1));
+    i0 = int(f);
+    i1 = std::min(i0 + 1, reduced - 1);
+    return f - float(i0);
+  };
+  int y0 = 0, y1 = 0;
+  const float ty = at(y, height, surroundings.rows, y0, y1);
+  const float* above = surroundings.ptr<float>(y0);
+  const float* below = surroundings.ptr<float>(y1);
+  const int width = int(row.size());
+  for (int x = 0; x < width; ++x) {
+    int x0 = 0, x1 = 0;
+    const float tx = at(x, width, surroundings.cols, x0, x1);
+    const float top = above[x0] + tx * (above[x1] - above[x0]);
+    const float bottom = below[x0] + tx * (below[x1] - below[x0]);
+    row[std::size_t(x)] = top + ty * (bottom - top);
+  }
 }
 
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
-// that noise and the sources' compression blocks are not brought out.
-// When `keptLogs` is given, it receives the logarithm of the luminance as it was before.
-void raiseDetail(float* lum, int width, int height, float maximum, cv::Mat* keptLogs = nullptr) {
+// that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
+// bright side of hard edges is lowered against the block operator's halo. When `keptLogs` is
+// given, it receives the logarithm of the luminance as it was before.
+void raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, cv::Mat* keptLogs) {
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   const cv::Mat L(height, width, CV_32F, lum);
+  const cv::Mat surroundings = counterEdges ? surroundingsOf(L, floor) : cv::Mat();
   if (keptLogs) keptLogs->create(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
     if (keptLogs) logs.copyTo(keptLogs->rowRange(first, last));
     forEachRun(last - first, [&](int begin, int end) {
+      std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
         const float* b = base.ptr<float>(y);
+        if (counterEdges) surroundingsRow(surroundings, first + y, height, row);
+        const float* around = counterEdges ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
           const float d = a[x] - b[x];
           const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
-          out[x] = std::min(std::exp(a[x] + kDetailGain * cored), maximum);
+          const float counter = around ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
+          out[x] = std::min(std::exp(a[x] + kDetailGain * cored + counter), maximum);
         }
       }
     });
@@ -236,17 +281,18 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   p.out = out.data;
   p.rowPadding = 0;
 
+  ToneMappingType type = values.type;
+  if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
+    type = ToneMappingType::Compressor;
   // The radiance's logarithm as prepared, before the detail is raised: the reference the
   // envelope operator's halos are measured against.
   cv::Mat logL;
   if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
-    raiseDetail(planes.lum, p.width, p.height, maximum, values.type == ToneMappingType::Enhancer ? &logL : nullptr);
+    raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer,
+                type == ToneMappingType::Enhancer ? &logL : nullptr);
     // Its strips' memory, before the operators' peak.
     releaseFreedHeap();
   }
-  ToneMappingType type = values.type;
-  if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
-    type = ToneMappingType::Compressor;
   switch (type) {
     case ToneMappingType::None:
       plainLevels(planes.lum, p.width, p.height);
