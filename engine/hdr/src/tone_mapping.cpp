@@ -17,7 +17,9 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zal::hdr {
@@ -172,28 +174,45 @@ cv::Mat surroundingsOf(const cv::Mat& L, float floor) {
   return blurred;
 }
 
-// Row y of the full-size picture's surroundings, interpolated linearly from the smaller scale as
-// each row is needed, which spares a full-size plane.
-void surroundingsRow(const cv::Mat& surroundings, int y, int height, std::vector<float>& row) {
-  const auto at = [](int i, int full, int reduced, int& i0, int& i1) {
-    const float f = std::clamp((float(i) + 0.5f) * float(reduced) / float(full) - 0.5f, 0.0f, float(reduced - 1));
-    i0 = int(f);
-    i1 = std::min(i0 + 1, reduced - 1);
-    return f - float(i0);
-  };
-  int y0 = 0, y1 = 0;
-  const float ty = at(y, height, surroundings.rows, y0, y1);
-  const float* above = surroundings.ptr<float>(y0);
-  const float* below = surroundings.ptr<float>(y1);
-  const int width = int(row.size());
-  for (int x = 0; x < width; ++x) {
-    int x0 = 0, x1 = 0;
-    const float tx = at(x, width, surroundings.cols, x0, x1);
-    const float top = above[x0] + tx * (above[x1] - above[x0]);
-    const float bottom = below[x0] + tx * (below[x1] - below[x0]);
-    row[std::size_t(x)] = top + ty * (bottom - top);
-  }
+// Where a full-size row or column falls between two samples of the smaller scale.
+struct Between {
+  int first = 0, second = 0;
+  float share = 0.0f;  // of the second
+};
+
+Between between(int i, int full, int reduced) {
+  const float f = std::clamp((float(i) + 0.5f) * float(reduced) / float(full) - 0.5f, 0.0f, float(reduced - 1));
+  const int first = int(f);
+  return {first, std::min(first + 1, reduced - 1), f - float(first)};
 }
+
+// The full-size picture's surroundings, interpolated linearly from the smaller scale one row at a
+// time as each row is needed, which spares a full-size plane.
+class SurroundingsRows {
+ public:
+  SurroundingsRows(cv::Mat surroundings, int width, int height) : m_small(std::move(surroundings)), m_height(height) {
+    m_columns.reserve(std::size_t(width));
+    for (int x = 0; x < width; ++x) m_columns.push_back(between(x, width, m_small.cols));
+  }
+
+  void row(int y, std::vector<float>& out) const {
+    const Between r = between(y, m_height, m_small.rows);
+    const float* above = m_small.ptr<float>(r.first);
+    const float* below = m_small.ptr<float>(r.second);
+    out.resize(m_columns.size());
+    for (std::size_t x = 0; x < m_columns.size(); ++x) {
+      const Between& c = m_columns[x];
+      const float top = above[c.first] + c.share * (above[c.second] - above[c.first]);
+      const float bottom = below[c.first] + c.share * (below[c.second] - below[c.first]);
+      out[x] = top + r.share * (bottom - top);
+    }
+  }
+
+ private:
+  cv::Mat m_small;
+  int m_height;
+  std::vector<Between> m_columns;
+};
 
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
@@ -204,17 +223,19 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   const cv::Mat L(height, width, CV_32F, lum);
-  const cv::Mat surroundings = counterEdges ? surroundingsOf(L, floor) : cv::Mat();
+  const std::optional<SurroundingsRows> surroundings =
+      counterEdges ? std::optional<SurroundingsRows>(std::in_place, surroundingsOf(L, floor), width, height)
+                   : std::nullopt;
   if (keptLogs) keptLogs->create(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
     if (keptLogs) logs.copyTo(keptLogs->rowRange(first, last));
     forEachRun(last - first, [&](int begin, int end) {
-      std::vector<float> row(counterEdges ? std::size_t(width) : 0);
+      std::vector<float> row;
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
         const float* b = base.ptr<float>(y);
-        if (counterEdges) surroundingsRow(surroundings, first + y, height, row);
-        const float* around = counterEdges ? row.data() : nullptr;
+        if (surroundings) surroundings->row(first + y, row);
+        const float* around = surroundings ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
           const float d = a[x] - b[x];
