@@ -1,5 +1,6 @@
 #include "zal_hdr/tone_mapping.h"
 
+#include "enlarged_rows.h"
 #include "halo_flattening.h"
 #include "huge_pages.h"
 #include "level_shaping.h"
@@ -17,9 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Zal::hdr {
@@ -174,46 +173,6 @@ cv::Mat surroundingsOf(const cv::Mat& L, float floor) {
   return blurred;
 }
 
-// Where a full-size row or column falls between two samples of the smaller scale.
-struct Between {
-  int first = 0, second = 0;
-  float share = 0.0f;  // of the second
-};
-
-Between between(int i, int full, int reduced) {
-  const float f = std::clamp((float(i) + 0.5f) * float(reduced) / float(full) - 0.5f, 0.0f, float(reduced - 1));
-  const int first = int(f);
-  return {first, std::min(first + 1, reduced - 1), f - float(first)};
-}
-
-// The full-size picture's surroundings, interpolated linearly from the smaller scale one row at a
-// time as each row is needed, which spares a full-size plane.
-class SurroundingsRows {
- public:
-  SurroundingsRows(cv::Mat surroundings, int width, int height) : m_small(std::move(surroundings)), m_height(height) {
-    m_columns.reserve(std::size_t(width));
-    for (int x = 0; x < width; ++x) m_columns.push_back(between(x, width, m_small.cols));
-  }
-
-  void row(int y, std::vector<float>& out) const {
-    const Between r = between(y, m_height, m_small.rows);
-    const float* above = m_small.ptr<float>(r.first);
-    const float* below = m_small.ptr<float>(r.second);
-    out.resize(m_columns.size());
-    for (std::size_t x = 0; x < m_columns.size(); ++x) {
-      const Between& c = m_columns[x];
-      const float top = above[c.first] + c.share * (above[c.second] - above[c.first]);
-      const float bottom = below[c.first] + c.share * (below[c.second] - below[c.first]);
-      out[x] = top + r.share * (bottom - top);
-    }
-  }
-
- private:
-  cv::Mat m_small;
-  int m_height;
-  std::vector<Between> m_columns;
-};
-
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
 // that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
@@ -223,19 +182,20 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   const cv::Mat L(height, width, CV_32F, lum);
-  const std::optional<SurroundingsRows> surroundings =
-      counterEdges ? std::optional<SurroundingsRows>(std::in_place, surroundingsOf(L, floor), width, height)
-                   : std::nullopt;
+  const cv::Mat surroundings = counterEdges ? surroundingsOf(L, floor) : cv::Mat();
+  // Without the counter there is nothing to enlarge.
+  const Enlargement across(surroundings.cols, counterEdges ? width : 0),
+      down(surroundings.rows, counterEdges ? height : 0);
   if (keptLogs) keptLogs->create(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
     if (keptLogs) logs.copyTo(keptLogs->rowRange(first, last));
     forEachRun(last - first, [&](int begin, int end) {
-      std::vector<float> row;
+      std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
         const float* b = base.ptr<float>(y);
-        if (surroundings) surroundings->row(first + y, row);
-        const float* around = surroundings ? row.data() : nullptr;
+        if (counterEdges) enlargedRow(surroundings, down, across, first + y, row.data());
+        const float* around = counterEdges ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
           const float d = a[x] - b[x];
