@@ -93,6 +93,9 @@ class BatchThreadTest : public ::testing::Test {
     if (whileRunning_) whileRunning_(worker);
     ASSERT_TRUE(worker.wait(tarnwick::testing::waitLimitMs(120000)));
     worker_testing_folder_.reset();
+    // The record's own lock orders these reads after the worker's writes where the sanitizer cannot
+    // see inside QThread::wait.
+    std::lock_guard lock(record_.mutex);
     ASSERT_EQ(record_.finished, (QList<QVariantList>{{0, QStringLiteral("exitBatch"), kBatchRequest}}));
   }
 
