@@ -88,6 +88,8 @@ void CBatchThread::resetJob() {
 }
 
 void CBatchThread::run() {
+  // The whole batch is one engine job: tearDown's lock waits for it and sees all it wrote.
+  std::lock_guard work(workMutex());
   parseBatchDescription(description_, job_, engine_);
   if (!job_.inputFolder.isEmpty()) {
     if (job_.mode == BM_Compose) runGroupPass();
