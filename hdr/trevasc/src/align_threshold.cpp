@@ -23,6 +23,19 @@ void LevelHistogram::merge(const LevelHistogram& other) {
   total_ += other.total_;
 }
 
+void LevelHistogram::subtract(const LevelHistogram& other) {
+  for (std::size_t lane = 0; lane < 4; ++lane)
+    for (std::size_t level = 0; level < 256; ++level) lanes_[lane][level] -= other.lanes_[lane][level];
+  total_ -= other.total_;
+}
+
+std::int64_t LevelHistogram::levelSum() const {
+  std::int64_t sum = 0;
+  for (const auto& lane : lanes_)
+    for (std::size_t level = 0; level < 256; ++level) sum += std::int64_t(level) * lane[level];
+  return sum;
+}
+
 int LevelHistogram::threshold(double quantile) const {
   const double target = quantile * double(total_);
   std::int64_t sum = 0;
