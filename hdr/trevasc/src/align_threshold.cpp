@@ -13,7 +13,11 @@ void LevelHistogram::add(const std::uint8_t* values, int count) {
 }
 
 void LevelHistogram::add(const double* values, int count) {
-  for (int i = 0; i < count; ++i) ++lanes_[0][std::size_t(std::clamp(int(values[i]), 0, 255))];
+  const auto level = [](double v) { return std::size_t(std::clamp(int(v), 0, 255)); };
+  int i = 0;
+  for (; i + 4 <= count; i += 4)
+    for (int lane = 0; lane < 4; ++lane) ++lanes_[std::size_t(lane)][level(values[i + lane])];
+  for (; i < count; ++i) ++lanes_[0][level(values[i])];
   total_ += count;
 }
 
