@@ -46,7 +46,7 @@ Disc discOf(const LevelBitmaps& ref, const BinaryRotation& rotation, const Offse
 
 // The disc's rows are taken in this many slices: slice s holds every kSlices-th row from the
 // disc's s-th on, so that each slice samples the whole disc.
-constexpr int kSlices = 16;
+constexpr int kSlices = 32;
 
 // Slices [first, last) of the disc's rows.
 struct Slices {
@@ -162,14 +162,16 @@ int bestRotation(const LevelBitmaps& ref, const LevelBitmaps& moving, const std:
     }
   };
   const auto all = [](int) { return true; };
-  // Every candidate on one slice; the most promising one completely, which bounds the others;
-  // then the others in growing steps of slices while they can still win.
+  // Every candidate on one slice; unless an error is known, the most promising one completely,
+  // which bounds the others; then the others slice by slice while they can still win.
   measure(Slices{0, 1}, all);
-  int lead = -1;
-  for (int n = 0; n < count; ++n)
-    if (open(n) && (lead < 0 || partial[std::size_t(n)] < partial[std::size_t(lead)])) lead = n;
-  if (lead >= 0) measure(Slices{1, kSlices}, [&](int n) { return n == lead; });
-  for (int first = 1; first < kSlices; first *= 2) measure(Slices{first, std::min(2 * first, kSlices)}, all);
+  if (chosen < 0) {
+    int lead = -1;
+    for (int n = 0; n < count; ++n)
+      if (open(n) && (lead < 0 || partial[std::size_t(n)] < partial[std::size_t(lead)])) lead = n;
+    if (lead >= 0) measure(Slices{1, kSlices}, [&](int n) { return n == lead; });
+  }
+  for (int first = 1; first < kSlices; ++first) measure(Slices{first, first + 1}, all);
   return chosen;
 }
 
