@@ -3,8 +3,15 @@
 // thread per core. The calls must be independent; the caller combines their results in its own
 // order, so the outcome does not depend on scheduling. The first exception thrown by a call is
 // rethrown once every thread has finished.
+//
+// The threads are started once and wait for work: a thread started per loop costs its creation, a
+// freshly zeroed stack and, when it ends, a flush of every core's address cache, which together
+// outweigh the many short loops of an alignment. The calling thread works on its own loop too, so
+// a loop finishes even when every pool thread is busy elsewhere, and loops may be nested or run
+// from several threads at once.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -13,32 +20,114 @@
 
 namespace tarnwick {
 
+namespace detail {
+
+// One parallel loop: its calls are claimed one at a time by whoever runs it.
+class LoopJob {
+ public:
+  LoopJob(int count, void (*call)(void*, int), void* fn) : count_(count), call_(call), fn_(fn) {}
+
+  bool hasWork() const { return next_.load(std::memory_order_relaxed) < count_; }
+
+  void run() {
+    try {
+      for (int i = next_++; i < count_; i = next_++) call_(fn_, i);
+    } catch (...) {
+      next_ = count_;
+      const std::lock_guard lock(failureMutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+  }
+
+  void rethrowFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+  int users = 0;  // pool threads inside run(), guarded by the pool's mutex
+
+ private:
+  const int count_;
+  void (*const call_)(void*, int);
+  void* const fn_;
+  std::atomic<int> next_{0};
+  std::mutex failureMutex_;
+  std::exception_ptr failure_;
+};
+
+class LoopPool {
+ public:
+  static LoopPool& instance() {
+    static LoopPool pool;
+    return pool;
+  }
+
+  // Runs the job on the calling thread and on the idle pool threads; returns once all its calls
+  // have finished.
+  void run(LoopJob& job) {
+    {
+      const std::lock_guard lock(mutex_);
+      jobs_.push_back(&job);
+    }
+    workAvailable_.notify_all();
+    job.run();
+    std::unique_lock lock(mutex_);
+    std::erase(jobs_, &job);
+    jobDone_.wait(lock, [&] { return job.users == 0; });
+  }
+
+  ~LoopPool() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    workAvailable_.notify_all();
+  }
+
+ private:
+  LoopPool() {
+    const int workers = int(std::max(1u, std::thread::hardware_concurrency())) - 1;
+    for (int t = 0; t < workers; ++t) threads_.emplace_back([this] { work(); });
+  }
+
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      LoopJob* job = nullptr;
+      workAvailable_.wait(lock, [&] {
+        if (stopping_) return true;
+        const auto open = std::find_if(jobs_.begin(), jobs_.end(), [](const LoopJob* j) { return j->hasWork(); });
+        job = open == jobs_.end() ? nullptr : *open;
+        return job != nullptr;
+      });
+      if (stopping_) return;
+      ++job->users;
+      lock.unlock();
+      job->run();
+      lock.lock();
+      if (--job->users == 0) jobDone_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable workAvailable_;
+  std::condition_variable jobDone_;
+  std::vector<LoopJob*> jobs_;
+  bool stopping_ = false;
+  std::vector<std::jthread> threads_;  // last: joined before the rest goes
+};
+
+}  // namespace detail
+
 template <class Fn>
 void parallelFor(int count, Fn fn) {
-  const int workers = std::min(count, int(std::max(1u, std::thread::hardware_concurrency())));
-  if (workers <= 1) {
+  static const bool oneCore = std::thread::hardware_concurrency() <= 1;
+  if (count <= 1 || oneCore) {
     for (int i = 0; i < count; ++i) fn(i);
     return;
   }
-  std::atomic<int> next{0};
-  std::exception_ptr failure;
-  std::mutex failureMutex;
-  const auto work = [&] {
-    try {
-      for (int i = next++; i < count; i = next++) fn(i);
-    } catch (...) {
-      next = count;
-      const std::lock_guard lock(failureMutex);
-      if (!failure) failure = std::current_exception();
-    }
-  };
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(std::size_t(workers - 1));
-    for (int t = 1; t < workers; ++t) threads.emplace_back(work);
-    work();
-  }
-  if (failure) std::rethrow_exception(failure);
+  detail::LoopJob job(count, [](void* f, int i) { (*static_cast<Fn*>(f))(i); }, &fn);
+  detail::LoopPool::instance().run(job);
+  job.rethrowFailure();
 }
 
 // Runs fn(begin, end) over consecutive ranges of [0, count) of at most `chunk` items each.

@@ -1,5 +1,6 @@
 // The packed, run-by-run forms of the alignment's inner steps against plain per-pixel forms on
-// random planes: runs of the binary rotation, packed threshold rows and the rotation search.
+// random planes: runs of the binary rotation, packed threshold rows and the rotation search, also
+// with storage and measured errors kept between searches.
 #include "align_binary_rotation.h"
 #include "align_search.h"
 #include "align_threshold.h"
@@ -153,6 +154,60 @@ TEST(RotationSearch, MatchesThePlainSearchOnRandomPlanes) {
     EXPECT_EQ(windowError, PlainRotationSearch::disc(ref, moving, search.quantile, double(float(k) * search.step), i0,
                                                      i0 + window.width, j0, j0 + window.height))
         << w << "x" << h;
+  }
+}
+
+// An alignment searches the same planes again at half the step, and windows of them: the errors
+// of angles measured before are taken over, and every choice is still the plain search's.
+TEST(RotationSearch, ReusedErrorsAndWindowsChooseAsThePlainSearch) {
+  std::mt19937 random(23);
+  trevasc::SearchBuffers buffers;
+  for (int trial = 0; trial < 6; ++trial) {
+    const int w = std::uniform_int_distribution(160, 360)(random);
+    const int h = std::uniform_int_distribution(160, 360)(random);
+    std::vector<std::uint8_t> refPixels(std::size_t(w * h)), movingPixels(std::size_t(w * h));
+    const double turn = std::uniform_real_distribution(-0.08, 0.08)(random);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double u = x - w / 2.0, v = y - h / 2.0;
+        const auto pattern = [](double a, double b) { return 128 + 100 * std::sin(0.09 * a) * std::cos(0.07 * b); };
+        refPixels[std::size_t(y * w + x)] = std::uint8_t(pattern(u, v));
+        movingPixels[std::size_t(y * w + x)] =
+            std::uint8_t(pattern(u * std::cos(turn) - v * std::sin(turn), u * std::sin(turn) + v * std::cos(turn)) +
+                         random() % 5);
+      }
+    buffers.planesChanged();
+    const PlaneView<std::uint8_t> ref{refPixels.data(), w, h, w};
+    const PlaneView<std::uint8_t> moving{movingPixels.data(), w, h, w};
+    const PlaneView<std::uint8_t> refWindow{refPixels.data() + 2 * w + 1, w - 3, h - 4, w};
+    const PlaneView<std::uint8_t> movingWindow{movingPixels.data() + 2 * w + 1, w - 3, h - 4, w};
+    struct Search {
+      bool window;
+      trevasc::RotationSearch search;
+    };
+    for (const Search& s : {Search{false, {5, 1.0f, 0.5}}, Search{false, {5, 0.5f, 0.5}}, Search{true, {5, 1.0f, 0.5}},
+                            Search{true, {5, 0.5f, 0.5}}, Search{true, {5, 0.5f, 0.17}}, Search{false, {5, 0.5f, 0.5}}}) {
+      const PlaneView<std::uint8_t> a = s.window ? refWindow : ref;
+      const PlaneView<std::uint8_t> b = s.window ? movingWindow : moving;
+      // Copies of the planes, so that the plain search reads rows without the stride.
+      std::vector<std::uint8_t> aCopy, bCopy;
+      for (int y = 0; y < a.height; ++y) {
+        aCopy.insert(aCopy.end(), a.row(y), a.row(y) + a.width);
+        bCopy.insert(bCopy.end(), b.row(y), b.row(y) + b.width);
+      }
+      const PlaneView<std::uint8_t> aPlain{aCopy.data(), a.width, a.height, a.width};
+      const PlaneView<std::uint8_t> bPlain{bCopy.data(), b.width, b.height, b.width};
+      int best = 25000000, expected = 0;
+      for (int n = 0; n <= 2 * s.search.range; ++n) {
+        const int candidate = n % 2 == 1 ? (n + 1) / 2 : -(n / 2);
+        const int error = PlainRotationSearch::disc(aPlain, bPlain, s.search.quantile,
+                                                    double(float(candidate) * s.search.step), -1 << 20, 1 << 20,
+                                                    -1 << 20, 1 << 20);
+        if (error < best) best = error, expected = candidate;
+      }
+      EXPECT_EQ(trevasc::searchRotation(a, b, s.search, nullptr, nullptr, &buffers), expected)
+          << w << "x" << h << " step " << s.search.step << (s.window ? " window" : "");
+    }
   }
 }
 

@@ -1,5 +1,6 @@
-// The shift search (packed bitmaps, bands of rows in parallel, storage reused between calls, the
-// full-size maps taken over from a rotation search of the same planes) against a plain per-pixel
+// The shift search (packed bitmaps, bands of rows in parallel, storage and histograms reused between
+// calls, windows of planes searched before, the full-size maps taken over from a rotation search
+// of the same planes) against a plain per-pixel
 // form of the same search on random planes.
 #include "align_search.h"
 
@@ -155,6 +156,36 @@ TEST(ShiftSearch, MatchesThePlainSearchOnRandomPlanes) {
     ASSERT_EQ(found.dx, expected.shift.dx) << w << "x" << h << " levels " << levels;
     ASSERT_EQ(found.dy, expected.shift.dy) << w << "x" << h << " levels " << levels;
     EXPECT_EQ(windowError, expected.windowError) << w << "x" << h;
+
+    // A window of the same planes (as an alignment crops them after a shift), searched with the
+    // storage that counted the whole planes, at the same quantile and at another.
+    const int cx = std::uniform_int_distribution(0, std::min(3, w - 1))(random);
+    const int cy = std::uniform_int_distribution(0, std::min(3, h - 1))(random);
+    const int cw = std::max(1, w - cx - std::uniform_int_distribution(0, 3)(random));
+    const int ch = std::max(1, h - cy - std::uniform_int_distribution(0, 3)(random));
+    Level refCrop{cw, ch, {}}, movingCrop{cw, ch, {}};
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) {
+        refCrop.v.push_back(ref.at(cx + x, cy + y));
+        movingCrop.v.push_back(moving.at(cx + x, cy + y));
+      }
+    const trevasc::ShiftSearch cropSearch{std::min(levels, int(std::log2(std::min(cw, ch) / 8.0 + 1.0))), search.radius,
+                                          trial % 4 < 2 ? search.quantile : 0.17};
+    const trevasc::ErrorWindow cropWindow{std::min(window.width, cw), std::min(window.height, ch)};
+    const PlaneView<std::uint8_t> refCropView{refPixels.data() + cy * w + cx, cw, ch, w};
+    const PlaneView<std::uint8_t> movingCropView{movingPixels.data() + cy * w + cx, cw, ch, w};
+    const Shift cropFound =
+        trevasc::searchShift(refCropView, movingCropView, cropSearch, &cropWindow, &windowError, &buffers);
+    const PlainResult cropExpected =
+        plainShiftSearch(refCrop, movingCrop, {std::max(cropSearch.levels, 0), cropSearch.radius, cropSearch.quantile},
+                         cropWindow);
+    ASSERT_EQ(cropFound.dx, cropExpected.shift.dx) << "window of " << w << "x" << h;
+    ASSERT_EQ(cropFound.dy, cropExpected.shift.dy) << "window of " << w << "x" << h;
+    EXPECT_EQ(windowError, cropExpected.windowError) << "window of " << w << "x" << h;
+    // The same search again, without a window: the shift found before.
+    const Shift again = trevasc::searchShift(refCropView, movingCropView, cropSearch, nullptr, nullptr, &buffers);
+    EXPECT_EQ(again.dx, cropExpected.shift.dx);
+    EXPECT_EQ(again.dy, cropExpected.shift.dy);
   }
 }
 

@@ -19,6 +19,7 @@ struct PlaneView {
   std::ptrdiff_t stride = 0;
 
   const Sample* row(int y) const { return data + y * stride; }
+  bool operator==(const PlaneView&) const = default;
 };
 
 // An owned, uninitialised width x height plane without row padding; empty when default-constructed.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace trevasc {
 
@@ -42,24 +44,28 @@ constexpr double kEdgeWeight = 0.7259313809388;
 
 template <class Sample>
 void reduceRows(PaddedRows<Sample>& plane, int i0, int i1, SamplePlane<double>& out) {
-  const int outWidth = out.width();
+  const auto outWidth = std::size_t(out.width());
+  if (outWidth == 0) return;
   // Each output row is the vertical kernel over the horizontal sums of padded rows 2i-1, 2i and
-  // 2i+1 (zeros above the first row), summed column by column in that order. The sums are formed
-  // anew for each row rather than kept in buffers: bands run on fresh threads, whose first heap
-  // blocks would cost page faults.
+  // 2i+1 (zeros above the first row), summed column by column in that order. Row 2i+1 lies below
+  // output row i and above row i + 1: its sums serve both.
+  std::vector<double> above(outWidth, 0.0), centre(outWidth), below(outWidth);
+  const auto across = [&](int y, std::vector<double>& sums) {
+    const Sample* row = plane.row(y);
+    sums[0] = kCentre * row[0] + kSide * row[1];
+    for (std::size_t j = 1; j < outWidth; ++j)
+      sums[j] = kSide * row[2 * j - 1] + kCentre * row[2 * j] + kSide * row[2 * j + 1];
+  };
+  if (i0 > 0) across(2 * i0 - 1, above);
   for (int i = i0; i < i1; ++i) {
-    const Sample* above = i > 0 ? plane.row(2 * i - 1) : nullptr;
-    const Sample* centre = plane.row(2 * i);
-    const Sample* below = plane.row(2 * i + 1);
+    across(2 * i, centre);
+    across(2 * i + 1, below);
     double* dst = out.row(i);
-    const auto across = [](const Sample* row, int j) {
-      return j == 0 ? kCentre * row[0] + kSide * row[1] : kSide * row[2 * j - 1] + kCentre * row[2 * j] + kSide * row[2 * j + 1];
-    };
-    for (int j = 0; j < outWidth; ++j)
-      dst[j] = kSide * (above ? across(above, j) : 0.0) + kCentre * across(centre, j) + kSide * across(below, j);
+    for (std::size_t j = 0; j < outWidth; ++j) dst[j] = kSide * above[j] + kCentre * centre[j] + kSide * below[j];
     dst[0] /= i == 0 ? kCornerWeight : kEdgeWeight;
     if (i == 0)
-      for (int j = 1; j < outWidth; ++j) dst[j] /= kEdgeWeight;
+      for (std::size_t j = 1; j < outWidth; ++j) dst[j] /= kEdgeWeight;
+    std::swap(above, below);
   }
 }
 

@@ -1,7 +1,10 @@
 // Rotation search: the threshold maps of `moving` rotated by each candidate angle are compared with
 // ref's inside the central disc. The rotated map is never built: each row of the disc is read as
-// runs of consecutive source pixels and compared 64 pixels at a time. The angles, and bands of
-// the disc's rows within each angle, are independent and run in parallel.
+// runs of consecutive source pixels and compared 64 pixels at a time. The disc's rows are measured
+// in interleaved slices, so that a candidate whose count over some slices already exceeds the
+// whole count of a better one is dropped without measuring the rest: counts only grow, so the
+// choice is the one that measuring every candidate completely would make. Candidates, and bands
+// of rows within each, run in parallel.
 #include "align_binary_rotation.h"
 #include "align_search.h"
 #include "packed_bitmap.h"
@@ -41,10 +44,20 @@ Disc discOf(const LevelBitmaps& ref, const BinaryRotation& rotation, const Offse
   return disc;
 }
 
-// Differing kept pixels of ref's maps and moving's maps rotated by `rotation`, over disc rows
-// [rowBegin, rowEnd), each plane addressed relative to its own centre.
+// The disc's rows are taken in this many slices: slice s holds every kSlices-th row from the
+// disc's s-th on, so that each slice samples the whole disc.
+constexpr int kSlices = 32;
+
+// Slices [first, last) of the disc's rows.
+struct Slices {
+  int first = 0;
+  int last = kSlices;
+};
+
+// Differing kept pixels of ref's maps and moving's maps rotated by `rotation`, over the disc rows
+// [rowBegin, rowEnd) that lie in `slices`, each plane addressed relative to its own centre.
 int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, const BinaryRotation& rotation,
-                   const Disc& disc, int rowBegin, int rowEnd) {
+                   const Disc& disc, int rowBegin, int rowEnd, Slices slices) {
   const int w = ref.above.width;
   const int h = ref.above.height;
   const int rw = rotation.width();
@@ -56,6 +69,8 @@ int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, const Bi
   std::array<BitRun, 256> runs;
   int runCount = 0;
   for (int j = rowBegin; j < rowEnd; ++j) {
+    const int slice = (j - disc.rows.begin) % kSlices;
+    if (slice < slices.first || slice >= slices.last) continue;
     int extent = int(std::sqrt(double(r * r - j * j)));
     while (extent * extent + j * j > r * r) --extent;
     while ((extent + 1) * (extent + 1) + j * j <= r * r) ++extent;
@@ -76,30 +91,88 @@ int discDifference(const LevelBitmaps& ref, const LevelBitmaps& moving, const Bi
   return count;
 }
 
-// discDifference of each rotation over its whole disc, in bands of rows on all cores.
+// discDifference of each rotation `which` names over its disc's rows in `slices`, in bands of
+// rows on all cores.
 std::vector<int> discDifferences(const LevelBitmaps& ref, const LevelBitmaps& moving,
-                                 const std::vector<BinaryRotation>& rotations, const OffsetLimits& limits) {
-  std::vector<Disc> discs;
+                                 const std::vector<BinaryRotation>& rotations, const std::vector<Disc>& discs,
+                                 const std::vector<int>& which, Slices slices) {
   std::vector<PlaneBand> tasks;
-  for (std::size_t n = 0; n < rotations.size(); ++n) {
-    const Disc& disc = discs.emplace_back(discOf(ref, rotations[n], limits));
+  for (std::size_t k = 0; k < which.size(); ++k) {
+    const Disc& disc = discs[std::size_t(which[k])];
     const int rows = std::max(0, disc.rows.end - disc.rows.begin);
-    const std::size_t first = tasks.size();
-    appendBands(tasks, int(n), std::max(0, disc.columns.end - disc.columns.begin), rows);
-    for (std::size_t t = first; t < tasks.size(); ++t) {
-      tasks[t].begin += disc.rows.begin;
-      tasks[t].end += disc.rows.begin;
-    }
+    const int columns = std::max(0, disc.columns.end - disc.columns.begin);
+    // As many bands as the rows measured call for, each over a stretch of the whole disc.
+    const int bands = RowBands(columns, rows * (slices.last - slices.first) / kSlices).count();
+    for (int b = 0; b < bands; ++b)
+      tasks.push_back({int(k), disc.rows.begin + int(std::int64_t(rows) * b / bands),
+                       disc.rows.begin + int(std::int64_t(rows) * (b + 1) / bands)});
   }
   std::vector<int> counts(tasks.size());
   tarnwick::parallelFor(int(tasks.size()), [&](int t) {
     const PlaneBand& task = tasks[std::size_t(t)];
-    const std::size_t n = std::size_t(task.plane);
-    counts[std::size_t(t)] = discDifference(ref, moving, rotations[n], discs[n], task.begin, task.end);
+    const std::size_t n = std::size_t(which[std::size_t(task.plane)]);
+    counts[std::size_t(t)] = discDifference(ref, moving, rotations[n], discs[n], task.begin, task.end, slices);
   });
-  std::vector<int> sums(rotations.size(), 0);
+  std::vector<int> sums(which.size(), 0);
   for (std::size_t t = 0; t < tasks.size(); ++t) sums[std::size_t(tasks[t].plane)] += counts[t];
   return sums;
+}
+
+// The first of the rotations with the lowest error below 25000000, or -1 when there is none.
+// known[n] is rotation n's error where it was measured before; the errors measured completely
+// here are added to it.
+int bestRotation(const LevelBitmaps& ref, const LevelBitmaps& moving, const std::vector<BinaryRotation>& rotations,
+                 std::vector<std::optional<int>>& known) {
+  const int count = int(rotations.size());
+  std::vector<Disc> discs;
+  for (const BinaryRotation& rotation : rotations) discs.push_back(discOf(ref, rotation, std::nullopt));
+  std::vector<int> partial(std::size_t(count), 0);  // errors over the slices measured so far
+  std::vector<int> slicesDone(std::size_t(count), 0);  // slices measured
+  int best = 25000000;
+  int chosen = -1;
+  const auto complete = [&](int n) {
+    slicesDone[std::size_t(n)] = kSlices;
+    known[std::size_t(n)] = partial[std::size_t(n)];
+    if (partial[std::size_t(n)] < best || (partial[std::size_t(n)] == best && n < chosen)) {
+      best = partial[std::size_t(n)];
+      chosen = n;
+    }
+  };
+  // Whether rotation n can still win: its error is at least its partial error, and ties go to
+  // the earlier candidate.
+  const auto open = [&](int n) {
+    const int e = partial[std::size_t(n)];
+    return slicesDone[std::size_t(n)] < kSlices && (e < best || (e == best && n < chosen));
+  };
+  for (int n = 0; n < count; ++n)
+    if (known[std::size_t(n)]) {
+      partial[std::size_t(n)] = *known[std::size_t(n)];
+      complete(n);
+    }
+  const auto measure = [&](Slices slices, auto&& include) {
+    std::vector<int> which;
+    for (int n = 0; n < count; ++n)
+      if (open(n) && slicesDone[std::size_t(n)] == slices.first && include(n)) which.push_back(n);
+    const std::vector<int> errors = discDifferences(ref, moving, rotations, discs, which, slices);
+    for (std::size_t k = 0; k < which.size(); ++k) {
+      const int n = which[k];
+      partial[std::size_t(n)] += errors[k];
+      slicesDone[std::size_t(n)] = slices.last;
+      if (slices.last == kSlices) complete(n);
+    }
+  };
+  const auto all = [](int) { return true; };
+  // Every candidate on one slice; unless an error is known, the most promising one completely,
+  // which bounds the others; then the others slice by slice while they can still win.
+  measure(Slices{0, 1}, all);
+  if (chosen < 0) {
+    int lead = -1;
+    for (int n = 0; n < count; ++n)
+      if (open(n) && (lead < 0 || partial[std::size_t(n)] < partial[std::size_t(lead)])) lead = n;
+    if (lead >= 0) measure(Slices{1, kSlices}, [&](int n) { return n == lead; });
+  }
+  for (int first = 1; first < kSlices; ++first) measure(Slices{first, first + 1}, all);
+  return chosen;
 }
 
 }  // namespace
@@ -109,36 +182,49 @@ int searchRotation(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, 
   SearchBuffers local;
   SearchBuffers& b = buffers ? *buffers : local;
   std::array<LevelBitmaps, 2>& maps = b.rotation;
-  const PlaneView<std::uint8_t> planes[] = {ref, moving};
-  thresholdBitmaps(planes, 2, search.quantile, maps.data());
-  b.rotationSource = SearchBuffers::Source{ref.data,   moving.data,   ref.width,      ref.height,
-                                           ref.stride, moving.stride, search.quantile};
+  const SearchBuffers::Source source{ref, moving, search.quantile};
+  if (b.rotationSource != source) {
+    const PlaneView<std::uint8_t> planes[] = {ref, moving};
+    const ThresholdTest tests[] = {{b.histograms.of(ref).threshold(search.quantile)},
+                                   {b.histograms.of(moving).threshold(search.quantile)}};
+    thresholdBitmaps(planes, tests, 2, maps.data());
+    b.rotationSource = source;
+  }
+  if (b.measuredSource != source) {
+    b.measured.clear();
+    b.measuredSource = source;
+  }
   const auto degrees = [&](int k) { return double(float(k) * search.step); };
   // Candidates 0, +1, -1, +2, -2, ...
   const auto candidate = [](int n) { return n % 2 == 1 ? (n + 1) / 2 : -(n / 2); };
   const int candidates = std::max(2 * search.range + 1, 0);
   std::vector<BinaryRotation> rotations;
-  for (int n = 0; n < candidates; ++n) rotations.emplace_back(moving.width, moving.height, degrees(candidate(n)));
-  const std::vector<int> errors = discDifferences(maps[0], maps[1], rotations, std::nullopt);
-  int best = 25000000;
-  int chosen = 0;
+  std::vector<std::optional<int>> known;
   for (int n = 0; n < candidates; ++n) {
-    if (errors[std::size_t(n)] < best) {
-      best = errors[std::size_t(n)];
-      chosen = n;
-    }
+    const double angle = degrees(candidate(n));
+    rotations.emplace_back(moving.width, moving.height, angle);
+    const auto before = std::find_if(b.measured.begin(), b.measured.end(), [&](const auto& m) { return m.first == angle; });
+    known.push_back(before == b.measured.end() ? std::nullopt : std::optional<int>(before->second));
+  }
+  const int chosen = std::max(bestRotation(maps[0], maps[1], rotations, known), 0);
+  for (int n = 0; n < candidates; ++n) {
+    const double angle = degrees(candidate(n));
+    if (known[std::size_t(n)] &&
+        std::none_of(b.measured.begin(), b.measured.end(), [&](const auto& m) { return m.first == angle; }))
+      b.measured.emplace_back(angle, *known[std::size_t(n)]);
   }
   const int result = candidates > 0 ? candidate(chosen) : 0;
   if (window) {
     // The difference plane spans both sizes; the window is centred on it.
-    std::vector<BinaryRotation> rotation{candidates > 0 ? rotations[std::size_t(chosen)]
-                                                        : BinaryRotation(moving.width, moving.height, 0.0)};
+    const std::vector<BinaryRotation> rotation{candidates > 0 ? rotations[std::size_t(chosen)]
+                                                              : BinaryRotation(moving.width, moving.height, 0.0)};
     const int dw = std::max(ref.width, rotation[0].width());
     const int dh = std::max(ref.height, rotation[0].height());
     const int i0 = (dw - window->width) / 2 - dw / 2;
     const int j0 = (dh - window->height) / 2 - dh / 2;
-    *windowError = discDifferences(maps[0], maps[1], rotation,
-                                   std::pair{OffsetRange{i0, i0 + window->width}, OffsetRange{j0, j0 + window->height}})[0];
+    const std::vector<Disc> disc{discOf(maps[0], rotation[0], std::pair{OffsetRange{i0, i0 + window->width},
+                                                                        OffsetRange{j0, j0 + window->height}})};
+    *windowError = discDifferences(maps[0], maps[1], rotation, disc, {0}, Slices{})[0];
   }
   return result;
 }

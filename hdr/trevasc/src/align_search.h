@@ -5,11 +5,13 @@
 // lie outside both exclusion maps; ties go to the first candidate tried.
 #include "align_plane.h"
 #include "packed_bitmap.h"
+#include "plane_histograms.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace trevasc {
@@ -25,32 +27,50 @@ struct ErrorWindow {
   int height = 0;
 };
 
-// Storage that searches reuse from one call to the next: an alignment runs several searches on
-// planes of about the same size, and fresh pages cost more here than the work done on them.
-struct SearchBuffers {
-  std::array<LevelBitmaps, 2> rotation;                    // ref's and moving's maps
-  std::vector<std::array<LevelBitmaps, 2>> levels;         // the shift search's, full size first
-  std::vector<std::array<SamplePlane<double>, 2>> reduced;  // its reduced planes, one level down first
-
-  // The planes and quantile that `rotation` was built from. A shift search of the same planes at
-  // the same quantile takes its full-size maps from there, so the caller must call planesChanged()
-  // whenever samples at an address it searched may have changed.
-  struct Source {
-    const std::uint8_t* ref;
-    const std::uint8_t* moving;
-    int width, height;
-    std::ptrdiff_t refStride, movingStride;
-    double quantile;
-    bool operator==(const Source&) const = default;
-  };
-  std::optional<Source> rotationSource;
-  void planesChanged() { rotationSource.reset(); }
-};
-
 struct ShiftSearch {
   int levels = 0;  // pyramid reductions; 0 or less searches at full size only
   int radius = 1;  // candidates per axis and level on each side of the start
   double quantile = 0.5;
+  bool operator==(const ShiftSearch&) const = default;
+};
+
+// Storage and results that searches reuse from one call to the next: an alignment runs several
+// searches on the same planes or windows of them, and fresh pages cost more here than the work
+// done on them. The caller must call planesChanged() whenever samples at an address it searched
+// may have changed.
+struct SearchBuffers {
+  std::array<LevelBitmaps, 2> rotation;                    // ref's and moving's maps
+  std::vector<std::array<LevelBitmaps, 2>> levels;         // the shift search's, full size first
+  std::vector<std::array<SamplePlane<double>, 2>> reduced;  // its reduced planes, one level down first
+  PlaneHistograms histograms;                              // of the planes searched
+
+  // The planes and quantile of a search.
+  struct Source {
+    PlaneView<std::uint8_t> ref;
+    PlaneView<std::uint8_t> moving;
+    double quantile;
+    bool operator==(const Source&) const = default;
+  };
+  // What `rotation` was built from. A shift search of the same planes at the same quantile takes
+  // its full-size maps from there.
+  std::optional<Source> rotationSource;
+  // The errors of the rotations (by angle) measured on the planes of `measuredSource`.
+  std::optional<Source> measuredSource;
+  std::vector<std::pair<double, int>> measured;
+  // The last shift search and its result.
+  struct ShiftMemo {
+    Source source;
+    ShiftSearch search;
+    Shift result;
+  };
+  std::optional<ShiftMemo> lastShift;
+
+  void planesChanged() {
+    rotationSource.reset();
+    measuredSource.reset();
+    lastShift.reset();
+    histograms.clear();
+  }
 };
 
 // When `window` is given, *windowError receives the error of the result within that window of the

@@ -76,6 +76,18 @@ void withLevel(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, cons
   else fn(PaddedRows<double>(buffers.reduced[std::size_t(l - 1)][std::size_t(p)].view()));
 }
 
+// The histogram of a plane padded to even size (as PaddedRows reads it) from the plane's own.
+LevelHistogram paddedHistogram(PlaneView<std::uint8_t> plane, LevelHistogram histogram) {
+  if (plane.width % 2)
+    for (int y = 0; y < plane.height; ++y) histogram.add(plane.row(y) + plane.width - 1, 1);
+  if (plane.height % 2) {
+    histogram.add(plane.row(plane.height - 1), plane.width);
+    const std::uint8_t corner = 0;
+    if (plane.width % 2) histogram.add(&corner, 1);
+  }
+  return histogram;
+}
+
 // Bitmaps of every level into buffers.levels, full size first: level l + 1 is level l halved.
 // Each level is counted and halved in one parallel pass over bands of rows; the bitmaps of all
 // levels are packed in one more.
@@ -86,14 +98,14 @@ void buildLevels(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, in
   // Planes of even size need no padding: a rotation search of the same planes at the same quantile
   // has built their full-size maps already.
   const bool fullSizeBuilt = ref.width % 2 == 0 && ref.height % 2 == 0 &&
-                             buffers.rotationSource == SearchBuffers::Source{ref.data,   moving.data,   ref.width, ref.height,
-                                                                             ref.stride, moving.stride, quantile};
+                             buffers.rotationSource == SearchBuffers::Source{ref, moving, quantile};
   if (fullSizeBuilt) {
     std::swap(buffers.levels[0], buffers.rotation);
     buffers.rotationSource.reset();
   }
   if (buffers.reduced.size() < levelCount - 1) buffers.reduced.resize(levelCount - 1);
   std::vector<std::array<LevelHistogram, 2>> histograms(levelCount);
+  histograms[0] = {paddedHistogram(ref, buffers.histograms.of(ref)), paddedHistogram(moving, buffers.histograms.of(moving))};
   std::vector<std::array<ThresholdTest, 2>> tests(levelCount);
   const auto size = [&](int l, int p) {
     std::pair<int, int> result;
@@ -114,7 +126,7 @@ void buildLevels(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, in
       const PlaneBand& task = tasks[std::size_t(t)];
       withLevel(ref, moving, buffers, l, task.plane, [&](auto&& plane) {
         const int rowsPerBand = halved ? 2 : 1;
-        if (l > 0 || !fullSizeBuilt)
+        if (l > 0)
           addRows(partial[std::size_t(t)], plane.width(), rowsPerBand * task.begin, rowsPerBand * task.end,
                   [&](int y) { return plane.row(y); });
         if (halved) reduceRows(plane, task.begin, task.end, buffers.reduced[std::size_t(l)][std::size_t(task.plane)]);
@@ -147,6 +159,10 @@ Shift searchShift(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, c
                   const ErrorWindow* window, int* windowError, SearchBuffers* buffers) {
   SearchBuffers local;
   SearchBuffers& b = buffers ? *buffers : local;
+  // The same search of the same planes finds the same shift.
+  const SearchBuffers::Source source{ref, moving, search.quantile};
+  if (!window && b.lastShift && b.lastShift->source == source && b.lastShift->search == search)
+    return b.lastShift->result;
   buildLevels(ref, moving, std::max(search.levels, 0), search.quantile, b);
   // Coarsest level first; each finer level starts from the doubled shift of the level below.
   Shift shift;
@@ -162,6 +178,7 @@ Shift searchShift(PlaneView<std::uint8_t> ref, PlaneView<std::uint8_t> moving, c
     const int y0 = (h - window->height) / 2;
     *windowError = differenceCounts(refMaps, movingMaps, {shift}, {x0, y0, x0 + window->width, y0 + window->height})[0];
   }
+  b.lastShift = {source, search, shift};
   return shift;
 }
 

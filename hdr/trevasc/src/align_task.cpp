@@ -1,9 +1,7 @@
 #include "align_task.h"
 
 #include "align_pyramid.h"
-#include "parallel_for.h"
 #include "rotate_by_shear.h"
-#include "row_bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,21 +30,6 @@ PlaneView<std::uint8_t> planeView(const std::uint8_t* plane, const LdrImage& ima
 
 float radians(float degrees) { return float(double(degrees) * std::numbers::pi / 180.0); }
 double degrees(float radians) { return double(radians) * 180.0 / std::numbers::pi; }
-
-// The sum of a plane's samples, in bands of rows on all cores.
-std::int64_t sampleSum(PlaneView<std::uint8_t> plane) {
-  const RowBands bands(plane.width, plane.height);
-  std::vector<std::int64_t> sums(std::size_t(bands.count()), 0);
-  tarnwick::parallelFor(bands.count(), [&](int b) {
-    std::int64_t sum = 0;
-    for (int y = bands.begin(b); y < bands.end(b); ++y)
-      for (int x = 0; x < plane.width; ++x) sum += plane.row(y)[x];
-    sums[std::size_t(b)] = sum;
-  });
-  std::int64_t sum = 0;
-  for (const std::int64_t s : sums) sum += s;
-  return sum;
-}
 
 // The inscribed rectangle in which the test compares the two searches.
 ErrorWindow testWindow(int w, int h) {
@@ -135,10 +118,10 @@ CAlignmentTaskLDR::CAlignmentTaskLDR(const LdrImage& ref, const LdrImage& moving
       refineSteps_(options.refineSteps),
       shiftOnly_(options.shiftOnly) {}
 
-std::optional<double> CAlignmentTaskLDR::quantileFor(const Pair& pair) const {
+std::optional<double> CAlignmentTaskLDR::quantileFor(const Pair& pair) {
   const PlaneView<std::uint8_t> plane = pair.moving;
   if (plane.width == 0 || plane.height == 0) return std::nullopt;
-  const std::int64_t sum = sampleSum(plane);
+  const std::int64_t sum = buffers_.histograms.of(plane).levelSum();
   const double mean = double(sum) / (double(plane.width) * double(plane.height));
   // Too dark or too bright to measure.
   if (mean <= 10.0 || mean >= 245.0) return std::nullopt;

@@ -34,7 +34,7 @@ class CAlignmentTaskLDR {
  private:
   struct Pair;
 
-  std::optional<double> quantileFor(const Pair& pair) const;
+  std::optional<double> quantileFor(const Pair& pair);
   Shift shiftSearch(const Pair& pair);
   int rotationSearch(const Pair& pair);
   void rebuild(Pair& pair);

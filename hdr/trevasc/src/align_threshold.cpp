@@ -13,7 +13,11 @@ void LevelHistogram::add(const std::uint8_t* values, int count) {
 }
 
 void LevelHistogram::add(const double* values, int count) {
-  for (int i = 0; i < count; ++i) ++lanes_[0][std::size_t(std::clamp(int(values[i]), 0, 255))];
+  const auto level = [](double v) { return std::size_t(std::clamp(int(v), 0, 255)); };
+  int i = 0;
+  for (; i + 4 <= count; i += 4)
+    for (int lane = 0; lane < 4; ++lane) ++lanes_[std::size_t(lane)][level(values[i + lane])];
+  for (; i < count; ++i) ++lanes_[0][level(values[i])];
   total_ += count;
 }
 
@@ -21,6 +25,19 @@ void LevelHistogram::merge(const LevelHistogram& other) {
   for (std::size_t lane = 0; lane < 4; ++lane)
     for (std::size_t level = 0; level < 256; ++level) lanes_[lane][level] += other.lanes_[lane][level];
   total_ += other.total_;
+}
+
+void LevelHistogram::subtract(const LevelHistogram& other) {
+  for (std::size_t lane = 0; lane < 4; ++lane)
+    for (std::size_t level = 0; level < 256; ++level) lanes_[lane][level] -= other.lanes_[lane][level];
+  total_ -= other.total_;
+}
+
+std::int64_t LevelHistogram::levelSum() const {
+  std::int64_t sum = 0;
+  for (const auto& lane : lanes_)
+    for (std::size_t level = 0; level < 256; ++level) sum += std::int64_t(level) * lane[level];
+  return sum;
 }
 
 int LevelHistogram::threshold(double quantile) const {

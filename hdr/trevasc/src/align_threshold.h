@@ -18,8 +18,12 @@ class LevelHistogram {
   void add(const std::uint8_t* values, int count);
   void add(const double* values, int count);
   void merge(const LevelHistogram& other);
+  // Takes away the counts of samples that `other` counted and this one did too.
+  void subtract(const LevelHistogram& other);
   // The first level at which the cumulative count from level 0 reaches quantile x total.
   int threshold(double quantile) const;
+  // The sum of the counted samples' levels.
+  std::int64_t levelSum() const;
 
  private:
   // Four lanes keep successive equal values from waiting on each other.

@@ -164,28 +164,16 @@ void packRow(const double* values, int width, ThresholdTest test, std::uint64_t*
   kept[(width + 63) >> 6] = 0;
 }
 
-void thresholdBitmaps(const PlaneView<std::uint8_t>* planes, int count, double quantile, LevelBitmaps* maps) {
+void thresholdBitmaps(const PlaneView<std::uint8_t>* planes, const ThresholdTest* tests, int count, LevelBitmaps* maps) {
   std::vector<PlaneBand> tasks;
-  for (int p = 0; p < count; ++p) appendBands(tasks, p, planes[p].width, planes[p].height);
-  // Counts are whole numbers, so the bands' histograms add up to the plane's in any order.
-  std::vector<LevelHistogram> partial(tasks.size());
-  tarnwick::parallelFor(int(tasks.size()), [&](int t) {
-    const PlaneBand& task = tasks[std::size_t(t)];
-    const PlaneView<std::uint8_t>& plane = planes[task.plane];
-    addRows(partial[std::size_t(t)], plane.width, task.begin, task.end, [&](int y) { return plane.row(y); });
-  });
-  std::vector<LevelHistogram> histograms(static_cast<std::size_t>(count));
-  for (std::size_t t = 0; t < tasks.size(); ++t) histograms[std::size_t(tasks[t].plane)].merge(partial[t]);
-  std::vector<ThresholdTest> tests;
   for (int p = 0; p < count; ++p) {
-    tests.push_back({histograms[std::size_t(p)].threshold(quantile)});
+    appendBands(tasks, p, planes[p].width, planes[p].height);
     maps[p].resize(planes[p].width, planes[p].height);
   }
   tarnwick::parallelFor(int(tasks.size()), [&](int t) {
     const PlaneBand& task = tasks[std::size_t(t)];
     const PlaneView<std::uint8_t>& plane = planes[task.plane];
-    packRows(maps[task.plane], tests[std::size_t(task.plane)], task.begin, task.end,
-             [&](int y) { return plane.row(y); });
+    packRows(maps[task.plane], tests[task.plane], task.begin, task.end, [&](int y) { return plane.row(y); });
   });
 }
 

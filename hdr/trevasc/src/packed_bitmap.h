@@ -79,8 +79,7 @@ void packRows(LevelBitmaps& maps, ThresholdTest test, int y0, int y1, Rows&& row
   for (int y = y0; y < y1; ++y) packRow(rows(y), maps.above.width, test, maps.above.row(y), maps.kept.row(y));
 }
 
-// The bitmaps of `count` planes, each at the level of its own quantile, built in bands of rows
-// on all cores.
-void thresholdBitmaps(const PlaneView<std::uint8_t>* planes, int count, double quantile, LevelBitmaps* maps);
+// The bitmaps of `count` planes, each by its own test, packed in bands of rows on all cores.
+void thresholdBitmaps(const PlaneView<std::uint8_t>* planes, const ThresholdTest* tests, int count, LevelBitmaps* maps);
 
 }  // namespace trevasc
