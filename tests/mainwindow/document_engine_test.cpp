@@ -10,6 +10,7 @@
 #include "slider_table.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
+#include "support/wait_limits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,7 +29,7 @@
 namespace mainwindow_testing {
 namespace {
 
-constexpr int kLongWaitMs = 240000;
+constexpr int kLongWaitMs = tarnwick::testing::waitLimitMs(240000);
 
 QString bracket(int k) { return QString::fromStdString(tarnwick::testing::bracketPath("Flowers", k)); }
 
