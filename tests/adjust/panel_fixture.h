@@ -4,6 +4,7 @@
 #include "algorithm_widget.h"
 #include "ip_client.h"
 #include "main_window_fixture.h"
+#include "support/wait_limits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,11 +42,12 @@ class PanelTest : public mainwindow_testing::MainWindowTest {
     QObject::connect(g_pIPClient, &Zal::CIPClient::updateSmallPreview, &panel(),
                      [this](int requestId, const QImage& image) { smallPreviews_[requestId] = image; });
   }
-  // The small preview answering requestId, waiting up to two minutes for it; null if none came.
+  // The small preview answering requestId, waiting up to two minutes for it (longer in sanitizer
+  // builds); null if none came.
   QImage waitForSmallPreview(int requestId) {
     QElapsedTimer clock;
     clock.start();
-    while (!smallPreviews_.contains(requestId) && clock.elapsed() < 120000)
+    while (!smallPreviews_.contains(requestId) && clock.elapsed() < tarnwick::testing::waitLimitMs(120000))
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return smallPreviews_.value(requestId);
   }

@@ -10,6 +10,7 @@
 #include "slider_table.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
+#include "support/wait_limits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,7 +29,7 @@
 namespace mainwindow_testing {
 namespace {
 
-constexpr int kLongWaitMs = 240000;
+constexpr int kLongWaitMs = tarnwick::testing::waitLimitMs(240000);
 
 QString bracket(int k) { return QString::fromStdString(tarnwick::testing::bracketPath("Flowers", k)); }
 
@@ -64,6 +65,8 @@ class DocumentEngineTest : public MainWindowTest {
     answerFileDialogs(path, filter);
     dialogs_.clear();
     EXPECT_TRUE(window.onsaveFileAs());
+    // The save ends with its message; on a slow build the window may not be busy with it yet.
+    EXPECT_TRUE(waitFor([&] { return !dialogs_.isEmpty(); }));
     EXPECT_TRUE(waitUntilReady(window));
     EXPECT_EQ(dialogs_, QStringList({"message 1"}));
     return cv::imread(window.saveFilePath().toStdString(), cv::IMREAD_ANYDEPTH | cv::IMREAD_COLOR);
@@ -96,12 +99,16 @@ TEST_F(DocumentEngineTest, OpensMergesAndSavesWhatThePreviewShows) {
     if (row.position == EPA_BRIGHTNESS || row.position == EPA_LTB_STRENGTH)
       EXPECT_TRUE(panel->slider(row)->isEnabled()) << row.position;
   EXPECT_TRUE(dialogs_.isEmpty()) << dialogs_.join(", ").toStdString();
+  // The whole merged picture is fitted into the view; the fit's preview may come after the merge's.
+  const QSize fitted = window.renderView()->imageSize() * window.renderView()->zoom();
+  const auto fits = [&](const QImage& shown) {
+    return !shown.isNull() && std::abs(shown.width() - fitted.width()) <= 1 &&
+           std::abs(shown.height() - fitted.height()) <= 1;
+  };
+  EXPECT_TRUE(waitFor([&] { return fits(window.renderView()->resultImage()); }));
   const QImage preview = window.renderView()->resultImage();
   ASSERT_FALSE(preview.isNull());
-  // The whole merged picture is fitted into the view.
-  const QSize fitted = window.renderView()->imageSize() * window.renderView()->zoom();
-  EXPECT_LE(std::abs(preview.width() - fitted.width()), 1);
-  EXPECT_LE(std::abs(preview.height() - fitted.height()), 1);
+  EXPECT_TRUE(fits(preview)) << preview.width() << " x " << preview.height();
 
   const cv::Mat jpeg = saveAndRead(window, "merged.jpg", "JPEG File (*.jpg)");
   ASSERT_FALSE(jpeg.empty());

@@ -2,8 +2,6 @@
 
 #include "line_reader.h"
 
-#include <QMutexLocker>
-
 #include <string>
 
 namespace Zal {
@@ -14,12 +12,13 @@ CCommandThread::CCommandThread(QObject* parent, int fd)
 CCommandThread::~CCommandThread() {
   stop();
   wait();
+  std::lock_guard lock(mutex_);  // the thread's last step released it: its reads of the reader are done
 }
 
 void CCommandThread::stop() { reader_->stop(); }
 
 bool CCommandThread::takeCommand(QString* command) {
-  QMutexLocker lock(&mutex_);
+  std::lock_guard lock(mutex_);
   if (queue_.isEmpty()) return false;
   const QString line = queue_.takeFirst();
   if (command) *command = line;
@@ -28,11 +27,11 @@ bool CCommandThread::takeCommand(QString* command) {
 
 void CCommandThread::run() {
   std::string line;
-  while (reader_->readLine(line) == tarnwick::platform::LineReader::Status::Line) {
-    if (line.empty()) continue;
-    const QString command = QString::fromStdString(line);
-    QMutexLocker lock(&mutex_);
-    queue_.append(command);
+  for (;;) {
+    const bool read = reader_->readLine(line) == tarnwick::platform::LineReader::Status::Line;
+    std::lock_guard lock(mutex_);
+    if (!read) return;
+    if (!line.empty()) queue_.append(QString::fromStdString(line));
   }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The debug console's reader: lines typed on the terminal, queued for the main window's console
 // timer, which takes one line per tick.
-#include <QMutex>
 #include <QStringList>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 
 namespace tarnwick::platform {
 class LineReader;
@@ -35,7 +35,10 @@ class CCommandThread : public QThread {
 
  private:
   std::unique_ptr<tarnwick::platform::LineReader> reader_;
-  QMutex mutex_;
+  // A standard mutex rather than Qt's: ThreadSanitizer sees its hand-overs, which for QMutex and
+  // QThread::wait happen inside the uninstrumented Qt library. The reader's every step ends under
+  // it, so whoever takes it after wait() sees all the thread did.
+  std::mutex mutex_;
   QStringList queue_;
 };
 

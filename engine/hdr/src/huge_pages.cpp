@@ -34,6 +34,12 @@ class ScratchPool {
  public:
   // Giving a block back must not allocate: it runs in destructors.
   ScratchPool() { idle_.reserve(kIdleBlocks); }
+  // Runs at exit, after the engine's threads were joined in Qt, where the thread sanitizer cannot
+  // see it: the lock makes their last give() visibly come first.
+  ~ScratchPool() {
+    const std::lock_guard lock(mutex_);
+    idle_.clear();
+  }
 
   PlaneBlock take(std::size_t bytes) {
     {
