@@ -30,6 +30,14 @@ std::byte* allocate(std::size_t bytes) {
   return static_cast<std::byte*>(block);
 }
 
+// glibc raises its mmap threshold to the largest block freed so far (up to 32 MiB); from then on
+// freed strips and planes of a few megabytes stay resident in the threads' arenas, whose tops
+// malloc_trim does not reach, and add up to tens of megabytes at the peaks of a merge and a tone
+// mapping. A fixed threshold hands every block of this size and more back to the system when it
+// is freed. Set once, before any thread of ours allocates.
+constexpr int kMmapThreshold = 4 << 20;
+[[maybe_unused]] const bool kFixedMmapThreshold = mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1;
+
 class ScratchPool {
  public:
   // Giving a block back must not allocate: it runs in destructors.

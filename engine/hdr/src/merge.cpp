@@ -10,10 +10,12 @@
 #include "huge_pages.h"
 #include "parallel.h"
 #include "strip_merge.h"
+#include "tone_mapping_memory.h"
 #include "trevasc/inverted_float16.hpp"
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -61,6 +63,8 @@ std::vector<float> radianceTable(double radianceOfOne) {
   return table;
 }
 
+std::size_t alignedUp(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
+
 }  // namespace
 
 cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std::optional<ExifExposure>>& exif,
@@ -73,9 +77,14 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   const int width = frames[0].cols;
   const int height = frames[0].rows;
   const int spares = options.alignment ? kAlignmentSpares : 0;
-  // The strips' code buffers follow the frames, on a boundary that suits any element type.
-  const std::size_t frameBytes = (FrameSet::bytesFor(width, height, count + spares) + 63) / 64 * 64;
-  ScratchLease memory(frameBytes + stripMergeBytes(width, height));
+  // The strips' code buffers follow the frames, on a boundary that suits any element type; after
+  // alignment they take the spares' place instead, when they fit there. The block is at least what
+  // the tone mapping of the result takes, so that it finds this block's pages waiting.
+  const std::size_t frameBytes = alignedUp(FrameSet::bytesFor(width, height, count + spares));
+  const std::vector<std::size_t> spareBytes(std::size_t(spares), FrameSet::bytesFor(width, height, 1));
+  const bool codesInSpares = spares > 0 && holdsStripCodes(spareBytes, width, height);
+  const std::size_t mergeBytes = frameBytes + (codesInSpares ? 0 : stripMergeBytes(width, height));
+  ScratchLease memory(std::max(mergeBytes, toneMappingBytes(frames[0].total())));
   FrameSet set(width, height, count, spares, memory.data());
   for (int k = 0; k < count; ++k) set.load(k, frames[std::size_t(series.order[std::size_t(k)])]);
 
@@ -96,7 +105,14 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   const std::vector<float> table = radianceTable(mergedRadianceOfOne(exposure));
   cv::Mat hdr = newImage(height, width, CV_32FC3);
   auto* radiance = hdr.ptr<float>();
-  mergeInStrips(set, exposure, memory.data() + frameBytes,
+  // A spare frame's three planes lie one after the other.
+  CodeMemory codeMemory;
+  if (codesInSpares)
+    for (int s = 0; s < spares; ++s)
+      codeMemory.emplace_back(reinterpret_cast<std::byte*>(set.spare(s)[0]), spareBytes[std::size_t(s)]);
+  else
+    codeMemory.emplace_back(memory.data() + frameBytes, mergeBytes - frameBytes);
+  mergeInStrips(set, exposure, codeMemory,
                 [&](std::size_t first, std::size_t pixels, const std::array<const std::uint16_t*, 3>& codes) {
                   float* out = radiance + 3 * first;
                   for (std::size_t j = 0; j < pixels; ++j)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 
 namespace Zal::hdr {
 
@@ -41,13 +42,27 @@ std::size_t slotCodes(int width, int height) {
   return 3 * std::size_t(tallest) * std::size_t(width);
 }
 
-// The code buffers, handed to the strips being merged and back.
+// Code buffers start on cache-line boundaries.
+constexpr std::size_t kSlotAlignment = 64;
+
+std::size_t slotStride(int width, int height) {
+  const std::size_t bytes = slotCodes(width, height) * sizeof(std::uint16_t);
+  return (bytes + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
+}
+
+// The code buffers, carved from the blocks given and handed to the strips being merged and back.
 class CodeSlots {
  public:
-  CodeSlots(std::byte* memory, int width, int height) {
-    auto* codes = reinterpret_cast<std::uint16_t*>(memory);
-    const std::size_t slot = slotCodes(width, height);
-    for (int s = 0; s < concurrentStrips(height); ++s) free_.push_back(codes + std::size_t(s) * slot);
+  CodeSlots(const CodeMemory& memory, int width, int height) {
+    const std::size_t stride = std::max<std::size_t>(slotStride(width, height), kSlotAlignment);
+    const auto wanted = std::size_t(concurrentStrips(height));
+    for (const std::span<std::byte>& block : memory) {
+      const auto start = reinterpret_cast<std::uintptr_t>(block.data());
+      const std::size_t skip = (kSlotAlignment - start % kSlotAlignment) % kSlotAlignment;
+      for (std::size_t at = skip; at + stride <= block.size() && free_.size() < wanted; at += stride)
+        free_.push_back(reinterpret_cast<std::uint16_t*>(block.data() + at));
+    }
+    if (free_.size() < wanted) throw std::invalid_argument("too little memory for the strips' codes");
   }
 
   std::uint16_t* take() {
@@ -74,7 +89,8 @@ class CodeSlots {
 
 class StripMerge {
  public:
-  StripMerge(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory, const MergedCodes& take)
+  StripMerge(const FrameSet& frames, const std::vector<float>& exposure, const CodeMemory& memory,
+             const MergedCodes& take)
       : frames_(frames),
         exposure_(exposure),
         slots_(memory, frames.width(), frames.height()),
@@ -166,7 +182,14 @@ class StripMerge {
 }  // namespace
 
 std::size_t stripMergeBytes(int width, int height) {
-  return std::size_t(concurrentStrips(height)) * slotCodes(width, height) * sizeof(std::uint16_t);
+  return std::size_t(concurrentStrips(height)) * slotStride(width, height) + kSlotAlignment - 1;
+}
+
+bool holdsStripCodes(const std::vector<std::size_t>& blocks, int width, int height) {
+  const std::size_t stride = std::max<std::size_t>(slotStride(width, height), kSlotAlignment);
+  std::size_t slots = 0;
+  for (std::size_t bytes : blocks) slots += bytes >= kSlotAlignment - 1 ? (bytes - (kSlotAlignment - 1)) / stride : 0;
+  return slots >= std::size_t(concurrentStrips(height));
 }
 
 double mergedRadianceOfOne(const std::vector<float>& exposure) {
@@ -175,9 +198,14 @@ double mergedRadianceOfOne(const std::vector<float>& exposure) {
   return double(top * kHeadroom);
 }
 
-void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory,
+void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, const CodeMemory& memory,
                    const MergedCodes& take) {
   StripMerge(frames, exposure, memory, take).run();
+}
+
+void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory,
+                   const MergedCodes& take) {
+  mergeInStrips(frames, exposure, {{memory, stripMergeBytes(frames.width(), frames.height())}}, take);
 }
 
 }  // namespace Zal::hdr

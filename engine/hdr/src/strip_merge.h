@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace Zal::hdr {
@@ -19,9 +20,15 @@ namespace Zal::hdr {
 using MergedCodes =
     std::function<void(std::size_t first, std::size_t count, const std::array<const std::uint16_t*, 3>& codes)>;
 
-// The working memory mergeInStrips takes for frames of this size: code buffers for as many
-// strips as are merged at one time, instead of code planes of the whole picture.
+// Blocks of working memory for the strips' code buffers; each holds as many whole buffers as fit.
+using CodeMemory = std::vector<std::span<std::byte>>;
+
+// The working memory mergeInStrips takes in one block for frames of this size: code buffers for
+// as many strips as are merged at one time, instead of code planes of the whole picture.
 std::size_t stripMergeBytes(int width, int height);
+
+// Whether blocks of these sizes, wherever they lie, hold those code buffers between them.
+bool holdsStripCodes(const std::vector<std::size_t>& blocks, int width, int height);
 
 // The radiance, in MergeLDR's units, that the code of 1.0 stands for in a merge with these
 // exposure scales.
@@ -33,6 +40,10 @@ double mergedRadianceOfOne(const std::vector<float>& exposure);
 // `memory` holds stripMergeBytes of the frames' size. The frames' planes change as MergeLDR
 // changes them.
 void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory,
+                   const MergedCodes& take);
+
+// The same with the code buffers in `memory`, whose blocks hold them between them (holdsStripCodes).
+void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, const CodeMemory& memory,
                    const MergedCodes& take);
 
 }  // namespace Zal::hdr

@@ -6,6 +6,7 @@
 #include "level_shaping.h"
 #include "log_base_strips.h"
 #include "parallel.h"
+#include "tone_mapping_memory.h"
 #include "tone_tables.h"
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/error.h"
@@ -81,8 +82,8 @@ struct Planes {
 // otherwise take the whole luminance range.
 float sanitised(float v) { return v > 0.0f && v <= std::numeric_limits<float>::max() ? v : 0.0f; }
 
-float prepare(const cv::Mat& hdr, const Planes& p) {
-  const std::size_t n = hdr.total();
+// The luminance plane; returns its maximum.
+float prepareLuminance(const cv::Mat& hdr, float* lum) {
   std::mutex mutex;
   float maximum = 0.0f;
   forEachRun(hdr.rows, [&](int begin, int end) {
@@ -91,13 +92,8 @@ float prepare(const cv::Mat& hdr, const Planes& p) {
       const float* in = hdr.ptr<float>(y);
       std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
       for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
-        const float l = std::max({b, g, r});
-        p.lum[j] = l;
-        const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
-        p.ratio[j] = b * inverse;
-        p.ratio[n + j] = g * inverse;
-        p.ratio[2 * n + j] = r * inverse;
+        const float l = std::max({sanitised(in[0]), sanitised(in[1]), sanitised(in[2])});
+        lum[j] = l;
         runMaximum = std::max(runMaximum, l);
       }
     }
@@ -105,6 +101,25 @@ float prepare(const cv::Mat& hdr, const Planes& p) {
     maximum = std::max(maximum, runMaximum);
   });
   return maximum;
+}
+
+// The three ratio planes, each channel over the luminance prepareLuminance took.
+void prepareRatios(const cv::Mat& hdr, float* ratio) {
+  const std::size_t n = hdr.total();
+  forEachRun(hdr.rows, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y) {
+      const float* in = hdr.ptr<float>(y);
+      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
+      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
+        const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
+        const float l = std::max({b, g, r});
+        const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
+        ratio[j] = b * inverse;
+        ratio[n + j] = g * inverse;
+        ratio[2 * n + j] = r * inverse;
+      }
+    }
+  });
 }
 
 float quantile(const float* values, std::size_t n, double q) {
@@ -165,8 +180,10 @@ void histogramRange(XDllParams& p, float maximum) {
 cv::Mat surroundingsOf(const cv::Mat& L, float floor) {
   cv::Mat small, blurred;
   {
+    // One whole-size plane: the logarithm is taken in place.
     cv::Mat logs;
-    cv::log(cv::max(L, floor), logs);
+    cv::max(L, double(floor), logs);
+    cv::log(logs, logs);
     cv::resize(logs, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
   }
   cv::GaussianBlur(small, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
@@ -209,9 +226,27 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise);
 }
 
-// The block operator leaves its levels in the luminance plane; they are shaped and the colour
-// transform runs again on them.
-void evenLevels(XDllParams p) {
+// The ratio planes and the picture, for the colour transform of the levels.
+void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, cv::Mat& out) {
+  prepareRatios(hdr, planes.ratio);
+  out = newImage(hdr.rows, hdr.cols, CV_8UC3);
+  p.ratio = planes.ratio;
+  p.out = out.data;
+}
+
+// The block operator's run ends in a colour transform of its raw levels, which the transform of
+// the shaped levels overwrites; it may read any three planes and write anywhere of that size. It
+// therefore reads the HDR pixels (it only reads its ratios) and writes into the ratio planes'
+// place before they are made: neither the ratios nor the picture are alive together with the
+// operator's own working memory. The levels are then shaped and the colour transform runs again.
+void balanceLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, cv::Mat& out) {
+  p.ratio = const_cast<float*>(hdr.ptr<float>());
+  p.out = reinterpret_cast<std::uint8_t*>(planes.ratio);
+  // What the threads of the offset and of the operator freed stays in their arenas otherwise.
+  releaseFreedHeap();
+  XDll(&p, nullptr);
+  releaseFreedHeap();
+  prepareTransform(p, hdr, planes, out);
   shapeLevels(p.lumout, std::size_t(p.width) * std::size_t(p.height), kLevelShaping);
   p.T2 = nullptr;
   p.T5 = nullptr;
@@ -241,25 +276,24 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (log) log(kToneMappingText, kStageToneMapping);
   const cv::Mat hdr = image.isContinuous() ? image : image.clone();
   const std::size_t n = hdr.total();
-  ScratchLease memory(4 * n * sizeof(float));
+  ScratchLease memory(toneMappingBytes(n));
   const Planes planes{reinterpret_cast<float*>(memory.data()), reinterpret_cast<float*>(memory.data()) + n};
-  const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepare(hdr, planes));
+  const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepareLuminance(hdr, planes.lum));
 
-  cv::Mat out = newImage(hdr.rows, hdr.cols, CV_8UC3);
+  cv::Mat out;
   if (maximum < kSmallestMaximum) {
+    out = newImage(hdr.rows, hdr.cols, CV_8UC3);
     out.setTo(0);
     return out;
   }
   XDllParams p{};
   p.width = hdr.cols;
   p.height = hdr.rows;
-  p.ratio = planes.ratio;
   p.lum = planes.lum;
   // The histogram operators read every luminance before they write their first level, so the
   // levels may take the luminance plane's place.
   p.lumout = planes.lum;
   p.gamma = float(1.0 / kDisplayGamma);
-  p.out = out.data;
   p.rowPadding = 0;
 
   ToneMappingType type = values.type;
@@ -299,8 +333,12 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
       break;
   }
   if (log) log(kToneMappingText, kStageToneMappingRun);
-  XDll(&p, nullptr);
-  if (type == ToneMappingType::Balancer) evenLevels(p);
+  if (type == ToneMappingType::Balancer) {
+    balanceLevels(p, hdr, planes, out);
+  } else {
+    prepareTransform(p, hdr, planes, out);
+    XDll(&p, nullptr);
+  }
   if (type == ToneMappingType::Enhancer) flattenHalos(out, logL);
   releaseFreedHeap();
   return out;

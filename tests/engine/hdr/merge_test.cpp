@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -180,6 +181,56 @@ TEST(MergeInStrips, HandlesPicturesSmallerThanAStrip) {
         EXPECT_LT(trevasc::decodeInvertedFloat16(codes[std::size_t(c) * n + i]) * one, 0.5 * one);
       }
   }
+}
+
+// After alignment the code buffers are carved from the spare frames, wherever those lie: split
+// into pieces at odd addresses, the memory gives the codes of one block, or is refused as a
+// whole when the pieces cannot hold a buffer for every strip merged at one time.
+TEST(MergeInStrips, CodeBuffersSpreadOverSeveralBlocksGiveTheOneBlockCodes) {
+  const int w = 203, h = 301;
+  std::vector<cv::Mat> frames;
+  cv::RNG rng(45);
+  for (int k = 0; k < 3; ++k) {
+    frames.emplace_back(h, w, CV_8UC3);
+    rng.fill(frames.back(), cv::RNG::UNIFORM, 0, 256);
+  }
+  const std::vector<float> exposure{3.0f, 1.0f, 0.3f};
+  Zal::hdr::PlaneBlock frameMemory(Zal::hdr::FrameSet::bytesFor(w, h, 3));
+  const auto merged = [&](const Zal::hdr::CodeMemory& memory) {
+    Zal::hdr::FrameSet set(w, h, 3, 0, frameMemory.data());
+    for (int k = 0; k < 3; ++k) set.load(k, frames[std::size_t(k)]);
+    std::vector<std::uint16_t> codes(3 * set.pixels());
+    Zal::hdr::mergeInStrips(set, exposure, memory,
+                            [&](std::size_t first, std::size_t count, const std::array<const std::uint16_t*, 3>& run) {
+                              for (std::size_t c = 0; c < 3; ++c)
+                                std::copy(run[c], run[c] + count, codes.begin() + std::ptrdiff_t(c * set.pixels() + first));
+                            });
+    return codes;
+  };
+  const std::size_t whole = Zal::hdr::stripMergeBytes(w, h);
+  Zal::hdr::PlaneBlock codeMemory(2 * whole);
+  const std::vector<std::uint16_t> reference = merged({{codeMemory.data(), whole}});
+  int accepted = 0, refused = 0;
+  for (std::size_t pieces = 1; pieces <= 24; ++pieces) {
+    Zal::hdr::CodeMemory memory;
+    std::vector<std::size_t> sizes;
+    std::byte* at = codeMemory.data() + 1;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      const std::size_t size = whole / pieces + 32;
+      memory.emplace_back(at, size);
+      sizes.push_back(size);
+      at += size + 3;
+    }
+    if (Zal::hdr::holdsStripCodes(sizes, w, h)) {
+      ++accepted;
+      EXPECT_EQ(merged(memory), reference) << pieces << " pieces";
+    } else {
+      ++refused;
+      EXPECT_THROW(merged(memory), std::invalid_argument) << pieces << " pieces";
+    }
+  }
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(MergeAlignment, RecoversShiftsAppliedToTheOuterFrames) {
