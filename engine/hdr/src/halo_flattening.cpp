@@ -1,6 +1,7 @@
 #include "halo_flattening.h"
 
 #include "edge_preserving_base.h"
+#include "huge_pages.h"
 #include "enlarged_rows.h"
 #include "level_shaping.h"
 #include "parallel.h"
@@ -40,13 +41,15 @@ constexpr float kShadowLevel = 16.0f;
 // so that a smooth sky's faint noise is not brought out.
 constexpr LevelShaping kLevelShaping{0.6f, 1.5f, 0.5f};
 
+float brightestOf(const std::uint8_t* px) { return float(std::max({px[0], px[1], px[2]})); }
+
 cv::Mat brightestChannel(const cv::Mat& picture) {
-  cv::Mat level(picture.size(), CV_32F);
+  cv::Mat level = newImage(picture.rows, picture.cols, CV_32F);
   forEachRun(picture.rows, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       const std::uint8_t* in = picture.ptr<std::uint8_t>(y);
       float* out = level.ptr<float>(y);
-      for (int x = 0; x < picture.cols; ++x, in += 3) out[x] = float(std::max({in[0], in[1], in[2]}));
+      for (int x = 0; x < picture.cols; ++x, in += 3) out[x] = brightestOf(in);
     }
   });
   return level;
@@ -94,7 +97,12 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   const int factor = std::max(1, reach / kSamplesPerReach);
   const int radius = std::max(1, reach / factor);
   const cv::Size small(std::max(1, picture.cols / factor), std::max(1, picture.rows / factor));
-  const cv::Mat level = brightestChannel(picture);
+  // The level plane becomes the target plane once it is reduced; the last pass takes the levels
+  // from the picture again.
+  cv::Mat level = brightestChannel(picture);
+  // The operator's own white stays the top, so that nothing it kept below white is clipped.
+  double white = 0.0;
+  cv::minMaxLoc(level, nullptr, &white);
   cv::Mat guide, reducedLevel;
   cv::resize(logLuminance, guide, small, 0, 0, cv::INTER_AREA);
   cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);
@@ -111,40 +119,37 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   const GuidedFit fit = guidedFit(guide, departure, kSmoothingReach * radius, kFlatness);
   const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
 
-  cv::Mat target(picture.size(), CV_32F);
+  cv::Mat& target = level;
   forEachRun(picture.rows, [&](int begin, int end) {
     std::vector<float> a(std::size_t(picture.cols)), b(std::size_t(picture.cols));
     for (int y = begin; y < end; ++y) {
       enlargedRow(fit.a, down, across, y, a.data());
       enlargedRow(fit.b, down, across, y, b.data());
-      const float* l = level.ptr<float>(y);
       const float* g = logLuminance.ptr<float>(y);
       float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x) {
+        const float l = t[x];
         const float d = a[std::size_t(x)] * g[x] + b[std::size_t(x)];
-        const float lowering = d > 0.0f ? d * std::min(1.0f, l[x] / kShadowLevel) : d;
-        t[x] = std::clamp(l[x] - lowering, 0.0f, 255.0f);
+        const float lowering = d > 0.0f ? d * std::min(1.0f, l / kShadowLevel) : d;
+        t[x] = std::clamp(l - lowering, 0.0f, 255.0f);
       }
     }
   });
   shapeLevels(target.ptr<float>(), target.total(), kLevelShaping);
-  // The operator's own white stays the top, so that nothing it kept below white is clipped.
-  double white = 0.0;
-  cv::minMaxLoc(level, nullptr, &white);
 
   forEachRun(picture.rows, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       std::uint8_t* px = picture.ptr<std::uint8_t>(y);
-      const float* l = level.ptr<float>(y);
       const float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x, px += 3) {
         const float to = std::min(t[x], float(white));
+        const float l = brightestOf(px);
         // Colour ratios kept; a black pixel has none and is lifted as a grey.
-        if (l[x] >= 1.0f) {
-          const float gain = to / l[x];
+        if (l >= 1.0f) {
+          const float gain = to / l;
           for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) * gain);
         } else {
-          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) + to - l[x]);
+          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) + to - l);
         }
       }
     }

@@ -186,10 +186,10 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   // Without the counter there is nothing to enlarge.
   const Enlargement across(surroundings.cols, counterEdges ? width : 0),
       down(surroundings.rows, counterEdges ? height : 0);
-  if (keptLogs) keptLogs->create(height, width, CV_32F);
+  if (keptLogs) *keptLogs = newImage(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
-    if (keptLogs) logs.copyTo(keptLogs->rowRange(first, last));
     forEachRun(last - first, [&](int begin, int end) {
+      if (keptLogs) logs.rowRange(begin, end).copyTo(keptLogs->rowRange(first + begin, first + end));
       std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
