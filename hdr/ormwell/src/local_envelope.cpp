@@ -128,10 +128,14 @@ void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, con
   float* upper = upperPlane->data();
   forEachIndex(n, [&](std::size_t j) { upper[j] = lower[j] = std::max(lower[j], kDepthFloor); });
 
-  envelopeOf(Envelope::Lower, lower, w, h, eLow, T5);
-  mapByT4(lower, w, h, T4);
-  envelopeOf(Envelope::Upper, upper, w, h, eUp, T5);
-  mapByT4(upper, w, h, T4);
+  // The two envelopes are independent: they are taken at once, so that one's narrow steps (the
+  // coarse levels, the cuts between bands) leave the cores to the other.
+  tarnwick::parallelFor(2, [&](int k) {
+    const Envelope kind = k == 0 ? Envelope::Lower : Envelope::Upper;
+    float* plane = k == 0 ? lower : upper;
+    envelopeOf(kind, plane, w, h, k == 0 ? eLow : eUp, T5);
+    mapByT4(plane, w, h, T4);
+  });
   const float mn = foldInOrder(lower, n, 1e8f, [](float a, float b) { return std::min(a, b); });
   float* L = d.L->data();
   forEachIndex(n, [&](std::size_t j) {
