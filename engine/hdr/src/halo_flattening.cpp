@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Zal::hdr {
@@ -43,28 +44,37 @@ constexpr LevelShaping kLevelShaping{0.6f, 1.5f, 0.5f};
 
 float brightestOf(const std::uint8_t* px) { return float(std::max({px[0], px[1], px[2]})); }
 
-cv::Mat brightestChannel(const cv::Mat& picture) {
+// The picture's brightest channel as a float plane, and its highest value.
+cv::Mat brightestChannel(const cv::Mat& picture, float& highest) {
   cv::Mat level = newImage(picture.rows, picture.cols, CV_32F);
+  std::mutex mutex;
+  highest = 0.0f;
   forEachRun(picture.rows, [&](int begin, int end) {
+    float runHighest = 0.0f;
     for (int y = begin; y < end; ++y) {
       const std::uint8_t* in = picture.ptr<std::uint8_t>(y);
       float* out = level.ptr<float>(y);
-      for (int x = 0; x < picture.cols; ++x, in += 3) out[x] = brightestOf(in);
+      for (int x = 0; x < picture.cols; ++x, in += 3) runHighest = std::max(runHighest, out[x] = brightestOf(in));
     }
+    const std::lock_guard lock(mutex);
+    highest = std::max(highest, runHighest);
   });
   return level;
 }
 
+// A plane's values in ascending order.
+std::vector<float> sortedValues(const cv::Mat& plane) {
+  std::vector<float> values(plane.begin<float>(), plane.end<float>());
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
 // The one monotonic curve that gives the radiance base the distribution of levels the operator
 // gave its picture's base: the picture keeps its spread of tones, without their local departures.
+// It is made from the values of both bases in ascending order.
 class ToneCurve {
  public:
-  ToneCurve(const cv::Mat& radianceBase, const cv::Mat& levelBase) {
-    std::vector<float> radiance, level;
-    radiance.assign(radianceBase.begin<float>(), radianceBase.end<float>());
-    level.assign(levelBase.begin<float>(), levelBase.end<float>());
-    std::sort(radiance.begin(), radiance.end());
-    std::sort(level.begin(), level.end());
+  ToneCurve(const std::vector<float>& radiance, const std::vector<float>& level) {
     low_ = radiance.front();
     const double high = radiance.back();
     scale_ = high > low_ ? double(kCurveBins - 1) / (high - low_) : 0.0;
@@ -98,11 +108,10 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   const int radius = std::max(1, reach / factor);
   const cv::Size small(std::max(1, picture.cols / factor), std::max(1, picture.rows / factor));
   // The level plane becomes the target plane once it is reduced; the last pass takes the levels
-  // from the picture again.
-  cv::Mat level = brightestChannel(picture);
-  // The operator's own white stays the top, so that nothing it kept below white is clipped.
-  double white = 0.0;
-  cv::minMaxLoc(level, nullptr, &white);
+  // from the picture again. The operator's own white stays the top, so that nothing it kept below
+  // white is clipped.
+  float white = 0.0f;
+  cv::Mat level = brightestChannel(picture, white);
   cv::Mat guide, reducedLevel;
   cv::resize(logLuminance, guide, small, 0, 0, cv::INTER_AREA);
   cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);
@@ -111,7 +120,12 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   // radiance's edges and brought back to full size through the radiance itself.
   const cv::Mat levelBase = guidedBase(guide, reducedLevel, radius, kFlatness);
   const cv::Mat radianceBase = guidedBase(guide, guide, radius, kFlatness);
-  const ToneCurve curve(radianceBase, levelBase);
+  // The two bases' values sorted side by side.
+  std::vector<float> sorted[2];
+  forEachRun(2, [&](int begin, int end) {
+    for (int k = begin; k < end; ++k) sorted[k] = sortedValues(k == 0 ? radianceBase : levelBase);
+  });
+  const ToneCurve curve(sorted[0], sorted[1]);
   cv::Mat departure(small, CV_32F);
   for (int y = 0; y < small.height; ++y)
     for (int x = 0; x < small.width; ++x)
@@ -142,7 +156,7 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
       std::uint8_t* px = picture.ptr<std::uint8_t>(y);
       const float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x, px += 3) {
-        const float to = std::min(t[x], float(white));
+        const float to = std::min(t[x], white);
         const float l = brightestOf(px);
         // Colour ratios kept; a black pixel has none and is lifted as a grey.
         if (l >= 1.0f) {
