@@ -44,9 +44,8 @@ constexpr LevelShaping kLevelShaping{0.6f, 1.5f, 0.5f};
 
 float brightestOf(const std::uint8_t* px) { return float(std::max({px[0], px[1], px[2]})); }
 
-// The picture's brightest channel as a float plane, and its highest value.
-cv::Mat brightestChannel(const cv::Mat& picture, float& highest) {
-  cv::Mat level = newImage(picture.rows, picture.cols, CV_32F);
+// The picture's brightest channel in `level`, and its highest value.
+void brightestChannel(const cv::Mat& picture, cv::Mat& level, float& highest) {
   std::mutex mutex;
   highest = 0.0f;
   forEachRun(picture.rows, [&](int begin, int end) {
@@ -59,7 +58,6 @@ cv::Mat brightestChannel(const cv::Mat& picture, float& highest) {
     const std::lock_guard lock(mutex);
     highest = std::max(highest, runHighest);
   });
-  return level;
 }
 
 // A plane's values in ascending order.
@@ -101,8 +99,9 @@ std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) +
 
 }  // namespace
 
-void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
+void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
   CV_Assert(picture.type() == CV_8UC3 && logLuminance.type() == CV_32F && picture.size() == logLuminance.size());
+  CV_Assert(workspace.empty() || (workspace.type() == CV_32F && workspace.size() == picture.size()));
   const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(picture.cols + picture.rows))));
   const int factor = std::max(1, reach / kSamplesPerReach);
   const int radius = std::max(1, reach / factor);
@@ -111,7 +110,8 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   // from the picture again. The operator's own white stays the top, so that nothing it kept below
   // white is clipped.
   float white = 0.0f;
-  cv::Mat level = brightestChannel(picture, white);
+  cv::Mat level = workspace.empty() ? newImage(picture.rows, picture.cols, CV_32F) : workspace;
+  brightestChannel(picture, level, white);
   cv::Mat guide, reducedLevel;
   cv::resize(logLuminance, guide, small, 0, 0, cv::INTER_AREA);
   cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);

@@ -301,7 +301,8 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (log) log(kToneMappingText, kStageToneMappingRun);
   XDll(&p, nullptr);
   if (type == ToneMappingType::Balancer) evenLevels(p);
-  if (type == ToneMappingType::Enhancer) flattenHalos(out, logL);
+  // The operator has read the luminance plane: the halo step keeps its levels there.
+  if (type == ToneMappingType::Enhancer) flattenHalos(out, logL, cv::Mat(p.height, p.width, CV_32F, planes.lum));
   releaseFreedHeap();
   return out;
 }
