@@ -153,15 +153,21 @@ std::unique_ptr<HobrinBlock<std::uint8_t>> colourBytes(int w, int h, const float
                                                         const std::uint8_t* T2) {
   const std::size_t n = std::size_t(w) * h;
   auto Y = allocatePlane<std::uint8_t>(3 * n, AllocationSite::Bytes);
-  std::uint8_t* y = Y->data();
-  forEachIndex(n, [&](std::size_t j) {
-    float c[3];
-    colourAt(ratio, lum, n, j, c);
-    if (mx > 0.0f)
-      for (float& v : c) v /= mx;
-    const float weight = std::max(T1[unitIndex(brightest(c))], kLowestWeight);
-    const float g = L[j] / weight;
-    for (int k = 0; k < 3; ++k) y[3 * j + k] = T2[unitIndex(std::max(std::min(T1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
+  std::uint8_t* const y = Y->data();
+  // The pieces work on copies of the pointers: a byte stored through one of them may alias any
+  // memory, so the captured ones would be read again after every byte.
+  tarnwick::parallelChunks(n, kPixelChunk, [=](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      float c[3];
+      colourAt(ratio, lum, n, j, c);
+      if (mx > 0.0f)
+        for (float& v : c) v /= mx;
+      const float weight = std::max(T1[unitIndex(brightest(c))], kLowestWeight);
+      const float g = L[j] / weight;
+      std::uint8_t bytes[3];
+      for (int k = 0; k < 3; ++k) bytes[k] = T2[unitIndex(std::max(std::min(T1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
+      std::copy_n(bytes, 3, y + 3 * j);
+    }
   });
   std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
   return Y;

@@ -33,6 +33,21 @@ void inPieces(int count, int chunk, Fn fn) {
                            [&](std::size_t begin, std::size_t end) { fn(int(begin), int(end)); });
 }
 
+// Each step of a row's recursion waits for the one before: rows are swept side by side, so that
+// the processor works on several recursions at once.
+constexpr int kRowGroup = 4;
+
+// Forwards then backwards along `Rows` consecutive rows of `width` values.
+template <int Rows>
+void blurRowGroup(float* first, int width, float a, float b) {
+  float* v[Rows];
+  for (int r = 0; r < Rows; ++r) v[r] = first + std::size_t(r) * std::size_t(width);
+  for (int x = 1; x < width; ++x)
+    for (int r = 0; r < Rows; ++r) v[r][x] = a * v[r][x - 1] + b * v[r][x];
+  for (int x = width - 2; x >= 0; --x)
+    for (int r = 0; r < Rows; ++r) v[r][x] = a * v[r][x + 1] + b * v[r][x];
+}
+
 }  // namespace
 
 void blur3RowPass(const float* in, float* out, int width) {
@@ -56,11 +71,9 @@ void blurRows(float* plane, int width, int height, float a) {
   std::printf("\nH=%d W=%d %f %f inputImage[index]=%f %f", height, width, double(a), double(b),
               double(n > 1 ? plane[1] : 0.0f), double(n > 0 ? plane[0] : 0.0f));
   inPieces(height, kRowChunk, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      float* v = plane + std::size_t(y) * width;
-      for (int x = 1; x < width; ++x) v[x] = a * v[x - 1] + b * v[x];
-      for (int x = width - 2; x >= 0; --x) v[x] = a * v[x + 1] + b * v[x];
-    }
+    int y = y0;
+    for (; y + kRowGroup <= y1; y += kRowGroup) blurRowGroup<kRowGroup>(plane + std::size_t(y) * width, width, a, b);
+    for (; y < y1; ++y) blurRowGroup<1>(plane + std::size_t(y) * width, width, a, b);
   });
 }
 
