@@ -3,8 +3,8 @@
 // memory; then the same work with OpenCV (imread, MergeDebevec, TonemapReinhard, imwrite), the two
 // roads alternating for a few rounds in one run, and the ratio of the medians. The frames are
 // written to a temporary folder before anything is timed.
-//   bench_engine_road [none|balancer] [align] [rounds N] [engine]
-// `none` tone-maps with None instead of the Balancer; `align` merges with alignment on our side and
+//   bench_engine_road [none|balancer|enhancer] [align] [rounds N] [engine]
+// `none` and `enhancer` tone-map with that method instead of the Balancer; `align` merges with alignment on our side and
 // runs AlignMTB before MergeDebevec on OpenCV's (timed with the merge); `engine` runs our road
 // alone (for memory profilers, whose peak would otherwise be OpenCV's).
 #include "bracket_files.h"
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,8 +39,14 @@ using tarnwick::bench::timed;
 constexpr double kMegapixels = 12.0;
 constexpr const char* kSet = "OldHouse";
 
+struct Method {
+  Zal::EToneMappingType type;
+  const char* name;
+};
+constexpr Method kMethods[] = {{Zal::TMO_None, "None"}, {Zal::TMO_Balancer, "Balancer"}, {Zal::TMO_Enhancer, "Enhancer"}};
+
 struct Options {
-  bool none = false;
+  Method method = kMethods[1];
   bool align = false;
   bool engineOnly = false;
   int rounds = 3;
@@ -48,11 +55,13 @@ struct Options {
 Options options(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "none")) o.none = true;
+    const auto method = std::find_if(std::begin(kMethods), std::end(kMethods),
+                                     [&](const Method& m) { return !strcasecmp(argv[i], m.name); });
+    if (method != std::end(kMethods)) o.method = *method;
     else if (!std::strcmp(argv[i], "align")) o.align = true;
     else if (!std::strcmp(argv[i], "engine")) o.engineOnly = true;
     else if (!std::strcmp(argv[i], "rounds") && i + 1 < argc) o.rounds = std::max(1, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "balancer")) throw std::runtime_error(std::string("unknown option ") + argv[i]);
+    else throw std::runtime_error(std::string("unknown option ") + argv[i]);
   }
   return o;
 }
@@ -62,7 +71,7 @@ std::vector<Phase> engineRoad(const tarnwick::bench::BracketFiles& bracket, cons
   std::vector<Phase> phases;
   EngineRoad road(bracket.joined(), target);
   road.setMergeOptions(o.align, false);
-  road.toneMapping().setTMOType(o.none ? Zal::TMO_None : Zal::TMO_Balancer);
+  road.toneMapping().setTMOType(o.method.type);
   phases.push_back(timed([&] { road.importFrames(); }));
   phases.push_back(timed([&] { road.merge(); }));
   phases.push_back(timed([&] { road.toneMap(); }));
@@ -123,7 +132,7 @@ int main(int argc, char** argv) {
   // Both roads start from the files: the frames of the set-up would only add to the peak.
   frames.clear();
   const double setUpPeak = tarnwick::testing::peakMegabytes();
-  std::printf("tone mapping %s, %s, %d rounds alternating (medians)\n\n", o.none ? "None" : "Balancer at the default strengths",
+  std::printf("tone mapping %s at the default strengths, %s, %d rounds alternating (medians)\n\n", o.method.name,
               o.align ? "with alignment (OpenCV: AlignMTB)" : "no alignment", o.rounds);
 
   std::vector<std::vector<Phase>> ourRounds, theirRounds;
@@ -139,7 +148,7 @@ int main(int argc, char** argv) {
   std::printf("Engine road\n");
   row("import (decode 3 JPEG files)", ours[0]);
   row(o.align ? "merge with alignment" : "merge", ours[1]);
-  row(o.none ? "tone mapping None" : "tone mapping Balancer", ours[2]);
+  row(std::string("tone mapping ") + o.method.name, ours[2]);
   row("edits and JPEG save", ours[3]);
   std::printf("  peak memory of the engine road %38.0f MB (set-up alone %.0f MB)\n\n", ourPeak, setUpPeak);
   if (o.engineOnly) return 0;

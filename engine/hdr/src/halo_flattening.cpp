@@ -1,6 +1,7 @@
 #include "halo_flattening.h"
 
 #include "edge_preserving_base.h"
+#include "huge_pages.h"
 #include "enlarged_rows.h"
 #include "level_shaping.h"
 #include "parallel.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Zal::hdr {
@@ -40,28 +42,37 @@ constexpr float kShadowLevel = 16.0f;
 // so that a smooth sky's faint noise is not brought out.
 constexpr LevelShaping kLevelShaping{0.6f, 1.5f, 0.5f};
 
-cv::Mat brightestChannel(const cv::Mat& picture) {
-  cv::Mat level(picture.size(), CV_32F);
+float brightestOf(const std::uint8_t* px) { return float(std::max({px[0], px[1], px[2]})); }
+
+// The picture's brightest channel in `level`, and its highest value.
+void brightestChannel(const cv::Mat& picture, cv::Mat& level, float& highest) {
+  std::mutex mutex;
+  highest = 0.0f;
   forEachRun(picture.rows, [&](int begin, int end) {
+    float runHighest = 0.0f;
     for (int y = begin; y < end; ++y) {
       const std::uint8_t* in = picture.ptr<std::uint8_t>(y);
       float* out = level.ptr<float>(y);
-      for (int x = 0; x < picture.cols; ++x, in += 3) out[x] = float(std::max({in[0], in[1], in[2]}));
+      for (int x = 0; x < picture.cols; ++x, in += 3) runHighest = std::max(runHighest, out[x] = brightestOf(in));
     }
+    const std::lock_guard lock(mutex);
+    highest = std::max(highest, runHighest);
   });
-  return level;
+}
+
+// A plane's values in ascending order.
+std::vector<float> sortedValues(const cv::Mat& plane) {
+  std::vector<float> values(plane.begin<float>(), plane.end<float>());
+  std::sort(values.begin(), values.end());
+  return values;
 }
 
 // The one monotonic curve that gives the radiance base the distribution of levels the operator
 // gave its picture's base: the picture keeps its spread of tones, without their local departures.
+// It is made from the values of both bases in ascending order.
 class ToneCurve {
  public:
-  ToneCurve(const cv::Mat& radianceBase, const cv::Mat& levelBase) {
-    std::vector<float> radiance, level;
-    radiance.assign(radianceBase.begin<float>(), radianceBase.end<float>());
-    level.assign(levelBase.begin<float>(), levelBase.end<float>());
-    std::sort(radiance.begin(), radiance.end());
-    std::sort(level.begin(), level.end());
+  ToneCurve(const std::vector<float>& radiance, const std::vector<float>& level) {
     low_ = radiance.front();
     const double high = radiance.back();
     scale_ = high > low_ ? double(kCurveBins - 1) / (high - low_) : 0.0;
@@ -88,13 +99,19 @@ std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) +
 
 }  // namespace
 
-void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
+void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
   CV_Assert(picture.type() == CV_8UC3 && logLuminance.type() == CV_32F && picture.size() == logLuminance.size());
+  CV_Assert(workspace.empty() || (workspace.type() == CV_32F && workspace.size() == picture.size()));
   const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(picture.cols + picture.rows))));
   const int factor = std::max(1, reach / kSamplesPerReach);
   const int radius = std::max(1, reach / factor);
   const cv::Size small(std::max(1, picture.cols / factor), std::max(1, picture.rows / factor));
-  const cv::Mat level = brightestChannel(picture);
+  // The level plane becomes the target plane once it is reduced; the last pass takes the levels
+  // from the picture again. The operator's own white stays the top, so that nothing it kept below
+  // white is clipped.
+  float white = 0.0f;
+  cv::Mat level = workspace.empty() ? newImage(picture.rows, picture.cols, CV_32F) : workspace;
+  brightestChannel(picture, level, white);
   cv::Mat guide, reducedLevel;
   cv::resize(logLuminance, guide, small, 0, 0, cv::INTER_AREA);
   cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);
@@ -103,7 +120,12 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   // radiance's edges and brought back to full size through the radiance itself.
   const cv::Mat levelBase = guidedBase(guide, reducedLevel, radius, kFlatness);
   const cv::Mat radianceBase = guidedBase(guide, guide, radius, kFlatness);
-  const ToneCurve curve(radianceBase, levelBase);
+  // The two bases' values sorted side by side.
+  std::vector<float> sorted[2];
+  forEachRun(2, [&](int begin, int end) {
+    for (int k = begin; k < end; ++k) sorted[k] = sortedValues(k == 0 ? radianceBase : levelBase);
+  });
+  const ToneCurve curve(sorted[0], sorted[1]);
   cv::Mat departure(small, CV_32F);
   for (int y = 0; y < small.height; ++y)
     for (int x = 0; x < small.width; ++x)
@@ -111,40 +133,37 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
   const GuidedFit fit = guidedFit(guide, departure, kSmoothingReach * radius, kFlatness);
   const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
 
-  cv::Mat target(picture.size(), CV_32F);
+  cv::Mat& target = level;
   forEachRun(picture.rows, [&](int begin, int end) {
     std::vector<float> a(std::size_t(picture.cols)), b(std::size_t(picture.cols));
     for (int y = begin; y < end; ++y) {
       enlargedRow(fit.a, down, across, y, a.data());
       enlargedRow(fit.b, down, across, y, b.data());
-      const float* l = level.ptr<float>(y);
       const float* g = logLuminance.ptr<float>(y);
       float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x) {
+        const float l = t[x];
         const float d = a[std::size_t(x)] * g[x] + b[std::size_t(x)];
-        const float lowering = d > 0.0f ? d * std::min(1.0f, l[x] / kShadowLevel) : d;
-        t[x] = std::clamp(l[x] - lowering, 0.0f, 255.0f);
+        const float lowering = d > 0.0f ? d * std::min(1.0f, l / kShadowLevel) : d;
+        t[x] = std::clamp(l - lowering, 0.0f, 255.0f);
       }
     }
   });
   shapeLevels(target.ptr<float>(), target.total(), kLevelShaping);
-  // The operator's own white stays the top, so that nothing it kept below white is clipped.
-  double white = 0.0;
-  cv::minMaxLoc(level, nullptr, &white);
 
   forEachRun(picture.rows, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       std::uint8_t* px = picture.ptr<std::uint8_t>(y);
-      const float* l = level.ptr<float>(y);
       const float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x, px += 3) {
-        const float to = std::min(t[x], float(white));
+        const float to = std::min(t[x], white);
+        const float l = brightestOf(px);
         // Colour ratios kept; a black pixel has none and is lifted as a grey.
-        if (l[x] >= 1.0f) {
-          const float gain = to / l[x];
+        if (l >= 1.0f) {
+          const float gain = to / l;
           for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) * gain);
         } else {
-          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) + to - l[x]);
+          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) + to - l);
         }
       }
     }

@@ -9,7 +9,9 @@
 namespace Zal::hdr {
 
 // Evens out the halos of `picture` (8UC3, the operator's output) against `logLuminance` (32F, the
-// natural logarithm of the luminance it tone-mapped), keeping each pixel's colour ratios.
-void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance);
+// natural logarithm of the luminance it tone-mapped), keeping each pixel's colour ratios. The step
+// keeps its full-size levels in `workspace` (32F, the picture's size) when one is given, so that a
+// caller's plane that is no longer needed takes the place of fresh memory.
+void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace = {});
 
 }  // namespace Zal::hdr

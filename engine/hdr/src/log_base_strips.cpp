@@ -1,5 +1,7 @@
 #include "log_base_strips.h"
 
+#include "parallel.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -20,10 +22,23 @@ struct Extremes {
   float highest;
 };
 
+// Strips with fewer values are not worth sharing out. Every piece of a larger one holds enough
+// values for OpenCV's logarithm to take each of them on its vector path, as for the whole strip.
+constexpr std::size_t kLeastSharedLogs = std::size_t(1) << 16;
+
+// log(max(L, floor)) of rows [begin, end), pieces of rows on all cores.
 cv::Mat logs(const cv::Mat& L, float floor, int begin, int end) {
-  cv::Mat raised, result;
-  cv::max(L.rowRange(begin, end), floor, raised);
-  cv::log(raised, result);
+  cv::Mat result(end - begin, L.cols, CV_32F);
+  // Rows [first, last) of the strip, written in place.
+  const auto piece = [&](int first, int last) {
+    cv::Mat raised, to = result.rowRange(first, last);
+    cv::max(L.rowRange(begin + first, begin + last), floor, raised);
+    cv::log(raised, to);
+  };
+  if (std::size_t(end - begin) * std::size_t(L.cols) < kLeastSharedLogs)
+    piece(0, end - begin);
+  else
+    forEachRun(end - begin, piece);
   return result;
 }
 

@@ -203,10 +203,10 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   // Without the counter there is nothing to enlarge.
   const Enlargement across(surroundings.cols, counterEdges ? width : 0),
       down(surroundings.rows, counterEdges ? height : 0);
-  if (keptLogs) keptLogs->create(height, width, CV_32F);
+  if (keptLogs) *keptLogs = newImage(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
-    if (keptLogs) logs.copyTo(keptLogs->rowRange(first, last));
     forEachRun(last - first, [&](int begin, int end) {
+      if (keptLogs) logs.rowRange(begin, end).copyTo(keptLogs->rowRange(first + begin, first + end));
       std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
@@ -339,7 +339,8 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     prepareTransform(p, hdr, planes, out);
     XDll(&p, nullptr);
   }
-  if (type == ToneMappingType::Enhancer) flattenHalos(out, logL);
+  // The operator has read the luminance plane: the halo step keeps its levels there.
+  if (type == ToneMappingType::Enhancer) flattenHalos(out, logL, cv::Mat(p.height, p.width, CV_32F, planes.lum));
   releaseFreedHeap();
   return out;
 }

@@ -7,6 +7,7 @@
 #include "parallel_for.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,58 +68,123 @@ void erode(Envelope kind, float* p, int w, int h) {
   });
 }
 
-// A copy of even size: an odd width gains a column of 0, an odd height a copy of the last row.
-Level padded(const float* p, int w, int h) {
-  Level out{nullptr, w + (w & 1), h + (h & 1)};
+// Rows of a plane handed out one band at a time: each band of output rows gets `rows` scratch rows
+// of `width` values, taken for all bands at once before any starts.
+class BandRows {
+ public:
+  BandRows(int outputRows, int rows, int width)
+      : bands_(std::clamp(outputRows / kLeastErodeRows, 1, int(std::max(1u, std::thread::hardware_concurrency())))),
+        outputRows_(outputRows),
+        rowsPerBand_(std::size_t(rows) * std::size_t(width)),
+        scratch_(allocatePlane<float>(rowsPerBand_ * std::size_t(bands_), AllocationSite::Steps)) {}
+
+  // Calls fn(first, last, scratch) for each band of output rows, bands in parallel.
+  template <class Fn>
+  void run(Fn fn) const {
+    tarnwick::parallelFor(bands_, [&](int b) {
+      fn(int(std::int64_t(outputRows_) * b / bands_), int(std::int64_t(outputRows_) * (b + 1) / bands_),
+         scratch_->data() + rowsPerBand_ * std::size_t(b));
+    });
+  }
+
+ private:
+  int bands_;
+  int outputRows_;
+  std::size_t rowsPerBand_;
+  FloatPlane scratch_;
+};
+
+// The last rows a band made, `Slots` of them, each found again by its index: a band sweeping down
+// needs each row for a few output rows in turn, and makes it once.
+template <int Slots>
+class RowMemo {
+ public:
+  RowMemo(float* scratch, int width) : scratch_(scratch), width_(std::size_t(width)) { index_.fill(-1); }
+
+  template <class Make>
+  const float* row(int i, Make make) {
+    float* slot = scratch_ + std::size_t(i % Slots) * width_;
+    if (index_[std::size_t(i % Slots)] != i) {
+      make(i, slot);
+      index_[std::size_t(i % Slots)] = i;
+    }
+    return slot;
+  }
+
+  // Scratch beyond the memo's rows.
+  float* spare(int k) const { return scratch_ + std::size_t(Slots + k) * width_; }
+
+ private:
+  float* scratch_;
+  std::size_t width_;
+  std::array<int, Slots> index_;
+};
+
+// The w x h plane padded to even size (an odd width gains a column of 0, an odd height a copy of the
+// last row), each value through `map`, blurred, and reduced to the means of its 2 x 2 blocks, each
+// through `finish`. The padded and blurred planes are made a few rows at a time, never whole.
+template <class Map, class Finish>
+Level reduce(const float* p, int w, int h, Map map, Finish finish) {
+  const int paddedWidth = w + (w & 1), paddedHeight = h + (h & 1);
+  Level out{nullptr, paddedWidth / 2, paddedHeight / 2};
   out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
   float* q = out.plane->data();
-  tarnwick::parallelFor(h, [&](int y) {
-    std::copy_n(p + std::size_t(y) * w, w, q + std::size_t(y) * out.width);
-    if (out.width > w) q[std::size_t(y) * out.width + w] = 0.0f;
+  // Per band: four row passes, the padded row, and two blurred rows.
+  const BandRows bands(out.height, 7, paddedWidth);
+  bands.run([&](int first, int last, float* scratch) {
+    RowMemo<4> passes(scratch, paddedWidth);
+    float* padded = passes.spare(0);
+    float* blurred[2] = {passes.spare(1), passes.spare(2)};
+    const auto rowPass = [&](int y, float* to) {
+      const float* from = p + std::size_t(std::min(y, h - 1)) * std::size_t(w);
+      for (int x = 0; x < w; ++x) padded[x] = map(from[x]);
+      if (paddedWidth > w) padded[w] = map(0.0f);
+      blur3RowPass(padded, to, paddedWidth);
+    };
+    for (int Y = first; Y < last; ++Y) {
+      for (int k = 0; k < 2; ++k) {
+        const int y = 2 * Y + k;
+        const float* above = y > 0 ? passes.row(y - 1, rowPass) : nullptr;
+        const float* below = y + 1 < paddedHeight ? passes.row(y + 1, rowPass) : nullptr;
+        blur3ColumnPass(above, passes.row(y, rowPass), below, blurred[k], paddedWidth,
+                        y == 0 || y == paddedHeight - 1);
+      }
+      float* to = q + std::size_t(Y) * std::size_t(out.width);
+      for (int X = 0; X < out.width; ++X)
+        to[X] = finish((blurred[0][2 * X] + blurred[0][2 * X + 1] + blurred[1][2 * X] + blurred[1][2 * X + 1]) / 4.0f);
+    }
   });
-  if (out.height > h)
-    std::copy_n(q + std::size_t(h - 1) * out.width, out.width, q + std::size_t(h) * out.width);
   return out;
 }
 
-// Blur, then the mean of each 2 x 2 block; `finish` turns each mean into the coarse value.
-template <class Finish>
-Level reduce(Level in, Finish finish) {
-  blur3(in.plane->data(), in.width, in.height);
-  Level out{nullptr, in.width / 2, in.height / 2};
-  out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
-  const float* p = in.plane->data();
-  float* q = out.plane->data();
-  forEachIndex(std::size_t(out.width) * out.height, [&](std::size_t k) {
-    const std::size_t y = k / std::size_t(out.width), x = k % std::size_t(out.width);
-    const std::size_t j = 2 * y * std::size_t(in.width) + 2 * x;
-    q[k] = finish((p[j] + p[j + 1] + p[j + in.width] + p[j + in.width + 1]) / 4.0f);
+// The coarse level copied to 2 x 2 blocks and blurred, blended into the w x h plane p (the top left
+// of the enlarged plane) with `weight`; the enlarged plane is made a few rows at a time.
+void blendEnlarged(const Level& coarse, float* p, int w, int h, float weight) {
+  const int width = 2 * coarse.width, height = 2 * coarse.height;
+  const float keep = 1.0f - weight;
+  // Per band: three row passes (of coarse rows), the doubled row and the blurred row.
+  const BandRows bands(h, 5, width);
+  bands.run([&](int first, int last, float* scratch) {
+    RowMemo<3> passes(scratch, width);
+    float* doubled = passes.spare(0);
+    float* blurred = passes.spare(1);
+    // Both rows of a coarse row's blocks have the same row pass.
+    const auto rowPass = [&](int k, float* to) {
+      const float* from = coarse.plane->data() + std::size_t(k) * std::size_t(coarse.width);
+      for (int x = 0; x < width; ++x) doubled[x] = from[x / 2];
+      blur3RowPass(doubled, to, width);
+    };
+    for (int y = first; y < last; ++y) {
+      const float* above = y > 0 ? passes.row((y - 1) / 2, rowPass) : nullptr;
+      const float* below = y + 1 < height ? passes.row((y + 1) / 2, rowPass) : nullptr;
+      blur3ColumnPass(above, passes.row(y / 2, rowPass), below, blurred, width, y == 0 || y == height - 1);
+      float* v = p + std::size_t(y) * std::size_t(w);
+      for (int x = 0; x < w; ++x) v[x] = weight * blurred[x] + keep * v[x];
+    }
   });
-  return out;
 }
 
-// Each value copied to a 2 x 2 block, then blurred.
-Level expand(Level in) {
-  Level out{nullptr, in.width * 2, in.height * 2};
-  out.plane = allocatePlane<float>(std::size_t(out.width) * out.height, AllocationSite::Steps);
-  const float* p = in.plane->data();
-  float* q = out.plane->data();
-  forEachIndex(std::size_t(out.width) * out.height, [&](std::size_t k) {
-    const std::size_t y = k / std::size_t(out.width), x = k % std::size_t(out.width);
-    q[k] = p[y / 2 * std::size_t(in.width) + x / 2];
-  });
-  in.plane.reset();
-  blur3(q, out.width, out.height);
-  return out;
-}
-
-// The upper envelope's first reduction: a power mean of the depths below the top through T5.
-Level reduceThroughT5(Level in, const float* T5) {
-  float* p = in.plane->data();
-  forEachIndex(std::size_t(in.width) * in.height,
-               [&](std::size_t j) { p[j] = T5[clampedIndex(-std::max(p[j], -kRangeLimit) * 10000.0, kRangeLast)]; });
-  return reduce(std::move(in), [](float m) { return -std::pow(m, 0.125f); });
-}
+float unchanged(float v) { return v; }
 
 void envelopeAt(Envelope kind, float* p, int w, int h, float weight, const float* T5, int depth) {
   if (w < 2 || h < 2) {
@@ -128,17 +194,15 @@ void envelopeAt(Envelope kind, float* p, int w, int h, float weight, const float
     return;
   }
   erode(kind, p, w, h);
-  Level even = padded(p, w, h);
-  Level coarse = kind == Envelope::Upper && depth == 0 ? reduceThroughT5(std::move(even), T5)
-                                                       : reduce(std::move(even), [](float m) { return m; });
+  // The upper envelope's first reduction is a power mean of the depths below the top through T5.
+  Level coarse = kind == Envelope::Upper && depth == 0
+                     ? reduce(
+                           p, w, h,
+                           [T5](float v) { return T5[clampedIndex(-std::max(v, -kRangeLimit) * 10000.0, kRangeLast)]; },
+                           [](float m) { return -std::pow(m, 0.125f); })
+                     : reduce(p, w, h, unchanged, unchanged);
   envelopeAt(kind, coarse.plane->data(), coarse.width, coarse.height, weight, T5, depth + 1);
-  const Level back = expand(std::move(coarse));
-  const float keep = 1.0f - weight;
-  forEachIndex(std::size_t(w) * h, [&](std::size_t k) {
-    const std::size_t y = k / std::size_t(w), x = k % std::size_t(w);
-    float& v = p[k];
-    v = weight * back.plane->data()[y * std::size_t(back.width) + x] + keep * v;
-  });
+  blendEnlarged(coarse, p, w, h, weight);
 }
 
 }  // namespace

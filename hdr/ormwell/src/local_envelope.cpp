@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace ormwell {
 
@@ -31,15 +32,27 @@ void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j
   c[2] = ratio[j] * lum[j];
 }
 
-// The colour values of the pixels, channel order reversed into (plane 2, plane 1, plane 0).
-std::unique_ptr<HobrinBlock<float>> colours(const float* ratio, const float* lum, std::size_t n) {
-  auto C = allocatePlane<float>(3 * n, AllocationSite::Planes);
-  float* c = C->data();
-  forEachIndex(n, [&](std::size_t j) { colourAt(ratio, lum, n, j, c + 3 * j); });
-  return C;
-}
-
 float brightest(const float* c) { return std::max(std::max(c[0], c[1]), c[2]); }
+
+// The largest colour value of any pixel and channel, in the order one pass over the colour values
+// would meet them: NaN is passed over and the first zero keeps its sign, as the pixel maxima fold
+// only choose between their arguments.
+float largestColour(const float* ratio, const float* lum, std::size_t n) {
+  const auto pick = [](float a, float b) { return std::max(a, b); };
+  std::vector<float> pieces((n + kPixelChunk - 1) / kPixelChunk, 0.0f);
+  tarnwick::parallelChunks(n, kPixelChunk, [&](std::size_t begin, std::size_t end) {
+    float result = 0.0f;
+    for (std::size_t j = begin; j < end; ++j) {
+      float c[3];
+      colourAt(ratio, lum, n, j, c);
+      for (float v : c) result = pick(result, v);
+    }
+    pieces[begin / kPixelChunk] = result;
+  });
+  float result = 0.0f;
+  for (float piece : pieces) result = pick(result, piece);
+  return result;
+}
 
 // Blurs a plane along rows and columns and pulls it towards its mean.
 void smoothTowardsMean(float* B, int w, int h, float a) {
@@ -62,12 +75,11 @@ struct Detail {
 Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float intensity, const float* T3,
                     const float* T4, const Progress& progress) {
   const std::size_t n = std::size_t(w) * h;
-  auto C = colours(ratio, lum, n);
-  float* c = C->data();
-  const float mx = foldInOrder(c, 3 * n, 0.0f, [](float a, float b) { return std::max(a, b); });
+  // The colour values are scaled and taken at their brightest channel pixel by pixel, so that no
+  // plane of them is kept.
+  const float mx = largestColour(ratio, lum, n);
   // An all-black image has no maximum to scale by.
   const float inverse = mx > 0.0f ? 1.0f / mx : 1.0f;
-  forEachIndex(3 * n, [&](std::size_t k) { c[k] *= inverse; });
 
   const float s = (1.0f - intensity) * -0.49f + 0.5f;
   const float spread = float(w + h) / 4.0f * s;
@@ -77,10 +89,12 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
   float* L = d.L->data();
   float* B = d.B->data();
   forEachIndex(n, [&](std::size_t j) {
-    const float m = brightest(c + 3 * j);
+    float c[3];
+    colourAt(ratio, lum, n, j, c);
+    for (float& v : c) v *= inverse;
+    const float m = brightest(c);
     L[j] = B[j] = m == 0.0f ? kLogOfZero : T3[unitIndex(m)];
   });
-  C.reset();
   progress.report(10);
   std::printf("\nnum=%f", double(a));
 
@@ -107,20 +121,21 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
 // Step 16: every level stretched between its lower and upper envelope.
 void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, const float* T4, const float* T5) {
   const std::size_t n = std::size_t(w) * h;
-  float* B = d.B->data();
-  forEachIndex(n, [&](std::size_t j) { B[j] = std::max(B[j], kDepthFloor); });
-  auto lowerPlane = allocatePlane<float>(n, AllocationSite::Planes);
+  // B itself becomes the lower plane: it is not read again.
   auto upperPlane = allocatePlane<float>(n, AllocationSite::Planes);
+  const FloatPlane lowerPlane = std::move(d.B);
   float* lower = lowerPlane->data();
   float* upper = upperPlane->data();
-  std::copy_n(B, n, lower);
-  std::copy_n(B, n, upper);
-  d.B.reset();
+  forEachIndex(n, [&](std::size_t j) { upper[j] = lower[j] = std::max(lower[j], kDepthFloor); });
 
-  envelopeOf(Envelope::Lower, lower, w, h, eLow, T5);
-  mapByT4(lower, w, h, T4);
-  envelopeOf(Envelope::Upper, upper, w, h, eUp, T5);
-  mapByT4(upper, w, h, T4);
+  // The two envelopes are independent: they are taken at once, so that one's narrow steps (the
+  // coarse levels, the cuts between bands) leave the cores to the other.
+  tarnwick::parallelFor(2, [&](int k) {
+    const Envelope kind = k == 0 ? Envelope::Lower : Envelope::Upper;
+    float* plane = k == 0 ? lower : upper;
+    envelopeOf(kind, plane, w, h, k == 0 ? eLow : eUp, T5);
+    mapByT4(plane, w, h, T4);
+  });
   const float mn = foldInOrder(lower, n, 1e8f, [](float a, float b) { return std::min(a, b); });
   float* L = d.L->data();
   forEachIndex(n, [&](std::size_t j) {
@@ -138,15 +153,21 @@ std::unique_ptr<HobrinBlock<std::uint8_t>> colourBytes(int w, int h, const float
                                                         const std::uint8_t* T2) {
   const std::size_t n = std::size_t(w) * h;
   auto Y = allocatePlane<std::uint8_t>(3 * n, AllocationSite::Bytes);
-  std::uint8_t* y = Y->data();
-  forEachIndex(n, [&](std::size_t j) {
-    float c[3];
-    colourAt(ratio, lum, n, j, c);
-    if (mx > 0.0f)
-      for (float& v : c) v /= mx;
-    const float weight = std::max(T1[unitIndex(brightest(c))], kLowestWeight);
-    const float g = L[j] / weight;
-    for (int k = 0; k < 3; ++k) y[3 * j + k] = T2[unitIndex(std::max(std::min(T1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
+  std::uint8_t* const y = Y->data();
+  // The pieces work on copies of the pointers: a byte stored through one of them may alias any
+  // memory, so the captured ones would be read again after every byte.
+  tarnwick::parallelChunks(n, kPixelChunk, [=](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      float c[3];
+      colourAt(ratio, lum, n, j, c);
+      if (mx > 0.0f)
+        for (float& v : c) v /= mx;
+      const float weight = std::max(T1[unitIndex(brightest(c))], kLowestWeight);
+      const float g = L[j] / weight;
+      std::uint8_t bytes[3];
+      for (int k = 0; k < 3; ++k) bytes[k] = T2[unitIndex(std::max(std::min(T1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
+      std::copy_n(bytes, 3, y + 3 * j);
+    }
   });
   std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
   return Y;

@@ -12,10 +12,11 @@ namespace ormwell {
 // Pixels per parallel piece.
 inline constexpr std::size_t kPixelChunk = std::size_t(1) << 16;
 
-// Calls fn(j) for every j in [0, count).
+// Calls fn(j) for every j in [0, count). Each piece's loop takes fn's body in (flatten), so that a
+// step of many table look-ups is not a function call per pixel.
 template <class Fn>
 void forEachIndex(std::size_t count, Fn fn) {
-  tarnwick::parallelChunks(count, kPixelChunk, [&](std::size_t begin, std::size_t end) {
+  tarnwick::parallelChunks(count, kPixelChunk, [&](std::size_t begin, std::size_t end) __attribute__((flatten)) {
     for (std::size_t j = begin; j < end; ++j) fn(j);
   });
 }

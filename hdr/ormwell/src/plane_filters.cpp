@@ -33,53 +33,35 @@ void inPieces(int count, int chunk, Fn fn) {
                            [&](std::size_t begin, std::size_t end) { fn(int(begin), int(end)); });
 }
 
+// Each step of a row's recursion waits for the one before: rows are swept side by side, so that
+// the processor works on several recursions at once.
+constexpr int kRowGroup = 4;
+
+// Forwards then backwards along `Rows` consecutive rows of `width` values.
+template <int Rows>
+void blurRowGroup(float* first, int width, float a, float b) {
+  float* v[Rows];
+  for (int r = 0; r < Rows; ++r) v[r] = first + std::size_t(r) * std::size_t(width);
+  for (int x = 1; x < width; ++x)
+    for (int r = 0; r < Rows; ++r) v[r][x] = a * v[r][x - 1] + b * v[r][x];
+  for (int x = width - 2; x >= 0; --x)
+    for (int r = 0; r < Rows; ++r) v[r][x] = a * v[r][x + 1] + b * v[r][x];
+}
+
 }  // namespace
 
-void blur3(float* plane, int width, int height) {
-  // Three rows of original values: the one above, the current one, and zeros outside the plane.
-  auto scratch = allocatePlane<float>(3 * std::size_t(width), AllocationSite::Steps);
-  float* above = scratch->data();
-  float* current = above + width;
-  float* zeros = current + width;
-  std::fill_n(zeros, width, 0.0f);
-  inPieces(height, kRowChunk, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      float* row = plane + std::size_t(y) * width;
-      float previous = 0.0f;  // the original value left of x
-      for (int x = 0; x < width; ++x) {
-        const float self = row[x];
-        row[x] = tap3(previous, self, x + 1 < width ? row[x + 1] : 0.0f);
-        previous = self;
-      }
-    }
-  });
-  // Columns, swept row by row so that memory is read in order; strips of columns in parallel,
-  // each with its own part of the scratch rows.
-  std::fill_n(above, width, 0.0f);
-  inPieces(width, kColumnChunk, [&](int x0, int x1) {
-    float* up = above;
-    float* self = current;
-    for (int y = 0; y < height; ++y) {
-      float* row = plane + std::size_t(y) * width;
-      const float* below = y + 1 < height ? row + width : zeros;
-      std::copy(row + x0, row + x1, self + x0);
-      for (int x = x0; x < x1; ++x) row[x] = tap3(up[x], self[x], below[x]);
-      std::swap(up, self);
-    }
-  });
+void blur3RowPass(const float* in, float* out, int width) {
+  for (int x = 0; x < width; ++x) out[x] = tap3(x > 0 ? in[x - 1] : 0.0f, in[x], x + 1 < width ? in[x + 1] : 0.0f);
+}
+
+void blur3ColumnPass(const float* above, const float* self, const float* below, float* out, int width, bool edgeRow) {
+  for (int x = 0; x < width; ++x) out[x] = tap3(above ? above[x] : 0.0f, self[x], below ? below[x] : 0.0f);
   // The border lost the weight of the taps outside the plane.
-  const auto normalise = [&](int y, int x) {
-    const bool edgeRow = y == 0 || y == height - 1;
-    const bool edgeColumn = x == 0 || x == width - 1;
-    plane[std::size_t(y) * width + x] /= edgeRow && edgeColumn ? kCornerNorm : kEdgeNorm;
-  };
-  for (int y = 0; y < height; ++y) {
-    if (y == 0 || y == height - 1) {
-      for (int x = 0; x < width; ++x) normalise(y, x);
-    } else {
-      normalise(y, 0);
-      if (width > 1) normalise(y, width - 1);
-    }
+  if (edgeRow) {
+    for (int x = 0; x < width; ++x) out[x] /= x == 0 || x == width - 1 ? kCornerNorm : kEdgeNorm;
+  } else {
+    out[0] /= kEdgeNorm;
+    if (width > 1) out[width - 1] /= kEdgeNorm;
   }
 }
 
@@ -89,11 +71,9 @@ void blurRows(float* plane, int width, int height, float a) {
   std::printf("\nH=%d W=%d %f %f inputImage[index]=%f %f", height, width, double(a), double(b),
               double(n > 1 ? plane[1] : 0.0f), double(n > 0 ? plane[0] : 0.0f));
   inPieces(height, kRowChunk, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      float* v = plane + std::size_t(y) * width;
-      for (int x = 1; x < width; ++x) v[x] = a * v[x - 1] + b * v[x];
-      for (int x = width - 2; x >= 0; --x) v[x] = a * v[x + 1] + b * v[x];
-    }
+    int y = y0;
+    for (; y + kRowGroup <= y1; y += kRowGroup) blurRowGroup<kRowGroup>(plane + std::size_t(y) * width, width, a, b);
+    for (; y < y1; ++y) blurRowGroup<1>(plane + std::size_t(y) * width, width, a, b);
   });
 }
 

@@ -6,8 +6,13 @@
 
 namespace ormwell {
 
-// The normalised three-tap Gaussian (sigma 1) along rows, then columns, in place.
-void blur3(float* plane, int width, int height);
+// The normalised three-tap Gaussian (sigma 1) along rows, then columns, with zeros outside the
+// plane and the border rescaled for the taps it lost, one row at a time, so that a plane that is
+// only passed through it is never held whole. The row pass of one row of `width` values:
+void blur3RowPass(const float* in, float* out, int width);
+// ... and one finished row from the row passes of the rows above, at and below it (nullptr outside
+// the plane); `edgeRow` for the plane's first and last rows.
+void blur3ColumnPass(const float* above, const float* self, const float* below, float* out, int width, bool edgeRow);
 
 // First-order recursive blur with coefficient a, forwards then backwards, along each row; prints
 // its trace line first.
