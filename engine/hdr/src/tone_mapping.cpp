@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,19 +160,24 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
-// The mean log luminance at the edge counter's reach, at the smaller scale. At that reach the
-// fine detail that sets the logarithm apart from its edge-preserving base averages out; the
-// whole-size logarithm lives only until it is reduced.
-cv::Mat surroundingsOf(const cv::Mat& L, float floor) {
-  cv::Mat small, blurred;
-  {
-    cv::Mat logs;
-    cv::log(cv::max(L, floor), logs);
-    cv::resize(logs, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
+// The mean log luminance at the edge counter's reach, at the smaller scale, enlarged a row at a
+// time. At that reach the fine detail that sets the logarithm apart from its edge-preserving base
+// averages out.
+class Surroundings {
+ public:
+  // `reducedLogs`: the logarithm of the whole plane at the smaller scale.
+  Surroundings(const cv::Mat& reducedLogs, int width, int height)
+      : across_(reducedLogs.cols, width), down_(reducedLogs.rows, height) {
+    cv::GaussianBlur(reducedLogs, blurred_, {}, kEdgeCounterReach * kSurroundingsScale);
   }
-  cv::GaussianBlur(small, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
-  return blurred;
-}
+
+  void row(int y, float* out) const { enlargedRow(blurred_, down_, across_, y, out); }
+
+ private:
+  cv::Mat blurred_;
+  const Enlargement across_;
+  const Enlargement down_;
+};
 
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
@@ -182,20 +188,20 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   const cv::Mat L(height, width, CV_32F, lum);
-  const cv::Mat surroundings = counterEdges ? surroundingsOf(L, floor) : cv::Mat();
-  // Without the counter there is nothing to enlarge.
-  const Enlargement across(surroundings.cols, counterEdges ? width : 0),
-      down(surroundings.rows, counterEdges ? height : 0);
+  ReducedLogs reduced{kSurroundingsScale, {}};
+  // Made from the reduced logs, which are complete when the first strip comes.
+  std::optional<Surroundings> surroundings;
   if (keptLogs) keptLogs->create(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
+    if (counterEdges && !surroundings) surroundings.emplace(reduced.plane, width, height);
     if (keptLogs) logs.copyTo(keptLogs->rowRange(first, last));
     forEachRun(last - first, [&](int begin, int end) {
       std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
         const float* b = base.ptr<float>(y);
-        if (counterEdges) enlargedRow(surroundings, down, across, first + y, row.data());
-        const float* around = counterEdges ? row.data() : nullptr;
+        if (surroundings) surroundings->row(first + y, row.data());
+        const float* around = surroundings ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
           const float d = a[x] - b[x];
@@ -206,7 +212,7 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
       }
     });
   };
-  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise);
+  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise, counterEdges ? &reduced : nullptr);
 }
 
 // The block operator leaves its levels in the luminance plane; they are shaped and the colour
