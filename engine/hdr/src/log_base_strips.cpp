@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Zal::hdr {
 
 namespace {
 
-constexpr int kStripRows = 256;
+// Strips are filtered one per core at a time, each on one thread: short strips keep the memory of
+// the strips in flight small, at the cost of filtering their margins' rows twice.
+constexpr int kStripRows = 64;
 
 // The row of extremes needs two samples; a plane one sample wide is filtered whole.
 int stripRows(const cv::Mat& L) { return L.cols < 2 ? L.rows : kStripRows; }
@@ -23,11 +26,13 @@ struct Extremes {
   float highest;
 };
 
-cv::Mat logs(const cv::Mat& L, float floor, int begin, int end) {
-  cv::Mat raised, result;
-  cv::max(L.rowRange(begin, end), floor, raised);
-  cv::log(raised, result);
-  return result;
+// The logs of rows [begin, end) of L into `into`, by way of `raised`; both have their size.
+void logsInto(const cv::Mat& L, float floor, int begin, int end, cv::Mat raised, cv::Mat into) {
+  forEachRun(end - begin, [&](int b, int e) {
+    cv::Mat r = raised.rowRange(b, e), i = into.rowRange(b, e);
+    cv::max(L.rowRange(begin + b, begin + e), floor, r);
+    cv::log(r, i);
+  });
 }
 
 // Rows of the plane reduced together: a whole number of the reduction's blocks, and an even
@@ -54,7 +59,8 @@ Extremes extremesAndReduction(const cv::Mat& L, float floor, ReducedLogs* reduce
   forEachRun(bands, [&](int first, int last) {
     for (int band = first; band < last; ++band) {
       const int begin = band * rows, end = std::min(L.rows, begin + rows);
-      const cv::Mat bandLogs = logs(L, floor, begin, end);
+      cv::Mat raised(end - begin, L.cols, CV_32F), bandLogs(end - begin, L.cols, CV_32F);
+      logsInto(L, floor, begin, end, raised, bandLogs);
       double low = 0.0, high = 0.0;
       cv::minMaxLoc(bandLogs, &low, &high);
       found[std::size_t(band)] = {float(low), float(high)};
@@ -72,12 +78,15 @@ Extremes extremesAndReduction(const cv::Mat& L, float floor, ReducedLogs* reduce
   return all;
 }
 
-// A strip's logs and base, with the rows it handed over.
-struct FilteredStrip {
+// A strip: its rows [begin, end) of the plane and, once filtered, their logs and base.
+struct Strip {
   int begin;
   int end;
-  cv::Mat logs;
+  cv::Mat input;  // the logs with the rows around them and the row of extremes
   cv::Mat base;
+  cv::Range own;  // the strip's rows in both
+  cv::Mat logs() const { return input.rowRange(own); }
+  cv::Mat ownBase() const { return base.rowRange(own); }
 };
 
 class StripFilter {
@@ -91,27 +100,37 @@ class StripFilter {
         margin_(int(std::ceil(1.5 * reach)) + 1),
         extremes_(extremesAndReduction(L, floor, reduced)) {}
 
-  // The logs of rows [begin - margin, end + margin) within the plane, with the row of extremes
-  // above them (or below them for the top strip), filtered.
-  FilteredStrip filter(int begin, int end) const {
-    const int first = std::max(0, begin - margin_);
-    const int last = std::min(L_.rows, end + margin_);
+  // The memory of the strip of rows [begin, end): the logs of rows [begin - margin, end + margin)
+  // within the plane, with the row of extremes above them (or below them for the top strip).
+  Strip blank(int begin, int end) const {
+    const auto [first, last] = around(begin, end);
     const bool whole = first == 0 && last == L_.rows;
-    const int extremesRow = whole ? -1 : first == 0 ? last - first : 0;
-    const int offset = extremesRow == 0 ? 1 : 0;
-    cv::Mat input(last - first + (whole ? 0 : 1), L_.cols, CV_32F);
-    logs(L_, floor_, first, last).copyTo(input.rowRange(offset, offset + last - first));
-    if (!whole) {
-      input.row(extremesRow).setTo(extremes_.lowest);
-      input.at<float>(extremesRow, 1) = extremes_.highest;
+    const int offset = !whole && first > 0 ? 1 : 0;
+    const cv::Mat input(last - first + (whole ? 0 : 1), L_.cols, CV_32F);
+    return {begin, end, input, cv::Mat(input.size(), CV_32F), cv::Range(offset + begin - first, offset + end - first)};
+  }
+
+  // Fills and filters the strip's memory.
+  void filter(Strip& strip) const {
+    const auto [first, last] = around(strip.begin, strip.end);
+    const int offset = strip.own.start - (strip.begin - first);
+    const cv::Range rows(offset, offset + last - first);
+    // The base takes the raised luminance first: one block fewer per strip.
+    logsInto(L_, floor_, first, last, strip.base.rowRange(rows), strip.input.rowRange(rows));
+    if (strip.input.rows > last - first) {
+      const int extremesRow = offset == 1 ? 0 : last - first;
+      strip.input.row(extremesRow).setTo(extremes_.lowest);
+      strip.input.at<float>(extremesRow, 1) = extremes_.highest;
     }
-    cv::Mat base;
-    cv::bilateralFilter(input, base, -1, range_, reach_);
-    const cv::Range own(offset + begin - first, offset + end - first);
-    return {begin, end, input.rowRange(own), base.rowRange(own)};
+    cv::bilateralFilter(strip.input, strip.base, -1, range_, reach_);
   }
 
  private:
+  // Rows [begin - margin, end + margin) within the plane.
+  std::pair<int, int> around(int begin, int end) const {
+    return {std::max(0, begin - margin_), std::min(L_.rows, end + margin_)};
+  }
+
   const cv::Mat& L_;
   const float floor_;
   const double range_;
@@ -127,14 +146,26 @@ void logBaseInStrips(const cv::Mat& L, float floor, double range, double reach, 
   CV_Assert(L.type() == CV_32FC1);
   if (L.empty()) return;
   const StripFilter filter(L, floor, range, reach, reduced);
-  std::optional<FilteredStrip> pending;
-  for (int begin = 0; begin < L.rows; begin += stripRows(L)) {
-    FilteredStrip next = filter.filter(begin, std::min(L.rows, begin + stripRows(L)));
-    // Only now may the strip above change its rows: this one has read those it overlaps.
-    if (pending) take(pending->begin, pending->end, pending->logs, pending->base);
-    pending = std::move(next);
+  const int rows = stripRows(L);
+  const int strips = (L.rows + rows - 1) / rows;
+  const int together = std::max(1, cv::getNumThreads());
+  std::optional<Strip> pending;
+  for (int first = 0; first < strips; first += together) {
+    // The strips' memory comes from this thread, whose heap the next group reuses.
+    std::vector<Strip> group;
+    for (int k = first; k < std::min(strips, first + together); ++k)
+      group.push_back(filter.blank(k * rows, std::min(L.rows, (k + 1) * rows)));
+    forEachRun(int(group.size()), [&](int begin, int end) {
+      for (int k = begin; k < end; ++k) filter.filter(group[std::size_t(k)]);
+    });
+    // Only now may the strip above change its rows: the first of these has read those it
+    // overlaps. Each of these but the last has been read by the one below it.
+    if (pending) take(pending->begin, pending->end, pending->logs(), pending->ownBase());
+    for (std::size_t k = 0; k + 1 < group.size(); ++k)
+      take(group[k].begin, group[k].end, group[k].logs(), group[k].ownBase());
+    pending = std::move(group.back());
   }
-  take(pending->begin, pending->end, pending->logs, pending->base);
+  take(pending->begin, pending->end, pending->logs(), pending->ownBase());
 }
 
 }  // namespace Zal::hdr

@@ -10,7 +10,7 @@
 namespace Zal::hdr {
 
 // The logs reduced as cv::resize(logs, {}, scale, scale, cv::INTER_AREA) of the whole plane would
-// reduce them; 1 / scale must be a whole number dividing 128.
+// reduce them; 1 / scale must be a whole number dividing 32.
 struct ReducedLogs {
   double scale;
   cv::Mat plane;

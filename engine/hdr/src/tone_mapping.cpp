@@ -251,10 +251,10 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   const Planes planes{reinterpret_cast<float*>(memory.data()), reinterpret_cast<float*>(memory.data()) + n};
   const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepare(hdr, planes));
 
-  cv::Mat out = newImage(hdr.rows, hdr.cols, CV_8UC3);
   if (maximum < kSmallestMaximum) {
-    out.setTo(0);
-    return out;
+    cv::Mat black = newImage(hdr.rows, hdr.cols, CV_8UC3);
+    black.setTo(0);
+    return black;
   }
   XDllParams p{};
   p.width = hdr.cols;
@@ -265,7 +265,6 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   // levels may take the luminance plane's place.
   p.lumout = planes.lum;
   p.gamma = float(1.0 / kDisplayGamma);
-  p.out = out.data;
   p.rowPadding = 0;
 
   ToneMappingType type = values.type;
@@ -280,6 +279,9 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     // Its strips' memory, before the operators' peak.
     releaseFreedHeap();
   }
+  // Made only now, so that it does not add to the detail step's memory.
+  cv::Mat out = newImage(hdr.rows, hdr.cols, CV_8UC3);
+  p.out = out.data;
   switch (type) {
     case ToneMappingType::None:
       plainLevels(planes.lum, p.width, p.height);
