@@ -33,6 +33,7 @@ constexpr float kSmallestMaximum = 1e-30f;
 constexpr double kRangeStops = 16.0;
 constexpr float kLuminanceFloor = 1e-9f;
 constexpr std::size_t kOffsetSampleStep = 4;
+constexpr std::size_t kSampleRun = std::size_t(1) << 16;
 // Type 0 puts white at this quantile of the brightest channel.
 constexpr double kWhiteQuantile = 0.995;
 constexpr double kQuantileSamples = 2e5;
@@ -72,11 +73,15 @@ constexpr int kSmallestBlockImage = 64;
 float toUnit(int value) { return float(std::clamp(value, 0, 100)) / 100.0f; }
 
 // XDll's inputs: luminance (the brightest channel, so that no colour ratio exceeds 1 and the
-// colour transform never lifts a channel above its pixel's level) and the three ratios.
+// colour transform never lifts a channel above its pixel's level) and the three ratios; and room
+// for the luminance sample of the histogram operators' range.
 struct Planes {
   float* lum;
   float* ratio;
+  float* sample;
 };
+
+std::size_t sampleSize(std::size_t n) { return (n + kOffsetSampleStep - 1) / kOffsetSampleStep; }
 
 // Radiance that is not a positive finite number counts as black: one infinite pixel would
 // otherwise take the whole luminance range.
@@ -144,14 +149,15 @@ void plainLevels(float* lum, int width, int height) {
 // geometric mean at their key. The offset comes from statistics of the luminance histogram, which
 // every 4th pixel gives as well as all of them at a quarter of the single-threaded cost; the
 // whole plane is then raised to the lower bound found, on all cores.
-void histogramRange(XDllParams& p, float maximum) {
+void histogramRange(XDllParams& p, float maximum, float* sample) {
   const std::size_t n = std::size_t(p.width) * std::size_t(p.height);
-  std::vector<float> sample;
-  sample.reserve(n / kOffsetSampleStep + 1);
-  for (std::size_t j = 0; j < n; j += kOffsetSampleStep) sample.push_back(p.lum[j]);
+  const std::size_t samples = sampleSize(n);
+  forEachRun(int((samples + kSampleRun - 1) / kSampleRun), [&](int begin, int end) {
+    for (std::size_t k = std::size_t(begin) * kSampleRun; k < std::min(samples, std::size_t(end) * kSampleRun); ++k)
+      sample[k] = p.lum[k * kOffsetSampleStep];
+  });
   float minimum = 0.0f;
-  p.lumoffset = bestGuessOffset(kRangeStops, &minimum, maximum, kLuminanceFloor, int(sample.size()), 1, 0, 0, 0,
-                                sample.data());
+  p.lumoffset = bestGuessOffset(kRangeStops, &minimum, maximum, kLuminanceFloor, int(samples), 1, 0, 0, 0, sample);
   forEachRun(p.height, [&](int begin, int end) {
     for (std::size_t j = std::size_t(begin) * std::size_t(p.width); j < std::size_t(end) * std::size_t(p.width); ++j)
       p.lum[j] = std::max(p.lum[j], minimum);
@@ -247,8 +253,9 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (log) log(kToneMappingText, kStageToneMapping);
   const cv::Mat hdr = image.isContinuous() ? image : image.clone();
   const std::size_t n = hdr.total();
-  ScratchLease memory(4 * n * sizeof(float));
-  const Planes planes{reinterpret_cast<float*>(memory.data()), reinterpret_cast<float*>(memory.data()) + n};
+  ScratchLease memory((4 * n + sampleSize(n)) * sizeof(float));
+  float* const first = reinterpret_cast<float*>(memory.data());
+  const Planes planes{first, first + n, first + 4 * n};
   const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepare(hdr, planes));
 
   if (maximum < kSmallestMaximum) {
@@ -288,7 +295,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
       selectTables(p, false, false, false);
       break;
     case ToneMappingType::Balancer:
-      histogramRange(p, maximum);
+      histogramRange(p, maximum, planes.sample);
       p.intensity = toUnit(values.balancerStrength);
       p.light = kLightScale * toUnit(values.balancerLocalLighting);
       p.lumoffset *= kBalancerOffsetShare;
@@ -300,7 +307,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
       selectTables(p, true, true, true);
       break;
     case ToneMappingType::Compressor:
-      histogramRange(p, maximum);
+      histogramRange(p, maximum, planes.sample);
       p.intensity = toUnit(values.type == ToneMappingType::Compressor ? values.compressorStrength
                                                                       : values.balancerStrength);
       selectTables(p, true, false, false);
