@@ -105,14 +105,15 @@ TEST(BlockOperator, ReportsItsStepsInOrderAfterTheSequencesZero) {
 
 TEST(BlockOperator, AUniformBlockIsTheMostPeakedAndRaisesItsNeighboursStrength) {
   const BlockGrid g = BlockGrid::forImage(512, 512);
-  std::vector<std::int32_t> fine(g.pixels());
+  std::vector<std::int32_t> fineCounts(std::size_t(g.blocks()) * std::size_t(g.Q));
   // Every block spreads its pixels evenly over the 25 fine bins, except block (5, 7): one bin.
   for (int r = 0; r < g.n; ++r)
     for (int c = 0; c < g.n; ++c) {
+      std::int32_t* counts = fineCounts.data() + (std::size_t(r) * g.n + c) * std::size_t(g.Q);
       int k = 0;
-      g.forEachPixel(r, c, [&](std::size_t j) { fine[j] = r == 5 && c == 7 ? 3 : k++ % g.Q; });
+      g.forEachPixel(r, c, [&](std::size_t) { ++counts[r == 5 && c == 7 ? 3 : k++ % g.Q]; });
     }
-  const auto v = ormwell::blockPeakedness(g, fine.data());
+  const auto v = ormwell::blockPeakedness(g, fineCounts.data());
   EXPECT_NEAR(v[5 * g.n + 7], 19.9478, 1e-9);
   const double x = 0.4;
   const auto strength = ormwell::spreadStrength(g, v, x);

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Zal::hdr {
 
 namespace {
 
-constexpr int kStripRows = 256;
+// Strips are filtered one per core at a time, each on one thread: short strips keep the memory of
+// the strips in flight small, at the cost of filtering their margins' rows twice.
+constexpr int kStripRows = 64;
 
 // The row of extremes needs two samples; a plane one sample wide is filtered whole.
 int stripRows(const cv::Mat& L) { return L.cols < 2 ? L.rows : kStripRows; }
@@ -22,77 +26,111 @@ struct Extremes {
   float highest;
 };
 
-// Strips with fewer values are not worth sharing out. Every piece of a larger one holds enough
-// values for OpenCV's logarithm to take each of them on its vector path, as for the whole strip.
-constexpr std::size_t kLeastSharedLogs = std::size_t(1) << 16;
-
-// log(max(L, floor)) of rows [begin, end), pieces of rows on all cores.
-cv::Mat logs(const cv::Mat& L, float floor, int begin, int end) {
-  cv::Mat result(end - begin, L.cols, CV_32F);
-  // Rows [first, last) of the strip, written in place.
-  const auto piece = [&](int first, int last) {
-    cv::Mat raised, to = result.rowRange(first, last);
-    cv::max(L.rowRange(begin + first, begin + last), floor, raised);
-    cv::log(raised, to);
-  };
-  if (std::size_t(end - begin) * std::size_t(L.cols) < kLeastSharedLogs)
-    piece(0, end - begin);
-  else
-    forEachRun(end - begin, piece);
-  return result;
+// The logs of rows [begin, end) of L into `into`, by way of `raised`; both have their size.
+void logsInto(const cv::Mat& L, float floor, int begin, int end, cv::Mat raised, cv::Mat into) {
+  forEachRun(end - begin, [&](int b, int e) {
+    cv::Mat r = raised.rowRange(b, e), i = into.rowRange(b, e);
+    cv::max(L.rowRange(begin + b, begin + e), floor, r);
+    cv::log(r, i);
+  });
 }
 
-Extremes extremes(const cv::Mat& L, float floor) {
-  double lowest = 0.0, highest = 0.0;
-  for (int begin = 0; begin < L.rows; begin += stripRows(L)) {
-    double low = 0.0, high = 0.0;
-    cv::minMaxLoc(logs(L, floor, begin, std::min(L.rows, begin + stripRows(L))), &low, &high);
-    lowest = begin == 0 ? low : std::min(lowest, low);
-    highest = begin == 0 ? high : std::max(highest, high);
+// Rows of the plane reduced together: a whole number of the reduction's blocks, and an even
+// number of them, so that rounding each band's reduced height gives the rows the whole plane's
+// reduction gives it (a half rounds to the even neighbour).
+int reductionRows(const ReducedLogs* reduced) {
+  if (!reduced) return kStripRows;
+  const double factor = 1.0 / reduced->scale;
+  CV_Assert(factor == std::floor(factor) && kStripRows % (2 * int(factor)) == 0);
+  return kStripRows;
+}
+
+// The extremes of the logs, and their reduction when asked: the logs in bands on all cores, none
+// of them held whole. Each reduced row comes from its own block of rows, so a band's reduction
+// gives exactly the whole plane's rows.
+Extremes extremesAndReduction(const cv::Mat& L, float floor, ReducedLogs* reduced) {
+  const int rows = reductionRows(reduced);
+  const int bands = (L.rows + rows - 1) / rows;
+  if (reduced) {
+    const cv::Size whole(cv::saturate_cast<int>(L.cols * reduced->scale), cv::saturate_cast<int>(L.rows * reduced->scale));
+    reduced->plane.create(whole, CV_32F);
   }
-  return {float(lowest), float(highest)};
+  std::vector<Extremes> found(static_cast<std::size_t>(bands));
+  forEachRun(bands, [&](int first, int last) {
+    for (int band = first; band < last; ++band) {
+      const int begin = band * rows, end = std::min(L.rows, begin + rows);
+      cv::Mat raised(end - begin, L.cols, CV_32F), bandLogs(end - begin, L.cols, CV_32F);
+      logsInto(L, floor, begin, end, raised, bandLogs);
+      double low = 0.0, high = 0.0;
+      cv::minMaxLoc(bandLogs, &low, &high);
+      found[std::size_t(band)] = {float(low), float(high)};
+      if (!reduced) continue;
+      const int top = cv::saturate_cast<int>(begin * reduced->scale);
+      const int height = std::min(reduced->plane.rows, cv::saturate_cast<int>(end * reduced->scale)) - top;
+      if (height <= 0) continue;
+      cv::Mat small;
+      cv::resize(bandLogs, small, {}, reduced->scale, reduced->scale, cv::INTER_AREA);
+      small.rowRange(0, height).copyTo(reduced->plane.rowRange(top, top + height));
+    }
+  });
+  Extremes all = found.front();
+  for (const Extremes& e : found) all = {std::min(all.lowest, e.lowest), std::max(all.highest, e.highest)};
+  return all;
 }
 
-// A strip's logs and base, with the rows it handed over.
-struct FilteredStrip {
+// A strip: its rows [begin, end) of the plane and, once filtered, their logs and base.
+struct Strip {
   int begin;
   int end;
-  cv::Mat logs;
+  cv::Mat input;  // the logs with the rows around them and the row of extremes
   cv::Mat base;
+  cv::Range own;  // the strip's rows in both
+  cv::Mat logs() const { return input.rowRange(own); }
+  cv::Mat ownBase() const { return base.rowRange(own); }
 };
 
 class StripFilter {
  public:
-  StripFilter(const cv::Mat& L, float floor, double range, double reach)
+  StripFilter(const cv::Mat& L, float floor, double range, double reach, ReducedLogs* reduced)
       : L_(L),
         floor_(floor),
         range_(range),
         reach_(reach),
         // Any overlap beyond the filter's radius (1.5 reach, rounded) gives the same values.
         margin_(int(std::ceil(1.5 * reach)) + 1),
-        extremes_(extremes(L, floor)) {}
+        extremes_(extremesAndReduction(L, floor, reduced)) {}
 
-  // The logs of rows [begin - margin, end + margin) within the plane, with the row of extremes
-  // above them (or below them for the top strip), filtered.
-  FilteredStrip filter(int begin, int end) const {
-    const int first = std::max(0, begin - margin_);
-    const int last = std::min(L_.rows, end + margin_);
+  // The memory of the strip of rows [begin, end): the logs of rows [begin - margin, end + margin)
+  // within the plane, with the row of extremes above them (or below them for the top strip).
+  Strip blank(int begin, int end) const {
+    const auto [first, last] = around(begin, end);
     const bool whole = first == 0 && last == L_.rows;
-    const int extremesRow = whole ? -1 : first == 0 ? last - first : 0;
-    const int offset = extremesRow == 0 ? 1 : 0;
-    cv::Mat input(last - first + (whole ? 0 : 1), L_.cols, CV_32F);
-    logs(L_, floor_, first, last).copyTo(input.rowRange(offset, offset + last - first));
-    if (!whole) {
-      input.row(extremesRow).setTo(extremes_.lowest);
-      input.at<float>(extremesRow, 1) = extremes_.highest;
+    const int offset = !whole && first > 0 ? 1 : 0;
+    const cv::Mat input(last - first + (whole ? 0 : 1), L_.cols, CV_32F);
+    return {begin, end, input, cv::Mat(input.size(), CV_32F), cv::Range(offset + begin - first, offset + end - first)};
+  }
+
+  // Fills and filters the strip's memory.
+  void filter(Strip& strip) const {
+    const auto [first, last] = around(strip.begin, strip.end);
+    const int offset = strip.own.start - (strip.begin - first);
+    const cv::Range rows(offset, offset + last - first);
+    // The base takes the raised luminance first: one block fewer per strip.
+    logsInto(L_, floor_, first, last, strip.base.rowRange(rows), strip.input.rowRange(rows));
+    if (strip.input.rows > last - first) {
+      const int extremesRow = offset == 1 ? 0 : last - first;
+      strip.input.row(extremesRow).setTo(extremes_.lowest);
+      strip.input.at<float>(extremesRow, 1) = extremes_.highest;
     }
-    cv::Mat base;
-    cv::bilateralFilter(input, base, -1, range_, reach_);
-    const cv::Range own(offset + begin - first, offset + end - first);
-    return {begin, end, input.rowRange(own), base.rowRange(own)};
+    cv::bilateralFilter(strip.input, strip.base, -1, range_, reach_);
   }
 
  private:
+  // Rows [begin - margin, end + margin) within the plane.
+  std::pair<int, int> around(int begin, int end) const {
+    return {std::max(0, begin - margin_), std::min(L_.rows, end + margin_)};
+  }
+
   const cv::Mat& L_;
   const float floor_;
   const double range_;
@@ -103,18 +141,31 @@ class StripFilter {
 
 }  // namespace
 
-void logBaseInStrips(const cv::Mat& L, float floor, double range, double reach, const LogBaseRows& take) {
+void logBaseInStrips(const cv::Mat& L, float floor, double range, double reach, const LogBaseRows& take,
+                     ReducedLogs* reduced) {
   CV_Assert(L.type() == CV_32FC1);
   if (L.empty()) return;
-  const StripFilter filter(L, floor, range, reach);
-  std::optional<FilteredStrip> pending;
-  for (int begin = 0; begin < L.rows; begin += stripRows(L)) {
-    FilteredStrip next = filter.filter(begin, std::min(L.rows, begin + stripRows(L)));
-    // Only now may the strip above change its rows: this one has read those it overlaps.
-    if (pending) take(pending->begin, pending->end, pending->logs, pending->base);
-    pending = std::move(next);
+  const StripFilter filter(L, floor, range, reach, reduced);
+  const int rows = stripRows(L);
+  const int strips = (L.rows + rows - 1) / rows;
+  const int together = std::max(1, cv::getNumThreads());
+  std::optional<Strip> pending;
+  for (int first = 0; first < strips; first += together) {
+    // The strips' memory comes from this thread, whose heap the next group reuses.
+    std::vector<Strip> group;
+    for (int k = first; k < std::min(strips, first + together); ++k)
+      group.push_back(filter.blank(k * rows, std::min(L.rows, (k + 1) * rows)));
+    forEachRun(int(group.size()), [&](int begin, int end) {
+      for (int k = begin; k < end; ++k) filter.filter(group[std::size_t(k)]);
+    });
+    // Only now may the strip above change its rows: the first of these has read those it
+    // overlaps. Each of these but the last has been read by the one below it.
+    if (pending) take(pending->begin, pending->end, pending->logs(), pending->ownBase());
+    for (std::size_t k = 0; k + 1 < group.size(); ++k)
+      take(group[k].begin, group[k].end, group[k].logs(), group[k].ownBase());
+    pending = std::move(group.back());
   }
-  take(pending->begin, pending->end, pending->logs, pending->base);
+  take(pending->begin, pending->end, pending->logs(), pending->ownBase());
 }
 
 }  // namespace Zal::hdr

@@ -9,6 +9,13 @@
 
 namespace Zal::hdr {
 
+// The logs reduced as cv::resize(logs, {}, scale, scale, cv::INTER_AREA) of the whole plane would
+// reduce them; 1 / scale must be a whole number dividing 32.
+struct ReducedLogs {
+  double scale;
+  cv::Mat plane;
+};
+
 // Receives rows [begin, end) of the plane: their logs and their filtered base, each
 // (end - begin) x width, continuous.
 using LogBaseRows = std::function<void(int begin, int end, const cv::Mat& logs, const cv::Mat& base)>;
@@ -17,7 +24,9 @@ using LogBaseRows = std::function<void(int begin, int end, const cv::Mat& logs, 
 // strip by strip from the top, each strip once. The strips give exactly the whole plane's values:
 // each is filtered with its neighbours' rows beyond the filter's reach and a row holding the
 // plane's lowest and highest log, from which the filter scales its range table. `take` may
-// overwrite L's rows of the strip it receives: the strip below has read them by then.
-void logBaseInStrips(const cv::Mat& L, float floor, double range, double reach, const LogBaseRows& take);
+// overwrite L's rows of the strip it receives: the strip below has read them by then. `reduced`,
+// when given, is filled before the first strip is handed over.
+void logBaseInStrips(const cv::Mat& L, float floor, double range, double reach, const LogBaseRows& take,
+                     ReducedLogs* reduced = nullptr);
 
 }  // namespace Zal::hdr

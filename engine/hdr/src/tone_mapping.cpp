@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ constexpr float kSmallestMaximum = 1e-30f;
 // raised to that floor, so that sensor noise in the deepest shadows takes no output levels.
 constexpr double kRangeStops = 16.0;
 constexpr float kLuminanceFloor = 1e-9f;
-constexpr std::size_t kOffsetSampleStep = 4;
+constexpr std::size_t kSampleRun = std::size_t(1) << 16;
 // Type 0 puts white at this quantile of the brightest channel.
 constexpr double kWhiteQuantile = 0.995;
 constexpr double kQuantileSamples = 2e5;
@@ -72,10 +73,12 @@ constexpr int kSmallestBlockImage = 64;
 float toUnit(int value) { return float(std::clamp(value, 0, 100)) / 100.0f; }
 
 // XDll's inputs: luminance (the brightest channel, so that no colour ratio exceeds 1 and the
-// colour transform never lifts a channel above its pixel's level) and the three ratios.
+// colour transform never lifts a channel above its pixel's level) and the three ratios; and room
+// for the luminance sample of the histogram operators' range.
 struct Planes {
   float* lum;
   float* ratio;
+  float* sample;
 };
 
 // Radiance that is not a positive finite number counts as black: one infinite pixel would
@@ -158,14 +161,15 @@ void plainLevels(float* lum, int width, int height) {
 // geometric mean at their key. The offset comes from statistics of the luminance histogram, which
 // every 4th pixel gives as well as all of them at a quarter of the single-threaded cost; the
 // whole plane is then raised to the lower bound found, on all cores.
-void histogramRange(XDllParams& p, float maximum) {
+void histogramRange(XDllParams& p, float maximum, float* sample) {
   const std::size_t n = std::size_t(p.width) * std::size_t(p.height);
-  std::vector<float> sample;
-  sample.reserve(n / kOffsetSampleStep + 1);
-  for (std::size_t j = 0; j < n; j += kOffsetSampleStep) sample.push_back(p.lum[j]);
+  const std::size_t samples = offsetSampleSize(n);
+  forEachRun(int((samples + kSampleRun - 1) / kSampleRun), [&](int begin, int end) {
+    for (std::size_t k = std::size_t(begin) * kSampleRun; k < std::min(samples, std::size_t(end) * kSampleRun); ++k)
+      sample[k] = p.lum[k * kOffsetSampleStep];
+  });
   float minimum = 0.0f;
-  p.lumoffset = bestGuessOffset(kRangeStops, &minimum, maximum, kLuminanceFloor, int(sample.size()), 1, 0, 0, 0,
-                                sample.data());
+  p.lumoffset = bestGuessOffset(kRangeStops, &minimum, maximum, kLuminanceFloor, int(samples), 1, 0, 0, 0, sample);
   forEachRun(p.height, [&](int begin, int end) {
     for (std::size_t j = std::size_t(begin) * std::size_t(p.width); j < std::size_t(end) * std::size_t(p.width); ++j)
       p.lum[j] = std::max(p.lum[j], minimum);
@@ -174,21 +178,24 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
-// The mean log luminance at the edge counter's reach, at the smaller scale. At that reach the
-// fine detail that sets the logarithm apart from its edge-preserving base averages out; the
-// whole-size logarithm lives only until it is reduced.
-cv::Mat surroundingsOf(const cv::Mat& L, float floor) {
-  cv::Mat small, blurred;
-  {
-    // One whole-size plane: the logarithm is taken in place.
-    cv::Mat logs;
-    cv::max(L, double(floor), logs);
-    cv::log(logs, logs);
-    cv::resize(logs, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
+// The mean log luminance at the edge counter's reach, at the smaller scale, enlarged a row at a
+// time. At that reach the fine detail that sets the logarithm apart from its edge-preserving base
+// averages out.
+class Surroundings {
+ public:
+  // `reducedLogs`: the logarithm of the whole plane at the smaller scale.
+  Surroundings(const cv::Mat& reducedLogs, int width, int height)
+      : across_(reducedLogs.cols, width), down_(reducedLogs.rows, height) {
+    cv::GaussianBlur(reducedLogs, blurred_, {}, kEdgeCounterReach * kSurroundingsScale);
   }
-  cv::GaussianBlur(small, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
-  return blurred;
-}
+
+  void row(int y, float* out) const { enlargedRow(blurred_, down_, across_, y, out); }
+
+ private:
+  cv::Mat blurred_;
+  const Enlargement across_;
+  const Enlargement down_;
+};
 
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
@@ -199,20 +206,20 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
   const float floor = maximum * 1e-9f;
   const cv::Mat L(height, width, CV_32F, lum);
-  const cv::Mat surroundings = counterEdges ? surroundingsOf(L, floor) : cv::Mat();
-  // Without the counter there is nothing to enlarge.
-  const Enlargement across(surroundings.cols, counterEdges ? width : 0),
-      down(surroundings.rows, counterEdges ? height : 0);
+  ReducedLogs reduced{kSurroundingsScale, {}};
+  // Made from the reduced logs, which are complete when the first strip comes.
+  std::optional<Surroundings> surroundings;
   if (keptLogs) *keptLogs = newImage(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
+    if (counterEdges && !surroundings) surroundings.emplace(reduced.plane, width, height);
     forEachRun(last - first, [&](int begin, int end) {
       if (keptLogs) logs.rowRange(begin, end).copyTo(keptLogs->rowRange(first + begin, first + end));
       std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
         const float* b = base.ptr<float>(y);
-        if (counterEdges) enlargedRow(surroundings, down, across, first + y, row.data());
-        const float* around = counterEdges ? row.data() : nullptr;
+        if (surroundings) surroundings->row(first + y, row.data());
+        const float* around = surroundings ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
           const float d = a[x] - b[x];
@@ -223,7 +230,7 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
       }
     });
   };
-  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise);
+  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise, counterEdges ? &reduced : nullptr);
 }
 
 // The ratio planes and the picture, for the colour transform of the levels.
@@ -277,7 +284,8 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   const cv::Mat hdr = image.isContinuous() ? image : image.clone();
   const std::size_t n = hdr.total();
   ScratchLease memory(toneMappingBytes(n));
-  const Planes planes{reinterpret_cast<float*>(memory.data()), reinterpret_cast<float*>(memory.data()) + n};
+  float* const first = reinterpret_cast<float*>(memory.data());
+  const Planes planes{first, first + n, first + 4 * n};
   const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepareLuminance(hdr, planes.lum));
 
   cv::Mat out;
@@ -314,7 +322,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
       selectTables(p, false, false, false);
       break;
     case ToneMappingType::Balancer:
-      histogramRange(p, maximum);
+      histogramRange(p, maximum, planes.sample);
       p.intensity = toUnit(values.balancerStrength);
       p.light = kLightScale * toUnit(values.balancerLocalLighting);
       p.lumoffset *= kBalancerOffsetShare;
@@ -326,7 +334,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
       selectTables(p, true, true, true);
       break;
     case ToneMappingType::Compressor:
-      histogramRange(p, maximum);
+      histogramRange(p, maximum, planes.sample);
       p.intensity = toUnit(values.type == ToneMappingType::Compressor ? values.compressorStrength
                                                                       : values.balancerStrength);
       selectTables(p, true, false, false);

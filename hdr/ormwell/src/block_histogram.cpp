@@ -33,19 +33,24 @@ bool acceptable(int width, int height, float lummax, float lmin, float intensity
          intensity >= -kParameterTolerance && intensity <= 1.0f && light >= -kParameterTolerance && light <= 1.0f;
 }
 
-// The fine bin and the level bin of every pixel's normalised log luminance, clamped to their ranges
-// for luminance outside [lmin, lummax].
+// Every pixel's level bin of its normalised log luminance, and each block's counts of the pixels'
+// fine bins (g.Q per block), both clamped to their ranges for luminance outside [lmin, lummax].
+// Counting block by block keeps no fine bin per pixel.
 void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin, float lumoffset,
-                 std::int32_t* fine, std::uint16_t* level) {
+                 std::int32_t* fineCounts, std::uint16_t* level) {
   const float off = lumoffset + kLogOffset;
   const float logMax = log10Float(off + lummax);
   const float logMin = log10Float(off + lmin);
   const float range = logMax - logMin;
-  forEachIndex(g.pixels(), [&](std::size_t j) {
-    // An empty range puts every pixel in the middle.
-    const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
-    fine[j] = clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1);
-    level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
+  parallelFor(g.blocks(), [&](int b) {
+    std::int32_t* counts = fineCounts + std::size_t(b) * std::size_t(g.Q);
+    std::fill_n(counts, g.Q, 0);
+    g.forEachPixel(b / g.n, b % g.n, [&](std::size_t j) {
+      // An empty range puts every pixel in the middle.
+      const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
+      ++counts[clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1)];
+      level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
+    });
   });
 }
 
@@ -178,18 +183,17 @@ double sigmoid(double z) { return 1.0 / (1.0 + std::exp(-z)); }
 
 }  // namespace
 
-std::vector<double> blockPeakedness(const BlockGrid& g, const std::int32_t* fine) {
+std::vector<double> blockPeakedness(const BlockGrid& g, const std::int32_t* fineCounts) {
   std::vector<double> v(std::size_t(g.blocks()));
   const double regularMean = double(g.P) / g.Q;
   parallelFor(g.blocks(), [&](int b) {
     const int r = b / g.n, c = b % g.n;
-    std::vector<std::int32_t> counts(std::size_t(g.Q));
-    g.forEachPixel(r, c, [&](std::size_t j) { ++counts[std::size_t(fine[j])]; });
+    const std::int32_t* counts = fineCounts + std::size_t(b) * std::size_t(g.Q);
     const int N = g.blockWidth(c) * g.blockHeight(r);
     const double bins = g.regular(r, c) ? double(g.Q) : double(std::max(1, N / 10));
     const double mean = g.regular(r, c) ? regularMean : N / bins;
     double deviation = 0.0;
-    for (std::int32_t count : counts) deviation += std::abs(count - mean);
+    for (int k = 0; k < g.Q; ++k) deviation += std::abs(counts[k] - mean);
     v[std::size_t(b)] = deviation / bins;
   });
   // The largest is taken in block order, as the blocks were once measured one by one.
@@ -253,14 +257,14 @@ int tmoBlockHistogram(const float* lum, float** lumout, int width, int height, f
   if (!acceptable(width, height, lummax, lmin, intensity, light)) return kRejectedParameters;
   progress.report(5);
   const BlockGrid g = BlockGrid::forImage(width, height);
-  HobrinBlock<std::int32_t> fine(g.pixels());
+  HobrinBlock<std::int32_t> fineCounts(std::size_t(g.blocks()) * std::size_t(g.Q));
   HobrinBlock<std::uint16_t> level(g.pixels());
   HobrinBlock<std::uint8_t> maps(std::size_t(g.blocks()) * kLevelBins);
-  if (!fine || !level || !maps) return kNoWorkingMemory;
-  computeBins(lum, g, lummax, lmin, lumoffset, fine.data(), level.data());
+  if (!fineCounts || !level || !maps) return kNoWorkingMemory;
+  computeBins(lum, g, lummax, lmin, lumoffset, fineCounts.data(), level.data());
   const double x = intensity < 0.0f ? kDefaultStrength : intensity;
 
-  const std::vector<double> peakedness = blockPeakedness(g, fine.data());
+  const std::vector<double> peakedness = blockPeakedness(g, fineCounts.data());
   progress.report(25);
   const std::vector<double> strength = spreadStrength(g, peakedness, x);
   progress.report(30);

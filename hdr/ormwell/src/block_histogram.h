@@ -18,9 +18,10 @@ inline constexpr int kNoWorkingMemory = 2002;
 int tmoBlockHistogram(const float* lum, float** lumout, int width, int height, float lummax, float lmin,
                       float lumoffset, float intensity, float light, const Progress& progress);
 
-// The stages that decide each block's split strength, for the grid's fine-bin plane.
-// Peakedness per block, normalised so that a block whose pixels share one bin scores 19.9478.
-std::vector<double> blockPeakedness(const BlockGrid& grid, const std::int32_t* fine);
+// The stages that decide each block's split strength, from the blocks' counts of fine bins (grid.Q
+// per block, in block order). Peakedness per block, normalised so that a block whose pixels share
+// one bin scores 19.9478.
+std::vector<double> blockPeakedness(const BlockGrid& grid, const std::int32_t* fineCounts);
 // Strength x for every block, raised around blocks more peaked than the threshold.
 std::vector<double> spreadStrength(const BlockGrid& grid, const std::vector<double>& peakedness, double x);
 

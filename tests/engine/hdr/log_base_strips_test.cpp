@@ -69,4 +69,28 @@ TEST(LogBaseStrips, EqualTheWholePlaneFilterOnAPhotograph) {
   expectSame(L, 1e-9f, "OldHouse");
 }
 
+// The reduction comes band by band with the extremes; it must give the whole plane's rows, also
+// where the reduced height rounds a half (heights 2 more than a multiple of 4, odd and even halves)
+// and where a short last band adds a partial row or none.
+TEST(LogBaseStrips, ReduceTheLogsAsTheWholePlaneReduction) {
+  cv::RNG rng(46);
+  const cv::Size sizes[] = {{300, 256}, {301, 257}, {302, 258}, {303, 259}, {97, 262}, {64, 514}, {66, 770}, {83, 1031}};
+  for (const cv::Size size : sizes) {
+    cv::Mat L(size, CV_32F);
+    rng.fill(L, cv::RNG::UNIFORM, 0.0, 1.0);
+    cv::pow(L, 4.0, L);
+    cv::Mat expected;
+    cv::resize(wholePlane(L, 1e-6f).logs, expected, {}, 0.25, 0.25, cv::INTER_AREA);
+    Zal::hdr::ReducedLogs reduced{0.25, {}};
+    // What the first strip's receiver finds.
+    cv::Mat atFirstStrip;
+    Zal::hdr::logBaseInStrips(L, 1e-6f, 0.3, 3.0, [&](int begin, int, const cv::Mat&, const cv::Mat&) {
+      if (begin == 0) atFirstStrip = reduced.plane.clone();
+    }, &reduced);
+    const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height);
+    ASSERT_EQ(atFirstStrip.size(), expected.size()) << what;
+    EXPECT_EQ(cv::norm(atFirstStrip, expected, cv::NORM_INF), 0.0) << what;
+  }
+}
+
 }  // namespace
