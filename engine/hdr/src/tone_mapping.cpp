@@ -1,6 +1,7 @@
 #include "zal_hdr/tone_mapping.h"
 
 #include "enlarged_rows.h"
+#include "ground_lift.h"
 #include "halo_flattening.h"
 #include "huge_pages.h"
 #include "level_shaping.h"
@@ -65,6 +66,8 @@ constexpr double kSurroundingsScale = 0.25;
 // and leave the tones between them empty; they are drawn 0.6 of the way to an even histogram,
 // no band stretched beyond 3 times or squeezed below half its even share.
 constexpr LevelShaping kLevelShaping{0.6f, 3.0f, 0.5f};
+// Black has no logarithm; far below the operators' ranges it lands on this share of the maximum.
+constexpr float kBlackShare = 1e-9f;
 // The block operator needs blocks of a few pixels at least.
 constexpr int kSmallestBlockImage = 64;
 
@@ -159,30 +162,35 @@ void histogramRange(XDllParams& p, float maximum) {
   p.lmin = minimum;
 }
 
-// The mean log luminance at the edge counter's reach, at the smaller scale. At that reach the
-// fine detail that sets the logarithm apart from its edge-preserving base averages out; the
-// whole-size logarithm lives only until it is reduced.
-cv::Mat surroundingsOf(const cv::Mat& L, float floor) {
-  cv::Mat small, blurred;
-  {
-    cv::Mat logs;
-    cv::log(cv::max(L, floor), logs);
-    cv::resize(logs, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
-  }
-  cv::GaussianBlur(small, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
+// The log luminance at a quarter of the size, for what works at a reach of tens of pixels (the
+// edge counter, the ground lift): it holds no fine detail, and the whole-size logarithm lives only
+// until it is reduced.
+cv::Mat reducedLogsOf(const float* lum, int width, int height, float floor) {
+  cv::Mat small;
+  cv::Mat logs;
+  cv::log(cv::max(cv::Mat(height, width, CV_32F, const_cast<float*>(lum)), floor), logs);
+  cv::resize(logs, small, {}, kSurroundingsScale, kSurroundingsScale, cv::INTER_AREA);
+  return small;
+}
+
+// The mean log luminance at the edge counter's reach. At that reach the fine detail that sets the
+// logarithm apart from its edge-preserving base averages out.
+cv::Mat surroundingsOf(const cv::Mat& reducedLogs) {
+  cv::Mat blurred;
+  cv::GaussianBlur(reducedLogs, blurred, {}, kEdgeCounterReach * kSurroundingsScale);
   return blurred;
 }
 
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
-// that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
+// that noise and the sources' compression blocks are not brought out. With `reducedLogs`, the
 // bright side of hard edges is lowered against the block operator's halo. When `keptLogs` is
 // given, it receives the logarithm of the luminance as it was before.
-void raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, cv::Mat* keptLogs) {
-  // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
-  const float floor = maximum * 1e-9f;
+void raiseDetail(float* lum, int width, int height, float maximum, const cv::Mat* reducedLogs, cv::Mat* keptLogs) {
+  const bool counterEdges = reducedLogs != nullptr;
+  const float floor = maximum * kBlackShare;
   const cv::Mat L(height, width, CV_32F, lum);
-  const cv::Mat surroundings = counterEdges ? surroundingsOf(L, floor) : cv::Mat();
+  const cv::Mat surroundings = counterEdges ? surroundingsOf(*reducedLogs) : cv::Mat();
   // Without the counter there is nothing to enlarge.
   const Enlargement across(surroundings.cols, counterEdges ? width : 0),
       down(surroundings.rows, counterEdges ? height : 0);
@@ -209,9 +217,10 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
   logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise);
 }
 
-// The block operator leaves its levels in the luminance plane; they are shaped and the colour
-// transform runs again on them.
-void evenLevels(XDllParams p) {
+// The block operator leaves its levels in the luminance plane; the ground it sank beside bright
+// areas is raised, they are shaped and the colour transform runs again on them.
+void evenLevels(XDllParams p, const cv::Mat& groundLift) {
+  liftGround(p.lumout, p.width, p.height, groundLift);
   shapeLevels(p.lumout, std::size_t(p.width) * std::size_t(p.height), kLevelShaping);
   p.T2 = nullptr;
   p.T5 = nullptr;
@@ -268,8 +277,14 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   // The radiance's logarithm as prepared, before the detail is raised: the reference the
   // envelope operator's halos are measured against.
   cv::Mat logL;
+  // The block operator's broad corrections, taken from the radiance before the detail step
+  // overwrites it: the edge counter's before the operator, the ground lift's after it.
+  const cv::Mat reducedLogs = type == ToneMappingType::Balancer
+                                  ? reducedLogsOf(planes.lum, p.width, p.height, maximum * kBlackShare)
+                                  : cv::Mat();
+  const cv::Mat groundLift = reducedLogs.empty() ? cv::Mat() : groundLiftOf(reducedLogs, kSurroundingsScale);
   if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
-    raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer,
+    raiseDetail(planes.lum, p.width, p.height, maximum, reducedLogs.empty() ? nullptr : &reducedLogs,
                 type == ToneMappingType::Enhancer ? &logL : nullptr);
     // Its strips' memory, before the operators' peak.
     releaseFreedHeap();
@@ -300,7 +315,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   }
   if (log) log(kToneMappingText, kStageToneMappingRun);
   XDll(&p, nullptr);
-  if (type == ToneMappingType::Balancer) evenLevels(p);
+  if (type == ToneMappingType::Balancer) evenLevels(p, groundLift);
   if (type == ToneMappingType::Enhancer) flattenHalos(out, logL);
   releaseFreedHeap();
   return out;
