@@ -1,6 +1,7 @@
 #include "zal_hdr/tone_mapping.h"
 
 #include "enlarged_rows.h"
+#include "ground_lift.h"
 #include "halo_flattening.h"
 #include "huge_pages.h"
 #include "level_shaping.h"
@@ -67,6 +68,8 @@ constexpr double kSurroundingsScale = 0.25;
 // and leave the tones between them empty; they are drawn 0.6 of the way to an even histogram,
 // no band stretched beyond 3 times or squeezed below half its even share.
 constexpr LevelShaping kLevelShaping{0.6f, 3.0f, 0.5f};
+// Black has no logarithm; far below the operators' ranges it lands on this share of the maximum.
+constexpr float kBlackShare = 1e-9f;
 // The block operator needs blocks of a few pixels at least.
 constexpr int kSmallestBlockImage = 64;
 
@@ -200,11 +203,11 @@ class Surroundings {
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
 // that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
-// bright side of hard edges is lowered against the block operator's halo. When `keptLogs` is
-// given, it receives the logarithm of the luminance as it was before.
-void raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, cv::Mat* keptLogs) {
-  // Black has no logarithm; far below the operators' ranges it lands on a floor unseen.
-  const float floor = maximum * 1e-9f;
+// bright side of hard edges is lowered against the block operator's halo, and the logarithm of the
+// luminance as it was, at the smaller scale, is returned (for what works at a reach of tens of
+// pixels). When `keptLogs` is given, it receives the whole-size logarithm as it was.
+cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, cv::Mat* keptLogs) {
+  const float floor = maximum * kBlackShare;
   const cv::Mat L(height, width, CV_32F, lum);
   ReducedLogs reduced{kSurroundingsScale, {}};
   // Made from the reduced logs, which are complete when the first strip comes.
@@ -231,6 +234,7 @@ void raiseDetail(float* lum, int width, int height, float maximum, bool counterE
     });
   };
   logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise, counterEdges ? &reduced : nullptr);
+  return reduced.plane;
 }
 
 // The ratio planes and the picture, for the colour transform of the levels.
@@ -246,7 +250,7 @@ void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, c
 // therefore reads the HDR pixels (it only reads its ratios) and writes into the ratio planes'
 // place before they are made: neither the ratios nor the picture are alive together with the
 // operator's own working memory. The levels are then shaped and the colour transform runs again.
-void balanceLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, cv::Mat& out) {
+void balanceLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, const cv::Mat& groundLift, cv::Mat& out) {
   p.ratio = const_cast<float*>(hdr.ptr<float>());
   p.out = reinterpret_cast<std::uint8_t*>(planes.ratio);
   // What the threads of the offset and of the operator freed stays in their arenas otherwise.
@@ -254,6 +258,7 @@ void balanceLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, cv::M
   XDll(&p, nullptr);
   releaseFreedHeap();
   prepareTransform(p, hdr, planes, out);
+  liftGround(p.lumout, p.width, p.height, groundLift);
   shapeLevels(p.lumout, std::size_t(p.width) * std::size_t(p.height), kLevelShaping);
   p.T2 = nullptr;
   p.T5 = nullptr;
@@ -310,9 +315,13 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   // The radiance's logarithm as prepared, before the detail is raised: the reference the
   // envelope operator's halos are measured against.
   cv::Mat logL;
+  // The ground lift is the block operator's broad correction after it, taken from the radiance
+  // before the detail step overwrites it.
+  cv::Mat groundLift;
   if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
-    raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer,
-                type == ToneMappingType::Enhancer ? &logL : nullptr);
+    const cv::Mat reducedLogs = raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer,
+                                            type == ToneMappingType::Enhancer ? &logL : nullptr);
+    if (!reducedLogs.empty()) groundLift = groundLiftOf(reducedLogs, kSurroundingsScale);
     // Its strips' memory, before the operators' peak.
     releaseFreedHeap();
   }
@@ -342,7 +351,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   }
   if (log) log(kToneMappingText, kStageToneMappingRun);
   if (type == ToneMappingType::Balancer) {
-    balanceLevels(p, hdr, planes, out);
+    balanceLevels(p, hdr, planes, groundLift, out);
   } else {
     prepareTransform(p, hdr, planes, out);
     XDll(&p, nullptr);

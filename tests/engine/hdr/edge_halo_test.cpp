@@ -49,17 +49,17 @@ int haloWidth(const std::vector<double>& profile, int direction, double toleranc
 
 // The widest halo each operator may draw today, above and below the edge. The block operator
 // blends its blocks' maps over a short reach: its light band in the sky is countered and must stay
-// within a few pixels (overdone, the counter would draw a dark band, which counts as well); the
-// dark band in the ground (about 6 levels) holds today's width. The envelope operator's coarse
-// envelope reaches far further (about 30 levels over 70 pixels), which the engine flattens back
-// down to a narrow band.
+// within a few pixels (overdone, the counter would draw a dark band, which counts as well); its
+// dark band in the ground is raised back to a thin rim (overdone, the raise would draw a light band
+// there, or bleed into the sky). The envelope operator's coarse envelope reaches far further
+// (about 30 levels over 70 pixels), which the engine flattens back down to a narrow band.
 struct HaloLimit {
   ToneMappingType type;
   int sky;
   int ground;
 };
 
-constexpr HaloLimit kLimits[] = {{ToneMappingType::Balancer, 3, 19}, {ToneMappingType::Enhancer, 24, 8}};
+constexpr HaloLimit kLimits[] = {{ToneMappingType::Balancer, 3, 6}, {ToneMappingType::Enhancer, 24, 8}};
 
 TEST(EdgeHalo, LocalOperatorsKeepHalosNarrow) {
   const cv::Mat hdr = skyOverGround();
