@@ -8,6 +8,7 @@
 #include "support/test_images.h"
 #include "trevasc/trevasc.h"
 #include "zal_hdr/exposure.h"
+#include "zal_hdr/heap_thresholds.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
 
@@ -94,6 +95,8 @@ int main() {
   // OpenCV's photo module on the same frames with our exposure estimate as their times.
   std::vector<float> times(3);
   for (int i = 0; i < 3; ++i) times[std::size_t(series.order[std::size_t(i)])] = float(series.relative[std::size_t(i)] / 30.0);
+  // OpenCV runs with glibc's own heap thresholds, as in a program of its own.
+  Zal::hdr::useHeapThresholds(Zal::hdr::kSettledGlibcHeap);
   std::vector<std::vector<Phase>> theirs(2);
   for (int run = 0; run < 2; ++run) {
     std::printf("OpenCV photo, run %d\n", run + 1);
@@ -126,9 +129,11 @@ int main() {
   std::vector<std::vector<Phase>> shiftPairs(2), rotationPairs(2);
   std::vector<Phase> shiftOnly, rotation, mtb;
   for (int run = 0; run < 2; ++run) {
+    Zal::hdr::useHeapThresholds(Zal::hdr::kEngineHeap);
     shiftOnly.push_back(alignPairs(frames, 0, &shiftPairs[std::size_t(run)]));
     rotation.push_back(alignPairs(frames, 1, &rotationPairs[std::size_t(run)]));
     std::vector<cv::Mat> aligned;
+    Zal::hdr::useHeapThresholds(Zal::hdr::kSettledGlibcHeap);
     mtb.push_back(timed([&] { cv::createAlignMTB()->process(frames, aligned); }));
   }
   const auto pairRow = [](const std::string& name, const Phase& a, const Phase& b) {

@@ -12,6 +12,7 @@
 #include "phase_timer.h"
 #include "support/process_stats.h"
 #include "zal_hdr/exposure.h"
+#include "zal_hdr/heap_thresholds.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/photo.hpp>
@@ -138,10 +139,13 @@ int main(int argc, char** argv) {
   std::vector<std::vector<Phase>> ourRounds, theirRounds;
   double ourPeak = 0;
   for (int round = 0; round < o.rounds; ++round) {
+    // Each road with its own heap thresholds: OpenCV's as in a program of its own.
+    Zal::hdr::useHeapThresholds(Zal::hdr::kEngineHeap);
     ourRounds.push_back(engineRoad(bracket, folder.filePath("engine.jpg"), o));
     // The first engine road runs before anything of OpenCV's: its peak is the road's own.
     if (round == 0) ourPeak = tarnwick::testing::peakMegabytes();
     if (o.engineOnly) continue;
+    Zal::hdr::useHeapThresholds(Zal::hdr::kSettledGlibcHeap);
     theirRounds.push_back(openCvRoad(files, times, folder.filePath("opencv.jpg").toStdString(), o));
   }
   const std::vector<Phase> ours = medians(ourRounds);

@@ -1,5 +1,7 @@
 #include "huge_pages.h"
 
+#include "zal_hdr/heap_thresholds.h"
+
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -11,6 +13,11 @@
 #include <vector>
 
 namespace Zal::hdr {
+
+void useHeapThresholds(HeapThresholds thresholds) {
+  mallopt(M_MMAP_THRESHOLD, thresholds.mmap);
+  mallopt(M_TRIM_THRESHOLD, thresholds.trim);
+}
 
 namespace {
 
@@ -35,8 +42,7 @@ std::byte* allocate(std::size_t bytes) {
 // malloc_trim does not reach, and add up to tens of megabytes at the peaks of a merge and a tone
 // mapping. A fixed threshold hands every block of this size and more back to the system when it
 // is freed. Set once, before any thread of ours allocates.
-constexpr int kMmapThreshold = 4 << 20;
-[[maybe_unused]] const bool kFixedMmapThreshold = mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1;
+[[maybe_unused]] const bool kFixedThresholds = (useHeapThresholds(kEngineHeap), true);
 
 class ScratchPool {
  public:
