@@ -35,23 +35,18 @@ void logsInto(const cv::Mat& L, float floor, int begin, int end, cv::Mat raised,
   });
 }
 
-// Rows of the plane reduced together: a whole number of the reduction's blocks, and an even
-// number of them, so that rounding each band's reduced height gives the rows the whole plane's
-// reduction gives it (a half rounds to the even neighbour).
-int reductionRows(const ReducedLogs* reduced) {
-  if (!reduced) return kStripRows;
-  const double factor = 1.0 / reduced->scale;
-  CV_Assert(factor == std::floor(factor) && kStripRows % (2 * int(factor)) == 0);
-  return kStripRows;
-}
-
 // The extremes of the logs, and their reduction when asked: the logs in bands on all cores, none
 // of them held whole. Each reduced row comes from its own block of rows, so a band's reduction
 // gives exactly the whole plane's rows.
 Extremes extremesAndReduction(const cv::Mat& L, float floor, ReducedLogs* reduced) {
-  const int rows = reductionRows(reduced);
+  const int rows = kStripRows;
   const int bands = (L.rows + rows - 1) / rows;
   if (reduced) {
+    // A band is a whole and even number of the reduction's blocks, so that rounding its reduced
+    // height gives the rows the whole plane's reduction gives it (a half rounds to the even
+    // neighbour).
+    const double factor = 1.0 / reduced->scale;
+    CV_Assert(factor == std::floor(factor) && rows % (2 * int(factor)) == 0);
     const cv::Size whole(cv::saturate_cast<int>(L.cols * reduced->scale), cv::saturate_cast<int>(L.rows * reduced->scale));
     reduced->plane.create(whole, CV_32F);
   }

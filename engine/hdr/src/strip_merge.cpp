@@ -203,9 +203,4 @@ void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, c
   StripMerge(frames, exposure, memory, take).run();
 }
 
-void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory,
-                   const MergedCodes& take) {
-  mergeInStrips(frames, exposure, {{memory, stripMergeBytes(frames.width(), frames.height())}}, take);
-}
-
 }  // namespace Zal::hdr

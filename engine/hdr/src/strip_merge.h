@@ -37,12 +37,9 @@ double mergedRadianceOfOne(const std::vector<float>& exposure);
 // Merges `frames` (darkest first) with their exposure scales, handing each strip's codes to `take`
 // as soon as the strip is merged (from several threads at once, for runs apart), and last the
 // lent pixels' codes one pixel at a time: those replace what their strips handed over for them.
-// `memory` holds stripMergeBytes of the frames' size. The frames' planes change as MergeLDR
-// changes them.
-void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, std::byte* memory,
-                   const MergedCodes& take);
-
-// The same with the code buffers in `memory`, whose blocks hold them between them (holdsStripCodes).
+// The code buffers lie in `memory`: one block of stripMergeBytes of the frames' size, or blocks
+// that hold them between them (holdsStripCodes). The frames' planes change as MergeLDR changes
+// them.
 void mergeInStrips(const FrameSet& frames, const std::vector<float>& exposure, const CodeMemory& memory,
                    const MergedCodes& take);
 

@@ -59,8 +59,8 @@ constexpr float kDetailCoring = 0.02f;
 // falling by e every 18 pixels, so the bright side of a hard edge is lifted by the dark blocks
 // beyond it: a light band along a skyline. The Balancer gets the bright side lowered beforehand by
 // this share of how much darker its surroundings at that reach are (natural-log units), which
-// cancels the band; the dark side is left, as raising it only darkens its neighbours within the
-// same blocks. The surroundings are taken at a quarter of the size: they hold no fine detail.
+// cancels the band. The dark side is left here, as raising it only darkens its neighbours within
+// the same blocks; it is raised after the operator (the ground lift). The surroundings are taken at a quarter of the size: they hold no fine detail.
 constexpr float kEdgeCounterShare = 0.03f;
 constexpr double kEdgeCounterReach = 18.0;
 constexpr double kSurroundingsScale = 0.25;

@@ -38,7 +38,7 @@ double mergeIntoPlanes(const Zal::hdr::FrameSet& frames, const std::vector<float
   const std::size_t n = frames.pixels();
   codes.assign(3 * n, 0);
   Zal::hdr::PlaneBlock memory(Zal::hdr::stripMergeBytes(frames.width(), frames.height()));
-  Zal::hdr::mergeInStrips(frames, exposure, memory.data(),
+  Zal::hdr::mergeInStrips(frames, exposure, {{memory.data(), memory.size()}},
                           [&](std::size_t first, std::size_t count, const std::array<const std::uint16_t*, 3>& run) {
                             for (std::size_t c = 0; c < 3; ++c)
                               std::copy(run[c], run[c] + count, codes.begin() + std::ptrdiff_t(c * n + first));
