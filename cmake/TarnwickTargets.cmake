@@ -46,15 +46,11 @@ function(tarnwick_library name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
-# A GoogleTest executable registered with CTest, one test per case. Programs named in
-# TARNWICK_THREADED_TESTS have their tests labelled "threads".
+# A GoogleTest executable registered with CTest, one test per case.
 function(tarnwick_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  if(target IN_LIST TARNWICK_THREADED_TESTS)
-    list(APPEND properties LABELS threads)
-  endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 

@@ -22,13 +22,13 @@ install_packages() {
   fi
 }
 
-# configure_and_build BUILD_DIR [extra cmake arguments...]: builds BUILD_TARGET (everything when unset).
+# configure_and_build BUILD_DIR [extra cmake arguments...]: configures and builds everything.
 configure_and_build() {
   local dir="$1"; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@"
-  cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${BUILD_TARGET:-all}"
+  cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
 # report_skipped BUILD_DIR: how many tests of the last test run in BUILD_DIR were skipped, and the

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, then tells how many tests were skipped and why.
-# Options: --sanitize address|undefined|address;undefined|thread  builds into its own folder with sanitizers.
-#          --threaded  builds and runs only the test programs whose work runs on several threads (tests
-#                      labelled "threads"); with --sanitize thread, the pass CI makes after the full run.
+# Option: --sanitize address|undefined|address;undefined|thread  builds into its own folder with sanitizers;
+#         with thread, the pass CI makes after the plain run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 sanitize=""
-ctest_selection=()
 while (($#)); do
   case "$1" in
     --sanitize) sanitize="$2"; shift 2 ;;
-    --threaded) BUILD_TARGET=threaded_tests; ctest_selection=(--label-regex '^threads$'); shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -35,6 +32,6 @@ fi
 timeout=600
 [[ "$sanitize" == thread ]] && timeout=1800
 status=0
-ctest --test-dir "$BUILD" "${ctest_selection[@]}" --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout "$timeout" || status=$?
+ctest --test-dir "$BUILD" --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout "$timeout" || status=$?
 report_skipped "$BUILD"
 exit "$status"

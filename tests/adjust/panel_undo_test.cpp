@@ -14,10 +14,10 @@
 #include "support/test_images.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -53,25 +53,27 @@ class UndoTest : public RecordingPanelTest {
     mouse(panel().curveWidget(), QEvent::MouseButtonPress, QPoint(96, 96));
     mouse(panel().curveWidget(), QEvent::MouseButtonRelease, QPoint(96, 96));
   }
-  // A shown window whose previews are counted.
+  // A shown window whose previews' request ids are kept.
   CMainWindow& shownWindow() {
     CMainWindow& window = newWindow();
     window.resize(1280, 860);
     window.show();
-    QObject::connect(g_pIPClient, &Zal::CIPClient::updatePreview, &window, [this] { ++previews_; });
+    QObject::connect(g_pIPClient, &Zal::CIPClient::updatePreview, &window,
+                     [this](int requestId, const QImage&) { answered_.push_back(requestId); });
     return window;
   }
-  // Runs action and waits until the previews it asks for have stopped coming and the window is
-  // ready; returns the view's picture then.
-  QImage after(const std::function<void()>& action) {
-    const int before = previews_;
+  // Runs action, waits for the previews it asks for (their request ids, each as often as listed)
+  // and until the window is ready, and returns the view's picture then. Waiting for these answers
+  // rather than for a quiet spell keeps a slow build from taking a late answer for the next
+  // action's; telling them by request id keeps a late answer to an earlier test out.
+  QImage after(const std::function<void()>& action, const QVector<int>& answers = {1}) {
+    answered_.clear();
     action();
-    waitFor([&] { return previews_ > before && !window_->isProcessing() && !g_pIPClient->isImporting(); });
-    for (int seen = -1; seen != previews_;) {
-      seen = previews_;
-      QDeadlineTimer quiet(1500);
-      while (!quiet.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    const auto allCame = [&] {
+      return std::all_of(answers.begin(), answers.end(), [&](int id) { return answered_.count(id) >= answers.count(id); });
+    };
+    EXPECT_TRUE(waitFor([&] { return allCame() && !window_->isProcessing() && !g_pIPClient->isImporting(); }))
+        << "answered " << answered_.size() << " of " << answers.size();
     return window_->renderView()->resultImage();
   }
   // Applies the panel's values with those of set changed, as a chosen preset does.
@@ -96,7 +98,7 @@ class UndoTest : public RecordingPanelTest {
     return {id, strength};
   }
 
-  int previews_ = 0;
+  QVector<int> answered_;
 };
 
 struct Scenario {
@@ -331,8 +333,10 @@ TEST_F(UndoTest, TheFirstCropUndoneGivesTheUncroppedPicture) {
   CMainWindow& window = shownWindow();
   CRenderViewWidget* view = window.renderView();
   answerFileDialogs(writeImageFile("crop.png", QSize(640, 480)));
-  after([&] { window.onOpenFile(); });
-  after([&] { window.applyCut(QImage(16, 16, QImage::Format_RGB32), {100, 50, 300, 200, 1, 640, 480}); });
+  // The open answers its first picture and the fit; a crop and its redo answer the view's picture
+  // and the small one.
+  after([&] { window.onOpenFile(); }, {-1, -1});
+  after([&] { window.applyCut(QImage(16, 16, QImage::Format_RGB32), {100, 50, 300, 200, 1, 640, 480}); }, {10, 0});
   ASSERT_EQ(view->imageSize(), QSize(300, 200));
   ASSERT_EQ(window.algorithmWidget()->history().stepCount(), 1);
   window.onUndo();
@@ -346,7 +350,7 @@ TEST_F(UndoTest, TheFirstCropUndoneGivesTheUncroppedPicture) {
   EXPECT_FALSE(window.form().pButton_undo->isEnabled());
   EXPECT_TRUE(window.form().pButton_redo->isEnabled());
 
-  after([&] { window.onRedo(); });
+  after([&] { window.onRedo(); }, {10, 0});
   EXPECT_EQ(view->imageSize(), QSize(300, 200));
   rect.clear();
   view->getCutRect(rect);
@@ -361,7 +365,8 @@ TEST_F(UndoTest, UndoingEditsOfAMergeGivesBackItsFirstPreview) {
   QStringList exposures;
   for (int k = 1; k <= 3; ++k) exposures << QString::fromStdString(tarnwick::testing::bracketPath("Flowers", k));
 
-  const QImage merged = after([&] { window.mergeFiles(exposures, true, true); });
+  // A merge answers its first picture and the fit.
+  const QImage merged = after([&] { window.mergeFiles(exposures, true, true); }, {2, 2});
   ASSERT_FALSE(merged.isNull());
   after([&] { drag(slider("brightnessSlider"), {40}); });
   const QImage edited = after([&] { drag(slider("contrastSlider"), {20}); });
@@ -406,7 +411,7 @@ TEST_F(UndoTest, AnEditBetweenTheFirstAnswersOfANewDocumentStaysUndoable) {
         QObject::connect(g_pIPClient, &Zal::CIPClient::updatePreview, &window, [&](int requestId, const QImage&) {
           if (requestId == c.requestId && ++answers == 1) drag(slider("brightnessSlider"), {40});
         });
-    after(c.start);
+    after(c.start, {c.requestId, c.requestId, 1});  // the first answer, the fit and the edit's
     QObject::disconnect(edit);
     ASSERT_GE(answers, 2) << "the fit's answer did not follow the first one";
     EXPECT_EQ(panel().history().stepCount(), 1);
