@@ -89,7 +89,7 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (messages.reportsDamage())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
   // FreeImage refuses even the header of some TIFF layouts our reader takes (planes stored in
-  // tiles): such a picture is taken as stored, without metadata, as FreeImage takes TIFF files.
+  // tiles): such a picture comes without EXIF, and unturned as FreeImage leaves every TIFF.
   const bool withoutMetadata = !bitmap && !loaded.pixels.empty() && format == FIF_TIFF;
   if (!bitmap && !withoutMetadata)
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +

@@ -41,8 +41,8 @@ TiffPtr openTiff(const std::string& path) {
 
 // How the stored samples become a BGR image; type -1 for layouts left to FreeImage.
 struct SampleLayout {
-  int type = -1;        // OpenCV type of the stored pixels, interleaved
-  int conversion = -1;  // cv::cvtColor code to BGR of interleaved pixels
+  int type = -1;          // OpenCV type of the stored pixels, interleaved
+  int conversion = -1;    // cv::cvtColor code to BGR of interleaved pixels
   bool separate = false;  // one plane per sample, each stored in its own strips or tiles
 };
 

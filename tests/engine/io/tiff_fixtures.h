@@ -8,10 +8,10 @@
 namespace zal_io_test {
 
 struct TiffStorage {
-  int compression;  // libtiff's COMPRESSION_ code
-  int photometric;  // of the file; JPEG colour is stored as YCbCr
-  int tile;         // side of square tiles; 0: strips of 8 rows
-  bool separate;    // one plane per sample instead of interleaved samples
+  int compression;      // libtiff's COMPRESSION_ code
+  int photometric;      // of the file; JPEG colour is stored as YCbCr
+  int tile;             // side of square tiles; 0: strips of 8 rows
+  bool separate;        // one plane per sample instead of interleaved samples
   int orientation = 1;  // the orientation tag, 1 to 8
 };
 
