@@ -88,7 +88,10 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   // Decoders fill missing or corrupt data with grey or black and only warn.
   if (messages.reportsDamage())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
-  if (!bitmap)
+  // FreeImage refuses even the header of some TIFF layouts our reader takes (planes stored in
+  // tiles): such a picture comes without EXIF, and unturned as FreeImage leaves every TIFF.
+  const bool withoutMetadata = !bitmap && !loaded.pixels.empty() && format == FIF_TIFF;
+  if (!bitmap && !withoutMetadata)
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
 
@@ -96,10 +99,10 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   decoded.image = loaded.pixels.empty() ? matFromBitmap(bitmap.get()) : std::move(loaded.pixels);
   if (decoded.image.empty())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " has a pixel format that is not supported.");
-  const int orientation = readOrientation(bitmap.get());
-  decoded.originalSize = storedSize(bitmap.get());
+  const int orientation = bitmap ? readOrientation(bitmap.get()) : 1;
+  decoded.originalSize = bitmap ? storedSize(bitmap.get()) : decoded.image.size();
   if (orientationSwapsAxes(orientation)) std::swap(decoded.originalSize.width, decoded.originalSize.height);
-  decoded.exif = readExif(bitmap.get());
+  if (bitmap) decoded.exif = readExif(bitmap.get());
   bitmap.reset();
   applyOrientation(decoded.image, orientation);
   return {{}, std::move(decoded)};

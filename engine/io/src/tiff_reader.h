@@ -8,8 +8,9 @@
 
 namespace Zal::io::detail {
 
-// The first picture of an interleaved greyscale, RGB or RGBA file with 8- or 16-bit integer or
-// 32-bit float samples, as 8UC3, 16UC3 or 32FC3 BGR (alpha dropped, no orientation applied).
+// The first picture of a greyscale, RGB or RGBA file with 8- or 16-bit integer or 32-bit float
+// samples, interleaved or stored as one plane per sample, as 8UC3, 16UC3 or 32FC3 BGR (alpha
+// dropped, no orientation applied).
 // Empty for other layouts, when libtiff fails on the file or when `cancel` (may be null) turns
 // true: the caller then decodes it the general way. libtiff's errors, and a note when a strip or
 // tile cannot be read, go to the current MessageCapture.

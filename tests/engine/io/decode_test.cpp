@@ -1,6 +1,7 @@
 #include "zal/io/image_decoder.h"
 
 #include "io_fixtures.h"
+#include "tiff_fixtures.h"
 #include "support/capture_stdout.h"
 #include "support/test_images.h"
 #include "support/photographs.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <tiffio.h>
 
 #include <atomic>
 #include <chrono>
@@ -84,16 +86,20 @@ TEST(DecodeImageFiles, ACancelEndsTheRunWithANegativeCode) {
 
 // A cancel stops a large picture soon after, in the middle of its decode instead of at its end:
 // measured against the same file decoded whole. The PNG decoder finds its file cut short; the JPEG
-// and TIFF readers check the cancel between batches of rows.
+// and TIFF readers check the cancel between batches of rows, the TIFF reader also in a file
+// stored one plane per sample.
 TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
   using Clock = std::chrono::steady_clock;
   ScratchFolder folder;
   cv::Mat coarse(250, 250, CV_8UC3), picture;
   cv::randu(coarse, 0, 256);
   cv::resize(coarse, picture, cv::Size(3000, 3000), 0, 0, cv::INTER_CUBIC);
-  for (const char* name : {"large.png", "large.jpg", "large.tif"}) {
+  const std::string planes = folder.file("large-planes.tif");
+  writeTiff(planes, picture, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, true});
+  for (const char* name : {"large.png", "large.jpg", "large.tif", "large-planes.tif"}) {
     const std::string path = folder.file(name);
-    ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1, cv::IMWRITE_JPEG_QUALITY, 95}));
+    if (path != planes)
+      ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1, cv::IMWRITE_JPEG_QUALITY, 95}));
     const auto start = Clock::now();
     ASSERT_EQ(decodeImageFile(path).status.code, 0) << name;
     const auto whole = Clock::now() - start;

@@ -48,18 +48,26 @@ std::string jpegDeclaring(std::string jpeg, unsigned width, unsigned height) {
   return jpeg;
 }
 
-std::string tiffEntry(unsigned tag, unsigned type, std::uint32_t value) {
-  return le16(tag) + le16(type) + le32(1) + (type == 3 ? le16(value) + le16(0) : le32(value));
+std::string tiffEntry(unsigned tag, unsigned type, std::uint32_t value, std::uint32_t count = 1) {
+  return le16(tag) + le16(type) + le32(count) + (type == 3 ? le16(value) + le16(0) : le32(value));
 }
 
-// An uncompressed grey strip declared whole, width x height, of which 100 bytes are present.
-std::string tiffDeclaring(std::uint32_t width, std::uint32_t height) {
-  constexpr unsigned kShort = 3, kLong = 4, kEntries = 8;
-  const std::uint32_t stripOffset = 8 + 2 + kEntries * 12 + 4;
+// An uncompressed picture declared whole, width x height, of which `present` bytes are there: grey,
+// or with three planes RGB stored one plane per sample, each plane a single strip.
+std::string tiffDeclaring(std::uint32_t width, std::uint32_t height, unsigned planes = 1, std::size_t present = 100) {
+  constexpr unsigned kShort = 3, kLong = 4, kEntries = 10;
+  const std::uint32_t plane = width * height;
+  // Several strips have their offsets and sizes in two lists after the directory.
+  const bool lists = planes > 1;
+  const std::uint32_t offsetList = 8 + 2 + kEntries * 12 + 4, sizeList = offsetList + 4 * planes;
+  const std::uint32_t stripOffset = lists ? sizeList + 4 * planes : offsetList;
+  std::string offsets, sizes;
+  for (unsigned p = 0; p < planes; ++p) offsets += le32(stripOffset + p * plane), sizes += le32(plane);
   return "II*\0"s + le32(8) + le16(kEntries) + tiffEntry(256, kLong, width) + tiffEntry(257, kLong, height) +
-         tiffEntry(258, kShort, 8) + tiffEntry(259, kShort, 1) + tiffEntry(262, kShort, 1) +
-         tiffEntry(273, kLong, stripOffset) + tiffEntry(278, kLong, height) + tiffEntry(279, kLong, width * height) + le32(0) +
-         std::string(100, '\x80');
+         tiffEntry(258, kShort, 8) + tiffEntry(259, kShort, 1) + tiffEntry(262, kShort, lists ? 2 : 1) +
+         tiffEntry(273, kLong, lists ? offsetList : stripOffset, planes) + tiffEntry(277, kShort, planes) +
+         tiffEntry(278, kLong, height) + tiffEntry(279, kLong, lists ? sizeList : plane, planes) +
+         tiffEntry(284, kShort, lists ? 2 : 1) + le32(0) + (lists ? offsets + sizes : ""s) + std::string(present, '\x80');
 }
 
 // A two-colour GIF whose screen and frame declare width x height.
@@ -108,6 +116,7 @@ TEST(HostileInput, PictureBombsAndDamagedFilesAreRefusedWithoutAllocatingThePict
       {"bomb.bmp", bmpDeclaring(50000, 50000), "is too large (50000 x 50000)"},
       {"cut-closed.jpg", jpegCut, "is truncated or damaged"},
       {"cut-strip.tif", tiffDeclaring(100, 100), "is truncated or damaged"},
+      {"cut-planes.tif", tiffDeclaring(64, 48, 3, 64 * 48 * 3 / 2), "is truncated or damaged"},
       {"half.tif", tiff.substr(0, tiff.size() / 2), "is truncated or damaged"},
       {"half.bmp", bmp.substr(0, bmp.size() / 2), "is truncated or damaged"},
       {"half.png", png.substr(0, png.size() / 2), "is truncated or damaged"},

@@ -1,8 +1,11 @@
 // TIFF files of the layouts our own reader takes, written with libtiff in strips and in tiles
-// that do not divide the picture evenly: each decodes to the BGR picture that was stored.
+// that do not divide the picture evenly, interleaved or one plane per sample: each decodes to the
+// BGR picture that was stored.
 #include "zal/io/image_decoder.h"
 
 #include "io_fixtures.h"
+#include "tiff_fixtures.h"
+#include "tiff_reader.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -16,6 +19,7 @@ namespace {
 
 using namespace zal_io_test;
 using Zal::io::decodeImageFile;
+using Zal::io::detail::decodeTiffPixels;
 
 // A picture of 37 x 23 with every sample different, at `depth`, full scale as the decoder gives it.
 cv::Mat storedPicture(int depth) {
@@ -31,10 +35,8 @@ cv::Mat storedPicture(int depth) {
 struct Layout {
   const char* name;
   int depth;
-  int samples;       // 1 grey, 3 RGB, 4 RGBA
-  int tile;          // 0: strips of 5 rows
-  int compression;
-  int photometric;   // of the file; JPEG colour is stored as YCbCr
+  int samples;  // 1 grey, 3 RGB, 4 RGBA
+  TiffStorage storage;
   double tolerance;  // in 8-bit steps, for lossy compression
 };
 
@@ -53,46 +55,6 @@ cv::Mat fileSamples(const cv::Mat& bgr, int samples) {
   return out;
 }
 
-void writeTiff(const std::string& path, const cv::Mat& samples, const Layout& layout) {
-  const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "w"), TIFFClose);
-  ASSERT_TRUE(tiff);
-  TIFF* t = tiff.get();
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, samples.cols);
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, samples.rows);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, int(samples.elemSize1() * 8));
-  TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, layout.depth == CV_32F ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT);
-  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, layout.compression);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, layout.photometric);
-  if (layout.samples == 4) {
-    const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-    TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
-  }
-  if (layout.compression == COMPRESSION_JPEG) {
-    TIFFSetField(t, TIFFTAG_JPEGQUALITY, 100);
-    TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);  // full colour resolution: only rounding differs
-    TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-  }
-  if (layout.tile) {
-    TIFFSetField(t, TIFFTAG_TILEWIDTH, layout.tile);
-    TIFFSetField(t, TIFFTAG_TILELENGTH, layout.tile);
-    std::vector<uchar> tile(std::size_t(TIFFTileSize(t)));
-    for (int y = 0; y < samples.rows; y += layout.tile)
-      for (int x = 0; x < samples.cols; x += layout.tile) {
-        std::fill(tile.begin(), tile.end(), 0);
-        const cv::Rect area = cv::Rect(x, y, layout.tile, layout.tile) & cv::Rect(0, 0, samples.cols, samples.rows);
-        cv::Mat view(layout.tile, layout.tile, samples.type(), tile.data());
-        samples(area).copyTo(view(cv::Rect(cv::Point(), area.size())));
-        ASSERT_GE(TIFFWriteTile(t, tile.data(), std::uint32_t(x), std::uint32_t(y), 0, 0), 0);
-      }
-  } else {
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
-    for (int y = 0; y < samples.rows; ++y)
-      ASSERT_EQ(TIFFWriteScanline(t, const_cast<uchar*>(samples.ptr(y)), std::uint32_t(y), 0), 1);
-  }
-}
-
 // What the decoder should give: grey spread over the three channels, alpha dropped.
 cv::Mat expectedBgr(const cv::Mat& bgr, int samples) {
   if (samples != 1) return bgr;
@@ -105,21 +67,34 @@ cv::Mat expectedBgr(const cv::Mat& bgr, int samples) {
 TEST(TiffLayouts, EachDecodesToThePictureStoredInStripsOrTiles) {
   ScratchFolder folder;
   const Layout layouts[] = {
-      {"rgb8-strips-lzw", CV_8U, 3, 0, COMPRESSION_LZW, PHOTOMETRIC_RGB, 0},
-      {"rgb8-tiles", CV_8U, 3, 16, COMPRESSION_NONE, PHOTOMETRIC_RGB, 0},
-      {"rgb16-tiles-deflate", CV_16U, 3, 16, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0},
-      {"rgba16-strips", CV_16U, 4, 0, COMPRESSION_NONE, PHOTOMETRIC_RGB, 0},
-      {"rgba8-tiles", CV_8U, 4, 16, COMPRESSION_LZW, PHOTOMETRIC_RGB, 0},
-      {"float-strips", CV_32F, 3, 0, COMPRESSION_NONE, PHOTOMETRIC_RGB, 0},
-      {"grey8-strips", CV_8U, 1, 0, COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, 0},
-      {"grey16-tiles", CV_16U, 1, 16, COMPRESSION_LZW, PHOTOMETRIC_MINISBLACK, 0},
-      {"ycbcr-jpeg-tiles", CV_8U, 3, 16, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 8},
+      {"rgb8-strips-lzw", CV_8U, 3, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, false}, 0},
+      {"rgb8-tiles", CV_8U, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, false}, 0},
+      {"rgb16-tiles-deflate", CV_16U, 3, {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 16, false}, 0},
+      {"rgba16-strips", CV_16U, 4, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, false}, 0},
+      {"rgba8-tiles", CV_8U, 4, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 16, false}, 0},
+      {"float-strips", CV_32F, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, false}, 0},
+      {"grey8-strips", CV_8U, 1, {COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, 0, false}, 0},
+      {"grey16-tiles", CV_16U, 1, {COMPRESSION_LZW, PHOTOMETRIC_MINISBLACK, 16, false}, 0},
+      {"ycbcr-jpeg-tiles", CV_8U, 3, {COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 16, false}, 8},
+      // One plane per sample: each plane's strips or tiles follow the whole of the plane before.
+      {"rgb8-planes-strips-lzw", CV_8U, 3, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, true}, 0},
+      {"rgb8-planes-tiles", CV_8U, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, true}, 0},
+      {"rgb16-planes-strips", CV_16U, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, true}, 0},
+      {"rgb16-planes-tiles-deflate", CV_16U, 3, {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 16, true}, 0},
+      {"rgba8-planes-strips-deflate", CV_8U, 4, {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0, true}, 0},
+      {"rgba8-planes-tiles-lzw", CV_8U, 4, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 16, true}, 0},
+      {"rgba16-planes-strips-lzw", CV_16U, 4, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, true}, 0},
+      {"rgba16-planes-tiles", CV_16U, 4, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, true}, 0},
+      {"float-planes-tiles", CV_32F, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, true}, 0},
+      {"grey8-planes-strips", CV_8U, 1, {COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 0, true}, 0},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     const cv::Mat picture = storedPicture(layout.depth);
     const std::string path = folder.file(std::string(layout.name) + ".tif");
-    writeTiff(path, fileSamples(picture, layout.samples), layout);
+    writeTiff(path, fileSamples(picture, layout.samples), layout.storage);
+    // Read by our own reader, whose decode a cancel stops, not left to the general decoder.
+    EXPECT_FALSE(decodeTiffPixels(path, nullptr).empty());
     const Zal::io::DecodeResult result = decodeImageFile(path);
     ASSERT_EQ(result.status.code, 0) << result.status.message;
     const cv::Mat& image = result.decoded.image;
@@ -131,19 +106,59 @@ TEST(TiffLayouts, EachDecodesToThePictureStoredInStripsOrTiles) {
   }
 }
 
+// A picture stored one plane per sample, in strips or in tiles (whose metadata FreeImage cannot
+// read), comes out as its interleaved twin: the same pixels and size, its orientation tag taken alike.
+TEST(TiffLayouts, APictureInPlanesComesOutAsItsInterleavedTwin) {
+  ScratchFolder folder;
+  const cv::Mat samples = fileSamples(storedPicture(CV_16U), 4);
+  for (const int tile : {0, 16}) {
+    SCOPED_TRACE(tile ? "tiles" : "strips");
+    const std::string interleaved = folder.file("interleaved.tif"), planes = folder.file("planes.tif");
+    writeTiff(interleaved, samples, {COMPRESSION_LZW, PHOTOMETRIC_RGB, tile, false, ORIENTATION_RIGHTTOP});
+    writeTiff(planes, samples, {COMPRESSION_LZW, PHOTOMETRIC_RGB, tile, true, ORIENTATION_RIGHTTOP});
+    const Zal::io::DecodeResult expected = decodeImageFile(interleaved), result = decodeImageFile(planes);
+    ASSERT_EQ(expected.status.code, 0) << expected.status.message;
+    ASSERT_EQ(result.status.code, 0) << result.status.message;
+    EXPECT_EQ(result.decoded.originalSize, expected.decoded.originalSize);
+    ASSERT_EQ(result.decoded.image.size(), expected.decoded.image.size());
+    EXPECT_EQ(maxDifference(result.decoded.image, expected.decoded.image), 0.0);
+  }
+}
+
+// Where the compressed data of the first tile of `plane` starts in the file.
+std::size_t firstTileOffset(const std::string& path, int plane) {
+  const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
+  if (!tiff) return 0;
+  return std::size_t(TIFFGetStrileOffset(tiff.get(), TIFFComputeTile(tiff.get(), 0, 0, 0, tsample_t(plane))));
+}
+
 TEST(TiffLayouts, ATileThatCannotBeDecodedMakesTheFileDamaged) {
   ScratchFolder folder;
-  const Layout layout{"damaged", CV_8U, 3, 16, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0};
-  const std::string path = folder.file("damaged.tif");
-  writeTiff(path, fileSamples(storedPicture(CV_8U), 3), layout);
-  // The first tile's compressed data follows the 8-byte header.
-  std::string bytes = readBytes(path);
-  bytes.replace(8, 24, std::string(24, '\xFF'));
-  writeBytes(path, bytes);
-  const Zal::io::DecodeResult result = decodeImageFile(path);
-  EXPECT_EQ(result.status.code, Zal::io::kDecodeFailed);
-  EXPECT_NE(result.status.message.find("truncated or damaged"), std::string::npos) << result.status.message;
-  EXPECT_TRUE(result.decoded.image.empty());
+  struct Damage {
+    const char* name;
+    int samples;
+    bool separate;
+    int plane;  // whose first tile is overwritten
+  };
+  const Damage damages[] = {
+      {"interleaved", 3, false, 0},
+      {"last-plane", 4, true, 3},  // the planes before it decode well
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const std::string path = folder.file(std::string(damage.name) + ".tif");
+    writeTiff(path, fileSamples(storedPicture(CV_8U), damage.samples),
+              {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 16, damage.separate});
+    const std::size_t offset = firstTileOffset(path, damage.plane);
+    ASSERT_GE(offset, 8u);
+    std::string bytes = readBytes(path);
+    bytes.replace(offset, 24, std::string(24, '\xFF'));
+    writeBytes(path, bytes);
+    const Zal::io::DecodeResult result = decodeImageFile(path);
+    EXPECT_EQ(result.status.code, Zal::io::kDecodeFailed);
+    EXPECT_NE(result.status.message.find("truncated or damaged"), std::string::npos) << result.status.message;
+    EXPECT_TRUE(result.decoded.image.empty());
+  }
 }
 
 }  // namespace
