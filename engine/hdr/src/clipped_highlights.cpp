@@ -1,6 +1,7 @@
 #include "clipped_highlights.h"
 
 #include "parallel.h"
+#include "plane_arena.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -39,26 +40,36 @@ float smoothStep(float value, float start, float full) {
   return t * t * (3.0f - 2.0f * t);
 }
 
+// Every plane below lives in the arena, and each step is one OpenCV operation into a plane of
+// its own: a compound expression would put its intermediate results on fresh heap pages.
+
 // Fills the values of `value` where `weight` is small from the weighted values around them, at
 // whatever distance they lie: weighted means on ever coarser levels, pulled back up.
-cv::Mat pushPull(const cv::Mat& value, const cv::Mat& weight) {
-  if (value.rows < 2 || value.cols < 2) return value.clone();
-  cv::Mat weighted = value.mul(weight);
-  cv::Mat smallWeighted, smallWeight;
-  cv::pyrDown(weighted, smallWeighted);
-  cv::pyrDown(weight, smallWeight);
-  const cv::Mat smallValue = smallWeighted / cv::max(smallWeight, 1e-12);
-  cv::Mat coarse;
-  cv::pyrUp(pushPull(smallValue, smallWeight * 4.0), coarse, value.size());
+cv::Mat pushPull(const cv::Mat& value, const cv::Mat& weight, PlaneArena& arena) {
+  if (value.rows < 2 || value.cols < 2) return arena.copyOf(value);
+  const cv::Size half((value.cols + 1) / 2, (value.rows + 1) / 2);
+  cv::Mat smallValue, smallWeight = arena.plane(half, CV_32F);
+  {
+    const cv::Mat weighted = arena.of(value.mul(weight));
+    cv::Mat smallWeighted = arena.plane(half, CV_32F);
+    cv::pyrDown(weighted, smallWeighted);
+    cv::pyrDown(weight, smallWeight);
+    smallValue = arena.of(smallWeighted / arena.of(cv::max(smallWeight, 1e-12)));
+  }
+  cv::Mat coarse = arena.plane(value.size(), CV_32F);
+  cv::pyrUp(pushPull(smallValue, arena.of(smallWeight * 4.0), arena), coarse, value.size());
+  smallValue.release();
+  smallWeight.release();
   // Where the weight reaches 1 the pixel's own value holds; below it the coarse level fills in.
-  cv::Mat own = cv::min(weight, 1.0);
-  cv::Mat filled = value.mul(own) + coarse.mul(1.0 - own);
-  return filled;
+  const cv::Mat own = arena.of(cv::min(weight, 1.0));
+  coarse = arena.of(coarse.mul(arena.of(1.0 - own)));
+  return arena.of(arena.of(value.mul(own)) + coarse);
 }
 
 // The weights of the codes inside `area` of a plane `width` samples wide.
-cv::Mat weightOf(const std::uint8_t* codes, int width, const cv::Rect& area, float start, float full) {
-  cv::Mat w(area.size(), CV_32F);
+cv::Mat weightOf(const std::uint8_t* codes, int width, const cv::Rect& area, float start, float full,
+                 PlaneArena& arena) {
+  cv::Mat w = arena.plane(area.size(), CV_32F);
   for (int y = 0; y < area.height; ++y) {
     float* row = w.ptr<float>(y);
     const std::uint8_t* in = codes + std::size_t(area.y + y) * std::size_t(width) + std::size_t(area.x);
@@ -90,50 +101,53 @@ cv::Rect clippedArea(const FrameSet::Frame& darkest, int width, int height, int 
 // Channels clipped while others are not: their ratio to the unclipped ones, as it is where the
 // channel was recorded nearby, continued into the clipped part.
 void rebuildFromOtherChannels(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped,
-                              const std::array<cv::Mat, 3>& nearClipping) {
+                              const std::array<cv::Mat, 3>& nearClipping, PlaneArena& arena) {
   std::array<cv::Mat, 3> channel;
+  for (cv::Mat& plane : channel) plane = arena.plane(hdr.size(), CV_32F);
   cv::split(hdr, channel.data());
   for (int c = 0; c < 3; ++c) {
     if (cv::countNonZero(clipped[std::size_t(c)]) == 0) continue;
+    cv::Mat& current = channel[std::size_t(c)];
     const cv::Mat& a = clipped[std::size_t((c + 1) % 3)];
     const cv::Mat& b = clipped[std::size_t((c + 2) % 3)];
-    // The reference: the other channels, each by how far it is recorded.
-    const cv::Mat wa = 1.0 - a, wb = 1.0 - b;
-    const cv::Mat referenceWeight = wa + wb;
-    cv::Mat reference =
-        (channel[std::size_t((c + 1) % 3)].mul(wa) + channel[std::size_t((c + 2) % 3)].mul(wb)) /
-        cv::max(referenceWeight, 1e-6);
-    cv::Mat logReference, logChannel;
-    cv::log(cv::max(reference, kDarkest), logReference);
-    cv::log(cv::max(channel[std::size_t(c)], kDarkest), logChannel);
+    cv::Mat logReference = arena.plane(hdr.size(), CV_32F), logChannel = arena.plane(hdr.size(), CV_32F);
+    const cv::Mat recorded = [&] {
+      // The reference: the other channels, each by how far it is recorded.
+      const cv::Mat wa = arena.of(1.0 - a), wb = arena.of(1.0 - b);
+      const cv::Mat referenceWeight = arena.of(wa + wb);
+      const cv::Mat weighted = arena.of(arena.of(channel[std::size_t((c + 1) % 3)].mul(wa)) +
+                                        arena.of(channel[std::size_t((c + 2) % 3)].mul(wb)));
+      const cv::Mat reference = arena.of(weighted / arena.of(cv::max(referenceWeight, 1e-6)));
+      cv::log(arena.of(cv::max(reference, kDarkest)), logReference);
+      return arena.of(cv::min(referenceWeight, 1.0));
+    }();
+    cv::log(arena.of(cv::max(current, kDarkest)), logChannel);
     // Known ratios: recorded channel and recorded reference.
     const cv::Mat known =
-        (1.0 - clipped[std::size_t(c)]).mul(nearClipping[std::size_t(c)]).mul(cv::min(referenceWeight, 1.0));
-    const cv::Mat ratio = pushPull(logChannel - logReference, known);
-    cv::Mat estimate;
-    cv::exp(logReference + ratio, estimate);
+        arena.of(arena.of(arena.of(1.0 - clipped[std::size_t(c)]).mul(nearClipping[std::size_t(c)])).mul(recorded));
+    const cv::Mat ratio = pushPull(arena.of(logChannel - logReference), known, arena);
+    logChannel.release();
+    cv::Mat estimate = arena.plane(hdr.size(), CV_32F);
+    cv::exp(arena.of(logReference + ratio), estimate);
     // The merge's value is a lower bound of a clipped channel; where the reference is clipped too,
     // the estimate means nothing.
-    const cv::Mat trust = clipped[std::size_t(c)].mul(cv::min(referenceWeight, 1.0));
-    const cv::Mat rebuilt = cv::max(channel[std::size_t(c)], estimate);
-    channel[std::size_t(c)] = channel[std::size_t(c)].mul(1.0 - trust) + rebuilt.mul(trust);
+    const cv::Mat trust = arena.of(clipped[std::size_t(c)].mul(recorded));
+    const cv::Mat rebuilt = arena.of(cv::max(current, estimate));
+    current = arena.of(current.mul(arena.of(1.0 - trust))) + arena.of(rebuilt.mul(trust));
   }
-  cv::Mat merged;
-  cv::merge(channel.data(), 3, merged);
-  merged.copyTo(hdr);
+  cv::merge(channel.data(), 3, hdr);
 }
 
 // Pixels clipped in all three channels: a dome, unchanged at the plateau's rim and rising towards
 // its core, the same for every channel so the colour stays.
-void raiseFullyClipped(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped, double diagonal) {
-  const cv::Mat all = clipped[0].mul(clipped[1]).mul(clipped[2]);
-  cv::Mat plateau;
-  cv::compare(all, 0.5, plateau, cv::CMP_GT);
+void raiseFullyClipped(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped, double diagonal, PlaneArena& arena) {
+  cv::Mat plateau = arena.plane(hdr.size(), CV_8U);
+  cv::compare(arena.of(arena.of(clipped[0].mul(clipped[1])).mul(clipped[2])), 0.5, plateau, cv::CMP_GT);
   if (cv::countNonZero(plateau) == 0) return;
   const float reach = float(std::max(1.0, kReachShare * diagonal));
-  cv::Mat distance;
+  cv::Mat distance = arena.plane(hdr.size(), CV_32F);
   cv::distanceTransform(plateau, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
-  cv::Mat gain(hdr.size(), CV_32F);
+  cv::Mat gain = arena.plane(hdr.size(), CV_32F);
   for (int y = 0; y < hdr.rows; ++y) {
     const float* d = distance.ptr<float>(y);
     float* g = gain.ptr<float>(y);
@@ -152,20 +166,21 @@ void raiseFullyClipped(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped, doub
 
 }  // namespace
 
-void rebuildClippedHighlights(const FrameSet& frames, cv::Mat& hdr) {
+void rebuildClippedHighlights(const FrameSet& frames, cv::Mat& hdr, const MemoryBlocks& workspace) {
   const int width = frames.width(), height = frames.height();
   const FrameSet::Frame& darkest = frames.frame(0);
   const double diagonal = std::hypot(double(width), double(height));
   const cv::Rect area = clippedArea(darkest, width, height, int(std::ceil(kMarginShare * diagonal)));
   if (area.empty()) return;
+  PlaneArena arena(workspace);
   std::array<cv::Mat, 3> clipped, nearClipping;
   for (int c = 0; c < 3; ++c) {
-    clipped[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kClipStart, kClipFull);
-    nearClipping[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kNearStart, kNearFull);
+    clipped[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kClipStart, kClipFull, arena);
+    nearClipping[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kNearStart, kNearFull, arena);
   }
   cv::Mat part = hdr(area);
-  rebuildFromOtherChannels(part, clipped, nearClipping);
-  raiseFullyClipped(part, clipped, diagonal);
+  rebuildFromOtherChannels(part, clipped, nearClipping, arena);
+  raiseFullyClipped(part, clipped, diagonal, arena);
 }
 
 }  // namespace Zal::hdr

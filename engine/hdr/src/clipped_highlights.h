@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame_set.h"
+#include "plane_arena.h"
 
 #include <opencv2/core.hpp>
 
@@ -11,7 +12,9 @@ namespace Zal::hdr {
 
 // Rebuilds the channels of `hdr` (32FC3, linear) that are clipped in the darkest frame of `frames`
 // (frame 0): a channel clipped beside recorded ones from its ratio to them as recorded nearby, a
-// pixel clipped in every channel into a smooth dome that keeps the core the brightest part.
-void rebuildClippedHighlights(const FrameSet& frames, cv::Mat& hdr);
+// pixel clipped in every channel into a smooth dome that keeps the core the brightest part. The
+// working planes go into `workspace` as far as it holds them: memory that frame 0 does not lie in
+// and whose contents may go.
+void rebuildClippedHighlights(const FrameSet& frames, cv::Mat& hdr, const MemoryBlocks& workspace = {});
 
 }  // namespace Zal::hdr

@@ -38,6 +38,15 @@ FrameSet::FrameSet(int width, int height, int frames, int spares, std::byte* mem
   for (int s = 0; s < spares; ++s) spares_.push_back(carve());
 }
 
+std::vector<std::span<std::byte>> FrameSet::memoryBesides(int k) const {
+  std::vector<std::span<std::byte>> blocks;
+  const auto add = [&](const Frame& f) { blocks.emplace_back(reinterpret_cast<std::byte*>(f[0]), 3 * pixels()); };
+  for (int j = 0; j < count(); ++j)
+    if (j != k) add(frame(j));
+  for (const Frame& f : spares_) add(f);
+  return blocks;
+}
+
 void FrameSet::load(int k, const cv::Mat& image) {
   const Frame& f = frame(k);
   if (image.depth() == CV_8U)

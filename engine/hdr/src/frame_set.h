@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Zal::hdr {
@@ -36,6 +37,10 @@ class FrameSet {
   const Frame& spare(int s) const { return spares_[std::size_t(s)]; }
   // Frame k takes the spare's planes and the spare frame k's old ones.
   void swapWithSpare(int k, int s) { std::swap(frames_[std::size_t(k)], spares_[std::size_t(s)]); }
+
+  // The memory of every frame and spare but frame k, one block each (a frame's three planes lie
+  // one after the other), for work that needs only frame k any more.
+  std::vector<std::span<std::byte>> memoryBesides(int k) const;
 
   LdrImage record(int k, float exposure) const { return record(frame(k), exposure); }
   LdrImage spareRecord(int s) const { return record(spare(s), 1.0f); }

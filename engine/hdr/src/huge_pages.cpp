@@ -97,16 +97,7 @@ class PlaneBlockAllocator : public cv::MatAllocator {
  public:
   cv::UMatData* allocate(int dims, const int* sizes, int type, void* data0, std::size_t* step, cv::AccessFlag,
                          cv::UMatUsageFlags) const override {
-    std::size_t total = CV_ELEM_SIZE(type);
-    for (int i = dims - 1; i >= 0; --i) {
-      if (step) {
-        if (data0 && step[i] != cv::Mat::AUTO_STEP)
-          total = step[i];
-        else
-          step[i] = total;
-      }
-      total *= std::size_t(sizes[i]);
-    }
+    const std::size_t total = continuousLayout(dims, sizes, type, data0, step);
     auto* u = new cv::UMatData(this);
     u->data = u->origdata = data0 ? static_cast<uchar*>(data0) : reinterpret_cast<uchar*>(Zal::hdr::allocate(total));
     u->size = total;
@@ -130,6 +121,20 @@ cv::MatAllocator* planeBlockAllocator() {
 }
 
 }  // namespace
+
+std::size_t continuousLayout(int dims, const int* sizes, int type, const void* data0, std::size_t* step) {
+  std::size_t total = CV_ELEM_SIZE(type);
+  for (int i = dims - 1; i >= 0; --i) {
+    if (step) {
+      if (data0 && step[i] != cv::Mat::AUTO_STEP)
+        total = step[i];
+      else
+        step[i] = total;
+    }
+    total *= std::size_t(sizes[i]);
+  }
+  return total;
+}
 
 PlaneBlock::PlaneBlock(std::size_t bytes) : data_(allocate(bytes)), size_(bytes) {}
 

@@ -43,6 +43,11 @@ class ScratchLease {
   PlaneBlock block_;
 };
 
+// The bytes of an image of these sizes, laid out as OpenCV's own allocator lays it out: `step`
+// (when given) receives the steps of a continuous image, unless `data0` is the caller's memory
+// with steps of its own.
+std::size_t continuousLayout(int dims, const int* sizes, int type, const void* data0, std::size_t* step);
+
 // A new continuous image whose pixels live in a PlaneBlock.
 cv::Mat newImage(int rows, int cols, int type);
 

@@ -84,7 +84,8 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   const std::vector<std::size_t> spareBytes(std::size_t(spares), FrameSet::bytesFor(width, height, 1));
   const bool codesInSpares = spares > 0 && holdsStripCodes(spareBytes, width, height);
   const std::size_t mergeBytes = frameBytes + (codesInSpares ? 0 : stripMergeBytes(width, height));
-  ScratchLease memory(std::max(mergeBytes, toneMappingBytes(frames[0].total())));
+  const std::size_t leaseBytes = std::max(mergeBytes, toneMappingBytes(frames[0].total()));
+  ScratchLease memory(leaseBytes);
   FrameSet set(width, height, count, spares, memory.data());
   for (int k = 0; k < count; ++k) set.load(k, frames[std::size_t(series.order[std::size_t(k)])]);
 
@@ -121,7 +122,10 @@ cv::Mat mergeExposures(const std::vector<cv::Mat>& frames, const std::vector<std
   releaseFreedHeap();
   // 8-bit sources may come from compressed files, whose block borders the merge carries over.
   if (frames[0].depth() == CV_8U) smoothBlockBorders(hdr);
-  rebuildClippedHighlights(set, hdr);
+  // Only the darkest frame still counts: the rest of the block holds the rebuild's planes.
+  MemoryBlocks workspace = set.memoryBesides(0);
+  if (leaseBytes > frameBytes) workspace.emplace_back(memory.data() + frameBytes, leaseBytes - frameBytes);
+  rebuildClippedHighlights(set, hdr, workspace);
   // The alignment's and the highlights' working memory, before the tone mapping's peak.
   releaseFreedHeap();
   return hdr;

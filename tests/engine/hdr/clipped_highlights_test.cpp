@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -29,13 +32,16 @@ cv::Mat codesOf(const cv::Mat& scene) {
   return codes;
 }
 
-// What the merge can tell of the scene: every channel at most the darkest frame's white.
-cv::Mat rebuilt(const cv::Mat& scene) {
+// What the merge can tell of the scene: every channel at most the darkest frame's white. The
+// rebuild's planes go into a workspace of `workspaceBytes` bytes (and the heap when it is full).
+cv::Mat rebuilt(const cv::Mat& scene, std::size_t workspaceBytes = 0) {
   Zal::hdr::PlaneBlock memory(FrameSet::bytesFor(kWidth, kHeight, 1));
   FrameSet frames(kWidth, kHeight, 1, 0, memory.data());
   frames.load(0, codesOf(scene));
   cv::Mat hdr = cv::min(scene, 1.0);
-  Zal::hdr::rebuildClippedHighlights(frames, hdr);
+  // Leftovers of earlier work, which the rebuild must not take for its own results.
+  std::vector<std::byte> workspace(workspaceBytes, std::byte{0x7f});
+  Zal::hdr::rebuildClippedHighlights(frames, hdr, {std::span<std::byte>(workspace)});
   return hdr;
 }
 
@@ -90,4 +96,22 @@ TEST(ClippedHighlights, FullyClippedPlateauRisesTowardsItsCore) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       if (distanceFromCentre(x, y) > kRadius + 6.0f) EXPECT_EQ(result.at<cv::Vec3f>(y, x), scene.at<cv::Vec3f>(y, x));
+}
+
+// The rebuild's planes may lie in memory the merge no longer needs, as far as it holds them: in
+// none, part or all of them, and in a block whose start is off any alignment, the rebuilt bytes
+// are those of planes on the heap.
+TEST(ClippedHighlights, AWorkspaceOfAnySizeGivesTheBytesOfTheHeap) {
+  cv::Mat scene(kHeight, kWidth, CV_32FC3);
+  tarnwick::testing::eachPixel<cv::Vec3f>(scene, [](cv::Vec3f& v, const int* at) {
+    const float d = distanceFromCentre(at[1], at[0]);
+    // A sun clipped in every channel inside a sky clipped in blue only.
+    v = d < 20.0f ? cv::Vec3f(2.0f, 2.0f, 2.0f) : cv::Vec3f(1.6f, 0.8f, 0.5f) * std::exp(-d / 80.0f);
+  });
+  const cv::Mat onTheHeap = rebuilt(scene);
+  const std::size_t plane = std::size_t(kWidth) * kHeight * sizeof(float);
+  for (const std::size_t bytes : {plane / 3, 2 * plane + 1, 5 * plane + 13, 60 * plane}) {
+    const cv::Mat inWorkspace = rebuilt(scene, bytes);
+    EXPECT_EQ(cv::norm(inWorkspace, onTheHeap, cv::NORM_INF), 0.0) << bytes << " bytes";
+  }
 }
