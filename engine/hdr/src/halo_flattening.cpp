@@ -99,38 +99,39 @@ std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) +
 
 }  // namespace
 
-void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
-  CV_Assert(picture.type() == CV_8UC3 && logLuminance.type() == CV_32F && picture.size() == logLuminance.size());
-  CV_Assert(workspace.empty() || (workspace.type() == CV_32F && workspace.size() == picture.size()));
-  const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(picture.cols + picture.rows))));
+HaloFlattening::HaloFlattening(const cv::Mat& logLuminance) : logLuminance_(logLuminance) {
+  CV_Assert(logLuminance.type() == CV_32F);
+  const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(logLuminance.cols + logLuminance.rows))));
   const int factor = std::max(1, reach / kSamplesPerReach);
-  const int radius = std::max(1, reach / factor);
-  const cv::Size small(std::max(1, picture.cols / factor), std::max(1, picture.rows / factor));
+  radius_ = std::max(1, reach / factor);
+  const cv::Size small(std::max(1, logLuminance.cols / factor), std::max(1, logLuminance.rows / factor));
+  cv::resize(logLuminance, guide_, small, 0, 0, cv::INTER_AREA);
+  radianceBase_ = guidedBase(guide_, guide_, radius_, kFlatness);
+  sortedRadiance_ = sortedValues(radianceBase_);
+}
+
+void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) const {
+  CV_Assert(picture.type() == CV_8UC3 && picture.size() == logLuminance_.size());
+  CV_Assert(workspace.empty() || (workspace.type() == CV_32F && workspace.size() == picture.size()));
+  const cv::Size small = guide_.size();
   // The level plane becomes the target plane once it is reduced; the last pass takes the levels
   // from the picture again. The operator's own white stays the top, so that nothing it kept below
   // white is clipped.
   float white = 0.0f;
   cv::Mat level = workspace.empty() ? newImage(picture.rows, picture.cols, CV_32F) : workspace;
   brightestChannel(picture, level, white);
-  cv::Mat guide, reducedLevel;
-  cv::resize(logLuminance, guide, small, 0, 0, cv::INTER_AREA);
+  cv::Mat reducedLevel;
   cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);
 
   // How far the operator's large-scale levels lie above or below the one curve, smoothed along the
   // radiance's edges and brought back to full size through the radiance itself.
-  const cv::Mat levelBase = guidedBase(guide, reducedLevel, radius, kFlatness);
-  const cv::Mat radianceBase = guidedBase(guide, guide, radius, kFlatness);
-  // The two bases' values sorted side by side.
-  std::vector<float> sorted[2];
-  forEachRun(2, [&](int begin, int end) {
-    for (int k = begin; k < end; ++k) sorted[k] = sortedValues(k == 0 ? radianceBase : levelBase);
-  });
-  const ToneCurve curve(sorted[0], sorted[1]);
+  const cv::Mat levelBase = guidedBase(guide_, reducedLevel, radius_, kFlatness);
+  const ToneCurve curve(sortedRadiance_, sortedValues(levelBase));
   cv::Mat departure(small, CV_32F);
   for (int y = 0; y < small.height; ++y)
     for (int x = 0; x < small.width; ++x)
-      departure.at<float>(y, x) = levelBase.at<float>(y, x) - curve(radianceBase.at<float>(y, x));
-  const GuidedFit fit = guidedFit(guide, departure, kSmoothingReach * radius, kFlatness);
+      departure.at<float>(y, x) = levelBase.at<float>(y, x) - curve(radianceBase_.at<float>(y, x));
+  const GuidedFit fit = guidedFit(guide_, departure, kSmoothingReach * radius_, kFlatness);
   const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
 
   cv::Mat& target = level;
@@ -139,7 +140,7 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& 
     for (int y = begin; y < end; ++y) {
       enlargedRow(fit.a, down, across, y, a.data());
       enlargedRow(fit.b, down, across, y, b.data());
-      const float* g = logLuminance.ptr<float>(y);
+      const float* g = logLuminance_.ptr<float>(y);
       float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x) {
         const float l = t[x];
@@ -168,6 +169,10 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& 
       }
     }
   });
+}
+
+void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
+  HaloFlattening(logLuminance).apply(picture, workspace);
 }
 
 }  // namespace Zal::hdr

@@ -6,12 +6,31 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 namespace Zal::hdr {
 
-// Evens out the halos of `picture` (8UC3, the operator's output) against `logLuminance` (32F, the
-// natural logarithm of the luminance it tone-mapped), keeping each pixel's colour ratios. The step
-// keeps its full-size levels in `workspace` (32F, the picture's size) when one is given, so that a
-// caller's plane that is no longer needed takes the place of fresh memory.
+// Evens out the halos of a picture (8UC3, the operator's output) against `logLuminance` (32F, the
+// natural logarithm of the luminance it tone-mapped), keeping each pixel's colour ratios. What
+// depends on the radiance alone is worked out when the step is made, so that a caller can make it
+// while the operator runs. `logLuminance` must outlive the step.
+class HaloFlattening {
+ public:
+  explicit HaloFlattening(const cv::Mat& logLuminance);
+
+  // The step keeps its full-size levels in `workspace` (32F, the picture's size) when one is
+  // given, so that a caller's plane that is no longer needed takes the place of fresh memory.
+  void apply(cv::Mat& picture, const cv::Mat& workspace = {}) const;
+
+ private:
+  cv::Mat logLuminance_;
+  int radius_;
+  cv::Mat guide_;
+  cv::Mat radianceBase_;
+  std::vector<float> sortedRadiance_;
+};
+
+// The whole step at once.
 void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace = {});
 
 }  // namespace Zal::hdr

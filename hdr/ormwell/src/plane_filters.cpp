@@ -94,12 +94,6 @@ void blurColumns(float* plane, int width, int height, float a) {
   });
 }
 
-float meanOf(const float* plane, std::size_t count) {
-  float sum = 0.0f;
-  for (std::size_t j = 0; j < count; ++j) sum += plane[j];
-  return count > 0 ? sum / float(count) : 0.0f;
-}
-
 float upperQuantile(const float* plane, int width, int height) {
   auto histogram = allocatePlane<std::int32_t>(kQuantileBins, AllocationSite::Steps);
   std::int32_t* H = histogram->data();
