@@ -5,6 +5,7 @@
 #include "enlarged_rows.h"
 #include "level_shaping.h"
 #include "parallel.h"
+#include "sorted_floats.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -62,9 +63,7 @@ void brightestChannel(const cv::Mat& picture, cv::Mat& level, float& highest) {
 
 // A plane's values in ascending order.
 std::vector<float> sortedValues(const cv::Mat& plane) {
-  std::vector<float> values(plane.begin<float>(), plane.end<float>());
-  std::sort(values.begin(), values.end());
-  return values;
+  return sortedFloats(std::vector<float>(plane.begin<float>(), plane.end<float>()));
 }
 
 // The one monotonic curve that gives the radiance base the distribution of levels the operator
@@ -134,9 +133,13 @@ void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) const {
   const GuidedFit fit = guidedFit(guide_, departure, kSmoothingReach * radius_, kFlatness);
   const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
 
+  // The target levels, and their histogram for the shaping curve as they are made.
   cv::Mat& target = level;
+  LevelCounts counts;
+  std::mutex mutex;
   forEachRun(picture.rows, [&](int begin, int end) {
     std::vector<float> a(std::size_t(picture.cols)), b(std::size_t(picture.cols));
+    LevelCounts runCounts;
     for (int y = begin; y < end; ++y) {
       enlargedRow(fit.a, down, across, y, a.data());
       enlargedRow(fit.b, down, across, y, b.data());
@@ -147,17 +150,20 @@ void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) const {
         const float d = a[std::size_t(x)] * g[x] + b[std::size_t(x)];
         const float lowering = d > 0.0f ? d * std::min(1.0f, l / kShadowLevel) : d;
         t[x] = std::clamp(l - lowering, 0.0f, 255.0f);
+        runCounts.add(t[x]);
       }
     }
+    const std::lock_guard lock(mutex);
+    counts.add(runCounts);
   });
-  shapeLevels(target.ptr<float>(), target.total(), kLevelShaping);
+  const LevelCurve shaped(counts, kLevelShaping);
 
   forEachRun(picture.rows, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       std::uint8_t* px = picture.ptr<std::uint8_t>(y);
       const float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x, px += 3) {
-        const float to = std::min(t[x], white);
+        const float to = std::min(shaped(t[x]), white);
         const float l = brightestOf(px);
         // Colour ratios kept; a black pixel has none and is lifted as a grey.
         if (l >= 1.0f) {
