@@ -3,6 +3,8 @@
 // the base draws no halo. A guided filter: per window, a linear fit of the target to a guide.
 #pragma once
 
+#include "plane_arena.h"
+
 #include <opencv2/core.hpp>
 
 namespace Zal::hdr {
@@ -23,5 +25,13 @@ GuidedFit guidedFit(const cv::Mat& guide, const cv::Mat& target, int radius, flo
 // The fit evaluated on the guide: the edge-preserving base of `target` along the guide's edges (of
 // the guide itself when both are one plane).
 cv::Mat guidedBase(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness);
+
+// Planes of the guide's size the two take from an arena at the most: the results stay taken, the
+// rest is handed back.
+inline constexpr int kGuidedBasePlanes = 9;
+
+// The same, with the results and all working planes taken from `arena`.
+GuidedFit guidedFit(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness, PlaneArena& arena);
+cv::Mat guidedBase(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness, PlaneArena& arena);
 
 }  // namespace Zal::hdr

@@ -96,20 +96,40 @@ class ToneCurve {
 
 std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
+// The radius of the filters on the reduced copies, and their size.
+struct Reduction {
+  int radius;
+  cv::Size small;
+};
+
+Reduction reductionOf(cv::Size picture) {
+  const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(picture.width + picture.height))));
+  const int factor = std::max(1, reach / kSamplesPerReach);
+  return {std::max(1, reach / factor), {std::max(1, picture.width / factor), std::max(1, picture.height / factor)}};
+}
+
+// The small planes the step keeps (the guide, the two bases and the reduced levels), and those of
+// the guided filters after them.
+constexpr int kSmallPlanes = 4 + kGuidedBasePlanes;
+
 }  // namespace
 
-HaloFlattening::HaloFlattening(const cv::Mat& logLuminance) : logLuminance_(logLuminance) {
+std::size_t HaloFlattening::scratchFloats(cv::Size picture) {
+  return std::size_t(kSmallPlanes) * std::size_t(reductionOf(picture).small.area());
+}
+
+HaloFlattening::HaloFlattening(const cv::Mat& logLuminance, float* scratch)
+    : logLuminance_(logLuminance),
+      radius_(reductionOf(logLuminance.size()).radius),
+      arena_(reductionOf(logLuminance.size()).small, scratch, kSmallPlanes) {
   CV_Assert(logLuminance.type() == CV_32F);
-  const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(logLuminance.cols + logLuminance.rows))));
-  const int factor = std::max(1, reach / kSamplesPerReach);
-  radius_ = std::max(1, reach / factor);
-  const cv::Size small(std::max(1, logLuminance.cols / factor), std::max(1, logLuminance.rows / factor));
-  cv::resize(logLuminance, guide_, small, 0, 0, cv::INTER_AREA);
-  radianceBase_ = guidedBase(guide_, guide_, radius_, kFlatness);
+  guide_ = arena_.take();
+  cv::resize(logLuminance, guide_, guide_.size(), 0, 0, cv::INTER_AREA);
+  radianceBase_ = guidedBase(guide_, guide_, radius_, kFlatness, arena_);
   sortedRadiance_ = sortedValues(radianceBase_);
 }
 
-void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) const {
+void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) {
   CV_Assert(picture.type() == CV_8UC3 && picture.size() == logLuminance_.size());
   CV_Assert(workspace.empty() || (workspace.type() == CV_32F && workspace.size() == picture.size()));
   const cv::Size small = guide_.size();
@@ -119,18 +139,18 @@ void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) const {
   float white = 0.0f;
   cv::Mat level = workspace.empty() ? newImage(picture.rows, picture.cols, CV_32F) : workspace;
   brightestChannel(picture, level, white);
-  cv::Mat reducedLevel;
+  cv::Mat reducedLevel = arena_.take();
   cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);
 
   // How far the operator's large-scale levels lie above or below the one curve, smoothed along the
   // radiance's edges and brought back to full size through the radiance itself.
-  const cv::Mat levelBase = guidedBase(guide_, reducedLevel, radius_, kFlatness);
+  const cv::Mat levelBase = guidedBase(guide_, reducedLevel, radius_, kFlatness, arena_);
   const ToneCurve curve(sortedRadiance_, sortedValues(levelBase));
-  cv::Mat departure(small, CV_32F);
+  cv::Mat departure = arena_.take();
   for (int y = 0; y < small.height; ++y)
     for (int x = 0; x < small.width; ++x)
       departure.at<float>(y, x) = levelBase.at<float>(y, x) - curve(radianceBase_.at<float>(y, x));
-  const GuidedFit fit = guidedFit(guide_, departure, kSmoothingReach * radius_, kFlatness);
+  const GuidedFit fit = guidedFit(guide_, departure, kSmoothingReach * radius_, kFlatness, arena_);
   const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
 
   // The target levels, and their histogram for the shaping curve as they are made.
@@ -178,7 +198,8 @@ void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) const {
 }
 
 void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
-  HaloFlattening(logLuminance).apply(picture, workspace);
+  std::vector<float> scratch(HaloFlattening::scratchFloats(logLuminance.size()));
+  HaloFlattening(logLuminance, scratch.data()).apply(picture, workspace);
 }
 
 }  // namespace Zal::hdr

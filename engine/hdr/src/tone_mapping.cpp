@@ -313,13 +313,15 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
     type = ToneMappingType::Compressor;
   // The radiance's logarithm as prepared, before the detail is raised: the reference the
-  // envelope operator's halos are measured against. Its plane comes from the pool, whose pages
-  // the last run has touched.
-  std::optional<ScratchLease> logMemory;
+  // envelope operator's halos are measured against. Its plane and the halo step's small planes
+  // come from the pool, whose pages the last run has touched.
+  std::optional<ScratchLease> haloMemory;
   cv::Mat logL;
+  float* haloScratch = nullptr;
   if (type == ToneMappingType::Enhancer) {
-    logMemory.emplace(n * sizeof(float));
-    logL = cv::Mat(p.height, p.width, CV_32F, logMemory->data());
+    haloMemory.emplace((n + HaloFlattening::scratchFloats(hdr.size())) * sizeof(float));
+    logL = cv::Mat(p.height, p.width, CV_32F, haloMemory->data());
+    haloScratch = reinterpret_cast<float*>(haloMemory->data()) + n;
   }
   // The ground lift is the block operator's broad correction after it, taken from the radiance
   // before the detail step overwrites it.
@@ -362,10 +364,11 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     prepareTransform(p, hdr, planes, out);
     // The halo step's side of the radiance is worked out while the operator runs: it is mostly
     // narrow work on a small copy, which takes the cores the operator leaves idle.
-    auto halos = std::async(std::launch::async, [&logL] { return HaloFlattening(logL); });
+    auto halos = std::async(std::launch::async, [&] { return HaloFlattening(logL, haloScratch); });
     XDll(&p, nullptr);
     // The operator has read the luminance plane: the halo step keeps its levels there.
-    halos.get().apply(out, cv::Mat(p.height, p.width, CV_32F, planes.lum));
+    HaloFlattening flattening = halos.get();
+    flattening.apply(out, cv::Mat(p.height, p.width, CV_32F, planes.lum));
   } else {
     prepareTransform(p, hdr, planes, out);
     XDll(&p, nullptr);
