@@ -25,8 +25,9 @@ constexpr float kLowestWeight = 1e-8f;
 
 int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
 
-// The colour of pixel j of n, channel order reversed into (plane 2, plane 1, plane 0).
-void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j, float* c) {
+// The colour of pixel j of n, channel order reversed into (plane 2, plane 1, plane 0). Part of
+// every per-pixel loop, never a call of its own.
+[[gnu::always_inline]] inline void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j, float* c) {
   c[0] = ratio[2 * n + j] * lum[j];
   c[1] = ratio[n + j] * lum[j];
   c[2] = ratio[j] * lum[j];

@@ -20,9 +20,10 @@ constexpr int kQuantileBins = 100001;
 constexpr int kSampleStep = 16;
 constexpr float kNoQuantile = 1.2357f;
 
-// Rows, and columns, per parallel piece of a filter pass.
+// Rows, and columns, per parallel piece of a filter pass. A 12-megapixel plane has some 70 strips
+// of columns: the last round of strips leaves few cores idle.
 constexpr int kRowChunk = 16;
-constexpr int kColumnChunk = 256;
+constexpr int kColumnChunk = 64;
 
 float tap3(float previous, float self, float next) { return kSide * previous + kCentre * self + kSide * next; }
 
