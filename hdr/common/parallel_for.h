@@ -69,13 +69,14 @@ class LoopPool {
       const std::lock_guard lock(mutex_);
       jobs_.push_back(&job);
     }
-    changed_.notify_all();
+    workAvailable_.notify_all();
+    callersWaiting_.notify_all();
     job.run();
     std::unique_lock lock(mutex_);
     std::erase(jobs_, &job);
     for (;;) {
       LoopJob* other = nullptr;
-      changed_.wait(lock, [&] { return job.users == 0 || (other = openJob()) != nullptr; });
+      callersWaiting_.wait(lock, [&] { return job.users == 0 || (other = openJob()) != nullptr; });
       if (job.users == 0) return;
       runAsUser(*other, lock);
     }
@@ -86,7 +87,7 @@ class LoopPool {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    workAvailable_.notify_all();
   }
 
  private:
@@ -99,7 +100,7 @@ class LoopPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       LoopJob* job = nullptr;
-      changed_.wait(lock, [&] { return stopping_ || (job = openJob()) != nullptr; });
+      workAvailable_.wait(lock, [&] { return stopping_ || (job = openJob()) != nullptr; });
       if (stopping_) return;
       runAsUser(*job, lock);
     }
@@ -117,12 +118,14 @@ class LoopPool {
     lock.unlock();
     job.run();
     lock.lock();
-    if (--job.users == 0) changed_.notify_all();
+    if (--job.users == 0) callersWaiting_.notify_all();
   }
 
   std::mutex mutex_;
-  // New work, a job whose last user left, or the end of the pool.
-  std::condition_variable changed_;
+  // Pool threads wait for new work or the end of the pool; callers whose calls are done wait for
+  // new work or the last user of their job to leave.
+  std::condition_variable workAvailable_;
+  std::condition_variable callersWaiting_;
   std::vector<LoopJob*> jobs_;
   bool stopping_ = false;
   std::vector<std::jthread> threads_;  // last: joined before the rest goes
