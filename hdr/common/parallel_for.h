@@ -62,17 +62,24 @@ class LoopPool {
   }
 
   // Runs the job on the calling thread and on the idle pool threads; returns once all its calls
-  // have finished.
+  // have finished. While the last ones finish elsewhere, the calling thread works on other open
+  // loops (those nested in its job's calls among them) instead of idling.
   void run(LoopJob& job) {
     {
       const std::lock_guard lock(mutex_);
       jobs_.push_back(&job);
     }
     workAvailable_.notify_all();
+    callersWaiting_.notify_all();
     job.run();
     std::unique_lock lock(mutex_);
     std::erase(jobs_, &job);
-    jobDone_.wait(lock, [&] { return job.users == 0; });
+    for (;;) {
+      LoopJob* other = nullptr;
+      callersWaiting_.wait(lock, [&] { return job.users == 0 || (other = openJob()) != nullptr; });
+      if (job.users == 0) return;
+      runAsUser(*other, lock);
+    }
   }
 
   ~LoopPool() {
@@ -93,24 +100,32 @@ class LoopPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       LoopJob* job = nullptr;
-      workAvailable_.wait(lock, [&] {
-        if (stopping_) return true;
-        const auto open = std::find_if(jobs_.begin(), jobs_.end(), [](const LoopJob* j) { return j->hasWork(); });
-        job = open == jobs_.end() ? nullptr : *open;
-        return job != nullptr;
-      });
+      workAvailable_.wait(lock, [&] { return stopping_ || (job = openJob()) != nullptr; });
       if (stopping_) return;
-      ++job->users;
-      lock.unlock();
-      job->run();
-      lock.lock();
-      if (--job->users == 0) jobDone_.notify_all();
+      runAsUser(*job, lock);
     }
   }
 
+  // The first listed job with calls left; the mutex is held.
+  LoopJob* openJob() const {
+    const auto open = std::find_if(jobs_.begin(), jobs_.end(), [](const LoopJob* j) { return j->hasWork(); });
+    return open == jobs_.end() ? nullptr : *open;
+  }
+
+  // Runs calls of a job the thread did not start, with the mutex released meanwhile.
+  void runAsUser(LoopJob& job, std::unique_lock<std::mutex>& lock) {
+    ++job.users;
+    lock.unlock();
+    job.run();
+    lock.lock();
+    if (--job.users == 0) callersWaiting_.notify_all();
+  }
+
   std::mutex mutex_;
+  // Pool threads wait for new work or the end of the pool; callers whose calls are done wait for
+  // new work or the last user of their job to leave.
   std::condition_variable workAvailable_;
-  std::condition_variable jobDone_;
+  std::condition_variable callersWaiting_;
   std::vector<LoopJob*> jobs_;
   bool stopping_ = false;
   std::vector<std::jthread> threads_;  // last: joined before the rest goes

@@ -22,8 +22,8 @@ using ormwell_test::XDllRun;
 using tarnwick::testing::CapturedStdout;
 
 // A w x h run in envelope mode over a textured gradient of coloured luminance.
-XDllRun envelopeRun(int w, int h) {
-  XDllRun run(w, h);
+XDllRun envelopeRun(int w, int h, int rowPadding = 0) {
+  XDllRun run(w, h, rowPadding);
   const std::size_t n = run.pixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -84,6 +84,29 @@ TEST(LocalEnvelope, BlackAndNegativePixelsGiveBytesWithoutReadingOutsideTheTable
   EXPECT_EQ(run.outAt(0, 0, 0), 0);
   EXPECT_EQ(run.outAt(0, 0, 1), 0);
   EXPECT_FALSE(run.outUntouched());
+}
+
+// The bytes go to each row of the output in turn, in pieces of rows: padded rows get the pixels of
+// unpadded ones and their padding is left alone.
+TEST(LocalEnvelope, PaddedRowsGetTheSameBytesAndKeepTheirPadding) {
+  const struct {
+    int width, height, padding;
+  } cases[] = {{1, 1, 1}, {7, 33, 5}, {40, 17, 3}, {33, 70, 1}, {64, 16, 64}};
+  for (const auto& c : cases) {
+    XDllRun plain = envelopeRun(c.width, c.height);
+    XDllRun padded = envelopeRun(c.width, c.height, c.padding);
+    CapturedStdout capture;
+    XDll(&plain.params, nullptr);
+    XDll(&padded.params, nullptr);
+    capture.finish();
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x)
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(padded.outAt(x, y, k), plain.outAt(x, y, k)) << c.width << " " << y;
+      const auto rowEnd = padded.out.begin() + std::ptrdiff_t(std::size_t(y) * padded.rowBytes() + 3 * std::size_t(c.width));
+      EXPECT_TRUE(std::all_of(rowEnd, rowEnd + c.padding, [](std::uint8_t b) { return b == ormwell_test::kUntouched; }))
+          << c.width << " " << y;
+    }
+  }
 }
 
 TEST(LocalEnvelope, WhenMemoryRunsOutPrintsThePlacesMessageAndWritesNothing) {

@@ -3,6 +3,8 @@
 // the base draws no halo. A guided filter: per window, a linear fit of the target to a guide.
 #pragma once
 
+#include "plane_arena.h"
+
 #include <opencv2/core.hpp>
 
 namespace Zal::hdr {
@@ -17,11 +19,17 @@ struct GuidedFit {
 // Fits `target` to `guide` (both 32F, one size) in windows of half-width `radius`. `flatness` is
 // the guide's variance (in its units squared) below which a window counts as flat and is averaged;
 // a window whose variance is far above it follows the guide, steps included. O(n) whatever the
-// radius.
-GuidedFit guidedFit(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness);
+// radius. The results and the working planes come from `arena` when one is given.
+GuidedFit guidedFit(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness,
+                    PlaneArena* arena = nullptr);
 
 // The fit evaluated on the guide: the edge-preserving base of `target` along the guide's edges (of
 // the guide itself when both are one plane).
-cv::Mat guidedBase(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness);
+cv::Mat guidedBase(const cv::Mat& guide, const cv::Mat& target, int radius, float flatness,
+                   PlaneArena* arena = nullptr);
+
+// Planes of the guide's size the two hold at once at the most: the results, and working planes
+// given back when they return.
+inline constexpr int kGuidedBasePlanes = 9;
 
 }  // namespace Zal::hdr

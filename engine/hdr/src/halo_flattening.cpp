@@ -5,6 +5,7 @@
 #include "enlarged_rows.h"
 #include "level_shaping.h"
 #include "parallel.h"
+#include "sorted_floats.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -62,9 +63,7 @@ void brightestChannel(const cv::Mat& picture, cv::Mat& level, float& highest) {
 
 // A plane's values in ascending order.
 std::vector<float> sortedValues(const cv::Mat& plane) {
-  std::vector<float> values(plane.begin<float>(), plane.end<float>());
-  std::sort(values.begin(), values.end());
-  return values;
+  return sortedFloats(std::vector<float>(plane.begin<float>(), plane.end<float>()));
 }
 
 // The one monotonic curve that gives the radiance base the distribution of levels the operator
@@ -97,66 +96,96 @@ class ToneCurve {
 
 std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
+// The radius of the filters on the reduced copies, and their size.
+struct Reduction {
+  int radius;
+  cv::Size small;
+};
+
+Reduction reductionOf(cv::Size picture) {
+  const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(picture.width + picture.height))));
+  const int factor = std::max(1, reach / kSamplesPerReach);
+  return {std::max(1, reach / factor), {std::max(1, picture.width / factor), std::max(1, picture.height / factor)}};
+}
+
+// The small planes the step keeps (the guide, the two bases and the reduced levels), and those of
+// the guided filters after them.
+constexpr int kSmallPlanes = 4 + kGuidedBasePlanes;
+
 }  // namespace
 
-void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
-  CV_Assert(picture.type() == CV_8UC3 && logLuminance.type() == CV_32F && picture.size() == logLuminance.size());
+std::size_t HaloFlattening::scratchFloats(cv::Size picture) {
+  const cv::Size small = reductionOf(picture).small;
+  return PlaneArena::room(std::size_t(small.area()) * sizeof(float), kSmallPlanes) / sizeof(float);
+}
+
+HaloFlattening::HaloFlattening(const cv::Mat& logLuminance, float* scratch)
+    : logLuminance_(logLuminance),
+      radius_(reductionOf(logLuminance.size()).radius),
+      arena_(std::make_unique<PlaneArena>(
+          MemoryBlocks{std::as_writable_bytes(std::span(scratch, scratchFloats(logLuminance.size())))})) {
+  CV_Assert(logLuminance.type() == CV_32F);
+  guide_ = arena_->plane(reductionOf(logLuminance.size()).small, CV_32F);
+  cv::resize(logLuminance, guide_, guide_.size(), 0, 0, cv::INTER_AREA);
+  radianceBase_ = guidedBase(guide_, guide_, radius_, kFlatness, arena_.get());
+  sortedRadiance_ = sortedValues(radianceBase_);
+}
+
+void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) {
+  CV_Assert(picture.type() == CV_8UC3 && picture.size() == logLuminance_.size());
   CV_Assert(workspace.empty() || (workspace.type() == CV_32F && workspace.size() == picture.size()));
-  const int reach = std::max(kLeastReach, int(std::lround(kHaloReach * double(picture.cols + picture.rows))));
-  const int factor = std::max(1, reach / kSamplesPerReach);
-  const int radius = std::max(1, reach / factor);
-  const cv::Size small(std::max(1, picture.cols / factor), std::max(1, picture.rows / factor));
+  const cv::Size small = guide_.size();
   // The level plane becomes the target plane once it is reduced; the last pass takes the levels
   // from the picture again. The operator's own white stays the top, so that nothing it kept below
   // white is clipped.
   float white = 0.0f;
   cv::Mat level = workspace.empty() ? newImage(picture.rows, picture.cols, CV_32F) : workspace;
   brightestChannel(picture, level, white);
-  cv::Mat guide, reducedLevel;
-  cv::resize(logLuminance, guide, small, 0, 0, cv::INTER_AREA);
+  cv::Mat reducedLevel = arena_->plane(small, CV_32F);
   cv::resize(level, reducedLevel, small, 0, 0, cv::INTER_AREA);
 
   // How far the operator's large-scale levels lie above or below the one curve, smoothed along the
   // radiance's edges and brought back to full size through the radiance itself.
-  const cv::Mat levelBase = guidedBase(guide, reducedLevel, radius, kFlatness);
-  const cv::Mat radianceBase = guidedBase(guide, guide, radius, kFlatness);
-  // The two bases' values sorted side by side.
-  std::vector<float> sorted[2];
-  forEachRun(2, [&](int begin, int end) {
-    for (int k = begin; k < end; ++k) sorted[k] = sortedValues(k == 0 ? radianceBase : levelBase);
-  });
-  const ToneCurve curve(sorted[0], sorted[1]);
-  cv::Mat departure(small, CV_32F);
+  const cv::Mat levelBase = guidedBase(guide_, reducedLevel, radius_, kFlatness, arena_.get());
+  const ToneCurve curve(sortedRadiance_, sortedValues(levelBase));
+  cv::Mat departure = arena_->plane(small, CV_32F);
   for (int y = 0; y < small.height; ++y)
     for (int x = 0; x < small.width; ++x)
-      departure.at<float>(y, x) = levelBase.at<float>(y, x) - curve(radianceBase.at<float>(y, x));
-  const GuidedFit fit = guidedFit(guide, departure, kSmoothingReach * radius, kFlatness);
+      departure.at<float>(y, x) = levelBase.at<float>(y, x) - curve(radianceBase_.at<float>(y, x));
+  const GuidedFit fit = guidedFit(guide_, departure, kSmoothingReach * radius_, kFlatness, arena_.get());
   const Enlargement across(fit.a.cols, picture.cols), down(fit.a.rows, picture.rows);
 
+  // The target levels, and their histogram for the shaping curve as they are made.
   cv::Mat& target = level;
+  LevelCounts counts;
+  std::mutex mutex;
   forEachRun(picture.rows, [&](int begin, int end) {
     std::vector<float> a(std::size_t(picture.cols)), b(std::size_t(picture.cols));
+    LevelCounts runCounts;
     for (int y = begin; y < end; ++y) {
       enlargedRow(fit.a, down, across, y, a.data());
       enlargedRow(fit.b, down, across, y, b.data());
-      const float* g = logLuminance.ptr<float>(y);
+      const float* g = logLuminance_.ptr<float>(y);
       float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x) {
         const float l = t[x];
         const float d = a[std::size_t(x)] * g[x] + b[std::size_t(x)];
         const float lowering = d > 0.0f ? d * std::min(1.0f, l / kShadowLevel) : d;
         t[x] = std::clamp(l - lowering, 0.0f, 255.0f);
+        runCounts.add(t[x]);
       }
     }
+    const std::lock_guard lock(mutex);
+    counts.add(runCounts);
   });
-  shapeLevels(target.ptr<float>(), target.total(), kLevelShaping);
+  const LevelCurve shaped(counts, kLevelShaping);
 
   forEachRun(picture.rows, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       std::uint8_t* px = picture.ptr<std::uint8_t>(y);
       const float* t = target.ptr<float>(y);
       for (int x = 0; x < picture.cols; ++x, px += 3) {
-        const float to = std::min(t[x], white);
+        const float to = std::min(shaped(t[x]), white);
         const float l = brightestOf(px);
         // Colour ratios kept; a black pixel has none and is lifted as a grey.
         if (l >= 1.0f) {
@@ -168,6 +197,11 @@ void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& 
       }
     }
   });
+}
+
+void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
+  std::vector<float> scratch(HaloFlattening::scratchFloats(logLuminance.size()));
+  HaloFlattening(logLuminance, scratch.data()).apply(picture, workspace);
 }
 
 }  // namespace Zal::hdr

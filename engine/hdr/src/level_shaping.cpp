@@ -12,9 +12,9 @@ namespace Zal::hdr {
 
 namespace {
 
-constexpr int kBins = 1024;
-constexpr float kTop = 255.0f;
-constexpr float kBinsPerLevel = float(kBins) / kTop;
+constexpr int kBins = LevelCounts::kBins;
+constexpr float kTop = LevelCounts::kTop;
+constexpr float kBinsPerLevel = LevelCounts::kBinsPerLevel;
 // Clipped counts are handed back evenly; a few rounds settle what the hand-back lifts above the cap.
 constexpr int kClipRounds = 4;
 
@@ -27,22 +27,16 @@ void inPieces(std::size_t count, Fn fn) {
   });
 }
 
-// Whole counts, so that adding up the runs' counts in any order gives the same histogram.
-std::array<double, kBins> histogramOf(const float* levels, std::size_t count) {
-  std::array<std::int64_t, kBins> counts{};
+LevelCounts countsOf(const float* levels, std::size_t count) {
+  LevelCounts counts;
   std::mutex mutex;
   inPieces(count, [&](std::size_t begin, std::size_t end) {
-    std::array<std::int64_t, kBins> run{};
-    for (std::size_t j = begin; j < end; ++j) {
-      const float v = levels[j];
-      if (v >= 0.0f && v <= kTop) ++run[std::size_t(std::min(int(v * kBinsPerLevel), kBins - 1))];
-    }
+    LevelCounts run;
+    for (std::size_t j = begin; j < end; ++j) run.add(levels[j]);
     const std::lock_guard lock(mutex);
-    for (int k = 0; k < kBins; ++k) counts[std::size_t(k)] += run[std::size_t(k)];
+    counts.add(run);
   });
-  std::array<double, kBins> h{};
-  for (int k = 0; k < kBins; ++k) h[std::size_t(k)] = double(counts[std::size_t(k)]);
-  return h;
+  return counts;
 }
 
 void limitStretch(std::array<double, kBins>& h, double limit, double least) {
@@ -63,29 +57,27 @@ void limitStretch(std::array<double, kBins>& h, double limit, double least) {
 
 }  // namespace
 
-void shapeLevels(float* levels, std::size_t count, const LevelShaping& shaping) {
-  std::array<double, kBins> h = histogramOf(levels, count);
+LevelCurve::LevelCurve(const LevelCounts& counts, const LevelShaping& shaping) {
+  std::array<double, kBins> h{};
+  for (int k = 0; k < kBins; ++k) h[std::size_t(k)] = double(counts[k]);
   limitStretch(h, shaping.stretchLimit, shaping.squeezeLimit);
   // The curve at the bin edges: the blend of each edge with its place in the cumulative histogram.
-  std::array<float, kBins + 1> curve{};
   double total = 0.0;
   for (double c : h) total += c;
   if (!(total > 0.0)) return;
+  shaped_ = true;
   double below = 0.0;
   for (int k = 0; k <= kBins; ++k) {
     const double edge = double(k) / kBinsPerLevel;
-    curve[std::size_t(k)] = float((1.0 - shaping.share) * edge + shaping.share * kTop * below / total);
+    curve_[std::size_t(k)] = float((1.0 - shaping.share) * edge + shaping.share * kTop * below / total);
     if (k < kBins) below += h[std::size_t(k)];
   }
+}
+
+void shapeLevels(float* levels, std::size_t count, const LevelShaping& shaping) {
+  const LevelCurve curve(countsOf(levels, count), shaping);
   inPieces(count, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin; j < end; ++j) {
-      const float v = levels[j];
-      if (!(v >= 0.0f && v < kTop)) continue;
-      const float at = v * kBinsPerLevel;
-      const int k = int(at);
-      const float t = at - float(k);
-      levels[j] = curve[std::size_t(k)] + t * (curve[std::size_t(k) + 1] - curve[std::size_t(k)]);
-    }
+    for (std::size_t j = begin; j < end; ++j) levels[j] = curve(levels[j]);
   });
 }
 

@@ -24,6 +24,10 @@ PlaneArena::PlaneArena(MemoryBlocks blocks) {
     if (const auto usable = aligned(block); !usable.empty()) unused_.push_back(usable);
 }
 
+std::size_t PlaneArena::room(std::size_t planeBytes, int planes) {
+  return std::size_t(planes) * roundedUp(planeBytes) + kAlignment;
+}
+
 cv::Mat PlaneArena::plane(cv::Size size, int type) {
   cv::Mat image;
   image.allocator = this;

@@ -22,6 +22,8 @@ using MemoryBlocks = std::vector<std::span<std::byte>>;
 class PlaneArena : public cv::MatAllocator {
  public:
   explicit PlaneArena(MemoryBlocks blocks = {});
+  // The bytes one block needs to hold `planes` planes of `planeBytes` each at any address.
+  static std::size_t room(std::size_t planeBytes, int planes);
   PlaneArena(const PlaneArena&) = delete;
   PlaneArena& operator=(const PlaneArena&) = delete;
 

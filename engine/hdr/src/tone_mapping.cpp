@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -205,18 +206,17 @@ class Surroundings {
 // that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
 // bright side of hard edges is lowered against the block operator's halo, and the logarithm of the
 // luminance as it was, at the smaller scale, is returned (for what works at a reach of tens of
-// pixels). When `keptLogs` is given, it receives the whole-size logarithm as it was.
-cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, cv::Mat* keptLogs) {
+// pixels). When `keptLogs` is given (a plane of the picture's size), it receives the logarithm as it was.
+cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, const cv::Mat& keptLogs) {
   const float floor = maximum * kBlackShare;
   const cv::Mat L(height, width, CV_32F, lum);
   ReducedLogs reduced{kSurroundingsScale, {}};
   // Made from the reduced logs, which are complete when the first strip comes.
   std::optional<Surroundings> surroundings;
-  if (keptLogs) *keptLogs = newImage(height, width, CV_32F);
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
     if (counterEdges && !surroundings) surroundings.emplace(reduced.plane, width, height);
     forEachRun(last - first, [&](int begin, int end) {
-      if (keptLogs) logs.rowRange(begin, end).copyTo(keptLogs->rowRange(first + begin, first + end));
+      if (!keptLogs.empty()) logs.rowRange(begin, end).copyTo(keptLogs.rowRange(first + begin, first + end));
       std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
         const float* a = logs.ptr<float>(y);
@@ -313,14 +313,22 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (type == ToneMappingType::Balancer && (p.width < kSmallestBlockImage || p.height < kSmallestBlockImage))
     type = ToneMappingType::Compressor;
   // The radiance's logarithm as prepared, before the detail is raised: the reference the
-  // envelope operator's halos are measured against.
+  // envelope operator's halos are measured against. Its plane and the halo step's small planes
+  // come from the pool, whose pages the last run has touched.
+  std::optional<ScratchLease> haloMemory;
   cv::Mat logL;
+  float* haloScratch = nullptr;
+  if (type == ToneMappingType::Enhancer) {
+    haloMemory.emplace((n + HaloFlattening::scratchFloats(hdr.size())) * sizeof(float));
+    logL = cv::Mat(p.height, p.width, CV_32F, haloMemory->data());
+    haloScratch = reinterpret_cast<float*>(haloMemory->data()) + n;
+  }
   // The ground lift is the block operator's broad correction after it, taken from the radiance
   // before the detail step overwrites it.
   cv::Mat groundLift;
   if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
     const cv::Mat reducedLogs = raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer,
-                                            type == ToneMappingType::Enhancer ? &logL : nullptr);
+                                            logL);
     if (!reducedLogs.empty()) groundLift = groundLiftOf(reducedLogs, kSurroundingsScale);
     // Its strips' memory, before the operators' peak.
     releaseFreedHeap();
@@ -352,12 +360,19 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   if (log) log(kToneMappingText, kStageToneMappingRun);
   if (type == ToneMappingType::Balancer) {
     balanceLevels(p, hdr, planes, groundLift, out);
+  } else if (type == ToneMappingType::Enhancer) {
+    prepareTransform(p, hdr, planes, out);
+    // The halo step's side of the radiance is worked out while the operator runs: it is mostly
+    // narrow work on a small copy, which takes the cores the operator leaves idle.
+    auto halos = std::async(std::launch::async, [&] { return HaloFlattening(logL, haloScratch); });
+    XDll(&p, nullptr);
+    // The operator has read the luminance plane: the halo step keeps its levels there.
+    HaloFlattening flattening = halos.get();
+    flattening.apply(out, cv::Mat(p.height, p.width, CV_32F, planes.lum));
   } else {
     prepareTransform(p, hdr, planes, out);
     XDll(&p, nullptr);
   }
-  // The operator has read the luminance plane: the halo step keeps its levels there.
-  if (type == ToneMappingType::Enhancer) flattenHalos(out, logL, cv::Mat(p.height, p.width, CV_32F, planes.lum));
   releaseFreedHeap();
   return out;
 }

@@ -25,8 +25,9 @@ constexpr float kLowestWeight = 1e-8f;
 
 int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
 
-// The colour of pixel j of n, channel order reversed into (plane 2, plane 1, plane 0).
-void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j, float* c) {
+// The colour of pixel j of n, channel order reversed into (plane 2, plane 1, plane 0). Part of
+// every per-pixel loop, never a call of its own.
+[[gnu::always_inline]] inline void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j, float* c) {
   c[0] = ratio[2 * n + j] * lum[j];
   c[1] = ratio[n + j] * lum[j];
   c[2] = ratio[j] * lum[j];
@@ -54,15 +55,26 @@ float largestColour(const float* ratio, const float* lum, std::size_t n) {
   return result;
 }
 
-// Blurs a plane along rows and columns and pulls it towards its mean.
-void smoothTowardsMean(float* B, int w, int h, float a) {
+// Blurs the plane B along rows and columns and pulls it towards the mean it had before; then(j,
+// value) receives each pixel's result, so that the next step needs no pass of its own. `mean()`
+// gives B's mean from planes the blur leaves alone: its sum runs in pixel order on one core while
+// the others blur.
+template <class Mean, class Then>
+void smoothTowardsMean(float* B, int w, int h, float a, Mean mean, Then then) {
   const std::size_t n = std::size_t(w) * h;
-  const float mean = meanOf(B, n);
-  blurRows(B, w, h, a);
-  blurColumns(B, w, h, a);
+  float m = 0.0f;
+  // The blur's rows and columns go to every thread that is free; one sums the mean meanwhile.
+  tarnwick::parallelFor(2, [&](int k) {
+    if (k == 1) {
+      m = mean();
+      return;
+    }
+    blurRows(B, w, h, a);
+    blurColumns(B, w, h, a);
+  });
   const float wb = 0.99f * (1.0f - kMeanShare);
-  const float base = mean * kMeanShare;
-  forEachIndex(n, [&](std::size_t j) { B[j] = B[j] * wb + base; });
+  const float base = m * kMeanShare;
+  forEachIndex(n, [&](std::size_t j) { then(j, B[j] * wb + base); });
 }
 
 // Steps 2 to 14: the local depth below the top of every pixel (B, in [-20, 0]) and its level (L).
@@ -98,16 +110,19 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
   progress.report(10);
   std::printf("\nnum=%f", double(a));
 
-  smoothTowardsMean(B, w, h, a);
+  // L still holds B's values, and then their magnitudes: the means come from L.
+  smoothTowardsMean(
+      B, w, h, a, [&] { return meanOf(L, n); },
+      [&](std::size_t j, float smooth) {
+        L[j] -= smooth;
+        B[j] = std::abs(L[j]);
+      });
   progress.report(30);
-  forEachIndex(n, [&](std::size_t j) {
-    L[j] -= B[j];
-    B[j] = std::abs(L[j]);
-  });
-  smoothTowardsMean(B, w, h, a);
-  progress.report(50);
   // A plane without any detail has nothing to normalise.
-  forEachIndex(n, [&](std::size_t j) { B[j] = B[j] != 0.0f ? L[j] / B[j] : 0.0f; });
+  smoothTowardsMean(
+      B, w, h, a, [&] { return meanOf(L, n, [](float v) { return std::abs(v); }); },
+      [&](std::size_t j, float smooth) { B[j] = smooth != 0.0f ? L[j] / smooth : 0.0f; });
+  progress.report(50);
 
   const float q = upperQuantile(B, w, h);
   forEachIndex(n, [&](std::size_t j) {
@@ -118,14 +133,20 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
   return d;
 }
 
-// Step 16: every level stretched between its lower and upper envelope.
-void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, const float* T4, const float* T5) {
+// The two envelopes of every level. The lower one takes the depth plane's place: it is not read again.
+struct Envelopes {
+  FloatPlane lower;
+  FloatPlane upper;
+  float lowest;  // of the lower envelope
+};
+
+// Step 16, up to the stretch itself: the lower and upper envelopes of the depths.
+Envelopes envelopesOf(Detail& d, int w, int h, float eLow, float eUp, const float* T4, const float* T5) {
   const std::size_t n = std::size_t(w) * h;
-  // B itself becomes the lower plane: it is not read again.
   auto upperPlane = allocatePlane<float>(n, AllocationSite::Planes);
-  const FloatPlane lowerPlane = std::move(d.B);
-  float* lower = lowerPlane->data();
-  float* upper = upperPlane->data();
+  Envelopes e{std::move(d.B), std::move(upperPlane), 0.0f};
+  float* lower = e.lower->data();
+  float* upper = e.upper->data();
   forEachIndex(n, [&](std::size_t j) { upper[j] = lower[j] = std::max(lower[j], kDepthFloor); });
 
   // The two envelopes are independent: they are taken at once, so that one's narrow steps (the
@@ -136,41 +157,52 @@ void stretchBetweenEnvelopes(Detail& d, int w, int h, float eLow, float eUp, con
     envelopeOf(kind, plane, w, h, k == 0 ? eLow : eUp, T5);
     mapByT4(plane, w, h, T4);
   });
-  const float mn = foldInOrder(lower, n, 1e8f, [](float a, float b) { return std::min(a, b); });
-  float* L = d.L->data();
-  forEachIndex(n, [&](std::size_t j) {
-    lower[j] = lower[j] * 0.9f + mn * 0.1f;
-    // Where the envelopes meet the pixel is its own neighbourhood's top.
-    const float width = upper[j] - lower[j];
-    L[j] = width != 0.0f ? (L[j] - lower[j]) / width : 1.0f;
-  });
+  e.lowest = foldInOrder(lower, n, 1e8f, [](float a, float b) { return std::min(a, b); });
+  return e;
 }
 
-// Steps 18 to 22: the colour channels through T1, scaled to the stretched level, as bytes via T2.
-// Each pixel goes through all the steps at once, so that no plane of its colours is kept.
-std::unique_ptr<HobrinBlock<std::uint8_t>> colourBytes(int w, int h, const float* ratio, const float* lum,
-                                                        float mx, const float* L, const float* T1,
-                                                        const std::uint8_t* T2) {
+// Rows of pixels per parallel piece of the colour steps.
+constexpr std::size_t kColourRows = 16;
+
+// The rest of step 16 and steps 18 to 22, with the output: the level stretched between its
+// envelopes, the colour channels through T1 scaled to it, as bytes via T2, written in reversed
+// channel order. Each pixel goes through all the steps at once, so that no plane of its colours
+// or levels is kept.
+void writeColourBytes(int w, int h, const float* ratio, const float* lum, float mx, const float* L,
+                      const Envelopes& e, const float* T1, const std::uint8_t* T2, std::uint8_t* out,
+                      int rowPadding) {
   const std::size_t n = std::size_t(w) * h;
-  auto Y = allocatePlane<std::uint8_t>(3 * n, AllocationSite::Bytes);
-  std::uint8_t* const y = Y->data();
-  // The pieces work on copies of the pointers: a byte stored through one of them may alias any
-  // memory, so the captured ones would be read again after every byte.
-  tarnwick::parallelChunks(n, kPixelChunk, [=](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin; j < end; ++j) {
-      float c[3];
-      colourAt(ratio, lum, n, j, c);
-      if (mx > 0.0f)
-        for (float& v : c) v /= mx;
-      const float weight = std::max(T1[unitIndex(brightest(c))], kLowestWeight);
-      const float g = L[j] / weight;
-      std::uint8_t bytes[3];
-      for (int k = 0; k < 3; ++k) bytes[k] = T2[unitIndex(std::max(std::min(T1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
-      std::copy_n(bytes, 3, y + 3 * j);
+  const std::size_t rowBytes = std::size_t(w) * 3 + std::size_t(rowPadding);
+  const float* lowerPlane = e.lower->data();
+  const float* upperPlane = e.upper->data();
+  const float lowest = e.lowest;
+  tarnwick::parallelChunks(std::size_t(h), kColourRows, [&](std::size_t firstRow, std::size_t endRow) {
+    // Local copies: a byte stored through `out` may alias any memory, so values read through the
+    // captures would be read again after every byte.
+    const float *r = ratio, *l = lum, *level = L, *lower = lowerPlane, *upper = upperPlane, *t1 = T1;
+    const std::uint8_t* t2 = T2;
+    const float scale = mx, bottom = lowest;
+    for (std::size_t y = firstRow; y < endRow; ++y) {
+      std::uint8_t* to = out + y * rowBytes;
+      for (std::size_t j = y * std::size_t(w); j < (y + 1) * std::size_t(w); ++j, to += 3) {
+        const float low = lower[j] * 0.9f + bottom * 0.1f;
+        // Where the envelopes meet the pixel is its own neighbourhood's top.
+        const float width = upper[j] - low;
+        const float stretched = width != 0.0f ? (level[j] - low) / width : 1.0f;
+        float c[3];
+        colourAt(r, l, n, j, c);
+        if (scale > 0.0f)
+          for (float& v : c) v /= scale;
+        const float weight = std::max(t1[unitIndex(brightest(c))], kLowestWeight);
+        const float g = stretched / weight;
+        std::uint8_t bytes[3];
+        for (int k = 0; k < 3; ++k) bytes[k] = t2[unitIndex(std::max(std::min(t1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
+        to[0] = bytes[2];
+        to[1] = bytes[1];
+        to[2] = bytes[0];
+      }
     }
   });
-  std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
-  return Y;
 }
 
 }  // namespace
@@ -187,20 +219,14 @@ void tmoLocalEnvelope(int width, int height, const float* ratio, const float* lu
     Detail d = detailPlanes(width, height, ratio, lum, intensity, T3, T4, progress);
     std::printf("\nLmin=%f", 100000000.0);
     progress.report(60);
-    stretchBetweenEnvelopes(d, width, height, eLow, eUp, T4, T5);
+    const Envelopes e = envelopesOf(d, width, height, eLow, eUp, T4, T5);
     progress.report(80);
-    const auto Y = colourBytes(width, height, ratio, lum, d.mx, d.L->data(), T1, T2);
-    const std::uint8_t* y = Y->data();
-    const std::size_t rowBytes = std::size_t(width) * 3;
-    tarnwick::parallelFor(height, [&](int row) {
-      const std::uint8_t* in = y + std::size_t(row) * rowBytes;
-      std::uint8_t* to = out + std::size_t(row) * (rowBytes + std::size_t(rowPadding));
-      for (std::size_t x = 0; x < rowBytes; x += 3) {
-        to[x] = in[x + 2];
-        to[x + 1] = in[x + 1];
-        to[x + 2] = in[x];
-      }
-    });
+    // The operator still takes its plane of bytes, so that where memory runs short it stops at the
+    // same place and leaves `out` untouched; the bytes go straight to `out`, and the plane's pages,
+    // never touched, cost nothing.
+    const auto reserved = allocatePlane<std::uint8_t>(3 * std::size_t(width) * height, AllocationSite::Bytes);
+    writeColourBytes(width, height, ratio, lum, d.mx, d.L->data(), e, T1, T2, out, rowPadding);
+    std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
     progress.report(100);
   } catch (const AllocationFailure& failure) {
     reportAllocationFailure(failure.site);

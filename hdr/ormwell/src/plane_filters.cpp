@@ -20,9 +20,10 @@ constexpr int kQuantileBins = 100001;
 constexpr int kSampleStep = 16;
 constexpr float kNoQuantile = 1.2357f;
 
-// Rows, and columns, per parallel piece of a filter pass.
+// Rows, and columns, per parallel piece of a filter pass. A 12-megapixel plane has some 70 strips
+// of columns: the last round of strips leaves few cores idle.
 constexpr int kRowChunk = 16;
-constexpr int kColumnChunk = 256;
+constexpr int kColumnChunk = 64;
 
 float tap3(float previous, float self, float next) { return kSide * previous + kCentre * self + kSide * next; }
 
@@ -92,12 +93,6 @@ void blurColumns(float* plane, int width, int height, float a) {
       for (int x = x0; x < x1; ++x) v[x] = a * below[x] + b * v[x];
     }
   });
-}
-
-float meanOf(const float* plane, std::size_t count) {
-  float sum = 0.0f;
-  for (std::size_t j = 0; j < count; ++j) sum += plane[j];
-  return count > 0 ? sum / float(count) : 0.0f;
 }
 
 float upperQuantile(const float* plane, int width, int height) {

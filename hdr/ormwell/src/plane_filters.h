@@ -20,8 +20,17 @@ void blurRows(float* plane, int width, int height, float a);
 // The same along each column.
 void blurColumns(float* plane, int width, int height, float a);
 
-// Mean accumulated in single precision.
-float meanOf(const float* plane, std::size_t count);
+// Mean of map(value) accumulated in single precision, in order.
+template <class Map>
+float meanOf(const float* plane, std::size_t count, Map map) {
+  float sum = 0.0f;
+  for (std::size_t j = 0; j < count; ++j) sum += map(plane[j]);
+  return count > 0 ? sum / float(count) : 0.0f;
+}
+
+inline float meanOf(const float* plane, std::size_t count) {
+  return meanOf(plane, count, [](float v) { return v; });
+}
 
 // The value above which about 1 % of a sparse sample (every 16th row and column) lies.
 float upperQuantile(const float* plane, int width, int height);
