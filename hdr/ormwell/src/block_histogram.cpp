@@ -3,6 +3,7 @@
 #include "block_blend.h"
 #include "hobrin_block.h"
 #include "level_map.h"
+#include "log10_floats.h"
 #include "numerics.h"
 #include "parallel_for.h"
 #include "pixel_loops.h"
@@ -22,6 +23,8 @@ constexpr float kLogOffset = 9.99994610111476e-41f;  // the smallest increment a
 constexpr double kPeakScale = 19.9478;
 constexpr double kPeakThreshold = 18.8;
 constexpr float kDefaultStrength = 0.58f;
+// Luminances whose logarithms are taken at once.
+constexpr std::size_t kLogPiece = 64;
 
 bool acceptable(int width, int height, float lummax, float lmin, float intensity, float light) {
   return width >= 64 && height >= 64 && lummax > kParameterTolerance && lmin >= -kParameterTolerance &&
@@ -30,7 +33,7 @@ bool acceptable(int width, int height, float lummax, float lmin, float intensity
 
 // Every pixel's level bin of its normalised log luminance, and each block's counts of the pixels'
 // fine bins (g.Q per block), both clamped to their ranges for luminance outside [lmin, lummax].
-// Counting block by block keeps no fine bin per pixel.
+// Counting block by block keeps no fine bin per pixel; the logarithms come a piece of a row at a time.
 void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin, float lumoffset,
                  std::int32_t* fineCounts, std::uint16_t* level) {
   const float off = lumoffset + kLogOffset;
@@ -38,14 +41,25 @@ void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin,
   const float logMin = log10Float(off + lmin);
   const float range = logMax - logMin;
   parallelFor(g.blocks(), [&](int b) {
+    const int r = b / g.n, c = b % g.n;
     std::int32_t* counts = fineCounts + std::size_t(b) * std::size_t(g.Q);
     std::fill_n(counts, g.Q, 0);
-    g.forEachPixel(b / g.n, b % g.n, [&](std::size_t j) {
-      // An empty range puts every pixel in the middle.
-      const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
-      ++counts[clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1)];
-      level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
-    });
+    std::array<float, kLogPiece> x, logs;
+    for (int y = r * g.bh; y < r * g.bh + g.blockHeight(r); ++y)
+      for (int x0 = c * g.bw; x0 < c * g.bw + g.blockWidth(c); x0 += kLogPiece) {
+        const std::size_t first = std::size_t(y) * std::size_t(g.width) + std::size_t(x0);
+        const std::size_t count = std::min<std::size_t>(kLogPiece, std::size_t(c * g.bw + g.blockWidth(c) - x0));
+        // An empty range puts every pixel in the middle.
+        if (range != 0.0f) {
+          for (std::size_t i = 0; i < count; ++i) x[i] = off + lum[first + i];
+          log10Floats(x.data(), count, logs.data());
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+          const float a = range != 0.0f ? (logs[i] - logMin) / range : 0.5f;
+          ++counts[clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1)];
+          level[first + i] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
+        }
+      }
   });
 }
 
