@@ -136,7 +136,7 @@ TEST(BlockOperator, KeepsLuminanceOutsideItsBoundsWithinTheLevels) {
 }
 
 TEST(BlockOperator, WithoutWorkingMemoryReturns2002AndWritesNoLevels) {
-  for (int granted : {0, 1, 2, 3}) {
+  for (int granted : {0, 1, 2, 3, 4}) {
     XDllRun run = blockRun(128, 128);
     std::fill(run.lumout.begin(), run.lumout.end(), 77.0f);
     {

@@ -118,7 +118,7 @@ TEST(FinalTransform, RatiosThatDifferOnlyInLowMantissaBitsShareOnePower) {
 // Few memo keys, each reached by many ratios that differ in their low bits, so that which ratio of
 // a key comes first decides bytes; negative ratios under gamma 1 leave their key unsettled for the
 // next ratio, under a fractional gamma they settle it to NaN.
-TEST(FinalTransform, BandsGiveTheBytesOfOnePassInPixelOrder) {
+TEST(FinalTransform, OnAllCoresGivesTheBytesOfOnePassInPixelOrder) {
   const struct {
     int width, height, padding;
     float gamma;
@@ -149,7 +149,7 @@ TEST(FinalTransform, BandsGiveTheBytesOfOnePassInPixelOrder) {
   expectAllBlocksReturned();
 }
 
-TEST(FinalTransform, BandsGiveTheBytesOfOnePassOnAPhotograph) {
+TEST(FinalTransform, OnAllCoresGivesTheBytesOfOnePassOnAPhotograph) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const ormwell_test::HdrScene scene = ormwell_test::mergeBracketSet("OldHouse", 1.0);
   XDllRun run(scene, 0.5f);
@@ -161,12 +161,14 @@ TEST(FinalTransform, BandsGiveTheBytesOfOnePassOnAPhotograph) {
 }
 
 TEST(FinalTransform, WithoutAMemoBlockWritesNothing) {
-  XDllRun run(4, 4, 1);
-  {
-    ormwell_test::HobrinRefusal refuse(0);
-    EXPECT_FALSE(transform(run));
+  for (int granted : {0, 1}) {
+    XDllRun run(4, 4, 1);
+    {
+      ormwell_test::HobrinRefusal refuse(granted);
+      EXPECT_FALSE(transform(run)) << granted;
+    }
+    EXPECT_TRUE(run.outUntouched()) << granted;
   }
-  EXPECT_TRUE(run.outUntouched());
   expectAllBlocksReturned();
 }
 

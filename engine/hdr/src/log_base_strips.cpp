@@ -91,8 +91,9 @@ class StripFilter {
         floor_(floor),
         range_(range),
         reach_(reach),
-        // Any overlap beyond the filter's radius (1.5 reach, rounded) gives the same values.
-        margin_(int(std::ceil(1.5 * reach)) + 1),
+        // The filter reads its radius (1.5 reach, rounded half to even) of rows either side: with
+        // that overlap a strip's own rows get the values of the whole plane.
+        margin_(std::max(1, cvRound(1.5 * reach))),
         extremes_(extremesAndReduction(L, floor, reduced)) {}
 
   // The memory of the strip of rows [begin, end): the logs of rows [begin - margin, end + margin)

@@ -1,12 +1,12 @@
 #include "block_histogram.h"
 
+#include "block_blend.h"
 #include "hobrin_block.h"
 #include "level_map.h"
+#include "log10_floats.h"
 #include "numerics.h"
 #include "parallel_for.h"
 #include "pixel_loops.h"
-
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -22,11 +22,9 @@ constexpr float kParameterTolerance = 1e-30f;
 constexpr float kLogOffset = 9.99994610111476e-41f;  // the smallest increment above zero, in single precision
 constexpr double kPeakScale = 19.9478;
 constexpr double kPeakThreshold = 18.8;
-constexpr double kDistanceScale = 18.0;
 constexpr float kDefaultStrength = 0.58f;
-constexpr int kReach = 3;                  // blending radius in blocks
-constexpr int kSpan = 2 * kReach + 1;      // 7 x 7 neighbour offsets
-constexpr int kOffsets = kSpan * kSpan;
+// Luminances whose logarithms are taken at once.
+constexpr std::size_t kLogPiece = 64;
 
 bool acceptable(int width, int height, float lummax, float lmin, float intensity, float light) {
   return width >= 64 && height >= 64 && lummax > kParameterTolerance && lmin >= -kParameterTolerance &&
@@ -35,7 +33,7 @@ bool acceptable(int width, int height, float lummax, float lmin, float intensity
 
 // Every pixel's level bin of its normalised log luminance, and each block's counts of the pixels'
 // fine bins (g.Q per block), both clamped to their ranges for luminance outside [lmin, lummax].
-// Counting block by block keeps no fine bin per pixel.
+// Counting block by block keeps no fine bin per pixel; the logarithms come a piece of a row at a time.
 void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin, float lumoffset,
                  std::int32_t* fineCounts, std::uint16_t* level) {
   const float off = lumoffset + kLogOffset;
@@ -43,14 +41,25 @@ void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin,
   const float logMin = log10Float(off + lmin);
   const float range = logMax - logMin;
   parallelFor(g.blocks(), [&](int b) {
+    const int r = b / g.n, c = b % g.n;
     std::int32_t* counts = fineCounts + std::size_t(b) * std::size_t(g.Q);
     std::fill_n(counts, g.Q, 0);
-    g.forEachPixel(b / g.n, b % g.n, [&](std::size_t j) {
-      // An empty range puts every pixel in the middle.
-      const float a = range != 0.0f ? (log10Float(off + lum[j]) - logMin) / range : 0.5f;
-      ++counts[clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1)];
-      level[j] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
-    });
+    std::array<float, kLogPiece> x, logs;
+    for (int y = r * g.bh; y < r * g.bh + g.blockHeight(r); ++y)
+      for (int x0 = c * g.bw; x0 < c * g.bw + g.blockWidth(c); x0 += kLogPiece) {
+        const std::size_t first = std::size_t(y) * std::size_t(g.width) + std::size_t(x0);
+        const std::size_t count = std::min<std::size_t>(kLogPiece, std::size_t(c * g.bw + g.blockWidth(c) - x0));
+        // An empty range puts every pixel in the middle.
+        if (range != 0.0f) {
+          for (std::size_t i = 0; i < count; ++i) x[i] = off + lum[first + i];
+          log10Floats(x.data(), count, logs.data());
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+          const float a = range != 0.0f ? (logs[i] - logMin) / range : 0.5f;
+          ++counts[clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1)];
+          level[first + i] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
+        }
+      }
   });
 }
 
@@ -63,119 +72,6 @@ void buildBlockMaps(const BlockGrid& g, const std::uint16_t* level, const std::v
     for (int k = 1; k < kLevelBins; ++k) H[k] += H[k - 1];
     const LevelMap M = buildLevelMap(H.data(), strength[std::size_t(b)], nullptr);
     std::copy(M.begin(), M.end(), maps + std::size_t(b) * kLevelBins);
-  });
-}
-
-// Blending weights per pixel position of a block class: 49 neighbour offsets each. Block centres
-// are evenly spaced, so a weight depends only on the position inside the block and the offset.
-// A row of a block keeps its weights offset by offset, each offset's run across the row, so that
-// a row blends one neighbour at a time over all its pixels.
-class WeightTables {
- public:
-  explicit WeightTables(const BlockGrid& g)
-      : g_(g),
-        sizes_{std::size_t(g.bh) * g.bw, std::size_t(g.bh) * g.lastW, std::size_t(g.lastH) * g.bw,
-               std::size_t(g.lastH) * g.lastW},
-        block_((sizes_[0] + sizes_[1] + sizes_[2] + sizes_[3]) * kOffsets) {}
-
-  explicit operator bool() const { return bool(block_); }
-
-  void fill(const Progress& progress) {
-    fillClass(0, g_.bh, g_.bw);
-    fillClass(1, g_.bh, g_.lastW);
-    progress.report(60);
-    fillClass(2, g_.lastH, g_.bw);
-    fillClass(3, g_.lastH, g_.lastW);
-    progress.report(70);
-  }
-
-  // The weights of row py inside block (r, c): offset k's weight of the pixel at px is at
-  // k x blockWidth(c) + px.
-  const double* row(int r, int c, int py) const {
-    const int cls = (r == g_.n - 1 ? 2 : 0) + (c == g_.n - 1 ? 1 : 0);
-    return table(cls) + std::size_t(py) * g_.blockWidth(c) * kOffsets;
-  }
-
- private:
-  double* table(int cls) const {
-    std::size_t start = 0;
-    for (int k = 0; k < cls; ++k) start += sizes_[k];
-    return block_.data() + start * kOffsets;
-  }
-
-  void fillClass(int cls, int rows, int cols) {
-    double* first = table(cls);
-    parallelFor(rows, [&](int py) {
-      double* w = first + std::size_t(py) * std::size_t(cols) * kOffsets;
-      for (int dr = -kReach; dr <= kReach; ++dr)
-        for (int dc = -kReach; dc <= kReach; ++dc)
-          for (int px = 0; px < cols; ++px) {
-            const double dy = py - (dr + 0.5) * g_.bh + 1;
-            const double dx = px - (dc + 0.5) * g_.bw + 1;
-            *w++ = std::exp(-std::sqrt(dy * dy + dx * dx) / kDistanceScale);
-          }
-    });
-  }
-
-  const BlockGrid& g_;
-  std::array<std::size_t, 4> sizes_;
-  HobrinBlock<double> block_;
-};
-
-struct Neighbour {
-  int offset;
-  const std::uint8_t* map;
-};
-
-// The weighted means of `count` (1 to 8) consecutive pixels of a block row whose weights start at
-// w (offset k's run at k x stride) and level bins at z. Each pixel adds its neighbours up in their
-// order, so it rounds as a pixel blended alone does; eight pixels at a time keep the additions of
-// one pixel from waiting on each other.
-template <bool kFull>
-void blendGroup(const std::vector<Neighbour>& neighbours, const double* w, std::size_t stride, const std::uint16_t* z,
-                int count, float* out) {
-  __m128d sum[4], total[4];
-  for (int lane = 0; lane < 4; ++lane) sum[lane] = total[lane] = _mm_setzero_pd();
-  std::array<std::uint16_t, 8> bins{};
-  std::copy_n(z, count, bins.begin());
-  for (const Neighbour& k : neighbours) {
-    const double* weight = w + std::size_t(k.offset) * stride;
-    for (int lane = 0; lane < 4; ++lane) {
-      const int x = 2 * lane;
-      // Lanes past the end of a short group blend zeros and are never stored.
-      const __m128d wk = kFull ? _mm_loadu_pd(weight + x)
-                               : _mm_set_pd(x + 1 < count ? weight[x + 1] : 0.0, x < count ? weight[x] : 0.0);
-      const __m128d v = _mm_set_pd(double(k.map[bins[x + 1]]), double(k.map[bins[x]]));
-      sum[lane] = _mm_add_pd(sum[lane], _mm_mul_pd(wk, v));
-      total[lane] = _mm_add_pd(total[lane], wk);
-    }
-  }
-  std::array<double, 8> means;
-  for (int lane = 0; lane < 4; ++lane) _mm_storeu_pd(means.data() + 2 * lane, _mm_div_pd(sum[lane], total[lane]));
-  for (int x = 0; x < count; ++x) out[x] = float(means[std::size_t(x)]);
-}
-
-// Every pixel's level: the weighted mean of the maps of the blocks within reach at its level bin.
-void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps,
-                 const WeightTables& weights, float* out) {
-  parallelFor(g.blocks(), [&](int b) {
-    const int r = b / g.n, c = b % g.n;
-    std::vector<Neighbour> neighbours;
-    neighbours.reserve(kOffsets);
-    for (int dr = -kReach; dr <= kReach; ++dr)
-      for (int dc = -kReach; dc <= kReach; ++dc) {
-        const int nr = r + dr, nc = c + dc;
-        if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
-          neighbours.push_back({(dr + kReach) * kSpan + dc + kReach, maps + (std::size_t(nr) * g.n + nc) * kLevelBins});
-      }
-    const int cols = g.blockWidth(c);
-    for (int py = 0; py < g.blockHeight(r); ++py) {
-      const std::size_t row = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
-      const double* w = weights.row(r, c, py);
-      int px = 0;
-      for (; px + 8 <= cols; px += 8) blendGroup<true>(neighbours, w + px, std::size_t(cols), level + row + px, 8, out + row + px);
-      if (px < cols) blendGroup<false>(neighbours, w + px, std::size_t(cols), level + row + px, cols - px, out + row + px);
-    }
   });
 }
 

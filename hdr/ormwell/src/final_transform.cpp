@@ -4,23 +4,21 @@
 #include "parallel_for.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <memory>
-#include <thread>
-#include <vector>
+#include <limits>
 
 namespace ormwell {
 
 namespace {
 
 constexpr std::size_t kMemoEntries = std::size_t(1) << 20;
-constexpr float kUnset = -1.0f;
-// Rows per band: fewer rows are not worth a memo of their own.
-constexpr int kLeastBandRows = 64;
-// Memo entries per parallel piece when the bands' memos are chained.
-constexpr std::size_t kKeyChunk = std::size_t(1) << 14;
+// Pixels per parallel piece of the passes over the image, memo entries per piece of the pass over
+// the memo.
+constexpr std::size_t kPixelPiece = std::size_t(1) << 14;
+constexpr std::size_t kKeyPiece = std::size_t(1) << 14;
 
 std::uint8_t toByte(double v) {
   if (v > 255.0) return 255;
@@ -29,62 +27,89 @@ std::uint8_t toByte(double v) {
   return std::uint8_t(v);
 }
 
-// A memo entry holds its power for good once it is not negative (NaN included); a negative power
-// is computed again for the next ratio of its key.
-bool settled(float power) { return !(power < 0.0f); }
+float power(float r, double gamma) { return float(std::pow(double(r), gamma)); }
 
-// The ratio's power as the memo gives it: the first settled power of its key, in pixel order.
-float memoPower(float* memo, float r, double gamma) {
-  float& power = memo[powerMemoKey(r)];
-  if (power < 0.0f) power = float(std::pow(double(r), gamma));
-  return power;
-}
+// A power holds its memo entry for good once it is not negative (NaN included); a negative power
+// is computed again for the next ratio of its key. Only a negative ratio can have one.
+bool settles(float r, double gamma) { return !(r < 0.0f) || !(power(r, gamma) < 0.0f); }
 
-struct Band {
-  int y0;
-  int y1;
+// The transform as one pass in pixel order with a memo would give it: a ratio takes the power of
+// the first ratio of its memo key that settles it, unless it comes before that ratio. Ratios are
+// numbered 3 x pixel + plane. Three passes on all cores: the number of the first settling ratio of
+// every key, the powers of those ratios, and the bytes.
+template <class Index>
+class OrderedMemo {
+ public:
+  static constexpr Index kNone = std::numeric_limits<Index>::max();
+
+  OrderedMemo(std::size_t plane, double gamma, const float* ratio)
+      : plane_(plane), gamma_(gamma), ratio_(ratio), first_(kMemoEntries), powers_(kMemoEntries) {}
+
+  explicit operator bool() const { return bool(first_) && bool(powers_); }
+
+  void settle() {
+    Index* first = first_.data();
+    tarnwick::parallelChunks(kMemoEntries, kKeyPiece, [&](std::size_t begin, std::size_t end) {
+      std::fill(first + begin, first + end, kNone);
+    });
+    tarnwick::parallelChunks(plane_, kPixelPiece, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t j = begin; j < end; ++j)
+        for (std::size_t c = 0; c < 3; ++c) {
+          const float r = ratio_[c * plane_ + j];
+          if (std::bit_cast<std::uint32_t>(r) == 0 || !settles(r, gamma_)) continue;
+          const Index i = Index(3 * j + c);
+          std::atomic_ref<Index> entry(first[powerMemoKey(r)]);
+          Index seen = entry.load(std::memory_order_relaxed);
+          while (i < seen && !entry.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+          }
+        }
+    });
+    tarnwick::parallelChunks(kMemoEntries, kKeyPiece, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        const Index i = first[k];
+        if (i != kNone) powers_[k] = power(ratio_[std::size_t(i % 3) * plane_ + std::size_t(i / 3)], gamma_);
+      }
+    });
+  }
+
+  // The power of ratio i (not zero), r.
+  float powerOf(float r, std::size_t i) const {
+    const std::uint32_t key = powerMemoKey(r);
+    // A ratio that is not negative settles its key itself, so a settling ratio came at or before it.
+    if (!(r < 0.0f) || first_[key] <= Index(i)) return powers_[key];
+    return power(r, gamma_);
+  }
+
+ private:
+  const std::size_t plane_;
+  const double gamma_;
+  const float* const ratio_;
+  HobrinBlock<Index> first_;
+  HobrinBlock<float> powers_;
 };
 
-// Settles the memo entries the ratios of rows [y0, y1) reach, as one pass over them would.
-void settleBand(float* memo, Band band, int width, std::size_t plane, double gamma, const float* ratio) {
-  for (std::size_t j = std::size_t(band.y0) * width; j < std::size_t(band.y1) * width; ++j)
-    for (int c = 0; c < 3; ++c) {
-      const float r = ratio[c * plane + j];
-      if (std::bit_cast<std::uint32_t>(r) != 0) memoPower(memo, r, gamma);
-    }
-}
-
-// Writes the bytes of rows [y0, y1), starting from a memo that holds what the rows above settled.
-void writeBand(float* memo, Band band, int width, std::size_t plane, double gamma, std::uint8_t* out,
-               int rowPadding, const float* ratio, const float* lumout) {
-  out += std::size_t(band.y0) * (std::size_t(width) * 3 + std::size_t(rowPadding));
-  std::size_t j = std::size_t(band.y0) * width;
-  for (int y = band.y0; y < band.y1; ++y) {
-    for (int x = 0; x < width; ++x, ++j) {
-      const float l = lumout[j];
-      for (int c = 0; c < 3; ++c) {
-        const float r = ratio[c * plane + j];
-        *out++ = std::bit_cast<std::uint32_t>(r) == 0 ? 0 : toByte(double(l) * double(memoPower(memo, r, gamma)));
-      }
-    }
-    out += rowPadding;
-  }
-}
-
-// Turns the memos of all bands but the last, each as its own rows left it, into the memos the
-// bands below start from: for every key, the settled power of the first band above that settled it.
-void chainMemos(const std::vector<float*>& memos) {
-  tarnwick::parallelChunks(kMemoEntries, kKeyChunk, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) {
-      float carried = kUnset;
-      float above = memos[0][k];
-      for (std::size_t b = 1; b < memos.size(); ++b) {
-        if (!settled(carried) && settled(above)) carried = above;
-        above = b + 1 < memos.size() ? memos[b][k] : kUnset;
-        memos[b][k] = carried;
+template <class Index>
+bool transformInOrder(int width, int height, double gamma, std::uint8_t* out, int rowPadding, const float* ratio,
+                      const float* lumout) {
+  const std::size_t plane = std::size_t(width) * std::size_t(height);
+  OrderedMemo<Index> memo(plane, gamma, ratio);
+  if (!memo) return false;
+  memo.settle();
+  const std::size_t stride = std::size_t(width) * 3 + std::size_t(rowPadding);
+  const std::size_t rowsPerPiece = std::max<std::size_t>(1, kPixelPiece / std::size_t(width));
+  tarnwick::parallelChunks(std::size_t(height), rowsPerPiece, [&](std::size_t y0, std::size_t y1) {
+    for (std::size_t y = y0; y < y1; ++y) {
+      std::uint8_t* o = out + y * stride;
+      for (std::size_t j = y * std::size_t(width); j < (y + 1) * std::size_t(width); ++j) {
+        const double l = double(lumout[j]);
+        for (std::size_t c = 0; c < 3; ++c) {
+          const float r = ratio[c * plane + j];
+          *o++ = std::bit_cast<std::uint32_t>(r) == 0 ? 0 : toByte(l * double(memo.powerOf(r, 3 * j + c)));
+        }
       }
     }
   });
+  return true;
 }
 
 }  // namespace
@@ -97,41 +122,10 @@ std::uint32_t powerMemoKey(float ratio) {
 bool applyTransform(int width, int height, double gamma, std::uint8_t* out, int rowPadding, const float* ratio,
                     const float* lumout) {
   if (width < 1 || height < 1) return true;
-  // A ratio's power comes from the first ratio of its memo key in pixel order, so the rows are cut
-  // into bands that each first settle a memo of their own; chained in band order, the memos give
-  // every band the entries the rows above it settled, and the bands then write their bytes at once
-  // with exactly the powers of one pass over all pixels.
-  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-  const int bandCount = std::clamp(height / kLeastBandRows, 1, cores);
-  std::vector<std::unique_ptr<HobrinBlock<float>>> blocks;
-  std::vector<float*> memos;
-  for (int b = 0; b < bandCount; ++b) {
-    blocks.push_back(std::make_unique<HobrinBlock<float>>(kMemoEntries));
-    if (!*blocks.back()) return false;
-    memos.push_back(blocks.back()->data());
-  }
-  std::vector<Band> bands;
-  for (int b = 0; b < bandCount; ++b)
-    bands.push_back({int(std::int64_t(height) * b / bandCount), int(std::int64_t(height) * (b + 1) / bandCount)});
-
-  const std::size_t plane = std::size_t(width) * std::size_t(height);
-  // The first band writes its bytes while the others above the last settle their memos; the last
-  // band's memo is only ever filled by the chain.
-  tarnwick::parallelFor(std::max(1, bandCount - 1), [&](int b) {
-    float* memo = memos[std::size_t(b)];
-    std::fill_n(memo, kMemoEntries, kUnset);
-    if (b == 0)
-      writeBand(memo, bands[0], width, plane, gamma, out, rowPadding, ratio, lumout);
-    else
-      settleBand(memo, bands[std::size_t(b)], width, plane, gamma, ratio);
-  });
-  if (bandCount == 1) return true;
-  chainMemos(memos);
-  tarnwick::parallelFor(bandCount - 1, [&](int b) {
-    writeBand(memos[std::size_t(b) + 1], bands[std::size_t(b) + 1], width, plane, gamma, out, rowPadding, ratio,
-              lumout);
-  });
-  return true;
+  // Ratio numbers of images below 1.4 gigapixels fit in 32 bits, which halve the memo.
+  const bool small = 3 * std::size_t(width) * std::size_t(height) < std::numeric_limits<std::uint32_t>::max();
+  return small ? transformInOrder<std::uint32_t>(width, height, gamma, out, rowPadding, ratio, lumout)
+               : transformInOrder<std::uint64_t>(width, height, gamma, out, rowPadding, ratio, lumout);
 }
 
 }  // namespace ormwell
