@@ -12,7 +12,8 @@ JudgingGrid::JudgingGrid(const FrameSet& frames, double samples)
       height_((frames.height() + step_ - 1) / step_) {}
 
 JudgingGrid::Samples::Samples(std::size_t size)
-    : storage_(3 * size), frame_{storage_.data(), storage_.data() + size, storage_.data() + 2 * size} {}
+    : storage_(std::make_unique_for_overwrite<std::uint8_t[]>(3 * size)),
+      frame_{storage_.get(), storage_.get() + size, storage_.get() + 2 * size} {}
 
 JudgingGrid::Samples JudgingGrid::sample(const FrameSet::Frame& frame) const {
   Samples out(size());

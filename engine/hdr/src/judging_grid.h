@@ -4,7 +4,7 @@
 #include "frame_set.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Zal::hdr {
 
@@ -27,7 +27,7 @@ class JudgingGrid {
     const FrameSet::Frame& frame() const { return frame_; }
 
    private:
-    std::vector<std::uint8_t> storage_;
+    std::unique_ptr<std::uint8_t[]> storage_;  // uninitialised: samples are written before they are read
     FrameSet::Frame frame_;
   };
 

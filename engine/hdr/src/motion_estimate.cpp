@@ -64,18 +64,10 @@ double commonShare(const FrameSet& frames, int k, const std::array<float, 256>& 
 std::vector<cv::Mat> pyramid(const FrameSet& frames, int k, const std::array<float, 256>& table, int& finestHalvings) {
   const cv::Mat green = greenPlane(frames, k);
   finestHalvings = 0;
-  cv::Mat view;
-  if (std::max(green.cols, green.rows) > kLongestWorkingSide) {
-    view = halvedLevelPlane(green, table);
-    ++finestHalvings;
-  } else {
-    view = levelPlane(green, table);
-  }
-  while (std::max(view.cols, view.rows) > kLongestWorkingSide) {
-    cv::pyrDown(view, view);
-    ++finestHalvings;
-  }
-  std::vector<cv::Mat> levels{view};
+  for (cv::Size size = green.size(); std::max(size.width, size.height) > kLongestWorkingSide; ++finestHalvings)
+    size = {(size.width + 1) / 2, (size.height + 1) / 2};
+  std::vector<cv::Mat> levels{finestHalvings > 0 ? reducedLevelPlane(green, table, finestHalvings)
+                                                 : levelPlane(green, table)};
   for (int halvings = finestHalvings; (1 << halvings) < kCoarsestFactor; ++halvings) {
     if (std::min(levels.back().cols, levels.back().rows) / 2 < kShortestCoarseSide) break;
     cv::Mat smaller;

@@ -14,19 +14,22 @@ struct PackedBitmap {
   int width = 0;
   int height = 0;
   int words = 0;  // per row, without the trailing zero word
-  std::vector<std::uint64_t> bits;
 
   PackedBitmap() = default;
   PackedBitmap(int w, int h) { resize(w, h); }
-  // Keeps the storage when it is large enough; the rows are to be packed anew.
+  // Keeps the storage when it is large enough. The rows are left as they were, or uninitialised:
+  // every row is to be packed anew before it is read.
   void resize(int w, int h) {
     width = w;
     height = h;
     words = (w + 63) / 64;
-    bits.resize(std::size_t(words + 1) * std::size_t(h));
+    bits_.reshape(words + 1, h);
   }
-  std::uint64_t* row(int y) { return bits.data() + std::size_t(y) * std::size_t(words + 1); }
-  const std::uint64_t* row(int y) const { return bits.data() + std::size_t(y) * std::size_t(words + 1); }
+  std::uint64_t* row(int y) { return bits_.row(y); }
+  const std::uint64_t* row(int y) const { return bits_.row(y); }
+
+ private:
+  SamplePlane<std::uint64_t> bits_;
 };
 
 // The 64 bits of a packed row from column x on (x within the row).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <numbers>
+#include <utility>
 
 namespace trevasc {
 
@@ -113,16 +114,18 @@ SamplePlane<Sample> shearRotate(PlaneView<Sample> in, double degrees, Sample bac
   const int h2 = plan.height2;
   const int w3 = plan.width3;
 
-  SamplePlane<Sample> first(w1, h);
+  // The third shear writes every sample of its plane anew: it takes over the first one's storage,
+  // made large enough for both.
+  SamplePlane<Sample> first(w3, h2);
+  first.reshape(w1, h);
   for (int y = 0; y < h; ++y)
     skewLine(in.row(y), 1, in.width, first.row(y), 1, w1, plan.rows1[std::size_t(y)], background);
 
   SamplePlane<Sample> second(w1, h2);
   for (int x = 0; x < w1; ++x)
     skewLine(first.data() + x, w1, h, second.data() + x, w1, h2, plan.columns2[std::size_t(x)], background);
-  first = {};
-
-  SamplePlane<Sample> third(w3, h2);
+  SamplePlane<Sample> third = std::move(first);
+  third.reshape(w3, h2);
   for (int y = 0; y < h2; ++y)
     skewLine(second.row(y), 1, w1, third.row(y), 1, w3, plan.rows3[std::size_t(y)], background);
   return third;
