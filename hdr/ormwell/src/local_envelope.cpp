@@ -1,5 +1,6 @@
 #include "local_envelope.h"
 
+#include "colour_bytes.h"
 #include "envelope_memory.h"
 #include "envelope_pyramid.h"
 #include "numerics.h"
@@ -15,25 +16,11 @@ namespace ormwell {
 
 namespace {
 
-constexpr int kUnitLast = 100000;   // the last entry of T1, T2 and T3
 constexpr int kRangeLast = 200000;  // the last entry of T4
 constexpr float kLogOfZero = -18.420681f;
 constexpr float kDepthFloor = -25.3284f;
 constexpr float kDepthLimit = 20.0f;
 constexpr float kMeanShare = 0.6f;
-constexpr float kLowestWeight = 1e-8f;
-
-int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
-
-// The colour of pixel j of n, channel order reversed into (plane 2, plane 1, plane 0). Part of
-// every per-pixel loop, never a call of its own.
-[[gnu::always_inline]] inline void colourAt(const float* ratio, const float* lum, std::size_t n, std::size_t j, float* c) {
-  c[0] = ratio[2 * n + j] * lum[j];
-  c[1] = ratio[n + j] * lum[j];
-  c[2] = ratio[j] * lum[j];
-}
-
-float brightest(const float* c) { return std::max(std::max(c[0], c[1]), c[2]); }
 
 // The largest colour value of any pixel and channel, in the order one pass over the colour values
 // would meet them: NaN is passed over and the first zero keeps its sign, as the pixel maxima fold
@@ -164,44 +151,13 @@ Envelopes envelopesOf(Detail& d, int w, int h, float eLow, float eUp, const floa
 // Rows of pixels per parallel piece of the colour steps.
 constexpr std::size_t kColourRows = 16;
 
-// The rest of step 16 and steps 18 to 22, with the output: the level stretched between its
-// envelopes, the colour channels through T1 scaled to it, as bytes via T2, written in reversed
-// channel order. Each pixel goes through all the steps at once, so that no plane of its colours
-// or levels is kept.
-void writeColourBytes(int w, int h, const float* ratio, const float* lum, float mx, const float* L,
-                      const Envelopes& e, const float* T1, const std::uint8_t* T2, std::uint8_t* out,
-                      int rowPadding) {
-  const std::size_t n = std::size_t(w) * h;
+// The rest of step 16 and steps 18 to 22, with the output.
+void writeColourBytes(const ColourPlanes& planes, int w, int h, std::uint8_t* out, int rowPadding) {
   const std::size_t rowBytes = std::size_t(w) * 3 + std::size_t(rowPadding);
-  const float* lowerPlane = e.lower->data();
-  const float* upperPlane = e.upper->data();
-  const float lowest = e.lowest;
+  const ColourForm form = fastestColourForm();
   tarnwick::parallelChunks(std::size_t(h), kColourRows, [&](std::size_t firstRow, std::size_t endRow) {
-    // Local copies: a byte stored through `out` may alias any memory, so values read through the
-    // captures would be read again after every byte.
-    const float *r = ratio, *l = lum, *level = L, *lower = lowerPlane, *upper = upperPlane, *t1 = T1;
-    const std::uint8_t* t2 = T2;
-    const float scale = mx, bottom = lowest;
-    for (std::size_t y = firstRow; y < endRow; ++y) {
-      std::uint8_t* to = out + y * rowBytes;
-      for (std::size_t j = y * std::size_t(w); j < (y + 1) * std::size_t(w); ++j, to += 3) {
-        const float low = lower[j] * 0.9f + bottom * 0.1f;
-        // Where the envelopes meet the pixel is its own neighbourhood's top.
-        const float width = upper[j] - low;
-        const float stretched = width != 0.0f ? (level[j] - low) / width : 1.0f;
-        float c[3];
-        colourAt(r, l, n, j, c);
-        if (scale > 0.0f)
-          for (float& v : c) v /= scale;
-        const float weight = std::max(t1[unitIndex(brightest(c))], kLowestWeight);
-        const float g = stretched / weight;
-        std::uint8_t bytes[3];
-        for (int k = 0; k < 3; ++k) bytes[k] = t2[unitIndex(std::max(std::min(t1[unitIndex(c[k])] * g, 1.0f), 0.0f))];
-        to[0] = bytes[2];
-        to[1] = bytes[1];
-        to[2] = bytes[0];
-      }
-    }
+    for (std::size_t y = firstRow; y < endRow; ++y)
+      colourBytes(planes, y * std::size_t(w), std::size_t(w), out + y * rowBytes, form);
   });
 }
 
@@ -225,7 +181,9 @@ void tmoLocalEnvelope(int width, int height, const float* ratio, const float* lu
     // same place and leaves `out` untouched; the bytes go straight to `out`, and the plane's pages,
     // never touched, cost nothing.
     const auto reserved = allocatePlane<std::uint8_t>(3 * std::size_t(width) * height, AllocationSite::Bytes);
-    writeColourBytes(width, height, ratio, lum, d.mx, d.L->data(), e, T1, T2, out, rowPadding);
+    const ColourPlanes planes{ratio, lum, std::size_t(width) * height, d.mx, d.L->data(), e.lower->data(),
+                              e.upper->data(), e.lowest, T1, T2};
+    writeColourBytes(planes, width, height, out, rowPadding);
     std::printf("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab");
     progress.report(100);
   } catch (const AllocationFailure& failure) {
