@@ -98,7 +98,8 @@ void envelope(Envelope kind, Plane& p, float weight, const float* T5, int depth)
 TEST(EnvelopePyramid, RowsInBandsGiveTheValuesOfWholePlanes) {
   const float* T5 = ormwell_test::ToneTables::standard().T5.data();
   std::mt19937 random(7);
-  // Depths below the top, as the operator hands them over: mostly a few units, some at the floor.
+  // Depths below the top, as the operator hands them over: mostly a few units, some at the floor,
+// some at the top.
   std::uniform_real_distribution<float> depth(-8.0f, 0.0f);
   const struct {
     int w, h;
@@ -107,7 +108,9 @@ TEST(EnvelopePyramid, RowsInBandsGiveTheValuesOfWholePlanes) {
     for (Envelope kind : {Envelope::Lower, Envelope::Upper})
       for (float weight : {0.8f, 0.95f}) {
         Plane expected{size.w, size.h, {}};
-        for (int k = 0; k < size.w * size.h; ++k) expected.v.push_back(k % 11 == 0 ? -25.3284f : depth(random));
+        // Zeros of both signs (a pixel at its top), which the extremes must keep apart.
+        for (int k = 0; k < size.w * size.h; ++k)
+          expected.v.push_back(k % 11 == 0 ? -25.3284f : k % 13 == 0 ? -0.0f : k % 17 == 0 ? 0.0f : depth(random));
         std::vector<float> actual = expected.v;
         envelope(kind, expected, weight, T5, 0);
         ormwell::envelopeOf(kind, actual.data(), size.w, size.h, weight, T5);

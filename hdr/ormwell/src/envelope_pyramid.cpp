@@ -28,6 +28,54 @@ struct Level {
 
 float pick(Envelope kind, float a, float b) { return kind == Envelope::Lower ? std::min(a, b) : std::max(a, b); }
 
+// Value x of a row eroded: itself, then its left and right neighbours within the row and the
+// values above and below it where there are any, in that order.
+template <class Pick, bool HasAbove, bool HasBelow>
+float erodedAt(Pick pick, const float* current, const float* above, const float* below, int x, bool left, bool right) {
+  float v = current[x];
+  if (left) v = pick(v, current[x - 1]);
+  if (right) v = pick(v, current[x + 1]);
+  if (HasAbove) v = pick(v, above[x]);
+  if (HasBelow) v = pick(v, below[x]);
+  return v;
+}
+
+// The row `current` eroded into `to`: its ends, then its inside without a test per value, so that
+// the compiler can take the inside a few values at a time.
+template <class Pick, bool HasAbove, bool HasBelow>
+void erodeRowOf(Pick pick, const float* current, const float* above, const float* below, float* to, int w) {
+  const auto at = [&](int x, bool left, bool right) {
+    return erodedAt<Pick, HasAbove, HasBelow>(pick, current, above, below, x, left, right);
+  };
+  if (w == 1) {
+    to[0] = at(0, false, false);
+    return;
+  }
+  to[0] = at(0, false, true);
+  for (int x = 1; x + 1 < w; ++x) to[x] = at(x, true, true);
+  to[w - 1] = at(w - 1, true, false);
+}
+
+template <class Pick>
+void erodeRowWith(Pick pick, const float* current, const float* above, const float* below, float* to, int w) {
+  if (above && below)
+    erodeRowOf<Pick, true, true>(pick, current, above, below, to, w);
+  else if (above)
+    erodeRowOf<Pick, true, false>(pick, current, above, below, to, w);
+  else if (below)
+    erodeRowOf<Pick, false, true>(pick, current, above, below, to, w);
+  else
+    erodeRowOf<Pick, false, false>(pick, current, above, below, to, w);
+}
+
+// `above` and `below` are null at the plane's first and last rows.
+void erodeRow(Envelope kind, const float* current, const float* above, const float* below, float* to, int w) {
+  if (kind == Envelope::Lower)
+    erodeRowWith([](float a, float b) { return std::min(a, b); }, current, above, below, to, w);
+  else
+    erodeRowWith([](float a, float b) { return std::max(a, b); }, current, above, below, to, w);
+}
+
 // Rows per band of the erosion: fewer are not worth a thread.
 constexpr int kLeastErodeRows = 32;
 
@@ -53,14 +101,7 @@ void erode(Envelope kind, float* p, int w, int h) {
       // The last row has none below; a band's last row reads the next band's first as it was.
       const float* below = y + 1 == h ? row : y + 1 == y1 ? saved(b + 1) + width : row + width;
       std::copy_n(row, w, current);
-      for (int x = 0; x < w; ++x) {
-        float v = current[x];
-        if (x > 0) v = pick(kind, v, current[x - 1]);
-        if (x + 1 < w) v = pick(kind, v, current[x + 1]);
-        if (y > 0) v = pick(kind, v, above[x]);
-        if (y + 1 < h) v = pick(kind, v, below[x]);
-        row[x] = v;
-      }
+      erodeRow(kind, current, y > 0 ? above : nullptr, y + 1 < h ? below : nullptr, row, w);
       // The row just eroded is the next one's original row above.
       above = current;
       std::swap(current, spare);
@@ -184,7 +225,8 @@ void blendEnlarged(const Level& coarse, float* p, int w, int h, float weight) {
   });
 }
 
-float unchanged(float v) { return v; }
+// A functor, not a function: a pointer would be called for every value.
+constexpr auto unchanged = [](float v) { return v; };
 
 void envelopeAt(Envelope kind, float* p, int w, int h, float weight, const float* T5, int depth) {
   if (w < 2 || h < 2) {

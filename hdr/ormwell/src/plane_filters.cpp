@@ -49,14 +49,36 @@ void blurRowGroup(float* first, int width, float a, float b) {
     for (int r = 0; r < Rows; ++r) v[r][x] = a * v[r][x + 1] + b * v[r][x];
 }
 
+// The column taps with the rows above and below where there are any: one loop for each case,
+// without a test per value.
+template <bool HasAbove, bool HasBelow>
+void columnTaps(const float* above, const float* self, const float* below, float* out, int width) {
+  for (int x = 0; x < width; ++x) out[x] = tap3(HasAbove ? above[x] : 0.0f, self[x], HasBelow ? below[x] : 0.0f);
+}
+
 }  // namespace
 
+// The ends of a row, then its inside with no test per value, so that the compiler can take the
+// inside a few values at a time.
 void blur3RowPass(const float* in, float* out, int width) {
-  for (int x = 0; x < width; ++x) out[x] = tap3(x > 0 ? in[x - 1] : 0.0f, in[x], x + 1 < width ? in[x + 1] : 0.0f);
+  if (width == 1) {
+    out[0] = tap3(0.0f, in[0], 0.0f);
+    return;
+  }
+  out[0] = tap3(0.0f, in[0], in[1]);
+  for (int x = 1; x + 1 < width; ++x) out[x] = tap3(in[x - 1], in[x], in[x + 1]);
+  out[width - 1] = tap3(in[width - 2], in[width - 1], 0.0f);
 }
 
 void blur3ColumnPass(const float* above, const float* self, const float* below, float* out, int width, bool edgeRow) {
-  for (int x = 0; x < width; ++x) out[x] = tap3(above ? above[x] : 0.0f, self[x], below ? below[x] : 0.0f);
+  if (above && below)
+    columnTaps<true, true>(above, self, below, out, width);
+  else if (above)
+    columnTaps<true, false>(above, self, below, out, width);
+  else if (below)
+    columnTaps<false, true>(above, self, below, out, width);
+  else
+    columnTaps<false, false>(above, self, below, out, width);
   // The border lost the weight of the taps outside the plane.
   if (edgeRow) {
     for (int x = 0; x < width; ++x) out[x] /= x == 0 || x == width - 1 ? kCornerNorm : kEdgeNorm;
