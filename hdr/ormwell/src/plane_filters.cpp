@@ -88,13 +88,20 @@ void blur3ColumnPass(const float* above, const float* self, const float* below, 
   }
 }
 
-void blurRows(float* plane, int width, int height, float a) {
+RowBlurForm fastestRowBlurForm() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? RowBlurForm::Avx2 : RowBlurForm::Generic;
+}
+
+void blurRows(float* plane, int width, int height, float a, RowBlurForm form) {
   const float b = 1.0f - a;
   const std::size_t n = std::size_t(width) * std::size_t(height);
   std::printf("\nH=%d W=%d %f %f inputImage[index]=%f %f", height, width, double(a), double(b),
               double(n > 1 ? plane[1] : 0.0f), double(n > 0 ? plane[0] : 0.0f));
   inPieces(height, kRowChunk, [&](int y0, int y1) {
     int y = y0;
+    if (form == RowBlurForm::Avx2)
+      for (; y + 8 <= y1; y += 8) blurEightRowsAvx2(plane + std::size_t(y) * width, width, a, b);
     for (; y + kRowGroup <= y1; y += kRowGroup) blurRowGroup<kRowGroup>(plane + std::size_t(y) * width, width, a, b);
     for (; y < y1; ++y) blurRowGroup<1>(plane + std::size_t(y) * width, width, a, b);
   });

@@ -14,9 +14,16 @@ void blur3RowPass(const float* in, float* out, int width);
 // the plane); `edgeRow` for the plane's first and last rows.
 void blur3ColumnPass(const float* above, const float* self, const float* below, float* out, int width, bool edgeRow);
 
+enum class RowBlurForm { Generic, Avx2 };
+
+// The form this processor runs best; both give the same bits.
+RowBlurForm fastestRowBlurForm();
+
 // First-order recursive blur with coefficient a, forwards then backwards, along each row; prints
 // its trace line first.
-void blurRows(float* plane, int width, int height, float a);
+void blurRows(float* plane, int width, int height, float a, RowBlurForm form = fastestRowBlurForm());
+// The blur of eight consecutive rows of `width` values, with b = 1 - a.
+void blurEightRowsAvx2(float* first, int width, float a, float b);
 // The same along each column.
 void blurColumns(float* plane, int width, int height, float a);
 
