@@ -1,5 +1,5 @@
 // The colour steps of the local envelope operator in every form against the generic one, pixel for
-// pixel and byte for byte: random and hard values (NaN, signed zeros, infinities, colours on the
+// pixel and bit for bit: random and hard values (NaN, signed zeros, infinities, colours on the
 // tables' index steps, envelopes that meet), random tables, rows of every length around a group of
 // lanes, and T2 placed right before an unreadable page, so that a read past its end fails.
 #include "colour_bytes.h"
@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -105,6 +106,35 @@ TEST(ColourBytes, EveryFormGivesTheBytesOfTheGenericForm) {
         ormwell::colourBytes(p.planes, first, count, row.data(), ColourForm::Avx2);
         EXPECT_EQ(std::memcmp(row.data(), expected.data() + 3 * first, 3 * count), 0) << count << " from " << first;
         EXPECT_EQ(std::vector<std::uint8_t>(row.end() - 4, row.end()), std::vector<std::uint8_t>(4, 0xA5)) << count;
+      }
+    }
+  }
+}
+
+// The logarithms of the scaled brightest channels: black (either zero) to its own value, NaN and
+// colours beyond the table to its ends, rows of every length around a group of lanes.
+TEST(ColourBytes, LevelLogsOfEveryFormAreThoseOfTheGenericForm) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "only the generic form runs here";
+  std::mt19937 random(46);
+  std::vector<float> T3(kEntries);
+  for (std::size_t i = 0; i < kEntries; ++i) T3[i] = i % 997 == 0 ? kNaN : float(std::log((double(i) + 0.5) / 1e5));
+  for (const float inverse : {1.0f / 3.5f, 1.0f}) {
+    const std::size_t n = 4096;
+    const Picture p = picture(n, 3.5f, nullptr, nullptr, random);
+    std::vector<float> expectedL(n), expectedB(n);
+    ormwell::levelLogs(p.ratio.data(), p.lum.data(), n, inverse, T3.data(), 0, n, expectedL.data(), expectedB.data(),
+                       ColourForm::Generic);
+    ASSERT_EQ(std::memcmp(expectedL.data(), expectedB.data(), n * sizeof(float)), 0);
+    for (std::size_t count : {n, std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(9),
+                              std::size_t(19)}) {
+      const std::size_t first = count == n ? 0 : std::size_t(random() % (n - count));
+      std::vector<float> L(n, 5.0f), B(n, 5.0f);
+      ormwell::levelLogs(p.ratio.data(), p.lum.data(), n, inverse, T3.data(), first, count, L.data(), B.data(),
+                         ColourForm::Avx2);
+      for (const std::vector<float>* plane : {&L, &B}) {
+        EXPECT_EQ(std::memcmp(plane->data() + first, expectedL.data() + first, count * sizeof(float)), 0)
+            << count << " from " << first << ", inverse " << inverse;
+        EXPECT_EQ(std::count(plane->begin(), plane->end(), 5.0f), std::ptrdiff_t(n - count)) << count;
       }
     }
   }

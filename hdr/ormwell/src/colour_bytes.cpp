@@ -7,6 +7,17 @@ ColourForm fastestColourForm() {
   return avx2 ? ColourForm::Avx2 : ColourForm::Generic;
 }
 
+void levelLogsGeneric(const float* ratio, const float* lum, std::size_t n, float inverse, const float* T3,
+                      std::size_t first, std::size_t count, float* L, float* B) {
+  for (std::size_t j = first; j < first + count; ++j) {
+    float c[3];
+    colourAt(ratio, lum, n, j, c);
+    for (float& v : c) v *= inverse;
+    const float m = brightest(c);
+    L[j] = B[j] = m == 0.0f ? kLogOfZero : T3[unitIndex(m)];
+  }
+}
+
 void colourBytesGeneric(const ColourPlanes& p, std::size_t first, std::size_t count, std::uint8_t* to) {
   // Local copies: a byte stored through `to` may alias any memory, so values read through `p`
   // would be read again after every byte.

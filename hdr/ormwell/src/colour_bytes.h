@@ -1,7 +1,7 @@
-// The last steps of the local envelope operator, pixel by pixel: the level stretched between its
-// envelopes, the colour channels through T1 scaled to it, as bytes via T2, written in reversed
-// channel order. Each pixel goes through all the steps at once, so that no plane of its colours or
-// levels is kept.
+// The colour steps of the local envelope operator, pixel by pixel. First the logarithm of each
+// pixel's brightest channel, scaled, through T3. Last the level stretched between its envelopes,
+// the colour channels through T1 scaled to it, as bytes via T2, written in reversed channel order.
+// Each pixel goes through all the steps at once, so that no plane of its colours is kept.
 #pragma once
 
 #include "numerics.h"
@@ -14,6 +14,7 @@ namespace ormwell {
 
 inline constexpr int kUnitLast = 100000;  // the last entry of T1, T2 and T3
 inline constexpr float kLowestWeight = 1e-8f;
+inline constexpr float kLogOfZero = -18.420681f;
 
 inline int unitIndex(float v) { return clampedIndex(double(v) * 100000.0, kUnitLast); }
 
@@ -47,9 +48,22 @@ enum class ColourForm { Generic, Avx2 };
 // The form this processor runs best; both give the same bytes.
 ColourForm fastestColourForm();
 
+// Pixels [first, first + count) of the ratio and luminance planes (three and one of n): the
+// brightest channel of each colour times `inverse`, through T3 (black to kLogOfZero), into both
+// `L` and `B`.
+void levelLogsGeneric(const float* ratio, const float* lum, std::size_t n, float inverse, const float* T3,
+                      std::size_t first, std::size_t count, float* L, float* B);
+void levelLogsAvx2(const float* ratio, const float* lum, std::size_t n, float inverse, const float* T3,
+                   std::size_t first, std::size_t count, float* L, float* B);
+
 // Pixels [first, first + count) of the planes (one row at most) as bytes at `to`.
 void colourBytesGeneric(const ColourPlanes& p, std::size_t first, std::size_t count, std::uint8_t* to);
 void colourBytesAvx2(const ColourPlanes& p, std::size_t first, std::size_t count, std::uint8_t* to);
+
+inline void levelLogs(const float* ratio, const float* lum, std::size_t n, float inverse, const float* T3,
+                      std::size_t first, std::size_t count, float* L, float* B, ColourForm form) {
+  (form == ColourForm::Avx2 ? levelLogsAvx2 : levelLogsGeneric)(ratio, lum, n, inverse, T3, first, count, L, B);
+}
 
 inline void colourBytes(const ColourPlanes& p, std::size_t first, std::size_t count, std::uint8_t* to,
                         ColourForm form) {

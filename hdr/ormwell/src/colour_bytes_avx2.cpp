@@ -1,4 +1,4 @@
-// The AVX2 form of colourBytes: eight pixels at a time, with the generic form's operations in its
+// The AVX2 forms of levelLogs and colourBytes: eight pixels at a time, with the generic form's operations in its
 // order, so every byte is the same. Only this file's own functions use AVX2 (through the target
 // attribute, not a compiler switch), so nothing shared is ever built for it by accident.
 #include "colour_bytes.h"
@@ -58,6 +58,25 @@ COLOUR_FN void storePixels(__m256i plane0, __m256i plane1, __m256i plane2, std::
 }
 
 }  // namespace
+
+[[gnu::target("avx2")]] void levelLogsAvx2(const float* ratio, const float* lum, std::size_t n, float inverse,
+                                            const float* T3, std::size_t first, std::size_t count, float* L,
+                                            float* B) {
+  const __m256 scale = _mm256_set1_ps(inverse);
+  std::size_t j = first;
+  for (; j + 8 <= first + count; j += 8) {
+    const __m256 l = load(lum + j);
+    __m256 c[3] = {_mm256_mul_ps(load(ratio + 2 * n + j), l), _mm256_mul_ps(load(ratio + n + j), l),
+                   _mm256_mul_ps(load(ratio + j), l)};
+    for (__m256& v : c) v = _mm256_mul_ps(v, scale);
+    const __m256 m = stdMax(stdMax(c[0], c[1]), c[2]);
+    const __m256 black = _mm256_cmp_ps(m, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    const __m256 level = _mm256_blendv_ps(unitEntries(T3, m), _mm256_set1_ps(kLogOfZero), black);
+    _mm256_storeu_ps(L + j, level);
+    _mm256_storeu_ps(B + j, level);
+  }
+  levelLogsGeneric(ratio, lum, n, inverse, T3, j, first + count - j, L, B);
+}
 
 [[gnu::target("avx2")]] void colourBytesAvx2(const ColourPlanes& p, std::size_t first, std::size_t count,
                                               std::uint8_t* to) {

@@ -17,7 +17,6 @@ namespace ormwell {
 namespace {
 
 constexpr int kRangeLast = 200000;  // the last entry of T4
-constexpr float kLogOfZero = -18.420681f;
 constexpr float kDepthFloor = -25.3284f;
 constexpr float kDepthLimit = 20.0f;
 constexpr float kMeanShare = 0.6f;
@@ -87,12 +86,9 @@ Detail detailPlanes(int w, int h, const float* ratio, const float* lum, float in
   Detail d{allocatePlane<float>(n, AllocationSite::Planes), allocatePlane<float>(n, AllocationSite::Planes), mx};
   float* L = d.L->data();
   float* B = d.B->data();
-  forEachIndex(n, [&](std::size_t j) {
-    float c[3];
-    colourAt(ratio, lum, n, j, c);
-    for (float& v : c) v *= inverse;
-    const float m = brightest(c);
-    L[j] = B[j] = m == 0.0f ? kLogOfZero : T3[unitIndex(m)];
+  const ColourForm form = fastestColourForm();
+  tarnwick::parallelChunks(n, kPixelChunk, [&](std::size_t begin, std::size_t end) {
+    levelLogs(ratio, lum, n, inverse, T3, begin, end - begin, L, B, form);
   });
   progress.report(10);
   std::printf("\nnum=%f", double(a));
