@@ -139,13 +139,14 @@ class SideAligner {
 
 void alignFrames(FrameSet& frames, int anchor, const std::vector<double>& relative, const LogFn& log) {
   if (log) log(kAligningText, kStageAligning);
+  // One side after the other: AlignLDR beside the motion estimate keeps the cores busy already.
+  // Both sides at once only contended for memory: the motion estimates map and unmap large
+  // temporaries all the time, and side by side they took longer, with a third more processor time
+  // and more than twice the page faults.
   SideAligner darker(frames, relative, 0);
-  SideAligner brighter(frames, relative, 1);
-  auto brighterSide = std::async(std::launch::async, [&] {
-    for (int k = anchor + 1; k < frames.count(); ++k) brighter.align(k, k - 1);
-  });
   for (int k = anchor - 1; k >= 0; --k) darker.align(k, k + 1);
-  brighterSide.get();
+  SideAligner brighter(frames, relative, 1);
+  for (int k = anchor + 1; k < frames.count(); ++k) brighter.align(k, k - 1);
   if (!log) return;
   for (const auto* side : {&darker, &brighter})
     for (const std::string& text : side->notes()) log(text, kStageAligning);
