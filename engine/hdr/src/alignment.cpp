@@ -4,6 +4,8 @@
 #include "judging_grid.h"
 #include "motion_estimate.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +24,10 @@ constexpr double kRequiredGain = 0.02;
 // Fewer common well-exposed samples than this (or than this share of all) cannot judge a shift.
 constexpr long kFewestSupporting = 500;
 constexpr double kSmallestSupportingShare = 0.005;
+// On this many threads or fewer AlignLDR runs after the motion estimate instead of beside it: it
+// finishes no sooner beside it there, for a third more processor time and page faults many times
+// over, as the two contend for memory.
+constexpr int kMostThreadsForOneAtATime = 4;
 // About this many samples judge an alignment.
 constexpr double kJudgeSamples = 1e6;
 
@@ -77,11 +83,13 @@ class SideAligner {
       : frames_(frames), relative_(relative), spare_(spare), grid_(frames, kJudgeSamples) {}
 
   // Aligns frame k to frame `neighbour`: AlignLDR's result and the motion measured on what both
-  // frames recorded are the candidates, and the one that fits the neighbour better wins. The two
-  // are found at once: both only read the frames, and each writes planes of its own. They are
-  // judged on a grid of samples; the measured motion moves the whole frame only when it wins.
+  // frames recorded are the candidates, and the one that fits the neighbour better wins. With
+  // cores to spare the two are found at once: both only read the frames, and each writes planes
+  // of its own. They are judged on a grid of samples; the measured motion moves the whole frame
+  // only when it wins.
   void align(int k, int neighbour) {
-    auto ldr = std::async(std::launch::async, [&] {
+    const auto policy = cv::getNumThreads() > kMostThreadsForOneAtATime ? std::launch::async : std::launch::deferred;
+    auto ldr = std::async(policy, [&] {
       LdrImage ref = frames_.record(neighbour, 1.0f);
       LdrImage moving = frames_.record(k, 1.0f);
       LdrImage out = frames_.spareRecord(spare_);
@@ -139,13 +147,14 @@ class SideAligner {
 
 void alignFrames(FrameSet& frames, int anchor, const std::vector<double>& relative, const LogFn& log) {
   if (log) log(kAligningText, kStageAligning);
+  // One side after the other: AlignLDR beside the motion estimate keeps the cores busy already.
+  // Both sides at once only contended for memory: the motion estimates map and unmap large
+  // temporaries all the time, and side by side they took longer, with a third more processor time
+  // and more than twice the page faults.
   SideAligner darker(frames, relative, 0);
-  SideAligner brighter(frames, relative, 1);
-  auto brighterSide = std::async(std::launch::async, [&] {
-    for (int k = anchor + 1; k < frames.count(); ++k) brighter.align(k, k - 1);
-  });
   for (int k = anchor - 1; k >= 0; --k) darker.align(k, k + 1);
-  brighterSide.get();
+  SideAligner brighter(frames, relative, 1);
+  for (int k = anchor + 1; k < frames.count(); ++k) brighter.align(k, k - 1);
   if (!log) return;
   for (const auto* side : {&darker, &brighter})
     for (const std::string& text : side->notes()) log(text, kStageAligning);
