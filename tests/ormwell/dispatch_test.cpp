@@ -1,10 +1,14 @@
+#include "hdr_scene.h"
 #include "tone_tables.h"
 #include "xdll_run.h"
 
+#include "ormwell/block_levels.h"
 #include "support/capture_stdout.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -85,6 +89,43 @@ TEST(XDllDispatch, IgnoresAMissingRecord) {
   XDll(&run.params, nullptr);
   next.finish();
   EXPECT_EQ(run.outAt(5, 7, 2), 100);
+}
+
+// The block operator's levels alone, then the transform alone on them, give XDll's bytes of the
+// block operator; the levels alone print, report and write nothing but the levels.
+TEST(XDllDispatch, BlockLevelsAloneAndTheTransformGiveTheBlockOperatorsBytes) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  const ormwell_test::HdrScene scene = ormwell_test::mergeBracketSet("OldHouse", 0.5);
+  for (const float light : {0.0f, 0.6f}) {
+    SCOPED_TRACE(testing::Message() << "light " << light);
+    const auto blockRun = [&] {
+      XDllRun run(scene, 0.7f);
+      run.params.light = light;
+      run.params.lumoffset = 0.05f;
+      run.params.gamma = 1.0f / 2.2f;
+      ToneTables::standard().attach(run.params, false, true, true);
+      return run;
+    };
+    XDllRun whole = blockRun(), parts = blockRun();
+    {
+      CapturedStdout quiet;
+      XDll(&whole.params, nullptr);
+      quiet.finish();
+    }
+    ormwell_test::recordedProgress().clear();
+    CapturedStdout capture;
+    ASSERT_EQ(ormwell::blockHistogramLevels(parts.params), 0);
+    EXPECT_EQ(capture.finish(), "");
+    EXPECT_TRUE(ormwell_test::recordedProgress().empty());
+    EXPECT_TRUE(parts.outUntouched());
+    EXPECT_EQ(std::memcmp(parts.lumout.data(), whole.lumout.data(), parts.pixels() * sizeof(float)), 0);
+
+    ToneTables::standard().attach(parts.params, false, false, false);
+    CapturedStdout transform;
+    XDll(&parts.params, nullptr);
+    transform.finish();
+    EXPECT_EQ(parts.out, whole.out);
+  }
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ void boxMean(const cv::Mat& m, int radius, cv::Mat& out) {
   cv::boxFilter(m, out, CV_32F, {2 * radius + 1, 2 * radius + 1}, {-1, -1}, true, cv::BORDER_REFLECT);
 }
 
-// A working plane of `size`, from the arena when there is one.
-cv::Mat newPlane(PlaneArena* arena, cv::Size size) { return arena ? arena->plane(size, CV_32F) : cv::Mat(size, CV_32F); }
+cv::Mat newPlane(PlaneArena* arena, cv::Size size) { return planeOf(arena, size, CV_32F); }
 
 }  // namespace
 

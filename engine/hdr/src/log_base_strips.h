@@ -1,7 +1,9 @@
-// The base layer of the detail step, the edge-preserving filter of log luminance, computed in
-// strips of rows instead of whole planes: a 12-megapixel picture would otherwise hold three more
-// float planes (the logs, the base and the filter's bordered copy) at the tone mapping's peak.
+// The base layer of the detail step, the edge-preserving filter of log luminance. The filter runs
+// on strips of rows, one per core at a time, so that its bordered copy of the input is a strip's,
+// not a whole plane's.
 #pragma once
+
+#include "plane_arena.h"
 
 #include <opencv2/core.hpp>
 
@@ -17,16 +19,15 @@ struct ReducedLogs {
 };
 
 // Receives rows [begin, end) of the plane: their logs and their filtered base, each
-// (end - begin) x width, continuous.
+// (end - begin) x width.
 using LogBaseRows = std::function<void(int begin, int end, const cv::Mat& logs, const cv::Mat& base)>;
 
 // cv::bilateralFilter(log(max(L, floor)), -1, range, reach) of the 32FC1 plane `L`, handed over
-// strip by strip from the top, each strip once. The strips give exactly the whole plane's values:
-// each is filtered with its neighbours' rows beyond the filter's reach and a row holding the
-// plane's lowest and highest log, from which the filter scales its range table. `take` may
-// overwrite L's rows of the strip it receives: the strip below has read them by then. `reduced`,
-// when given, is filled before the first strip is handed over.
+// in strips from the top, each strip once, with exactly the whole plane's values. `take` may
+// overwrite L's rows of the strip it receives. `reduced`, when given, is filled before the first
+// strip is handed over. The working planes (two of L's size and a little more) and the reduced
+// plane come from `arena` when one is given.
 void logBaseInStrips(const cv::Mat& L, float floor, double range, double reach, const LogBaseRows& take,
-                     ReducedLogs* reduced = nullptr);
+                     ReducedLogs* reduced = nullptr, PlaneArena* arena = nullptr);
 
 }  // namespace Zal::hdr

@@ -93,4 +93,8 @@ void PlaneArena::deallocate(cv::UMatData* u) const {
   delete u;
 }
 
+cv::Mat planeOf(PlaneArena* arena, cv::Size size, int type) {
+  return arena ? arena->plane(size, type) : cv::Mat(size, type);
+}
+
 }  // namespace Zal::hdr

@@ -48,4 +48,7 @@ class PlaneArena : public cv::MatAllocator {
   mutable std::vector<PlaneBlock> extra_;               // taken when the blocks were full
 };
 
+// A new continuous image from `arena`, or from the heap without one.
+cv::Mat planeOf(PlaneArena* arena, cv::Size size, int type);
+
 }  // namespace Zal::hdr

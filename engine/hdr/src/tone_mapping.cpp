@@ -7,11 +7,13 @@
 #include "level_shaping.h"
 #include "log_base_strips.h"
 #include "parallel.h"
+#include "plane_arena.h"
 #include "tone_mapping_memory.h"
 #include "tone_tables.h"
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/error.h"
 
+#include "ormwell/block_levels.h"
 #include "ormwell/ormwell.h"
 
 #include <opencv2/imgproc.hpp>
@@ -21,7 +23,9 @@
 #include <future>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -188,8 +192,8 @@ void histogramRange(XDllParams& p, float maximum, float* sample) {
 class Surroundings {
  public:
   // `reducedLogs`: the logarithm of the whole plane at the smaller scale.
-  Surroundings(const cv::Mat& reducedLogs, int width, int height)
-      : across_(reducedLogs.cols, width), down_(reducedLogs.rows, height) {
+  Surroundings(const cv::Mat& reducedLogs, int width, int height, PlaneArena& arena)
+      : blurred_(arena.plane(reducedLogs.size(), CV_32F)), across_(reducedLogs.cols, width), down_(reducedLogs.rows, height) {
     cv::GaussianBlur(reducedLogs, blurred_, {}, kEdgeCounterReach * kSurroundingsScale);
   }
 
@@ -206,15 +210,17 @@ class Surroundings {
 // that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
 // bright side of hard edges is lowered against the block operator's halo, and the logarithm of the
 // luminance as it was, at the smaller scale, is returned (for what works at a reach of tens of
-// pixels). When `keptLogs` is given (a plane of the picture's size), it receives the logarithm as it was.
-cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, const cv::Mat& keptLogs) {
+// pixels). When `keptLogs` is given (a plane of the picture's size), it receives the logarithm as it
+// was. The working planes and the returned plane come from `arena`.
+cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, const cv::Mat& keptLogs,
+                    PlaneArena& arena) {
   const float floor = maximum * kBlackShare;
   const cv::Mat L(height, width, CV_32F, lum);
   ReducedLogs reduced{kSurroundingsScale, {}};
   // Made from the reduced logs, which are complete when the first strip comes.
   std::optional<Surroundings> surroundings;
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
-    if (counterEdges && !surroundings) surroundings.emplace(reduced.plane, width, height);
+    if (counterEdges && !surroundings) surroundings.emplace(reduced.plane, width, height, arena);
     forEachRun(last - first, [&](int begin, int end) {
       if (!keptLogs.empty()) logs.rowRange(begin, end).copyTo(keptLogs.rowRange(first + begin, first + end));
       std::vector<float> row(counterEdges ? std::size_t(width) : 0);
@@ -233,7 +239,7 @@ cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool count
       }
     });
   };
-  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise, counterEdges ? &reduced : nullptr);
+  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise, counterEdges ? &reduced : nullptr, &arena);
   return reduced.plane;
 }
 
@@ -245,17 +251,13 @@ void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, c
   p.out = out.data;
 }
 
-// The block operator's run ends in a colour transform of its raw levels, which the transform of
-// the shaped levels overwrites; it may read any three planes and write anywhere of that size. It
-// therefore reads the HDR pixels (it only reads its ratios) and writes into the ratio planes'
-// place before they are made: neither the ratios nor the picture are alive together with the
-// operator's own working memory. The levels are then shaped and the colour transform runs again.
+// The block operator's levels are shaped before the colour transform runs on them alone. The
+// ratio planes are made after the operator, so that they are not alive together with its working
+// memory.
 void balanceLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, const cv::Mat& groundLift, cv::Mat& out) {
-  p.ratio = const_cast<float*>(hdr.ptr<float>());
-  p.out = reinterpret_cast<std::uint8_t*>(planes.ratio);
   // What the threads of the offset and of the operator freed stays in their arenas otherwise.
   releaseFreedHeap();
-  XDll(&p, nullptr);
+  if (ormwell::blockHistogramLevels(p) == ormwell::kNoWorkingMemory) throw std::bad_alloc();
   releaseFreedHeap();
   prepareTransform(p, hdr, planes, out);
   liftGround(p.lumout, p.width, p.height, groundLift);
@@ -327,8 +329,11 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   // before the detail step overwrites it.
   cv::Mat groundLift;
   if (values.type == ToneMappingType::Balancer || values.type == ToneMappingType::Enhancer) {
+    // The ratio planes are made after the detail step, so their place, whose pages the last run
+    // touched, holds its working planes until then.
+    PlaneArena arena({std::span(reinterpret_cast<std::byte*>(planes.ratio), 3 * n * sizeof(float))});
     const cv::Mat reducedLogs = raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer,
-                                            logL);
+                                            logL, arena);
     if (!reducedLogs.empty()) groundLift = groundLiftOf(reducedLogs, kSurroundingsScale);
     // Its strips' memory, before the operators' peak.
     releaseFreedHeap();

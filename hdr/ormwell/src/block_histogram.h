@@ -3,15 +3,13 @@
 #pragma once
 
 #include "block_grid.h"
+#include "ormwell/block_levels.h"
 #include "progress.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace ormwell {
-
-inline constexpr int kRejectedParameters = 1001;
-inline constexpr int kNoWorkingMemory = 2002;
 
 // Writes levels 0..255 into the plane *lumout points to. 0 on success, kRejectedParameters or
 // kNoWorkingMemory with nothing written.

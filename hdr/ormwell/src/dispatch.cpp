@@ -4,6 +4,7 @@
 #include "block_histogram.h"
 #include "global_histogram.h"
 #include "local_envelope.h"
+#include "ormwell/block_levels.h"
 
 #include <cstdio>
 
@@ -22,14 +23,19 @@ void runGlobalSequence(const XDllParams& p, const Progress& progress) {
   std::printf("\n mem process");
 }
 
+int blockLevels(const XDllParams& p, float*& lumout, const Progress& progress) {
+  lumout = p.lumout;
+  return tmoBlockHistogram(p.lum, &lumout, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity, p.light,
+                           progress);
+}
+
 // The operator's result goes back to XDll, which has no way to pass it on.
 int runBlockSequence(const XDllParams& p, const Progress& progress) {
   progress.report(0);
   std::printf("\n class interere   size %d", p.width * p.height);
   std::printf("\n mem process start");
-  float* lumout = p.lumout;
-  const int result = tmoBlockHistogram(p.lum, &lumout, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity,
-                                       p.light, progress);
+  float* lumout = nullptr;
+  const int result = blockLevels(p, lumout, progress);
   std::printf("\n mem process  mid");
   runTransform(p, lumout);
   std::printf("\n mem process");
@@ -37,6 +43,11 @@ int runBlockSequence(const XDllParams& p, const Progress& progress) {
 }
 
 }  // namespace
+
+int blockHistogramLevels(const XDllParams& params) {
+  float* lumout = nullptr;
+  return blockLevels(params, lumout, Progress());
+}
 
 void dispatchXDll(const XDllParams& p, const Progress& progress) {
   const bool t1 = p.T1 != nullptr;

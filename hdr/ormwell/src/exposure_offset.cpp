@@ -9,37 +9,41 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace ormwell {
 
 namespace {
 
-constexpr std::size_t kHistogramCounters = std::size_t(1) << 20;
 constexpr int kLastBin = 1023;
 constexpr double kKeyScale = 0.3499999940395355;  // 0.35 in single precision
 constexpr int kNewtonSteps = 21;
 constexpr float kOffsetCeiling = 5.0f;
 
-// The mean natural log of the plane and its 1 % low and high ends, from a histogram of 1024 bins.
-struct LogSpread {
-  double mean;
-  double low;
-  double high;
-};
+}  // namespace
 
-// `logs` receives the logarithms, taken on all cores; the histogram and the sum then take them in
-// order, so that the sum rounds as one pass does.
+// The logarithms are taken on all cores, and so are the counts of the bins read afterwards
+// (integer sums, the same in any order); the sum then takes the logarithms in order, so that it
+// rounds as one pass does.
 LogSpread measureLogSpread(const float* lum, std::size_t n, float lnMin, float lnMax, std::int32_t* H, float* logs) {
   const float range = lnMax - lnMin;
   forEachIndex(n, [&](std::size_t j) { logs[j] = lnFloat(lum[j] + kTinyOffset); });
+  using Counts = std::array<std::int32_t, kLastBin + 1>;
+  std::vector<Counts> pieces((n + kPixelChunk - 1) / kPixelChunk);
+  tarnwick::parallelChunks(n, kPixelChunk, [&](std::size_t begin, std::size_t end) {
+    Counts& counts = pieces[begin / kPixelChunk];
+    counts.fill(0);
+    for (std::size_t j = begin; j < end; ++j) {
+      // A plane whose values all equal the bound has no range: everything goes to the first bin.
+      const float t = range > 0.0f ? (logs[j] - lnMin) / range * 1023.0f : 0.0f;
+      const int bin = clampedIndex(double(t) + 0.5, int(kLogHistogramCounters) - 1);
+      if (bin <= kLastBin) ++counts[std::size_t(bin)];
+    }
+  });
+  for (const Counts& counts : pieces)
+    for (int b = 0; b <= kLastBin; ++b) H[b] += counts[std::size_t(b)];
   double total = 0.0;
-  for (std::size_t j = 0; j < n; ++j) {
-    const float l = logs[j];
-    // A plane whose values all equal the bound has no range: everything goes to the first bin.
-    const float t = range > 0.0f ? (l - lnMin) / range * 1023.0f : 0.0f;
-    ++H[clampedIndex(double(t) + 0.5, int(kHistogramCounters) - 1)];
-    total += l;
-  }
+  for (std::size_t j = 0; j < n; ++j) total += logs[j];
   const std::int64_t c = std::int64_t(n / 100);
 
   std::int64_t sum = 0;
@@ -53,6 +57,8 @@ LogSpread measureLogSpread(const float* lum, std::size_t n, float lnMin, float l
   const double high = std::min(double(lnMax), lnMin + double(range) * j / 1023.0);
   return {total / double(n), low, high};
 }
+
+namespace {
 
 // The offset f at which (mx + f) / (mn + f) raised to p equals (e^M + f) / (mn + f).
 double solveOffset(double p, double mn, double mx, double meanLog) {
@@ -81,9 +87,9 @@ double solveOffset(double p, double mn, double mx, double meanLog) {
 
 std::optional<ExposureOffset> bestGuessOffset(double stops, float maxLum, float minLumFloor, int width, int height,
                                               float* lum) {
-  HobrinBlock<std::int32_t> histogram(kHistogramCounters);
+  HobrinBlock<std::int32_t> histogram(kLogHistogramCounters);
   if (!histogram) return std::nullopt;
-  std::fill_n(histogram.data(), kHistogramCounters, 0);
+  std::fill_n(histogram.data(), kLogHistogramCounters, 0);
 
   float mn = float(maxLum / std::pow(2.0, stops));
   if (mn < minLumFloor) mn = minLumFloor;

@@ -2,6 +2,7 @@
 // brightness of 16-bit images.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -11,6 +12,19 @@ struct ExposureOffset {
   float minLum;  // the lower bound the plane was raised to
   float offset;  // the offset that puts the plane's geometric mean at its key
 };
+
+inline constexpr std::size_t kLogHistogramCounters = std::size_t(1) << 20;
+
+// The mean natural log of the plane and its 1 % low and high ends, from a histogram of 1024 bins.
+struct LogSpread {
+  double mean;
+  double low;
+  double high;
+};
+
+// The spread of the n luminances `lum`, whose logarithms go to `logs` (n floats); `H` holds
+// kLogHistogramCounters zeroed counters.
+LogSpread measureLogSpread(const float* lum, std::size_t n, float lnMin, float lnMax, std::int32_t* H, float* logs);
 
 // Raises every value of `lum` below maxLum / 2^stops (at least minLumFloor) to that bound and finds
 // the offset by Newton's method. Nothing when the memory manager has no histogram block; then

@@ -1,0 +1,19 @@
+// For hosts built with the library's code (not part of the shared library's exports): the
+// block-histogram operator's levels alone. XDll ends that operator with the colour transform of
+// the levels as they come; a host that reshapes the levels first and then runs the transform alone
+// (XDll with no table set) would otherwise pay for a transform whose bytes it throws away.
+#pragma once
+
+#include "ormwell/ormwell.h"
+
+namespace ormwell {
+
+inline constexpr int kRejectedParameters = 1001;
+inline constexpr int kNoWorkingMemory = 2002;
+
+// What XDll with T2 and T5 set (and T1 not) writes to params.lumout, nothing else: levels 0..255
+// from params.lum and the range, strength and light fields; ratio and out are not read. Returns 0,
+// or kRejectedParameters or kNoWorkingMemory (the memory manager had no block) with nothing written.
+int blockHistogramLevels(const XDllParams& params);
+
+}  // namespace ormwell
