@@ -4,9 +4,13 @@
 #include "huge_page_advice.h"
 
 #include <opencv2/imgproc.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <memory>
 #include <vector>
@@ -29,15 +33,63 @@ int captureError(TIFF*, void*, const char*, const char* format, va_list argument
 
 int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-TiffPtr openTiff(const std::string& path) {
-  const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                               TIFFOpenOptionsFree);
-  if (!options) return nullptr;
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), captureError, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
-  // 'm': read the file, never map it, so that a file cut short meanwhile gives an error, not a signal.
-  return TiffPtr(TIFFOpenExt(path.c_str(), "rm", options.get()));
-}
+// The file, read through our own procedures: a read stops at the next megabyte once a cancel is
+// asked, so that libtiff's fill of a large strip ends short instead of being waited for. Never
+// mapped, so that a file cut short meanwhile gives an error, not a signal.
+class TiffFile {
+ public:
+  TiffFile(const std::string& path, const std::atomic<bool>* cancel)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
+    if (fd_ < 0) return;
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                                 TIFFOpenOptionsFree);
+    if (!options) return;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), captureError, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
+    tiff_.reset(TIFFClientOpenExt(path.c_str(), "rm", this, read, write, seek, close, size, map, unmap, options.get()));
+  }
+  ~TiffFile() {
+    tiff_.reset();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TiffFile(const TiffFile&) = delete;
+  TiffFile& operator=(const TiffFile&) = delete;
+
+  TIFF* get() const { return tiff_.get(); }
+
+ private:
+  static TiffFile& of(thandle_t handle) { return *static_cast<TiffFile*>(handle); }
+
+  static tmsize_t read(thandle_t handle, void* buffer, tmsize_t size) {
+    constexpr tmsize_t kChunk = tmsize_t(1) << 20;
+    const TiffFile& file = of(handle);
+    tmsize_t done = 0;
+    while (done < size) {
+      if (file.cancel_ && file.cancel_->load(std::memory_order_relaxed)) break;
+      const ssize_t got = ::read(file.fd_, static_cast<char*>(buffer) + done, std::size_t(std::min(kChunk, size - done)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && done == 0) return -1;
+      if (got <= 0) break;
+      done += got;
+    }
+    return done;
+  }
+  static tmsize_t write(thandle_t, void*, tmsize_t) { return -1; }
+  static toff_t seek(thandle_t handle, toff_t offset, int whence) {
+    return toff_t(::lseek(of(handle).fd_, off_t(offset), whence));
+  }
+  static int close(thandle_t) { return 0; }  // the descriptor is ours, closed with the object
+  static toff_t size(thandle_t handle) {
+    struct stat status {};
+    return ::fstat(of(handle).fd_, &status) == 0 ? toff_t(status.st_size) : 0;
+  }
+  static int map(thandle_t, void**, toff_t*) { return 0; }
+  static void unmap(thandle_t, void*, toff_t) {}
+
+  int fd_;
+  const std::atomic<bool>* cancel_;
+  TiffPtr tiff_;
+};
 
 // How the stored samples become a BGR image; type -1 for layouts left to FreeImage.
 struct SampleLayout {
@@ -78,25 +130,38 @@ SampleLayout layoutOf(TIFF* tiff) {
 }
 
 // Puts a block's stored samples, interleaved or one matrix per plane, into its area of the BGR
-// picture. Separate planes are RGB(A): blue comes from the third, red from the first, alpha is left.
-void storeBlock(const std::vector<cv::Mat>& stored, const SampleLayout& layout, cv::Mat& target) {
+// picture. Separate planes are RGB(A), `stored` holding those from `firstPlane` on: plane p goes to
+// channel 2 - p, alpha is left.
+void storeBlock(const std::vector<cv::Mat>& stored, std::size_t firstPlane, const SampleLayout& layout,
+                cv::Mat& target) {
   if (!layout.separate) {
     cv::cvtColor(stored.front(), target, layout.conversion);
     return;
   }
-  constexpr int kBgrFromRgbPlanes[] = {2, 0, 1, 1, 0, 2};
-  cv::mixChannels(stored.data(), stored.size(), &target, 1, kBgrFromRgbPlanes, 3);
+  int pairs[6];
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < stored.size(); ++k) {
+    const std::size_t plane = firstPlane + k;
+    if (plane > 2) continue;
+    pairs[2 * count] = int(k), pairs[2 * count + 1] = int(2 - plane);
+    ++count;
+  }
+  if (count) cv::mixChannels(stored.data(), stored.size(), &target, 1, pairs, count);
 }
 
-// Where a block of the file (a strip or a tile) of one plane goes in the picture.
+// Where a block of the file (a strip, a band of a strip's rows or a tile) of one plane goes in the
+// picture.
 struct Block {
   tmsize_t bytes;     // what the file's block holds at most
   tmsize_t rowBytes;  // stride of the block's rows
   int width, height;  // of a whole block
+  // Each plane read whole before the next: rows of a strip can only be read in order.
+  bool planeByPlane = false;
 };
 
 // Reads the picture block by block: `read(x, y, plane, buffer)` fills the block at x, y of the
-// plane (always 0 for interleaved samples); false on failure.
+// plane (always 0 for interleaved samples); false on failure. Separate planes are read block by
+// block, each block's planes together, or one whole plane after another.
 template <class ReadBlock>
 cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size, const std::atomic<bool>* cancel,
                    ReadBlock&& read) {
@@ -104,25 +169,28 @@ cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size
   const std::size_t planes = layout.separate ? std::size_t(CV_MAT_CN(layout.type)) : 1;
   const int planeType = layout.separate ? CV_MAT_DEPTH(layout.type) : layout.type;
   const std::size_t planeBytes = std::size_t(block.bytes);
-  std::vector<uchar> buffer(planeBytes * planes);
-  std::vector<cv::Mat> stored(planes);
+  const std::size_t planesPerPass = block.planeByPlane ? 1 : planes;
+  std::vector<uchar> buffer(planeBytes * planesPerPass);
+  std::vector<cv::Mat> stored(planesPerPass);
   cv::Mat image(size, CV_MAKETYPE(CV_MAT_DEPTH(layout.type), 3));
   Zal::adviseHugePages(image);
-  for (int y = 0; y < size.height; y += block.height) {
-    for (int x = 0; x < size.width; x += block.width) {
-      const cv::Rect area = cv::Rect(x, y, block.width, block.height) & cv::Rect(cv::Point(), size);
-      for (std::size_t plane = 0; plane < planes; ++plane) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) return {};
-        uchar* data = buffer.data() + plane * planeBytes;
-        if (!read(x, y, int(plane), data)) {
-          MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
-          return {};
+  for (std::size_t firstPlane = 0; firstPlane < planes; firstPlane += planesPerPass) {
+    for (int y = 0; y < size.height; y += block.height) {
+      for (int x = 0; x < size.width; x += block.width) {
+        const cv::Rect area = cv::Rect(x, y, block.width, block.height) & cv::Rect(cv::Point(), size);
+        for (std::size_t k = 0; k < planesPerPass; ++k) {
+          if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+          uchar* data = buffer.data() + k * planeBytes;
+          if (!read(x, y, int(firstPlane + k), data)) {
+            MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
+            return {};
+          }
+          const cv::Mat whole(block.height, block.width, planeType, data, std::size_t(block.rowBytes));
+          stored[k] = whole(cv::Rect(cv::Point(), area.size()));
         }
-        const cv::Mat whole(block.height, block.width, planeType, data, std::size_t(block.rowBytes));
-        stored[plane] = whole(cv::Rect(cv::Point(), area.size()));
+        cv::Mat target = image(area);
+        storeBlock(stored, firstPlane, layout, target);
       }
-      cv::Mat target = image(area);
-      storeBlock(stored, layout, target);
     }
   }
   return image;
@@ -130,9 +198,9 @@ cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size
 
 }  // namespace
 
-cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel) {
-  const TiffPtr tiff = openTiff(path);
-  if (!tiff) return {};
+cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel, const StripReading& reading) {
+  const TiffFile tiff(path, cancel);
+  if (!tiff.get()) return {};
   const SampleLayout layout = layoutOf(tiff.get());
   if (layout.type < 0) return {};
   std::uint32_t width = 0, height = 0;
@@ -152,7 +220,19 @@ cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cance
   TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   rowsPerStrip = std::min(std::max(rowsPerStrip, 1u), height);
   const tmsize_t rowBytes = TIFFScanlineSize(tiff.get());
-  const Block strip{TIFFStripSize(tiff.get()), rowBytes, int(width), int(rowsPerStrip)};
+  const tmsize_t stripBytes = TIFFStripSize(tiff.get());
+  if (stripBytes > tmsize_t(reading.largeStripBytes) && rowBytes > 0) {
+    // A strip this large is decoded a band of rows at a time, so that a cancel need not wait for it.
+    const int rows = int(std::clamp<tmsize_t>(tmsize_t(reading.bandBytes) / rowBytes, 1, height));
+    const Block band{rows * rowBytes, rowBytes, int(width), rows, layout.separate};
+    return readBlocks(band, layout, size, cancel, [&](int, int y, int plane, uchar* buffer) {
+      const std::uint32_t end = std::min(std::uint32_t(y + rows), height);
+      for (std::uint32_t row = std::uint32_t(y); row < end; ++row, buffer += rowBytes)
+        if (TIFFReadScanline(tiff.get(), buffer, row, tsample_t(plane)) < 0) return false;
+      return true;
+    });
+  }
+  const Block strip{stripBytes, rowBytes, int(width), int(rowsPerStrip)};
   return readBlocks(strip, layout, size, cancel, [&](int, int y, int plane, uchar* buffer) {
     const tmsize_t rows = std::min<tmsize_t>(rowsPerStrip, height - std::uint32_t(y));
     const tstrip_t index = TIFFComputeStrip(tiff.get(), std::uint32_t(y), tsample_t(plane));

@@ -87,6 +87,15 @@ TEST(TiffLayouts, EachDecodesToThePictureStoredInStripsOrTiles) {
       {"rgba16-planes-tiles", CV_16U, 4, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, true}, 0},
       {"float-planes-tiles", CV_32F, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, true}, 0},
       {"grey8-planes-strips", CV_8U, 1, {COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 0, true}, 0},
+      // The whole picture in one strip, or each plane in one.
+      {"rgb8-strip-lzw", CV_8U, 3, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, false, 1, 0}, 0},
+      {"rgb16-strip", CV_16U, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, false, 1, 0}, 0},
+      {"rgba16-strip-deflate", CV_16U, 4, {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0, false, 1, 0}, 0},
+      {"grey16-strip-packbits", CV_16U, 1, {COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, 0, false, 1, 0}, 0},
+      {"ycbcr-jpeg-strip", CV_8U, 3, {COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 0, false, 1, 0}, 8},
+      {"rgb8-planes-strip", CV_8U, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, true, 1, 0}, 0},
+      {"rgb16-planes-strip-lzw", CV_16U, 3, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, true, 1, 0}, 0},
+      {"rgba8-planes-strip-deflate", CV_8U, 4, {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0, true, 1, 0}, 0},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -103,6 +112,13 @@ TEST(TiffLayouts, EachDecodesToThePictureStoredInStripsOrTiles) {
     ASSERT_EQ(image.size(), picture.size());
     const double step = layout.depth == CV_16U ? 257.0 : layout.depth == CV_32F ? 1.0 / 255.0 : 1.0;
     EXPECT_LE(maxDifference(image, expectedBgr(picture, layout.samples)), layout.tolerance * step + 1e-6);
+    if (layout.storage.tile) continue;
+    // Strips read by rows, in bands of 5 rows (the last one shorter), give the same pixels.
+    const std::size_t planeSamples = layout.storage.separate ? 1 : std::size_t(layout.samples);
+    const std::size_t rowBytes = std::size_t(picture.cols) * picture.elemSize1() * planeSamples;
+    const cv::Mat byRows = decodeTiffPixels(path, nullptr, {0, 5 * rowBytes});
+    ASSERT_EQ(byRows.size(), image.size());
+    EXPECT_EQ(maxDifference(byRows, image), 0.0);
   }
 }
 
