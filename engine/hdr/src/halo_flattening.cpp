@@ -199,9 +199,4 @@ void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) {
   });
 }
 
-void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace) {
-  std::vector<float> scratch(HaloFlattening::scratchFloats(logLuminance.size()));
-  HaloFlattening(logLuminance, scratch.data()).apply(picture, workspace);
-}
-
 }  // namespace Zal::hdr

@@ -40,7 +40,4 @@ class HaloFlattening {
   std::vector<float> sortedRadiance_;
 };
 
-// The whole step at once.
-void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance, const cv::Mat& workspace = {});
-
 }  // namespace Zal::hdr

@@ -8,17 +8,24 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 using Zal::hdr::guidedBase;
-using Zal::hdr::flattenHalos;
+using Zal::hdr::HaloFlattening;
 
 constexpr int kSide = 320, kEdge = 160;
 constexpr float kSkyLog = 2.08f, kGroundLog = -3.0f;  // a sky 160 times brighter than the ground
 
 // The texture both sides carry: a few percent of luminance, as foliage or a cloudy sky.
 float texture(int x, int y) { return 0.05f * std::sin(float(x) / 3.0f) * std::sin(float(y) / 4.0f); }
+
+// The whole step at once, with scratch memory of its own.
+void flattenHalos(cv::Mat& picture, const cv::Mat& logLuminance) {
+  std::vector<float> scratch(HaloFlattening::scratchFloats(logLuminance.size()));
+  HaloFlattening(logLuminance, scratch.data()).apply(picture);
+}
 
 // Natural-log luminance: sky above row kEdge, ground below.
 cv::Mat skylineLog() {

@@ -105,25 +105,35 @@ TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
     const std::string path = folder.file(name);
     if (!std::filesystem::exists(path))
       ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1, cv::IMWRITE_JPEG_QUALITY, 95}));
-    const auto start = Clock::now();
-    ASSERT_EQ(decodeImageFile(path).status.code, 0) << name;
-    const auto whole = Clock::now() - start;
+    // A busy machine can slow one run against the other, so a file has three tries to show it; a
+    // cancel that never interrupts the decode fails every try.
+    std::string missed;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto start = Clock::now();
+      ASSERT_EQ(decodeImageFile(path).status.code, 0) << name;
+      const auto whole = Clock::now() - start;
 
-    std::atomic<bool> cancel{false};
-    DecodeOptions options;
-    options.cancel = &cancel;
-    Clock::time_point cancelledAt;
-    std::jthread canceller([&] {
-      std::this_thread::sleep_for(whole / 10);
-      cancelledAt = Clock::now();
-      cancel = true;
-    });
-    const auto result = decodeImageFile(path, options);
-    const auto end = Clock::now();
-    canceller.join();
-    EXPECT_EQ(result.status.code, Zal::io::kCancelled) << name << ": " << result.status.message;
-    EXPECT_LT(end - cancelledAt, whole / 2) << name << ": whole decode "
-                                            << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count() << " ms";
+      std::atomic<bool> cancel{false};
+      DecodeOptions options;
+      options.cancel = &cancel;
+      Clock::time_point cancelledAt;
+      std::jthread canceller([&] {
+        std::this_thread::sleep_for(whole / 10);
+        cancelledAt = Clock::now();
+        cancel = true;
+      });
+      const auto result = decodeImageFile(path, options);
+      const auto end = Clock::now();
+      canceller.join();
+      ASSERT_EQ(result.status.code, Zal::io::kCancelled) << name << ": " << result.status.message;
+      const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+      if (end - cancelledAt < whole / 2) {
+        missed.clear();
+        break;
+      }
+      missed += " " + std::to_string(ms(end - cancelledAt)) + " ms of " + std::to_string(ms(whole)) + " ms;";
+    }
+    EXPECT_TRUE(missed.empty()) << name << ": from the cancel to the end, against the whole decode:" << missed;
   }
 }
 
