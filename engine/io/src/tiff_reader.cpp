@@ -34,19 +34,14 @@ int captureError(TIFF*, void*, const char*, const char* format, va_list argument
 int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 // The file, read through our own procedures: a read stops at the next megabyte once a cancel is
-// asked, so that libtiff's fill of a large strip ends short instead of being waited for. Never
-// mapped, so that a file cut short meanwhile gives an error, not a signal.
+// asked, so that libtiff's fill of a strip ends short instead of being waited for. Never mapped
+// onto the file itself, so that a file cut short meanwhile gives an error, not a signal; only
+// onto a copy of its contents once `holdInMemory` made one.
 class TiffFile {
  public:
   TiffFile(const std::string& path, const std::atomic<bool>* cancel)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
-    if (fd_ < 0) return;
-    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                                 TIFFOpenOptionsFree);
-    if (!options) return;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), captureError, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
-    tiff_.reset(TIFFClientOpenExt(path.c_str(), "rm", this, read, write, seek, close, size, map, unmap, options.get()));
+      : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
+    if (fd_ >= 0) open();
   }
   ~TiffFile() {
     tiff_.reset();
@@ -56,16 +51,79 @@ class TiffFile {
   TiffFile& operator=(const TiffFile&) = delete;
 
   TIFF* get() const { return tiff_.get(); }
+  toff_t bytes() const {
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? toff_t(status.st_size) : 0;
+  }
+
+  // Holds the file in memory, from where libtiff then decodes a strip row by row as asked instead
+  // of first reading all of it into a buffer of its own: after a read a cancel cut short, libtiff
+  // clears the rest of that buffer, which for a strip of a whole picture takes as long as the
+  // read. Everything but the strips is read now and the file opened again from there; each strip
+  // is read by `loadStrip` just before it is decoded. False when cancelled or when the file no
+  // longer opens.
+  bool holdInMemory() {
+    const toff_t fileBytes = bytes();
+    const tstrip_t count = TIFFNumberOfStrips(tiff_.get());
+    for (tstrip_t strip = 0; strip < count; ++strip) {
+      const toff_t begin = std::min(TIFFGetStrileOffset(tiff_.get(), strip), fileBytes);
+      strips_.push_back({begin, begin + std::min(TIFFGetStrileByteCount(tiff_.get(), strip), fileBytes - begin)});
+    }
+    tiff_.reset();
+    contents_.reset(new (std::nothrow) char[fileBytes]);
+    if (!contents_) return false;
+    Zal::adviseHugePages(contents_.get(), std::size_t(fileBytes));
+    heldBytes_ = fileBytes;
+    std::vector<Extent> strips = strips_;
+    std::sort(strips.begin(), strips.end(), [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
+    toff_t done = 0;
+    for (const Extent& strip : strips) {
+      if (strip.begin > done && !load({done, strip.begin})) return false;
+      done = std::max(done, strip.end);
+    }
+    if (!load({done, fileBytes})) return false;
+    // libtiff reads the header from where the file stands.
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    open();
+    return tiff_ != nullptr;
+  }
+
+  // Reads a strip into the memory held, in pieces that stop on a cancel; false when cancelled or
+  // when the file ends before the strip. Nothing to do when the file is not held in memory.
+  bool loadStrip(tstrip_t strip) {
+    if (!contents_) return true;
+    return strip < strips_.size() && load(strips_[strip]);
+  }
 
  private:
+  struct Extent {
+    toff_t begin, end;
+  };
+
   static TiffFile& of(thandle_t handle) { return *static_cast<TiffFile*>(handle); }
+
+  bool load(const Extent& extent) {
+    const tmsize_t bytes = tmsize_t(extent.end - extent.begin);
+    return ::lseek(fd_, off_t(extent.begin), SEEK_SET) == off_t(extent.begin) &&
+           read(this, contents_.get() + extent.begin, bytes) == bytes && !cancelled();
+  }
+  bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+  void open() {
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                                 TIFFOpenOptionsFree);
+    if (!options) return;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), captureError, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
+    tiff_.reset(TIFFClientOpenExt(path_.c_str(), "r", this, read, write, seek, close, size, map, unmap, options.get()));
+  }
 
   static tmsize_t read(thandle_t handle, void* buffer, tmsize_t size) {
     constexpr tmsize_t kChunk = tmsize_t(1) << 20;
     const TiffFile& file = of(handle);
     tmsize_t done = 0;
     while (done < size) {
-      if (file.cancel_ && file.cancel_->load(std::memory_order_relaxed)) break;
+      if (file.cancelled()) break;
       const ssize_t got = ::read(file.fd_, static_cast<char*>(buffer) + done, std::size_t(std::min(kChunk, size - done)));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0 && done == 0) return -1;
@@ -79,15 +137,23 @@ class TiffFile {
     return toff_t(::lseek(of(handle).fd_, off_t(offset), whence));
   }
   static int close(thandle_t) { return 0; }  // the descriptor is ours, closed with the object
-  static toff_t size(thandle_t handle) {
-    struct stat status {};
-    return ::fstat(of(handle).fd_, &status) == 0 ? toff_t(status.st_size) : 0;
+  static toff_t size(thandle_t handle) { return of(handle).bytes(); }
+  // The memory held, as libtiff's view of the file: it bounds every strip by its size.
+  static int map(thandle_t handle, void** base, toff_t* size) {
+    const TiffFile& file = of(handle);
+    if (!file.contents_) return 0;
+    *base = file.contents_.get();
+    *size = file.heldBytes_;
+    return 1;
   }
-  static int map(thandle_t, void**, toff_t*) { return 0; }
-  static void unmap(thandle_t, void*, toff_t) {}
+  static void unmap(thandle_t, void*, toff_t) {}  // the contents are freed with the object
 
+  std::string path_;
   int fd_;
   const std::atomic<bool>* cancel_;
+  std::unique_ptr<char[]> contents_;  // the file, when held in memory
+  toff_t heldBytes_ = 0;
+  std::vector<Extent> strips_;  // where each strip lies, cut to the file's end, when held
   TiffPtr tiff_;
 };
 
@@ -196,47 +262,70 @@ cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size
   return image;
 }
 
+// Strips so large that they are decoded a band of rows at a time, so that a cancel need not wait
+// for a whole one.
+bool readsByRows(TIFF* tiff, const StripReading& reading) {
+  return !TIFFIsTiled(tiff) && TIFFScanlineSize(tiff) > 0 && TIFFStripSize(tiff) > tmsize_t(reading.largeStripBytes);
+}
+
+// Whether the file is worth holding in memory: for compressed strips, whose decode takes far
+// longer than their read (uncompressed ones decode faster straight from libtiff's buffer); not
+// when the file holds much more than the picture's samples (other pictures, or a damaged file's
+// junk), which compressed take at most half as much again.
+bool worthHolding(const TiffFile& file) {
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(file.get(), TIFFTAG_COMPRESSION, &compression);
+  const toff_t samples = toff_t(TIFFStripSize(file.get())) * TIFFNumberOfStrips(file.get());
+  return compression != COMPRESSION_NONE && file.bytes() <= 2 * samples + (toff_t(1) << 20);
+}
+
 }  // namespace
 
 cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel, const StripReading& reading) {
-  const TiffFile tiff(path, cancel);
-  if (!tiff.get()) return {};
-  const SampleLayout layout = layoutOf(tiff.get());
+  TiffFile file(path, cancel);
+  if (!file.get()) return {};
+  SampleLayout layout = layoutOf(file.get());
   if (layout.type < 0) return {};
+  if (readsByRows(file.get(), reading) && worthHolding(file)) {
+    if (!file.holdInMemory()) return {};
+    layout = layoutOf(file.get());  // which also sets up the new handle's colour output
+  }
+  TIFF* tiff = file.get();
   std::uint32_t width = 0, height = 0;
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
   const cv::Size size{int(width), int(height)};
-  if (TIFFIsTiled(tiff.get())) {
+  if (TIFFIsTiled(tiff)) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
-    TIFFGetField(tiff.get(), TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(tiff.get(), TIFFTAG_TILELENGTH, &tileHeight);
-    const Block tile{TIFFTileSize(tiff.get()), TIFFTileRowSize(tiff.get()), int(tileWidth), int(tileHeight)};
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+    const Block tile{TIFFTileSize(tiff), TIFFTileRowSize(tiff), int(tileWidth), int(tileHeight)};
     return readBlocks(tile, layout, size, cancel, [&](int x, int y, int plane, uchar* buffer) {
-      return TIFFReadTile(tiff.get(), buffer, std::uint32_t(x), std::uint32_t(y), 0, tsample_t(plane)) >= 0;
+      return TIFFReadTile(tiff, buffer, std::uint32_t(x), std::uint32_t(y), 0, tsample_t(plane)) >= 0;
     });
   }
   std::uint32_t rowsPerStrip = 0;
-  TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   rowsPerStrip = std::min(std::max(rowsPerStrip, 1u), height);
-  const tmsize_t rowBytes = TIFFScanlineSize(tiff.get());
-  const tmsize_t stripBytes = TIFFStripSize(tiff.get());
-  if (stripBytes > tmsize_t(reading.largeStripBytes) && rowBytes > 0) {
-    // A strip this large is decoded a band of rows at a time, so that a cancel need not wait for it.
+  const tmsize_t rowBytes = TIFFScanlineSize(tiff);
+  const tmsize_t stripBytes = TIFFStripSize(tiff);
+  if (readsByRows(tiff, reading)) {
     const int rows = int(std::clamp<tmsize_t>(tmsize_t(reading.bandBytes) / rowBytes, 1, height));
     const Block band{rows * rowBytes, rowBytes, int(width), rows, layout.separate};
     return readBlocks(band, layout, size, cancel, [&](int, int y, int plane, uchar* buffer) {
       const std::uint32_t end = std::min(std::uint32_t(y + rows), height);
-      for (std::uint32_t row = std::uint32_t(y); row < end; ++row, buffer += rowBytes)
-        if (TIFFReadScanline(tiff.get(), buffer, row, tsample_t(plane)) < 0) return false;
+      for (std::uint32_t row = std::uint32_t(y); row < end; ++row, buffer += rowBytes) {
+        if (row % rowsPerStrip == 0 && !file.loadStrip(TIFFComputeStrip(tiff, row, tsample_t(plane)))) return false;
+        if (TIFFReadScanline(tiff, buffer, row, tsample_t(plane)) < 0) return false;
+      }
       return true;
     });
   }
   const Block strip{stripBytes, rowBytes, int(width), int(rowsPerStrip)};
   return readBlocks(strip, layout, size, cancel, [&](int, int y, int plane, uchar* buffer) {
     const tmsize_t rows = std::min<tmsize_t>(rowsPerStrip, height - std::uint32_t(y));
-    const tstrip_t index = TIFFComputeStrip(tiff.get(), std::uint32_t(y), tsample_t(plane));
-    return TIFFReadEncodedStrip(tiff.get(), index, buffer, rows * rowBytes) >= 0;
+    const tstrip_t index = TIFFComputeStrip(tiff, std::uint32_t(y), tsample_t(plane));
+    return TIFFReadEncodedStrip(tiff, index, buffer, rows * rowBytes) >= 0;
   });
 }
 
