@@ -5,6 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -70,9 +71,11 @@ class TiffFile {
       strips_.push_back({begin, begin + std::min(TIFFGetStrileByteCount(tiff_.get(), strip), fileBytes - begin)});
     }
     tiff_.reset();
-    contents_.reset(new (std::nothrow) char[fileBytes]);
-    if (!contents_) return false;
-    Zal::adviseHugePages(contents_.get(), std::size_t(fileBytes));
+    const std::size_t mapped = std::max<std::size_t>(std::size_t(fileBytes), 1);
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    contents_ = {static_cast<char*>(memory), Unmap{mapped}};
+    Zal::adviseHugePages(memory, mapped);
     heldBytes_ = fileBytes;
     std::vector<Extent> strips = strips_;
     std::sort(strips.begin(), strips.end(), [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
@@ -151,7 +154,13 @@ class TiffFile {
   std::string path_;
   int fd_;
   const std::atomic<bool>* cancel_;
-  std::unique_ptr<char[]> contents_;  // the file, when held in memory
+  // The contents get a mapping of their own, handed back whole: freeing a block this large from
+  // the thread sanitizer's heap takes tens of milliseconds, which a cancel would wait for.
+  struct Unmap {
+    std::size_t bytes;
+    void operator()(char* data) const { ::munmap(data, bytes); }
+  };
+  std::unique_ptr<char, Unmap> contents_{nullptr, Unmap{0}};  // the file, when held in memory
   toff_t heldBytes_ = 0;
   std::vector<Extent> strips_;  // where each strip lies, cut to the file's end, when held
   TiffPtr tiff_;
