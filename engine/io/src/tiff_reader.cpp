@@ -4,9 +4,14 @@
 #include "huge_page_advice.h"
 
 #include <opencv2/imgproc.hpp>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <memory>
 #include <vector>
@@ -29,15 +34,137 @@ int captureError(TIFF*, void*, const char*, const char* format, va_list argument
 
 int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-TiffPtr openTiff(const std::string& path) {
-  const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                               TIFFOpenOptionsFree);
-  if (!options) return nullptr;
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), captureError, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
-  // 'm': read the file, never map it, so that a file cut short meanwhile gives an error, not a signal.
-  return TiffPtr(TIFFOpenExt(path.c_str(), "rm", options.get()));
-}
+// The file, read through our own procedures: a read stops at the next megabyte once a cancel is
+// asked, so that libtiff's fill of a strip ends short instead of being waited for. Never mapped
+// onto the file itself, so that a file cut short meanwhile gives an error, not a signal; only
+// onto a copy of its contents once `holdInMemory` made one.
+class TiffFile {
+ public:
+  TiffFile(const std::string& path, const std::atomic<bool>* cancel)
+      : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
+    if (fd_ >= 0) open();
+  }
+  ~TiffFile() {
+    tiff_.reset();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TiffFile(const TiffFile&) = delete;
+  TiffFile& operator=(const TiffFile&) = delete;
+
+  TIFF* get() const { return tiff_.get(); }
+  toff_t bytes() const {
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? toff_t(status.st_size) : 0;
+  }
+
+  // Holds the file in memory, from where libtiff then decodes a strip row by row as asked instead
+  // of first reading all of it into a buffer of its own: after a read a cancel cut short, libtiff
+  // clears the rest of that buffer, which for a strip of a whole picture takes as long as the
+  // read. Everything but the strips is read now and the file opened again from there; each strip
+  // is read by `loadStrip` just before it is decoded. False when cancelled or when the file no
+  // longer opens.
+  bool holdInMemory() {
+    const toff_t fileBytes = bytes();
+    const tstrip_t count = TIFFNumberOfStrips(tiff_.get());
+    for (tstrip_t strip = 0; strip < count; ++strip) {
+      const toff_t begin = std::min(TIFFGetStrileOffset(tiff_.get(), strip), fileBytes);
+      strips_.push_back({begin, begin + std::min(TIFFGetStrileByteCount(tiff_.get(), strip), fileBytes - begin)});
+    }
+    tiff_.reset();
+    const std::size_t mapped = std::max<std::size_t>(std::size_t(fileBytes), 1);
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    contents_ = {static_cast<char*>(memory), Unmap{mapped}};
+    Zal::adviseHugePages(memory, mapped);
+    heldBytes_ = fileBytes;
+    std::vector<Extent> strips = strips_;
+    std::sort(strips.begin(), strips.end(), [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
+    toff_t done = 0;
+    for (const Extent& strip : strips) {
+      if (strip.begin > done && !load({done, strip.begin})) return false;
+      done = std::max(done, strip.end);
+    }
+    if (!load({done, fileBytes})) return false;
+    // libtiff reads the header from where the file stands.
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    open();
+    return tiff_ != nullptr;
+  }
+
+  // Reads a strip into the memory held, in pieces that stop on a cancel; false when cancelled or
+  // when the file ends before the strip. Nothing to do when the file is not held in memory.
+  bool loadStrip(tstrip_t strip) {
+    if (!contents_) return true;
+    return strip < strips_.size() && load(strips_[strip]);
+  }
+
+ private:
+  struct Extent {
+    toff_t begin, end;
+  };
+
+  static TiffFile& of(thandle_t handle) { return *static_cast<TiffFile*>(handle); }
+
+  bool load(const Extent& extent) {
+    const tmsize_t bytes = tmsize_t(extent.end - extent.begin);
+    return ::lseek(fd_, off_t(extent.begin), SEEK_SET) == off_t(extent.begin) &&
+           read(this, contents_.get() + extent.begin, bytes) == bytes && !cancelled();
+  }
+  bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+  void open() {
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                                 TIFFOpenOptionsFree);
+    if (!options) return;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), captureError, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
+    tiff_.reset(TIFFClientOpenExt(path_.c_str(), "r", this, read, write, seek, close, size, map, unmap, options.get()));
+  }
+
+  static tmsize_t read(thandle_t handle, void* buffer, tmsize_t size) {
+    constexpr tmsize_t kChunk = tmsize_t(1) << 20;
+    const TiffFile& file = of(handle);
+    tmsize_t done = 0;
+    while (done < size) {
+      if (file.cancelled()) break;
+      const ssize_t got = ::read(file.fd_, static_cast<char*>(buffer) + done, std::size_t(std::min(kChunk, size - done)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && done == 0) return -1;
+      if (got <= 0) break;
+      done += got;
+    }
+    return done;
+  }
+  static tmsize_t write(thandle_t, void*, tmsize_t) { return -1; }
+  static toff_t seek(thandle_t handle, toff_t offset, int whence) {
+    return toff_t(::lseek(of(handle).fd_, off_t(offset), whence));
+  }
+  static int close(thandle_t) { return 0; }  // the descriptor is ours, closed with the object
+  static toff_t size(thandle_t handle) { return of(handle).bytes(); }
+  // The memory held, as libtiff's view of the file: it bounds every strip by its size.
+  static int map(thandle_t handle, void** base, toff_t* size) {
+    const TiffFile& file = of(handle);
+    if (!file.contents_) return 0;
+    *base = file.contents_.get();
+    *size = file.heldBytes_;
+    return 1;
+  }
+  static void unmap(thandle_t, void*, toff_t) {}  // the contents are freed with the object
+
+  std::string path_;
+  int fd_;
+  const std::atomic<bool>* cancel_;
+  // The contents get a mapping of their own, handed back whole: freeing a block this large from
+  // the thread sanitizer's heap takes tens of milliseconds, which a cancel would wait for.
+  struct Unmap {
+    std::size_t bytes;
+    void operator()(char* data) const { ::munmap(data, bytes); }
+  };
+  std::unique_ptr<char, Unmap> contents_{nullptr, Unmap{0}};  // the file, when held in memory
+  toff_t heldBytes_ = 0;
+  std::vector<Extent> strips_;  // where each strip lies, cut to the file's end, when held
+  TiffPtr tiff_;
+};
 
 // How the stored samples become a BGR image; type -1 for layouts left to FreeImage.
 struct SampleLayout {
@@ -78,25 +205,38 @@ SampleLayout layoutOf(TIFF* tiff) {
 }
 
 // Puts a block's stored samples, interleaved or one matrix per plane, into its area of the BGR
-// picture. Separate planes are RGB(A): blue comes from the third, red from the first, alpha is left.
-void storeBlock(const std::vector<cv::Mat>& stored, const SampleLayout& layout, cv::Mat& target) {
+// picture. Separate planes are RGB(A), `stored` holding those from `firstPlane` on: plane p goes to
+// channel 2 - p, alpha is left.
+void storeBlock(const std::vector<cv::Mat>& stored, std::size_t firstPlane, const SampleLayout& layout,
+                cv::Mat& target) {
   if (!layout.separate) {
     cv::cvtColor(stored.front(), target, layout.conversion);
     return;
   }
-  constexpr int kBgrFromRgbPlanes[] = {2, 0, 1, 1, 0, 2};
-  cv::mixChannels(stored.data(), stored.size(), &target, 1, kBgrFromRgbPlanes, 3);
+  int pairs[6];
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < stored.size(); ++k) {
+    const std::size_t plane = firstPlane + k;
+    if (plane > 2) continue;
+    pairs[2 * count] = int(k), pairs[2 * count + 1] = int(2 - plane);
+    ++count;
+  }
+  if (count) cv::mixChannels(stored.data(), stored.size(), &target, 1, pairs, count);
 }
 
-// Where a block of the file (a strip or a tile) of one plane goes in the picture.
+// Where a block of the file (a strip, a band of a strip's rows or a tile) of one plane goes in the
+// picture.
 struct Block {
   tmsize_t bytes;     // what the file's block holds at most
   tmsize_t rowBytes;  // stride of the block's rows
   int width, height;  // of a whole block
+  // Each plane read whole before the next: rows of a strip can only be read in order.
+  bool planeByPlane = false;
 };
 
 // Reads the picture block by block: `read(x, y, plane, buffer)` fills the block at x, y of the
-// plane (always 0 for interleaved samples); false on failure.
+// plane (always 0 for interleaved samples); false on failure. Separate planes are read block by
+// block, each block's planes together, or one whole plane after another.
 template <class ReadBlock>
 cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size, const std::atomic<bool>* cancel,
                    ReadBlock&& read) {
@@ -104,59 +244,97 @@ cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size
   const std::size_t planes = layout.separate ? std::size_t(CV_MAT_CN(layout.type)) : 1;
   const int planeType = layout.separate ? CV_MAT_DEPTH(layout.type) : layout.type;
   const std::size_t planeBytes = std::size_t(block.bytes);
-  std::vector<uchar> buffer(planeBytes * planes);
-  std::vector<cv::Mat> stored(planes);
+  const std::size_t planesPerPass = block.planeByPlane ? 1 : planes;
+  std::vector<uchar> buffer(planeBytes * planesPerPass);
+  std::vector<cv::Mat> stored(planesPerPass);
   cv::Mat image(size, CV_MAKETYPE(CV_MAT_DEPTH(layout.type), 3));
   Zal::adviseHugePages(image);
-  for (int y = 0; y < size.height; y += block.height) {
-    for (int x = 0; x < size.width; x += block.width) {
-      const cv::Rect area = cv::Rect(x, y, block.width, block.height) & cv::Rect(cv::Point(), size);
-      for (std::size_t plane = 0; plane < planes; ++plane) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) return {};
-        uchar* data = buffer.data() + plane * planeBytes;
-        if (!read(x, y, int(plane), data)) {
-          MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
-          return {};
+  for (std::size_t firstPlane = 0; firstPlane < planes; firstPlane += planesPerPass) {
+    for (int y = 0; y < size.height; y += block.height) {
+      for (int x = 0; x < size.width; x += block.width) {
+        const cv::Rect area = cv::Rect(x, y, block.width, block.height) & cv::Rect(cv::Point(), size);
+        for (std::size_t k = 0; k < planesPerPass; ++k) {
+          if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+          uchar* data = buffer.data() + k * planeBytes;
+          if (!read(x, y, int(firstPlane + k), data)) {
+            MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
+            return {};
+          }
+          const cv::Mat whole(block.height, block.width, planeType, data, std::size_t(block.rowBytes));
+          stored[k] = whole(cv::Rect(cv::Point(), area.size()));
         }
-        const cv::Mat whole(block.height, block.width, planeType, data, std::size_t(block.rowBytes));
-        stored[plane] = whole(cv::Rect(cv::Point(), area.size()));
+        cv::Mat target = image(area);
+        storeBlock(stored, firstPlane, layout, target);
       }
-      cv::Mat target = image(area);
-      storeBlock(stored, layout, target);
     }
   }
   return image;
 }
 
+// Strips so large that they are decoded a band of rows at a time, so that a cancel need not wait
+// for a whole one.
+bool readsByRows(TIFF* tiff, const StripReading& reading) {
+  return !TIFFIsTiled(tiff) && TIFFScanlineSize(tiff) > 0 && TIFFStripSize(tiff) > tmsize_t(reading.largeStripBytes);
+}
+
+// Whether the file is worth holding in memory: for compressed strips, whose decode takes far
+// longer than their read (uncompressed ones decode faster straight from libtiff's buffer); not
+// when the file holds much more than the picture's samples (other pictures, or a damaged file's
+// junk), which compressed take at most half as much again.
+bool worthHolding(const TiffFile& file) {
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(file.get(), TIFFTAG_COMPRESSION, &compression);
+  const toff_t samples = toff_t(TIFFStripSize(file.get())) * TIFFNumberOfStrips(file.get());
+  return compression != COMPRESSION_NONE && file.bytes() <= 2 * samples + (toff_t(1) << 20);
+}
+
 }  // namespace
 
-cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel) {
-  const TiffPtr tiff = openTiff(path);
-  if (!tiff) return {};
-  const SampleLayout layout = layoutOf(tiff.get());
+cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel, const StripReading& reading) {
+  TiffFile file(path, cancel);
+  if (!file.get()) return {};
+  SampleLayout layout = layoutOf(file.get());
   if (layout.type < 0) return {};
+  if (readsByRows(file.get(), reading) && worthHolding(file)) {
+    if (!file.holdInMemory()) return {};
+    layout = layoutOf(file.get());  // which also sets up the new handle's colour output
+  }
+  TIFF* tiff = file.get();
   std::uint32_t width = 0, height = 0;
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
   const cv::Size size{int(width), int(height)};
-  if (TIFFIsTiled(tiff.get())) {
+  if (TIFFIsTiled(tiff)) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
-    TIFFGetField(tiff.get(), TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(tiff.get(), TIFFTAG_TILELENGTH, &tileHeight);
-    const Block tile{TIFFTileSize(tiff.get()), TIFFTileRowSize(tiff.get()), int(tileWidth), int(tileHeight)};
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+    const Block tile{TIFFTileSize(tiff), TIFFTileRowSize(tiff), int(tileWidth), int(tileHeight)};
     return readBlocks(tile, layout, size, cancel, [&](int x, int y, int plane, uchar* buffer) {
-      return TIFFReadTile(tiff.get(), buffer, std::uint32_t(x), std::uint32_t(y), 0, tsample_t(plane)) >= 0;
+      return TIFFReadTile(tiff, buffer, std::uint32_t(x), std::uint32_t(y), 0, tsample_t(plane)) >= 0;
     });
   }
   std::uint32_t rowsPerStrip = 0;
-  TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   rowsPerStrip = std::min(std::max(rowsPerStrip, 1u), height);
-  const tmsize_t rowBytes = TIFFScanlineSize(tiff.get());
-  const Block strip{TIFFStripSize(tiff.get()), rowBytes, int(width), int(rowsPerStrip)};
+  const tmsize_t rowBytes = TIFFScanlineSize(tiff);
+  const tmsize_t stripBytes = TIFFStripSize(tiff);
+  if (readsByRows(tiff, reading)) {
+    const int rows = int(std::clamp<tmsize_t>(tmsize_t(reading.bandBytes) / rowBytes, 1, height));
+    const Block band{rows * rowBytes, rowBytes, int(width), rows, layout.separate};
+    return readBlocks(band, layout, size, cancel, [&](int, int y, int plane, uchar* buffer) {
+      const std::uint32_t end = std::min(std::uint32_t(y + rows), height);
+      for (std::uint32_t row = std::uint32_t(y); row < end; ++row, buffer += rowBytes) {
+        if (row % rowsPerStrip == 0 && !file.loadStrip(TIFFComputeStrip(tiff, row, tsample_t(plane)))) return false;
+        if (TIFFReadScanline(tiff, buffer, row, tsample_t(plane)) < 0) return false;
+      }
+      return true;
+    });
+  }
+  const Block strip{stripBytes, rowBytes, int(width), int(rowsPerStrip)};
   return readBlocks(strip, layout, size, cancel, [&](int, int y, int plane, uchar* buffer) {
     const tmsize_t rows = std::min<tmsize_t>(rowsPerStrip, height - std::uint32_t(y));
-    const tstrip_t index = TIFFComputeStrip(tiff.get(), std::uint32_t(y), tsample_t(plane));
-    return TIFFReadEncodedStrip(tiff.get(), index, buffer, rows * rowBytes) >= 0;
+    const tstrip_t index = TIFFComputeStrip(tiff, std::uint32_t(y), tsample_t(plane));
+    return TIFFReadEncodedStrip(tiff, index, buffer, rows * rowBytes) >= 0;
   });
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// TIFF pixels through libtiff, strip by strip or tile by tile straight into the image the engine
-// keeps, checking the cancel between them.
+// TIFF pixels through libtiff, strip by strip (a large strip a band of rows at a time) or tile by
+// tile straight into the image the engine keeps, checking the cancel between them.
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 
 namespace Zal::io::detail {
+
+// When strips are read whole and when by bands of rows. Rows are slower to read one by one than a
+// small strip whole, but a band decodes in a few milliseconds: the time a cancel waits at most.
+struct StripReading {
+  std::size_t largeStripBytes = std::size_t(4) << 20;  // strips above this are read by rows
+  std::size_t bandBytes = std::size_t(256) << 10;      // rows read between two cancel checks
+};
 
 // The first picture of a greyscale, RGB or RGBA file with 8- or 16-bit integer or 32-bit float
 // samples, interleaved or stored as one plane per sample, as 8UC3, 16UC3 or 32FC3 BGR (alpha
@@ -14,6 +22,7 @@ namespace Zal::io::detail {
 // Empty for other layouts, when libtiff fails on the file or when `cancel` (may be null) turns
 // true: the caller then decodes it the general way. libtiff's errors, and a note when a strip or
 // tile cannot be read, go to the current MessageCapture.
-cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel);
+cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel,
+                         const StripReading& reading = {});
 
 }  // namespace Zal::io::detail

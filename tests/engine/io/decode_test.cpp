@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -87,18 +88,23 @@ TEST(DecodeImageFiles, ACancelEndsTheRunWithANegativeCode) {
 // A cancel stops a large picture soon after, in the middle of its decode instead of at its end:
 // measured against the same file decoded whole. The PNG decoder finds its file cut short; the JPEG
 // and TIFF readers check the cancel between batches of rows, the TIFF reader also in a file
-// stored one plane per sample.
+// stored one plane per sample and within a strip that holds a whole plane or the whole picture.
 TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
   using Clock = std::chrono::steady_clock;
   ScratchFolder folder;
   cv::Mat coarse(250, 250, CV_8UC3), picture;
   cv::randu(coarse, 0, 256);
   cv::resize(coarse, picture, cv::Size(3000, 3000), 0, 0, cv::INTER_CUBIC);
-  const std::string planes = folder.file("large-planes.tif");
-  writeTiff(planes, picture, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, true});
-  for (const char* name : {"large.png", "large.jpg", "large.tif", "large-planes.tif"}) {
+  const std::pair<const char*, TiffStorage> tiffs[] = {
+      {"large-planes.tif", {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, true}},
+      {"large-planes-strip.tif", {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0, true, 1, 0}},
+      {"large-strip.tif", {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, false, 1, 0}},
+  };
+  for (const auto& [name, storage] : tiffs) writeTiff(folder.file(name), picture, storage);
+  for (const char* name :
+       {"large.png", "large.jpg", "large.tif", "large-planes.tif", "large-planes-strip.tif", "large-strip.tif"}) {
     const std::string path = folder.file(name);
-    if (path != planes)
+    if (!std::filesystem::exists(path))
       ASSERT_TRUE(cv::imwrite(path, picture, {cv::IMWRITE_PNG_COMPRESSION, 1, cv::IMWRITE_JPEG_QUALITY, 95}));
     // A busy machine can slow one run against the other, so a file has three tries to show it; a
     // cancel that never interrupts the decode fails every try.

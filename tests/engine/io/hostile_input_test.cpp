@@ -117,6 +117,9 @@ TEST(HostileInput, PictureBombsAndDamagedFilesAreRefusedWithoutAllocatingThePict
       {"cut-closed.jpg", jpegCut, "is truncated or damaged"},
       {"cut-strip.tif", tiffDeclaring(100, 100), "is truncated or damaged"},
       {"cut-planes.tif", tiffDeclaring(64, 48, 3, 64 * 48 * 3 / 2), "is truncated or damaged"},
+      // The whole picture or each plane in one strip, so large that it is read by rows.
+      {"cut-large-strip.tif", tiffDeclaring(2400, 2000, 1, 2400 * 2000 / 2), "is truncated or damaged"},
+      {"cut-large-planes.tif", tiffDeclaring(2400, 2000, 3, 2400 * 2000 * 3 / 2), "is truncated or damaged"},
       {"half.tif", tiff.substr(0, tiff.size() / 2), "is truncated or damaged"},
       {"half.bmp", bmp.substr(0, bmp.size() / 2), "is truncated or damaged"},
       {"half.png", png.substr(0, png.size() / 2), "is truncated or damaged"},

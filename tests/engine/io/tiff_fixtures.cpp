@@ -57,7 +57,7 @@ void writeTiff(const std::string& path, const cv::Mat& samples, const TiffStorag
     TIFFSetField(t, TIFFTAG_TILEWIDTH, storage.tile);
     TIFFSetField(t, TIFFTAG_TILELENGTH, storage.tile);
   } else {
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, storage.stripRows ? storage.stripRows : samples.rows);
   }
   // Separate planes are written one after the other, each whole.
   std::vector<cv::Mat> planes{samples};

@@ -10,9 +10,10 @@ namespace zal_io_test {
 struct TiffStorage {
   int compression;      // libtiff's COMPRESSION_ code
   int photometric;      // of the file; JPEG colour is stored as YCbCr
-  int tile;             // side of square tiles; 0: strips of 8 rows
+  int tile;             // side of square tiles; 0: strips
   bool separate;        // one plane per sample instead of interleaved samples
   int orientation = 1;  // the orientation tag, 1 to 8
+  int stripRows = 8;    // rows of a strip; 0: the whole picture (each plane) in one strip
 };
 
 // Writes `samples` (grey, RGB or RGBA with unassociated alpha; 8- or 16-bit integers or 32-bit

@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,15 @@ TEST(TiffLayouts, EachDecodesToThePictureStoredInStripsOrTiles) {
       {"rgba16-planes-tiles", CV_16U, 4, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, true}, 0},
       {"float-planes-tiles", CV_32F, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 16, true}, 0},
       {"grey8-planes-strips", CV_8U, 1, {COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 0, true}, 0},
+      // The whole picture in one strip, or each plane in one.
+      {"rgb8-strip-lzw", CV_8U, 3, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, false, 1, 0}, 0},
+      {"rgb16-strip", CV_16U, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, false, 1, 0}, 0},
+      {"rgba16-strip-deflate", CV_16U, 4, {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0, false, 1, 0}, 0},
+      {"grey16-strip-packbits", CV_16U, 1, {COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, 0, false, 1, 0}, 0},
+      {"ycbcr-jpeg-strip", CV_8U, 3, {COMPRESSION_JPEG, PHOTOMETRIC_YCBCR, 0, false, 1, 0}, 8},
+      {"rgb8-planes-strip", CV_8U, 3, {COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, true, 1, 0}, 0},
+      {"rgb16-planes-strip-lzw", CV_16U, 3, {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, true, 1, 0}, 0},
+      {"rgba8-planes-strip-deflate", CV_8U, 4, {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 0, true, 1, 0}, 0},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -103,6 +113,19 @@ TEST(TiffLayouts, EachDecodesToThePictureStoredInStripsOrTiles) {
     ASSERT_EQ(image.size(), picture.size());
     const double step = layout.depth == CV_16U ? 257.0 : layout.depth == CV_32F ? 1.0 / 255.0 : 1.0;
     EXPECT_LE(maxDifference(image, expectedBgr(picture, layout.samples)), layout.tolerance * step + 1e-6);
+    if (layout.storage.tile) continue;
+    // Strips read by rows, in bands of 5 rows (the last one shorter), give the same pixels: from
+    // the file read into memory whole, and from the file itself when it holds much more than its
+    // picture (here a tail of junk) and is not read whole.
+    const std::size_t planeSamples = layout.storage.separate ? 1 : std::size_t(layout.samples);
+    const std::size_t rowBytes = std::size_t(picture.cols) * picture.elemSize1() * planeSamples;
+    const cv::Mat byRows = decodeTiffPixels(path, nullptr, {0, 5 * rowBytes});
+    ASSERT_EQ(byRows.size(), image.size());
+    EXPECT_EQ(maxDifference(byRows, image), 0.0);
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(std::size_t(3) << 20, '\x5a');
+    const cv::Mat byRowsFromTheFile = decodeTiffPixels(path, nullptr, {0, 5 * rowBytes});
+    ASSERT_EQ(byRowsFromTheFile.size(), image.size());
+    EXPECT_EQ(maxDifference(byRowsFromTheFile, image), 0.0);
   }
 }
 
@@ -126,30 +149,37 @@ TEST(TiffLayouts, APictureInPlanesComesOutAsItsInterleavedTwin) {
 }
 
 // Where the compressed data of the first tile of `plane` starts in the file.
-std::size_t firstTileOffset(const std::string& path, int plane) {
+// Where the first tile, or the first strip, of a plane starts in the file.
+std::size_t firstBlockOffset(const std::string& path, int plane) {
   const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
   if (!tiff) return 0;
-  return std::size_t(TIFFGetStrileOffset(tiff.get(), TIFFComputeTile(tiff.get(), 0, 0, 0, tsample_t(plane))));
+  TIFF* t = tiff.get();
+  const std::uint32_t block =
+      TIFFIsTiled(t) ? TIFFComputeTile(t, 0, 0, 0, tsample_t(plane)) : TIFFComputeStrip(t, 0, tsample_t(plane));
+  return std::size_t(TIFFGetStrileOffset(t, block));
 }
 
-TEST(TiffLayouts, ATileThatCannotBeDecodedMakesTheFileDamaged) {
+TEST(TiffLayouts, ABlockThatCannotBeDecodedMakesTheFileDamaged) {
   ScratchFolder folder;
   struct Damage {
     const char* name;
     int samples;
     bool separate;
-    int plane;  // whose first tile is overwritten
+    int plane;  // whose first block is overwritten
+    int tile;   // 0: the whole picture, or each plane, in one strip
   };
   const Damage damages[] = {
-      {"interleaved", 3, false, 0},
-      {"last-plane", 4, true, 3},  // the planes before it decode well
+      {"interleaved", 3, false, 0, 16},
+      {"last-plane", 4, true, 3, 16},  // the planes before it decode well
+      {"strip", 3, false, 0, 0},
+      {"last-plane-strip", 4, true, 3, 0},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
     const std::string path = folder.file(std::string(damage.name) + ".tif");
     writeTiff(path, fileSamples(storedPicture(CV_8U), damage.samples),
-              {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 16, damage.separate});
-    const std::size_t offset = firstTileOffset(path, damage.plane);
+              {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, damage.tile, damage.separate, 1, 0});
+    const std::size_t offset = firstBlockOffset(path, damage.plane);
     ASSERT_GE(offset, 8u);
     std::string bytes = readBytes(path);
     bytes.replace(offset, 24, std::string(24, '\xFF'));
@@ -158,6 +188,8 @@ TEST(TiffLayouts, ATileThatCannotBeDecodedMakesTheFileDamaged) {
     EXPECT_EQ(result.status.code, Zal::io::kDecodeFailed);
     EXPECT_NE(result.status.message.find("truncated or damaged"), std::string::npos) << result.status.message;
     EXPECT_TRUE(result.decoded.image.empty());
+    // Strips read by rows from the file held in memory refuse it too.
+    EXPECT_TRUE(decodeTiffPixels(path, nullptr, {0, 64}).empty());
   }
 }
 
