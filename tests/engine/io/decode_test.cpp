@@ -101,6 +101,11 @@ TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
       {"large-strip.tif", {COMPRESSION_LZW, PHOTOMETRIC_RGB, 0, false, 1, 0}},
   };
   for (const auto& [name, storage] : tiffs) writeTiff(folder.file(name), picture, storage);
+  // A sanitizer's allocator takes and gives back a picture's memory slowly, the same time wherever
+  // the cancel comes, while the uninstrumented decoders run at full speed: there a little of that
+  // time is allowed on top (45 ms under the thread sanitizer). A cancel that waits for the whole
+  // decode still exceeds it by far.
+  constexpr auto sanitizerAllowance = std::chrono::milliseconds(5 * (TARNWICK_WAIT_SCALE - 1));
   for (const char* name :
        {"large.png", "large.jpg", "large.tif", "large-planes.tif", "large-planes-strip.tif", "large-strip.tif"}) {
     const std::string path = folder.file(name);
@@ -128,7 +133,7 @@ TEST(DecodeImageFiles, ACancelStopsALargePictureWhileItIsDecoded) {
       canceller.join();
       ASSERT_EQ(result.status.code, Zal::io::kCancelled) << name << ": " << result.status.message;
       const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-      if (end - cancelledAt < whole / 2) {
+      if (end - cancelledAt < whole / 2 + sanitizerAllowance) {
         missed.clear();
         break;
       }
