@@ -167,6 +167,17 @@ class StripMerge {
     auto images = records(int(m), 1, [&](int k, int c) { return smallPlane(k, c); });
     MergeLDR(int(images.size()), images.data(), out[0].data(), out[1].data(), out[2].data(), nullptr);
     for (std::size_t i = 0; i < lent_.size(); ++i) take_(lent_[i], 1, {&out[0][i], &out[1][i], &out[2][i]});
+    restoreLentPixels();
+  }
+
+  // The strips' merges left calibration bytes in the lent pixels, at places that follow the strip
+  // count; later steps read the frames, so they get the bytes a whole-picture merge leaves there.
+  void restoreLentPixels() {
+    for (int k = 0; k < frames_.count(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        const std::uint8_t* plane = smallPlane(k, c);
+        for (std::size_t i = 0; i < lent_.size(); ++i) frames_.frame(k)[std::size_t(c)][lent_[i]] = plane[i];
+      }
   }
 
   const FrameSet& frames_;

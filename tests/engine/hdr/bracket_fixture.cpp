@@ -1,5 +1,6 @@
 #include "bracket_fixture.h"
 
+#include "support/digest.h"
 #include "support/test_images.h"
 #include "zal_hdr/conversion.h"
 
@@ -40,6 +41,11 @@ double meanLevelDifference(const cv::Mat& a, const cv::Mat& b, const cv::Rect& r
 
 double meanLevelDifference(const cv::Mat& a, const cv::Mat& b) {
   return meanLevelDifference(a, b, cv::Rect(0, 0, a.cols, a.rows));
+}
+
+std::uint64_t digest(const cv::Mat& image) {
+  const cv::Mat continuous = image.isContinuous() ? image : image.clone();
+  return tarnwick::testing::fnv1a(continuous.data, continuous.total() * continuous.elemSize());
 }
 
 bool finiteAndNonNegative(const cv::Mat& hdr) {

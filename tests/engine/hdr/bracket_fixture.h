@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,9 @@ bool finiteAndNonNegative(const cv::Mat& hdr);
 // that the darkest exposure recorded (none of its channels at 250 or above): what no exposure
 // recorded is white in any rendering.
 double clippedShare(const cv::Mat& picture, const cv::Mat& darkest);
+
+// A digest of an image's bytes, to compare outputs with recorded ones or with each other.
+std::uint64_t digest(const cv::Mat& image);
 
 // A frame moved by (dx, dy): what comes in at the border repeats the edge.
 cv::Mat shifted(const cv::Mat& frame, int dx, int dy);

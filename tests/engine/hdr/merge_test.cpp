@@ -163,6 +163,10 @@ TEST(MergeInStrips, MatchesOneWholeImageMergeUpToOneScale) {
   ASSERT_GT(factors.size(), n);
   const auto [lo, hi] = std::minmax_element(factors.begin(), factors.end());
   EXPECT_LT(*hi / *lo, 1.0 + 3.0 / 2048.0);  // both codes keep 11 bits of mantissa
+  // Later steps read the frames: the strips' calibration leaves no trace in them.
+  for (int k = 0; k < 3; ++k)
+    for (std::size_t c = 0; c < 3; ++c)
+      EXPECT_TRUE(std::equal(strips.frame(k)[c], strips.frame(k)[c] + n, whole.frame(k)[c])) << k << " " << c;
 }
 
 TEST(MergeInStrips, HandlesPicturesSmallerThanAStrip) {

@@ -3,7 +3,6 @@
 // HDR value and every picture byte as before.
 #include "bracket_fixture.h"
 #include "support/capture_stdout.h"
-#include "support/digest.h"
 #include "support/photographs.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
@@ -16,13 +15,8 @@
 
 namespace {
 
-using tarnwick::testing::fnv1a;
 using Zal::hdr::ToneMappingType;
-
-std::uint64_t digest(const cv::Mat& image) {
-  const cv::Mat continuous = image.isContinuous() ? image : image.clone();
-  return fnv1a(continuous.data, continuous.total() * continuous.elemSize());
-}
+using zal_hdr_test::digest;
 
 struct Case {
   const char* set;
@@ -34,12 +28,12 @@ struct Case {
 TEST(RoadDigests, MergeAndEveryToneMappingGiveTheRecordedBytes) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const Case cases[] = {
-      {"Flowers", false, 8996528774129981021u, 952954836453229565u, 13913343486354932821u, 15304289618661250465u,
-       14331611929091539266u},
-      {"OldHouse", true, 1975450560320212731u, 13267636370437525275u, 14171586711631577388u, 6701677127742295069u,
-       7348886757531668404u},
-      {"Rovinia", true, 17235376932589057650u, 11276495780515233765u, 9593658731806173558u, 8520262277141839565u,
-       11998788869137366648u},
+      {"Flowers", false, 6201959519353572916u, 605820346826536776u, 5963599574637042497u, 305670780029077915u,
+       13083429781785889112u},
+      {"OldHouse", true, 6911143126270384251u, 10755835569095994035u, 1107812526860352388u, 12623100924306825985u,
+       1884427756510012463u},
+      {"Rovinia", true, 10216079753446553041u, 10869668897316279051u, 14868194310459538014u, 77150967254441189u,
+       6909769756015884674u},
   };
   for (const Case& c : cases) {
     std::vector<cv::Mat> frames = zal_hdr_test::bracketCopy(c.set);
