@@ -22,10 +22,9 @@ struct ReducedLogs {
 // (end - begin) x width.
 using LogBaseRows = std::function<void(int begin, int end, const cv::Mat& logs, const cv::Mat& base)>;
 
-// cv::bilateralFilter(log(max(L, floor)), -1, range, reach) of the 32FC1 plane `L`, handed over
-// in strips from the top, each strip once, with exactly the whole plane's values. `take` may
-// overwrite L's rows of the strip it receives. `reduced`, when given, is filled before the first
-// strip is handed over. The working planes (two of L's size and a little more) and the reduced
+// cv::bilateralFilter(log(max(L, floor)), -1, range, reach) of the 32FC1 plane `L`, with exactly
+// the whole plane's values, handed to `take` once all rows are filtered; `take` may then overwrite
+// L. `reduced`, when given, is filled before. The working planes (two of L's size and a little more) and the reduced
 // plane come from `arena` when one is given.
 void logBaseInStrips(const cv::Mat& L, float floor, double range, double reach, const LogBaseRows& take,
                      ReducedLogs* reduced = nullptr, PlaneArena* arena = nullptr);

@@ -217,7 +217,7 @@ cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool count
   const float floor = maximum * kBlackShare;
   const cv::Mat L(height, width, CV_32F, lum);
   ReducedLogs reduced{kSurroundingsScale, {}};
-  // Made from the reduced logs, which are complete when the first strip comes.
+  // Made from the reduced logs, which are complete when the rows come.
   std::optional<Surroundings> surroundings;
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
     if (counterEdges && !surroundings) surroundings.emplace(reduced.plane, width, height, arena);
@@ -335,7 +335,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     const cv::Mat reducedLogs = raiseDetail(planes.lum, p.width, p.height, maximum, type == ToneMappingType::Balancer,
                                             logL, arena);
     if (!reducedLogs.empty()) groundLift = groundLiftOf(reducedLogs, kSurroundingsScale);
-    // Its strips' memory, before the operators' peak.
+    // The filter's bordered strip copies, freed before the operators' peak.
     releaseFreedHeap();
   }
   switch (type) {
