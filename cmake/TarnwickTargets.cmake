@@ -47,11 +47,25 @@ function(tarnwick_library name)
 endfunction()
 
 # A GoogleTest executable registered with CTest, one test per case.
+# tarnwick_gtest(target [SINGLE_THREADED] sources...): SINGLE_THREADED marks a program whose tests
+# start no thread of any kind (pure functions, exact-value sweeps, form layouts without the engine
+# client); the thread sanitizer has nothing to watch there, so its build leaves them out.
 function(tarnwick_gtest target)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "" "")
+  set(labels threaded)
+  set(exclude "")
+  if(arg_SINGLE_THREADED)
+    set(labels single_threaded)
+    if(TARNWICK_SANITIZE STREQUAL "thread")
+      set(exclude EXCLUDE_FROM_ALL)
+    endif()
+  endif()
+  add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  if(NOT exclude)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
+  endif()
 endfunction()
 
 # A benchmark program built on Google Benchmark and the shared test photographs.
