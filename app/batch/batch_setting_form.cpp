@@ -66,7 +66,8 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const char* stem)
     // A press takes the focus, so that a number typed into a box is applied before the button acts;
     // Return and Enter never press a button of the panel.
     button->setAutoDefault(false);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; outline: none; background-image: url(" SETTING "%1_default.png); }"
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; outline: none;"
+                                         "  background-image: url(" SETTING "%1_default.png); }"
                                          "QPushButton:hover { background-image: url(" SETTING "%1_hover.png); }"
                                          "QPushButton:pressed { background-image: url(" SETTING "%1_pressed.png); }")
                               .arg(QLatin1String(stem)));

@@ -300,13 +300,9 @@ TEST_F(BatchSettingPanel, ADragInTheTopStripMovesThePanel)
     } cases[] = {{10, Qt::NoModifier, true}, {100, Qt::NoModifier, false}, {10, Qt::ShiftModifier, false}};
     for (const auto& c : cases) {
         panel_->move(100, 100);
-        const QPoint press(50, c.y);
-        const QPoint global = panel_->mapToGlobal(press);
-        tarnwick::test::sendMouse(*panel_, QEvent::MouseButtonPress, press, global, Qt::LeftButton, c.modifiers);
-        tarnwick::test::sendMouse(*panel_, QEvent::MouseMove, press + QPoint(40, 30), global + QPoint(40, 30),
-                                  Qt::LeftButton, c.modifiers);
-        tarnwick::test::sendMouse(*panel_, QEvent::MouseButtonRelease, press, global, Qt::LeftButton, c.modifiers);
-        EXPECT_EQ(panel_->pos(), c.moves ? QPoint(140, 130) : QPoint(100, 100)) << c.y;
+        EXPECT_EQ(tarnwick::test::dragWindow(*panel_, QPoint(50, c.y), QPoint(40, 30), c.modifiers),
+                  c.moves ? QPoint(140, 130) : QPoint(100, 100))
+            << c.y;
     }
 }
 

@@ -148,12 +148,132 @@ Paint progressMiddle()
     return [](QPainter& p, QSize size) { p.fillRect(QRectF(0, kFillTop, size.width(), kFillHeight), fillGradient()); };
 }
 
+// --- batch dialog -------------------------------------------------------------------------------
+
+// Where the dialog's controls stand, for the captions drawn beside them.
+constexpr qreal kColumnTop = 222;             // the three choice columns' titles
+const qreal kAlignRows[] = {298.5, 335.5};    // centres of the alignment and ghost radio buttons
+const qreal kToneRows[] = {276.5, 314.5, 352.5};  // centres of the tone-mapping radio buttons
+
+// The dialog's face with every caption: the folder rows, the formats and the images per set above,
+// the alignment, ghost reduction and tone-mapping columns below, the run row at the bottom.
+Paint batchFace()
+{
+    return [](QPainter& p, QSize size) {
+        const qreal w = size.width();
+        art::paintDialogPanel(p, size);
+        art::paintTitleBand(p, size, 30, Glyph::Batch, QStringLiteral("Batch Processing"));
+        const QFont caption = font(12, QFont::DemiBold);
+        const QFont option = font(12);
+        const auto left = [&](const QRectF& r, const QString& words, const QFont& f, const QColor& c) {
+            paintText(p, r, Qt::AlignLeft | Qt::AlignVCenter, words, f, c);
+        };
+        left(QRectF(16, 34, 400, 18), QStringLiteral("Input folder: the bracketed exposures"), caption, kText);
+        left(QRectF(16, 96, 400, 18), QStringLiteral("Output folder: one merged picture per set"), caption, kText);
+        left(QRectF(40, 158, 300, 18), QStringLiteral("Save as JPEG (.jpg)"), option, kText);
+        left(QRectF(40, 182, 300, 18), QStringLiteral("Save the merged HDR too (.hdr)"), option, kText);
+        paintText(p, QRectF(300, 156, 199, 23), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Exposures per set"),
+                  option, kText);
+        paintText(p, QRectF(300, 182, 271, 18), Qt::AlignRight | Qt::AlignVCenter,
+                  QStringLiteral("sets form in name order"), font(11), kTextDim);
+
+        // The three choice columns, each under its title, with hairlines between them.
+        p.fillRect(QRectF(16, 212, w - 32, 1), kShadow);
+        p.fillRect(QRectF(16, 213, w - 32, 1), QColor(56, 56, 56));
+        const struct {
+            qreal x;
+            const char* title;
+        } columns[] = {{30, "Alignment"}, {190, "Ghost reduction"}, {377, "Tone mapping"}};
+        for (const auto& c : columns) {
+            const QFont f = font(11, QFont::DemiBold);
+            const QString title = QString::fromUtf8(c.title).toUpper();
+            paintText(p, QRectF(c.x, kColumnTop, 220, 18), Qt::AlignLeft | Qt::AlignVCenter, title, f, kAccent);
+        }
+        for (const qreal x : {170.0, 357.0})
+            p.fillRect(QRectF(x, kColumnTop, 1, 150), kEdge);
+        const std::pair<qreal, const char*> rows[] = {
+            {56, "Align exposures"}, {56, "As shot"}, {216, "Remove ghosts"}, {216, "Keep everything"}};
+        for (int i = 0; i < 4; ++i)
+            left(QRectF(rows[i].first, kAlignRows[i % 2] - 9, 110, 18), QString::fromUtf8(rows[i].second), option,
+                 kText);
+        const char* methods[] = {"Tone Balancer", "Tone Enhancer", "Tone Compressor"};
+        for (int i = 0; i < 3; ++i)
+            left(QRectF(403, kToneRows[i] - 9, 130, 18), QString::fromUtf8(methods[i]), option, kText);
+        paintText(p, QRectF(30, 250, 130, 30), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                  QStringLiteral("Lines the frames up"), font(11), kTextDim);
+        paintText(p, QRectF(190, 250, 160, 30), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                  QStringLiteral("Moving people, water"), font(11), kTextDim);
+
+        art::paintButtonBand(p, size, 380);
+    };
+}
+
+// A round choice: a ring, filled with the accent and a dot when checked; greyed while a job runs.
+Paint radioMark(bool checked, State state)
+{
+    return [=](QPainter& p, QSize size) {
+        const QRectF ring = whole(size).adjusted(1.5, 1.5, -1.5, -1.5);
+        QColor edge = kTextDim, fill = kRaised, dot = kOnAccent;
+        if (state == S::Disabled) {
+            edge = kDisabled;
+            fill = checked ? QColor(110, 96, 80) : kPanel;
+            dot = kPanel;
+        } else if (checked) {
+            edge = kAccentPressed;
+            fill = kAccent;
+        } else if (state == S::Hover) {
+            edge = kText;
+            fill = kHover;
+        }
+        p.setPen(QPen(edge, 1));
+        p.setBrush(fill);
+        p.drawEllipse(ring);
+        if (checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(dot);
+            p.drawEllipse(ring.center(), 2.6, 2.6);
+        }
+    };
+}
+
+// A square choice greyed while a job runs, beside the merge chooser's own check box pictures.
+Paint checkMark(bool checked)
+{
+    return [=](QPainter& p, QSize size) {
+        const QRectF box = whole(size).adjusted(2.5, 2.5, -2.5, -2.5);
+        p.setPen(QPen(kDisabled, 1));
+        p.setBrush(checked ? QColor(110, 96, 80) : kPanel);
+        p.drawRoundedRect(box, 3, 3);
+        if (checked)
+            drawGlyph(p, Glyph::Tick, box.adjusted(2, 2, -2, -2), kPanel);
+    };
+}
+
 }  // namespace
 
 void addBatchPictures(PictureList& t)
 {
-    // The settings panel.
+    // The batch dialog.
     const QString batch = QStringLiteral("batchWidget/");
+    const QString button = batch + QStringLiteral("button/");
+    t.add(batch + "BG.png", {625, 421}, batchFace())
+        .add(batch + "browsebox.png", {507, 24}, art::editField())
+        .add(batch + "selectleft.png", {64, 23}, art::comboField())
+        .states(batch + "select", {22, 23}, art::comboArrow, false)
+        .add(batch + "radio_default.png", {15, 15}, radioMark(false, S::Normal))
+        .add(batch + "radio_hover.png", {15, 15}, radioMark(false, S::Hover))
+        .add(batch + "radio_checked.png", {15, 15}, radioMark(true, S::Normal))
+        .add(batch + "radio_disabled.png", {15, 15}, radioMark(false, S::Disabled))
+        .add(batch + "radio_checked_disabled.png", {15, 15}, radioMark(true, S::Disabled))
+        .add(batch + "checkBox_disabled.png", {18, 18}, checkMark(false))
+        .add(batch + "checked_disabled.png", {18, 18}, checkMark(true))
+        .states(button + "browse", {64, 29}, word("Browse...", false))
+        .states(button + "run", {67, 23}, word("Start", true))
+        .states(button + "stop", {57, 23}, word("Stop", false))
+        .states(button + "close", {57, 23}, word("Close", false))
+        .states(button + "setting", {70, 28}, word("Settings", false));
+
+    // The settings panel.
     const QString setting = batch + QStringLiteral("batchsetting/");
     t.add(setting + "setting_BG.png", {234, 626}, settingsPanelFace())
         .add(setting + "widget_BG.png", {216, 798}, art::panelBackground())
