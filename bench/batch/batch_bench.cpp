@@ -27,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -90,7 +89,7 @@ void runWindow(CBatch& batch, const QString& input, const QString& output) {
   expectResults(output);
 }
 
-// The worker alone on the same job, with its progress messages as they leave it.
+// The worker alone on the same job.
 void runWorker(const QString& input, const QString& output) {
   emptyFolder(output);
   Zal::SBatchChoices choices;
@@ -100,14 +99,6 @@ void runWorker(const QString& input, const QString& output) {
   choices.ltbStrength = 58;
   choices.ltbLocalLighting = 45;
   Zal::CBatchThread worker;
-  const auto start = std::chrono::steady_clock::now();
-  QObject::connect(
-      &worker, &Zal::CBatchThread::finishBathMsg, &worker,
-      [&](const QString& message, int) {
-        std::printf("    %-40s %8.3f s\n", qPrintable(message),
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      },
-      Qt::DirectConnection);
   worker.setBatchInfo(Zal::writeBatchDescription(choices), CBatch::kBatchRequest);
   worker.start();
   worker.wait();
@@ -157,9 +148,8 @@ int main(int argc, char** argv) {
   for (int run = 1; run <= kRuns; ++run) {
     windowRuns.push_back(timed([&] { runWindow(batch, input, windowOutput); }));
     row(QStringLiteral("Run %1: batch window, Start to the end").arg(run).toStdString(), windowRuns.back());
-    std::printf("Run %d: batch worker alone (progress messages as they leave the worker)\n", run);
     workerRuns.push_back(timed([&] { runWorker(input, workerOutput); }));
-    row("  whole job", workerRuns.back());
+    row(QStringLiteral("Run %1: batch worker alone").arg(run).toStdString(), workerRuns.back());
     roadRuns.push_back(timed([&] { runRoad(sets, roadOutput); }));
     row(QStringLiteral("Run %1: engine road, set after set").arg(run).toStdString(), roadRuns.back());
   }
