@@ -594,4 +594,18 @@ Paint optionRow(bool checked, const QString& caption, State state)
     };
 }
 
+void paintDialogPanel(QPainter& p, QSize size) { dialogPanel(p, size, kPanel); }
+
+void paintTitleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
+{
+    titleBand(p, size, height, glyph, title);
+}
+
+void paintButtonBand(QPainter& p, QSize size, qreal top) { buttonBand(p, size, top); }
+
+void paintText(QPainter& p, const QRectF& r, int flags, const QString& words, const QFont& font, const QColor& colour)
+{
+    text(p, r, flags, words, font, colour);
+}
+
 }  // namespace tarnwick::art
