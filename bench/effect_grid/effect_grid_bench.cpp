@@ -1,8 +1,8 @@
 // The effect dialog's grid on a merged 12-megapixel picture, in the program's window: from the
 // build of the largest category to its last thumbnail, with the longest time the GUI thread went
-// without handling events meanwhile; then a strength drag while the preview worker renders the
-// clicked effect at full size. Targets: all thumbnails within 2 s on 8 cores, no stall over 16 ms.
-// Prints a table.
+// without handling events meanwhile; then a click and a strength drag while the preview worker
+// renders the clicked effect at full size, each step of which must return at once. Targets: all
+// thumbnails within 2 s on 8 cores, no stall over 16 ms. Prints a table.
 #include "effect_catalogue.h"
 #include "effect_tab.h"
 #include "effect_thumnail.h"
@@ -20,7 +20,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <time.h>
+
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -38,8 +41,22 @@ constexpr int kDragSteps = 20;
 constexpr double kThumbnailTarget = 2.0;
 constexpr double kStallTarget = 0.016;
 
+// The GUI thread's processor time so far, in seconds.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
 // The longest gap between two turns of the GUI thread's event loop while it runs: a timer that
-// wants to fire every millisecond notes how late each firing is.
+// wants to fire every millisecond notes how late each firing is, in wall time and in the thread's
+// own processor time. The wall time also counts the time the thread waited, for a lock or for a
+// core on a busy machine; the processor time counts only its own work.
+struct Stall {
+  double wall = 0;
+  double own = 0;
+};
+
 class StallWatch {
  public:
   StallWatch() {
@@ -47,16 +64,20 @@ class StallWatch {
     timer_.setInterval(1);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const Clock::time_point now = Clock::now();
-      longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+      const double seconds = threadSeconds();
+      longest_.wall = std::max(longest_.wall, std::chrono::duration<double>(now - last_).count());
+      longest_.own = std::max(longest_.own, seconds - lastSeconds_);
       last_ = now;
+      lastSeconds_ = seconds;
     });
   }
   void start() {
-    longest_ = 0;
+    longest_ = {};
     last_ = Clock::now();
+    lastSeconds_ = threadSeconds();
     timer_.start();
   }
-  double stop() {
+  Stall stop() {
     timer_.stop();
     return longest_;
   }
@@ -64,8 +85,17 @@ class StallWatch {
  private:
   QTimer timer_;
   Clock::time_point last_;
-  double longest_ = 0;
+  double lastSeconds_ = 0;
+  Stall longest_;
 };
+
+// Runs the event loop for a while.
+void runFor(int milliseconds) {
+  QTimer settle;
+  settle.setSingleShot(true);
+  settle.start(milliseconds);
+  ClientSession::runUntil([&] { return !settle.isActive(); });
+}
 
 // The largest category: the one whose list is longest.
 int largestCategory() {
@@ -93,11 +123,15 @@ int main(int argc, char** argv) {
   const QSize working = merged.workingSize();
   std::optional<tarnwick::testing::QuietStdout> quiet(std::in_place);
 
+  // The merge's last previews reach the window before anything is timed.
+  ClientSession::runUntil([&] { return !window.isProcessing(); });
+  runFor(1000);
   auto* dialog = window.findChild<CEffectWidget*>();
   CEffectTab* grid = dialog->effectTab();
   dialog->show();
   const int category = largestCategory();
-  std::vector<double> lastThumbnail, stalls;
+  std::vector<double> lastThumbnail;
+  Stall worst;
   for (int run = 0; run < kRuns; ++run) {
     ClientSession::runUntil([&] { return !session.client().isIconBusy(); });
     StallWatch watch;
@@ -106,7 +140,8 @@ int main(int argc, char** argv) {
     grid->onShowFX(category);
     ClientSession::runUntil([&] { return !grid->loadedFlags().contains(false); });
     lastThumbnail.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    stalls.push_back(watch.stop());
+    const Stall stall = watch.stop();
+    worst = {std::max(worst.wall, stall.wall), std::max(worst.own, stall.own)};
   }
 
   // The preview worker as an opening starts it, then a click and a strength drag during the
@@ -118,30 +153,37 @@ int main(int argc, char** argv) {
   QObject::connect(&session.client(), &Zal::CIPClient::updateEffect, [&] { ++previews; });
   session.client().startEffectThread(values.data(), curve);
   ClientSession::runUntil([&] { return previews == 1; });
-  StallWatch watch;
-  watch.start();
+  // Each user action is timed on its own: the click's and the drag's requests must not wait for
+  // the worker, which is busy with the full-size render of the clicked effect.
+  double longestAction = 0;
+  const auto action = [&](const std::function<void()>& act) {
+    const Clock::time_point before = Clock::now();
+    act();
+    longestAction = std::max(longestAction, std::chrono::duration<double>(Clock::now() - before).count());
+  };
   const Clock::time_point start = Clock::now();
-  click(grid->thumbnailAt(1));
+  action([&] { click(grid->thumbnailAt(1)); });
   auto* row = qobject_cast<CThumnailWidget*>(grid->thumbnailAt(1)->parentWidget());
   for (int step = 1; step <= kDragSteps; ++step) {
-    row->strenthSlider->setValue(100 - step * 2);
+    action([&] { row->strenthSlider->setValue(100 - step * 2); });
     QCoreApplication::processEvents();
   }
-  ClientSession::runUntil([&] { return previews >= 3; });
+  // A click on another effect while the first one still renders.
+  action([&] { click(grid->thumbnailAt(2)); });
+  ClientSession::runUntil([&] { return previews >= 4; });
   const double dragSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const double dragStall = watch.stop();
   quiet.reset();
 
   const double m = median(lastThumbnail);
-  const double worst = *std::max_element(stalls.begin(), stalls.end());
   std::printf("%s, merged %dx%d working picture; %d thumbnails; %d of %d cores usable\n", kSet, working.width(), working.height(),
               int(categoryEffects(category).size()), usableCores(), QThread::idealThreadCount());
   std::printf("  %-52s %8.1f ms  (median of %d; target %.0f ms: %s)\n", "category build to its last thumbnail",
               m * 1e3, kRuns, kThumbnailTarget * 1e3, m < kThumbnailTarget ? "met" : "MISSED");
   std::printf("  %-52s %8.1f ms  (worst of %d; target %.0f ms: %s)\n", "longest GUI stall while they arrive",
-              worst * 1e3, kRuns, kStallTarget * 1e3, worst < kStallTarget ? "met" : "MISSED");
-  std::printf("  %-52s %8.1f ms\n", "click and strength drag to the last preview", dragSeconds * 1e3);
-  std::printf("  %-52s %8.1f ms  (target %.0f ms: %s)\n", "longest GUI stall during the drag", dragStall * 1e3,
-              kStallTarget * 1e3, dragStall < kStallTarget ? "met" : "MISSED");
+              worst.wall * 1e3, kRuns, kStallTarget * 1e3, worst.wall < kStallTarget ? "met" : "MISSED");
+  std::printf("  %-52s %8.1f ms  (the GUI thread's own work in it)\n", "", worst.own * 1e3);
+  std::printf("  %-52s %8.1f ms\n", "click, strength drag, click to the last preview", dragSeconds * 1e3);
+  std::printf("  %-52s %8.1f ms  (target %.0f ms: %s)\n", "longest click or drag step on the GUI thread",
+              longestAction * 1e3, kStallTarget * 1e3, longestAction < kStallTarget ? "met" : "MISSED");
   return 0;
 }

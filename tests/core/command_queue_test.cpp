@@ -93,13 +93,27 @@ TEST_F(CommandQueueTest, NonCoalescingPostDuringACommandReturnsAtOnceAndIsNeverD
   EXPECT_FALSE(queue_.post(makeCommand(EPA_EXPOSURE, 5, true, 9)));
   gate_.note("posted");
   gate_.open();
-  for (int started = 0; started < 3; ++started) gate_.waitStarted();
+  for (int started = 0; started < 4; ++started) gate_.waitStarted();
   stop();
   const QStringList events = gate_.events();
   EXPECT_LT(events.indexOf("posted"), events.indexOf(QStringLiteral("end %1").arg(EPA_CURVE)));
-  // Commands left in line keep their order and go before the newest parked one.
-  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_CURVE, EPA_CROP, EPA_EFFECT, EPA_EXPOSURE}));
-  EXPECT_EQ(gate_.executed()[3].currentRequestId, 5);
+  // In the order posted: a command joining the line takes the parked one in front of it.
+  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_CURVE, EPA_CROP, EPA_EXPOSURE, EPA_EFFECT, EPA_EXPOSURE}));
+  EXPECT_EQ(gate_.executed()[2].currentRequestId, 3);
+  EXPECT_EQ(gate_.executed()[4].currentRequestId, 5);
+}
+
+TEST_F(CommandQueueTest, AParkedCommandEqualToTheRunningOneDoesNotJoinTheLine) {
+  start();
+  const SPipelineCommand running = makeCommand(EPA_SATURATION, 1, true, 10);
+  ASSERT_TRUE(queue_.post(running));
+  gate_.waitStarted();
+  EXPECT_FALSE(queue_.post(running));
+  EXPECT_TRUE(queue_.post(makeCommand(EPA_CROP, 2, false)));
+  gate_.open();
+  gate_.waitStarted();
+  stop();
+  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_SATURATION, EPA_CROP}));
 }
 
 TEST_F(CommandQueueTest, CommandLeftInLineDuringTheDrainGoesBeforeTheNextParkedOne) {
@@ -257,13 +271,13 @@ TEST_F(CommandQueueTest, PostWaitsWhenTheWorkerWillNotLookAgain) {
 
 // Bursts of three posts against a worker that finishes at once, whatever moment each post meets
 // (executing, draining, about to sleep, asleep). The worker notes the request ids of the commands
-// posted without coalescing; each burst waits for the run of its last command.
+// it executes; each burst waits for the run of its last command.
 class BurstRace {
  public:
   BurstRace() {
     thread_ = std::thread([this] {
       queue_.run([this](const SPipelineCommand& command) {
-        if (!command.coalesce) inLine_ << command.requestId;
+        executed_ << command.requestId;
         if (command.requestId == awaited_.load()) ran_.release();
       });
     });
@@ -279,7 +293,7 @@ class BurstRace {
     }
     return true;
   }
-  // Ends the worker; the ids it noted, in the order they ran.
+  // Ends the worker; the request ids of the commands it executed, in the order they ran.
   QList<int> stop() {
     if (thread_.joinable()) {
       {
@@ -289,7 +303,7 @@ class BurstRace {
       }
       thread_.join();
     }
-    return inLine_;
+    return executed_;
   }
 
  private:
@@ -300,7 +314,7 @@ class BurstRace {
   CCommandQueue queue_{workMutex_, wakeUp_, requestId_, stop_};
   Semaphore ran_;
   std::atomic<int> awaited_{-1};
-  QList<int> inLine_;  // written by the worker thread only, read after it has ended
+  QList<int> executed_;  // written by the worker thread only, read after it has ended
   std::thread thread_;
 };
 
@@ -312,15 +326,16 @@ TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
   }));
 }
 
-// Posts without coalescing around a coalescing one: every one runs once, in the order posted.
-TEST(CommandQueueRace, EveryNonCoalescingPostRunsOnceInOrder) {
+// Posts without coalescing around a coalescing one, which the second one lines up: every one runs
+// once, in the order posted.
+TEST(CommandQueueRace, EveryPostOfTheLineRunsOnceInOrder) {
   BurstRace race;
   QList<int> posted;
   EXPECT_TRUE(race.run(2000, [&](CCommandQueue& queue, int first) {
     queue.post(makeCommand(EPA_EFFECT, first, false, first));
     queue.post(makeCommand(EPA_BLEND, first + 1, true, first + 1));
     queue.post(makeCommand(EPA_EFFECT, first + 2, false, first + 2));
-    posted << first << first + 2;
+    posted << first << first + 1 << first + 2;
   }));
   EXPECT_EQ(race.stop(), posted);
 }
