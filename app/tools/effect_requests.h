@@ -2,6 +2,7 @@
 // Every request the effect window makes of the engine client's effect services passes through
 // here, so that a test can take the requests in place of the client and say whether a thumbnail
 // worker is busy.
+#include <QPoint>
 #include <QVector>
 
 #include <functional>
@@ -15,11 +16,13 @@ constexpr int kShowEffect = 1;  // value: the effect id, shown at full strength
 constexpr int kSetBlend = 2;    // value: the blend value, 100 minus the strength in percent
 
 struct SEffectRequest {
-  enum Kind { Thumbnail, EffectValue } kind;
+  enum Kind { Thumbnail, EffectValue, StartWorker } kind;
   int pid = 0;        // EffectValue: kShowEffect or kSetBlend
   int value = 0;      // Thumbnail: the effect id; EffectValue: the command's value
   int requestId = 0;
   bool coalesce = false;
+  QVector<int> values;    // StartWorker: the adjustment values
+  QVector<QPoint> curve;  // StartWorker: the tone curve
 
   bool operator==(const SEffectRequest& other) const = default;
 };
@@ -38,5 +41,7 @@ void setEffectClientStandIn(SEffectClientStandIn standIn);
 bool isIconBusy();
 void renderEffectIcon(int effectId, int reserved, int requestId);
 void setEffectValue(int pid, int value, int requestId, bool coalesce);
+// `values` holds Zal::kAlgorithmValueCount adjustment values.
+void startEffectThread(const int* values, const QVector<QPoint>& curve);
 
 }  // namespace tarnwick::effects

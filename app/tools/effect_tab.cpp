@@ -15,9 +15,6 @@ namespace {
 
 using namespace tarnwick::effects;
 
-// The scroll bar moves this far for each position of the grid.
-constexpr int kScrollStep = 49;
-
 CEffectTab::PreviewStep stepOf(int id) { return {1, id, 0, 0}; }
 
 }  // namespace
@@ -238,6 +235,10 @@ void CEffectTab::markWithStrength(CEffectThumnail* tile, int blend) {
 }
 
 void CEffectTab::scrollTo(int position) {
-  QScrollBar* bar = effectScrollArea->verticalScrollBar();
-  if (bar->isVisible()) bar->setValue(position * kScrollStep);
+  // The whole row of the tile comes into view; the first row is the top of the grid.
+  CEffectThumnail* tile = m_tiles.value(position);
+  if (!tile || position < 2)
+    effectScrollArea->verticalScrollBar()->setValue(0);
+  else
+    effectScrollArea->ensureWidgetVisible(rowOf(tile), 0, 0);
 }

@@ -42,10 +42,13 @@ void CEffectWidget::initEffectWidget() {
   m_mainWindow->algorithmWidget()->getParameterValues(values.data(), curve);
   values[Zal::kRotationValue] = m_mainWindow->rotationAngle();
   values[EPA_EFFECT] = m_effectId;
-  values[EPA_BLEND] = 0;
-  g_pIPClient->startEffectThread(values.data(), curve);
+  // The first preview, the strength row and Apply start from the effect on the picture at its
+  // strength.
+  values[EPA_BLEND] = m_effectId == -1 ? 0 : m_blend;
+  tarnwick::effects::startEffectThread(values.data(), curve);
   m_effectView->fitToWindow();
   m_effectTab->selectEffect(m_effectId);
+  m_effectTab->setStrength(values[EPA_BLEND]);
   m_effectTab->showCurrentEffect();
   pushButton_undo->setEnabled(false);
   pushButton_redo->setEnabled(false);
@@ -56,6 +59,8 @@ void CEffectWidget::initEffectWidget() {
 void CEffectWidget::onIPClientUpdateEffectImg(int, const QImage& image, int) {
   m_effectView->setImage(image, m_waitingFirstPreview);
   setEnabled(true);
+  // None is there whenever an effect is previewed.
+  pushButton_none->setEnabled(m_effectTab->currentEffect() != -1);
   if (!m_waitingFirstPreview) return;
   m_waitingFirstPreview = false;
   m_mainWindow->execEffectDialog();

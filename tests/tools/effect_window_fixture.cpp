@@ -15,10 +15,11 @@ namespace tools_testing {
 using namespace tarnwick::effects;
 
 SEffectRequest thumbnailRequest(int id, int requestId) {
-  return {SEffectRequest::Thumbnail, 0, id, requestId, false};
+  return {SEffectRequest::Thumbnail, 0, id, requestId, false, {}, {}};
 }
-SEffectRequest showEffectRequest(int id) { return {SEffectRequest::EffectValue, kShowEffect, id, kEffectRequest, false}; }
-SEffectRequest blendRequest(int blend) { return {SEffectRequest::EffectValue, kSetBlend, blend, kEffectRequest, true}; }
+SEffectRequest blendRequest(int blend) {
+  return {SEffectRequest::EffectValue, kSetBlend, blend, kEffectRequest, true, {}, {}};
+}
 
 void EffectWindowTest::SetUp() {
   MainWindowTest::SetUp();

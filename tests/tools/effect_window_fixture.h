@@ -18,7 +18,6 @@ namespace tools_testing {
 using tarnwick::effects::SEffectRequest;
 
 SEffectRequest thumbnailRequest(int id, int requestId);
-SEffectRequest showEffectRequest(int id);
 SEffectRequest blendRequest(int blend);
 
 class EffectWindowTest : public mainwindow_testing::MainWindowTest {
