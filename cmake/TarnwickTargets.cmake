@@ -49,7 +49,8 @@ endfunction()
 # A GoogleTest executable registered with CTest, one test per case.
 # tarnwick_gtest(target [SINGLE_THREADED] sources...): SINGLE_THREADED marks a program whose tests
 # start no thread of any kind (pure functions, exact-value sweeps, form layouts without the engine
-# client); the thread sanitizer has nothing to watch there, so its build leaves them out.
+# client); the thread sanitizer has nothing to watch there, so its build leaves them out. In every
+# other build a test of such a program that starts a thread fails, so a wrong mark shows at once.
 function(tarnwick_gtest target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "" "")
   set(labels threaded)
@@ -62,6 +63,9 @@ function(tarnwick_gtest target)
   endif()
   add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(arg_SINGLE_THREADED)
+    target_link_libraries(${target} PRIVATE tarnwick_single_thread_guard)
+  endif()
   if(NOT exclude)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
