@@ -19,6 +19,9 @@ function(tarnwick_apply_sanitizers)
   # C library are left out (as in the test run).
   if(TARNWICK_SANITIZE STREQUAL "thread")
     set(TARNWICK_BUILD_TOOL_ENV "TSAN_OPTIONS=ignore_noninstrumented_modules=1" PARENT_SCOPE)
+    # Its reports name functions, files and lines, inlined ones too: line tables are all they need,
+    # and full debug information would cost a quarter more compile time.
+    add_compile_options(-g1)
   endif()
 endfunction()
 
