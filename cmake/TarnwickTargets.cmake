@@ -66,6 +66,10 @@ function(tarnwick_gtest target)
   endif()
   add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Line tables are enough for a failing test's backtrace; the full debug information, mostly of
+  # GoogleTest's, Qt's and OpenCV's templates, cost a quarter of the tests' compile time. A Debug
+  # build keeps it for stepping through a test.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   if(arg_SINGLE_THREADED)
     target_link_libraries(${target} PRIVATE tarnwick_single_thread_guard)
   endif()
