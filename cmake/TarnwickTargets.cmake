@@ -49,6 +49,51 @@ function(tarnwick_library name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
+# The compile rules of test programs and of the precompiled headers they share. Line tables are
+# enough for a failing test's backtrace; the full debug information, mostly of GoogleTest's, Qt's
+# and OpenCV's templates, cost a quarter of the tests' compile time (a Debug build keeps it for
+# stepping through a test).
+function(tarnwick_test_compile_rules target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
+# Whether `target` builds on Qt, directly or through the libraries it links.
+function(tarnwick_links_qt target result)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending item)
+    # $<LINK_ONLY:library>, $<LINK_LIBRARY:feature,library> and the like name the library last.
+    string(REGEX REPLACE "^\\$<[A-Z_]+:(.*,)?([^,>]+)>$" "\\2" item "${item}")
+    if(item MATCHES "^Qt5::")
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${item} ${property})
+      if(libraries)
+        list(APPEND pending ${libraries})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# Gives a test program the precompiled headers of its kind (tests/support), once all that it links
+# is known.
+function(tarnwick_share_test_pch target)
+  tarnwick_links_qt(${target} qt)
+  if(qt)
+    target_precompile_headers(${target} REUSE_FROM tarnwick_qt_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM tarnwick_test_pch)
+  endif()
+endfunction()
+
 # A GoogleTest executable registered with CTest, one test per case.
 # tarnwick_gtest(target [SINGLE_THREADED] sources...): SINGLE_THREADED marks a program whose tests
 # start no thread of any kind (pure functions, exact-value sweeps, form layouts without the engine
@@ -66,10 +111,10 @@ function(tarnwick_gtest target)
   endif()
   add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  # Line tables are enough for a failing test's backtrace; the full debug information, mostly of
-  # GoogleTest's, Qt's and OpenCV's templates, cost a quarter of the tests' compile time. A Debug
-  # build keeps it for stepping through a test.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  tarnwick_test_compile_rules(${target})
+  # (A deferred call reads its arguments' variables when it runs: the target's name goes in as text.)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tarnwick_share_test_pch [[${target}]])")
   if(arg_SINGLE_THREADED)
     target_link_libraries(${target} PRIVATE tarnwick_single_thread_guard)
   endif()
