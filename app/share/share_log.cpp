@@ -1,6 +1,8 @@
 #include "share_log.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace tarnwick::share {
@@ -27,6 +29,12 @@ void writeShareLog(const QString& path, std::string_view reply, std::string_view
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
   const QByteArray text(reply.data(), qsizetype(reply.size()));
   file.write(withoutToken(text, QByteArray(accessToken.data(), qsizetype(accessToken.size()))));
+}
+
+QString shareLogPath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(folder);
+  return folder + QStringLiteral("/log.txt");
 }
 
 }  // namespace tarnwick::share

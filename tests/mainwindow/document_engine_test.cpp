@@ -145,13 +145,15 @@ TEST_F(DocumentEngineTest, ReviewToolPhotographsEveryStepOfTheRoad) {
   EXPECT_EQ(tool.exitCode(), 0);
   const QStringList shots = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
   EXPECT_EQ(shots, QStringList({"1_start.png", "2_open.png", "3_merge_default_tone_mapping.png", "4_brightness.png",
-                                "5_save.png"}));
+                                "5_save.png", "6_share.png", "7_share_login.png", "8_share_albums.png",
+                                "9_share_done.png"}));
   EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath("5_saved.jpg")));
   for (const QString& shot : shots) {
     SCOPED_TRACE(shot.toStdString());
     const QImage image = QImage(QDir(out).filePath(shot)).convertToFormat(QImage::Format_RGB888);
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
+    // The main and sharing windows, or the web login.
+    EXPECT_GE(image.width(), 500);
     // Not blank: the picture holds many colours, not one flat fill.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7)

@@ -1,7 +1,8 @@
 // tarnwick_screens FOLDER OUT: runs the real main window offscreen on the exposures in FOLDER (in
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change and a save as JPEG, and writes a PNG of the whole window after each step, with
-// the saved picture, into OUT. Reviewers see the program with it without a desktop.
+// the saved picture, into OUT; then the sharing window on that picture. Reviewers see the program
+// with it without a desktop.
 #include "file_dialog_seam.h"
 #include "ip_client.h"
 #include "main_window.h"
@@ -9,6 +10,7 @@
 #include "pipeline_command.h"
 #include "register_resources.h"
 #include "settings_path.h"
+#include "share_screens.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -98,6 +100,7 @@ int run(const QDir& folder, const QDir& out) {
     ok = false;
   }
   tarnwick::setFileDialogHook({});
+  ok = ok && photographSharing(window, out);
   window.setModified(false);
   return ok ? 0 : 1;
 }
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  prepareSharingScreens();
   QApplication app(argc, argv);
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
