@@ -1,9 +1,9 @@
 #pragma once
 // The RenRen page (page id 5; built by the sharing window without a tab): album and description.
-#include "share_page.h"
 #include "ui_renren_dlg.h"
+#include "untabbed_share_page.h"
 
-class CRenRenDlg : public CSharePage, public Ui::CRenRenDlg {
+class CRenRenDlg : public CUntabbedSharePage, public Ui::CRenRenDlg {
   Q_OBJECT
 
  public:

@@ -116,8 +116,10 @@ void CSharePage::share() {
 void CSharePage::onUploadFinished(int result, int page) {
   if (page != m_id) return;
   if (result == -2) {
-    m_form.messageLabel->setStyleSheet(kRepeatedStyle);
-    showStatus("Repeated sharing not permitted during a single session.");
+    if (m_texts.repeated) {
+      m_form.messageLabel->setStyleSheet(kRepeatedStyle);
+      showStatus(m_texts.repeated);
+    }
   } else if (result == 1 || result == 2) {
     showStatus(m_texts.success);
   } else if (result == 0 || result == -1) {

@@ -34,7 +34,7 @@ class CSharePage : public QDialog {
                                QString& tags, QString& isPublic, QString& isFamily, QString& isFriend) const;
 
  public slots:
-  void onLogin();
+  virtual void onLogin();
   virtual void onAuthSuccess(int page);
   void onAuthActiveQuit(int page);
   void onUpdateAlum(QMap<QString, QString> albums, int page);
@@ -50,6 +50,9 @@ class CSharePage : public QDialog {
     const char* sending;
     const char* success;
     const char* failure;
+    // Shown in red after the service reported the same content posted again; null leaves the
+    // status as it was.
+    const char* repeated = "Repeated sharing not permitted during a single session.";
   };
 
   // The widgets of a page's form that the common behaviour works on.
@@ -102,13 +105,15 @@ class CSharePage : public QDialog {
   // The pages with a tab let every event pass.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  const Form& form() const { return m_form; }
+
   QString accessToken;
   CShareView* shareView;
   QMap<QString, QString> albumMap;
   bool albumListLoaded = false;
-  Form m_form{};
 
  private:
+  Form m_form{};
   const int m_id;
   const QString m_tokenKey;
   const Texts m_texts;

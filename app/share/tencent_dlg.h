@@ -1,10 +1,10 @@
 #pragma once
 // The Tencent microblog page (page id 6; built by the sharing window without a tab): a
 // description.
-#include "share_page.h"
 #include "ui_tencent_dlg.h"
+#include "untabbed_share_page.h"
 
-class CTencentDlg : public CSharePage, public Ui::CTencentDlg {
+class CTencentDlg : public CUntabbedSharePage, public Ui::CTencentDlg {
   Q_OBJECT
 
  public:
@@ -13,4 +13,6 @@ class CTencentDlg : public CSharePage, public Ui::CTencentDlg {
 
  public slots:
   void sharePhoto();
+  // The status line keeps the login's text.
+  void onAuthSuccess(int page) override;
 };

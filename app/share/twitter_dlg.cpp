@@ -1,8 +1,9 @@
 #include "twitter_dlg.h"
 
 CTwitter::CTwitter(QWidget* parent, CShareView* shareView)
-    : CSharePage(parent, shareView, 2, "twitterToken",
-                 {"loading...", nullptr, "Sending...", "Photo shared successfully!", "Failed to share!"}) {
+    : CSharePage(
+          parent, shareView, 2, "twitterToken",
+          {"loading...", nullptr, "Sending...", "Photo shared successfully!", "Failed to share!", nullptr}) {
   setupUi(this);
   setUpPage(*this, imageLabel, nullptr, {descriptionStr}, {{descriptionStr, 95}});
   connect(shareBut, &QPushButton::clicked, this, &CTwitter::sharePhotoTwitter);
