@@ -146,13 +146,14 @@ TEST_F(DocumentEngineTest, ReviewToolPhotographsEveryStepOfTheRoad) {
   const QStringList shots = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
   EXPECT_EQ(shots, QStringList({"1_start.png", "2_open.png", "3_merge_default_tone_mapping.png", "4_brightness.png",
                                 "5_save.png", "6_share.png", "7_share_login.png", "8_share_albums.png",
-                                "9_share_done.png"}));
+                                "9_share_done.png", "batch_1_ready.png", "batch_2_running.png",
+                                "batch_3_done.png"}));
   EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath("5_saved.jpg")));
   for (const QString& shot : shots) {
     SCOPED_TRACE(shot.toStdString());
     const QImage image = QImage(QDir(out).filePath(shot)).convertToFormat(QImage::Format_RGB888);
     ASSERT_FALSE(image.isNull());
-    // The main and sharing windows, or the web login.
+    // Every window photographed is at least as wide as the web login.
     EXPECT_GE(image.width(), 500);
     // Not blank: the picture holds many colours, not one flat fill.
     QSet<QRgb> colours;

@@ -1,8 +1,10 @@
 // tarnwick_screens FOLDER OUT: runs the real main window offscreen on the exposures in FOLDER (in
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change and a save as JPEG, and writes a PNG of the whole window after each step, with
-// the saved picture, into OUT; then the sharing window on that picture. Reviewers see the program
+// the saved picture, into OUT; then the windows it opens (batch_*.png: the batch window on the
+// exposures as one set; then the sharing window on the saved picture). Reviewers see the program
 // with it without a desktop.
+#include "batch_screens.h"
 #include "file_dialog_seam.h"
 #include "ip_client.h"
 #include "main_window.h"
@@ -99,6 +101,7 @@ int run(const QDir& folder, const QDir& out) {
     std::fprintf(stderr, "the save wrote no file\n");
     ok = false;
   }
+  ok = tarnwick::screens::photographBatchWindow(window, exposures, out) && ok;
   tarnwick::setFileDialogHook({});
   ok = ok && photographSharing(window, out);
   window.setModified(false);
