@@ -55,7 +55,7 @@ TEST_F(HttpsPostsTest, APostGoesThroughOnlyWhenTheServersAuthorityIsTrusted) {
   EXPECT_EQ(apiCreateAlbum(ApiFlickr, "\"tok\"", "Summer", "", refused), 0);
   EXPECT_EQ(refused, kFailedReply);
   EXPECT_TRUE(server->requests().empty());
-  EXPECT_GE(server->failedHandshakes(), 1);
+  EXPECT_TRUE(server->waitForFailedHandshakes(1, std::chrono::milliseconds(tarnwick::testing::waitLimitMs(10000))));
 
   configure(true);
   std::string reply;

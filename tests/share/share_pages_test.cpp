@@ -169,10 +169,14 @@ TEST_F(SharePagesTest, TheFlickrAndFacebookPagesGoThroughTheirStatesOnTheWindows
     // Switching the user logs in anew; closing that login clears the status and gives the
     // controls back.
     QSignalSpy abandoned(&view, &CShareView::authActiveFailed);
+    bool loggingIn = false;
+    whenLoginShows = [&] {
+      loggingIn = status(*page).text() == QStringLiteral("loading...") && !page->albumsLoaded() &&
+                  !enabled(*page, "shareBut");
+    };
     page->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
-    EXPECT_EQ(status(*page).text(), QStringLiteral("loading..."));
-    EXPECT_FALSE(page->albumsLoaded());
-    EXPECT_FALSE(enabled(*page, "shareBut"));
+    whenLoginShows = {};
+    EXPECT_TRUE(loggingIn);
     ASSERT_TRUE(waitFor([&] { return abandoned.count() == 1; }));
     EXPECT_EQ(status(*page).text(), QString());
     EXPECT_TRUE(enabled(*page, "shareBut"));

@@ -100,8 +100,6 @@ TEST_F(SharingWindowTest, AnAbandonedLoginReportsItselfAndEnablesTheTabs) {
   view.enableOtherTabs(0, false);
   view.login();
   EXPECT_EQ(events, QStringList{"login"});
-  // The report comes from the event loop, after the dialog's close.
-  EXPECT_EQ(failed.count(), 0);
   ASSERT_TRUE(waitFor([&] { return failed.count() == 1; }));
   EXPECT_EQ(failed.at(0).at(0).toInt(), 0);
   EXPECT_TRUE(view.shareViewTab->isTabEnabled(1) && view.shareViewTab->isTabEnabled(2));

@@ -17,12 +17,14 @@ namespace {
 // Records every web login that shows and, unless told otherwise, closes it as the user would.
 class LoginWatcher : public QObject {
  public:
-  LoginWatcher(QStringList& events, const bool& close) : events_(events), close_(close) {}
+  LoginWatcher(QStringList& events, const bool& close, const std::function<void()>& shown)
+      : events_(events), close_(close), shown_(shown) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       if (auto* dialog = qobject_cast<CShearWebDlg*>(watched)) {
         events_ << QStringLiteral("login");
+        if (shown_) shown_();
         if (close_) QTimer::singleShot(0, dialog, &QWidget::close);
       }
     }
@@ -32,6 +34,7 @@ class LoginWatcher : public QObject {
  private:
   QStringList& events_;
   const bool& close_;
+  const std::function<void()>& shown_;
 };
 
 }  // namespace
@@ -65,7 +68,7 @@ void ShareWindowTest::SetUp() {
       events << QStringLiteral("message %1").arg(message->messageId());
     return tarnwick::DialogAnswer::Ok;
   });
-  loginWatcher_ = std::make_unique<LoginWatcher>(events, closeLogins);
+  loginWatcher_ = std::make_unique<LoginWatcher>(events, closeLogins, whenLoginShows);
   QCoreApplication::instance()->installEventFilter(loginWatcher_.get());
 }
 

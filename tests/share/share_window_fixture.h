@@ -4,6 +4,7 @@
 // in folders of the test, and the program's engine client and main window for the shares.
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "main_window_fixture.h"
@@ -26,6 +27,8 @@ class ShareWindowTest : public mainwindow_testing::MainWindowTest {
   // for each web login (closed at once unless a test closes it otherwise).
   QStringList events;
   bool closeLogins = true;
+  // Called as each web login shows, before it is closed.
+  std::function<void()> whenLoginShows;
 
   // The international service's base on the test server, "/intl/".
   static std::string route(const std::string& path) { return "/intl/index.php/" + path; }

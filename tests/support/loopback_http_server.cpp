@@ -294,6 +294,11 @@ bool LoopbackHttpServer::waitForRequests(std::size_t count,
   return arrived_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
+bool LoopbackHttpServer::waitForFailedHandshakes(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_for(lock, timeout, [&] { return failedHandshakes_ >= count; });
+}
+
 void LoopbackHttpServer::acceptLoop() {
   while (!stopping_) {
     pollfd entry{listener_, POLLIN, 0};
@@ -314,8 +319,13 @@ void LoopbackHttpServer::serve(int connection) {
   if (ssl) SSL_set_fd(ssl, connection);
   Transport transport(connection, ssl);
   if (!transport.handshake(stopping_)) {
-    if (ssl) ++failedHandshakes_;
     ::close(connection);
+    if (!ssl) return;
+    {
+      std::lock_guard lock(mutex_);
+      ++failedHandshakes_;
+    }
+    arrived_.notify_all();
     return;
   }
   ConnectionReader reader(transport, stopping_);

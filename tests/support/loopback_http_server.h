@@ -59,8 +59,9 @@ class LoopbackHttpServer {
   std::uint16_t port() const { return port_; }
   // "http://127.0.0.1:<port>/", or https:// for an HTTPS server
   std::string baseUrl() const;
-  // Connections whose TLS handshake failed (the client refused the certificate, for one).
-  int failedHandshakes() const { return failedHandshakes_; }
+  // Waits until `count` connections have failed their TLS handshake (the client refused the
+  // certificate, for one); false when the time ran out first.
+  bool waitForFailedHandshakes(std::size_t count, std::chrono::milliseconds timeout) const;
 
   // A reply for the next request, whatever its path; queued replies are used in order.
   void queueReply(HttpReply reply);
@@ -89,7 +90,7 @@ class LoopbackHttpServer {
   std::map<std::string, HttpReply> routes_;
   std::vector<HttpRequest> requests_;
   std::atomic<bool> stopping_ = false;
-  std::atomic<int> failedHandshakes_ = 0;
+  std::size_t failedHandshakes_ = 0;
   SSL_CTX* tls_ = nullptr;  // null for plain HTTP
 };
 
