@@ -40,16 +40,17 @@ class LoginWatcher : public QObject {
 }  // namespace
 
 void ShareWindowTest::SetUp() {
-  MainWindowTest::SetUp();
   ASSERT_TRUE(scratch.isValid());
-  // For the spies on the album lists.
-  qRegisterMetaType<QMap<QString, QString>>("QMap<QString,QString>");
+  // The environment changes before the engine client and its threads exist, which might read it.
   setenv("no_proxy", "127.0.0.1", 1);
   // No session bus, so the tokens go to their file beside the settings.
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("XDG_RUNTIME_DIR", qPrintable(home_.path()), 1);
   setenv("TMPDIR", qPrintable(scratch.path()), 1);
   setenv("XDG_DATA_HOME", qPrintable(scratch.filePath(QStringLiteral("data"))), 1);
+  MainWindowTest::SetUp();
+  // For the spies on the album lists.
+  qRegisterMetaType<QMap<QString, QString>>("QMap<QString,QString>");
 
   const tarnwick::testing::TestCertificates certificates = tarnwick::testing::makeTestCertificates();
   const QString authority = home_.filePath(QStringLiteral("authority.pem"));

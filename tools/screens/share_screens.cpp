@@ -60,23 +60,30 @@ bool save(QWidget& widget, const QDir& out, const char* name) {
 
 HttpReply typed(const std::string& body, const char* type) { return {200, body, {{"Content-Type", type}}}; }
 
+// A home of the run's own: the web engine's certificate database lies there, and the tokens go to
+// a file beside the run's settings, never to the user's keyring.
+QTemporaryDir& sharingHome() {
+  static QTemporaryDir home;
+  return home;
+}
+
 }  // namespace
 
 void prepareSharingScreens() {
+  // All before the application and the engine's threads exist, which read the environment.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Offscreen, the web engine draws in software; as root it runs only without its sandbox.
   if (qgetenv("QT_QPA_PLATFORM") == "offscreen") qputenv("QT_QUICK_BACKEND", "software");
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sharingHome().path()));
+  qputenv("HOME", QFile::encodeName(sharingHome().path()));
+  qputenv("no_proxy", "127.0.0.1");
 }
 
 bool photographSharing(CMainWindow& window, const QDir& out) {
-  // Tokens go to a file beside the run's own settings, never to the user's keyring; the web
-  // engine trusts the stand-in service's authority through a certificate database of its own.
-  QTemporaryDir home;
-  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-  qputenv("HOME", QFile::encodeName(home.path()));
-  qputenv("no_proxy", "127.0.0.1");
+  // The web engine trusts the stand-in service's authority through the run's certificate database.
+  QTemporaryDir& home = sharingHome();
   const tarnwick::testing::TestCertificates certificates = tarnwick::testing::makeTestCertificates();
   const std::string authority = home.filePath(QStringLiteral("authority.pem")).toStdString();
   if (!tarnwick::testing::writeTextFile(authority, certificates.authorityPem) ||
