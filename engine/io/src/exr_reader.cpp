@@ -257,7 +257,9 @@ ExrCheck check(const Descriptor& file, Header& header) {
   if (!file.readAt(head.data(), head.size(), 0)) return failed(ExrCheck::kDamaged, "it cannot be read");
   const ExrCheck read = readHeader(head, header);
   if (read.result != ExrCheck::kGood) return read;
-  return checkChunks(file, header, read);
+  ExrCheck chunks = checkChunks(file, header, read);
+  chunks.width = read.width, chunks.height = read.height;  // the size, whatever the chunks hold
+  return chunks;
 }
 
 // The file for OpenEXR: every read ends with an exception once the cancel is asked or the file

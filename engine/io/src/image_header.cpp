@@ -170,11 +170,11 @@ IoStatus checkDeclaredPicture(const std::string& path, FREE_IMAGE_FORMAT format,
   const std::uint64_t fileSize = std::filesystem::file_size(path, error);
   if (error) return {};
   const Declared size = declaredSize(path, format, fileSize);
-  if (size.truncated) return {kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged."};
   const std::uint64_t limit = std::min(maxPixels ? maxPixels : defaultPixelLimit(), fileSize * kMaxPixelsPerFileByte);
   if (size.width > 0 && size.height > limit / size.width)
     return {kDecodeFailed, "Image file " + quoted(path) + " is too large (" + std::to_string(size.width) + " x " +
                                std::to_string(size.height) + ")."};
+  if (size.truncated) return {kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged."};
   return {};
 }
 

@@ -134,7 +134,7 @@ bool decode(jpeg_decompress_struct& info, Errors& errors, const JpegRequest& req
   contents.grey = info.jpeg_color_space == JCS_GRAYSCALE;
   JOCTET* profile = nullptr;
   unsigned profileLength = 0;
-  if (jpeg_read_icc_profile(&info, &profile, &profileLength) && profile) {
+  if (request.profile && jpeg_read_icc_profile(&info, &profile, &profileLength) && profile) {
     contents.iccProfile.assign(profile, profile + profileLength);
     std::free(profile);
   }
@@ -197,6 +197,8 @@ bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents&
   if (!decode(info, errors, request, contents)) {
     char message[JMSG_LENGTH_MAX] = "";
     if (errors.failed) errors.manager.format_message(reinterpret_cast<j_common_ptr>(&info), message);
+    // The warning first: a file cut short fails for want of data after saying so.
+    if (errors.warning[0]) MessageCapture::report(errors.warning.data());
     if (message[0]) MessageCapture::report(message);
     contents.image.release();
     return false;
@@ -229,6 +231,7 @@ JpegColours readJpegColours(const std::string& path) {
   detail::MessageCapture ignored;  // a photograph whose header cannot be read has the defaults
   detail::JpegRequest request;
   request.pixels = false;
+  request.profile = true;
   detail::JpegContents contents;
   if (!detail::readJpeg(path, request, contents)) return {};
   return {contents.grey, std::move(contents.iccProfile)};

@@ -17,6 +17,7 @@ struct JpegRequest {
   // stays at least this long, with the fast transform; 0: full size with the exact one.
   int iconSide = 0;
   bool pixels = true;  // false: only the size and the metadata
+  bool profile = false;  // the colour profile too
 };
 
 struct JpegContents {
