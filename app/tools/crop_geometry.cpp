@@ -288,6 +288,42 @@ QRectF fitInTurned(QSizeF image, QPointF centre, double angle, double shape) {
   return QRectF(centre.x() - shape * half, centre.y() - half, 2 * shape * half, 2 * half);
 }
 
+QRect pixelArea(const QRectF& area, QSize image) {
+  QRect r(qRound(area.x()), qRound(area.y()), qRound(area.width()), qRound(area.height()));
+  r.moveLeft(std::max(0, std::min(r.left(), image.width() - r.width())));
+  r.moveTop(std::max(0, std::min(r.top(), image.height() - r.height())));
+  return r & QRect(QPoint(0, 0), image);
+}
+
+CropScene cropScene(const QRectF& r, Handle dragged) {
+  CropScene scene;
+  const bool resizing = resizes(dragged);
+  // At rest the frame and grid lie a pixel inside the crop, so that the handles outside it frame
+  // them; while resizing they follow the crop's own edges.
+  const double inset = resizing ? 0 : 1;
+  scene.frame = resizing ? r : r.adjusted(1, 1, -1, -1);
+  const double top = int(r.top() + inset), bottom = int(r.top() + r.height() - inset);
+  const double left = int(r.left() + inset), right = int(r.left() + r.width() - inset);
+  const double x1 = int(r.left() + r.width() / 3), x2 = int(r.left() + 2 * r.width() / 3);
+  const double y1 = int(r.top() + r.height() / 3), y2 = int(r.top() + 2 * r.height() / 3);
+  scene.grid = {QLineF(x1, top, x1, bottom), QLineF(x2, top, x2, bottom), QLineF(left, y1, right, y1),
+                QLineF(left, y2, right, y2)};
+  scene.whiteGrid = resizing && drivenEdges(dragged).x + drivenEdges(dragged).y > -2;
+  if (resizing) return scene;
+  // Each handle: two arms 20 pixels long and a pixel thick, mirrored from the top-left one; a
+  // single mirror runs the outline the other way round from the same outer corner.
+  const auto handle = [](QPointF corner, double sx, double sy) {
+    const QPointF arm[] = {{-1, -1}, {19, -1}, {19, 0}, {0, 0}, {0, 19}, {-1, 19}};
+    QPolygonF polygon;
+    for (const QPointF& p : arm) polygon << corner + QPointF(p.x() * sx, p.y() * sy);
+    if (sx * sy < 0) std::reverse(polygon.begin() + 1, polygon.end());
+    return polygon;
+  };
+  const double x = r.left(), y = r.top(), xr = r.left() + r.width(), yb = r.top() + r.height();
+  scene.handles = {handle({x, y}, 1, 1), handle({xr, y}, -1, 1), handle({x, yb}, 1, -1), handle({xr, yb}, -1, -1)};
+  return scene;
+}
+
 double thumbnailScale(QSizeF image, QSizeF navigator) {
   if (image.isEmpty()) return 0;
   const double scale = std::min({(navigator.width() - kThumbnailMargin) / image.width(),

@@ -10,11 +10,16 @@
 #include <QPoint>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QTransform>
 #include <Qt>
 
+#include <QLineF>
+
+#include <array>
 #include <vector>
 
 namespace tarnwick::crop {
@@ -102,6 +107,23 @@ QRectF keepRatio(const QRectF& crop, const QRectF& limit, double ratio);
 // The largest rectangle shaped like `shape` (width / height), centred on the picture, within a
 // picture of `image` base pixels centred on `centre` and turned by `angle` degrees.
 QRectF fitInTurned(QSizeF image, QPointF centre, double angle, double shape);
+
+// The whole pixels of `area` (image pixels, rounded) within a picture of `image` pixels: an area
+// that rounding takes a pixel past an edge moves back inside rather than taking in nothing.
+QRect pixelArea(const QRectF& area, QSize image);
+
+// What the canvas draws of the crop `r` (view coordinates) while `dragged` is taken: the frame,
+// the rule-of-thirds grid and, unless an edge or corner is being dragged, the four L-shaped
+// handles just outside the corners.
+struct CropScene {
+  QRectF frame;
+  std::array<QLineF, 4> grid;
+  // The grid of a drag of the right or bottom edges (or of a corner other than the top-left) is
+  // drawn in plain white, all others in the frame's grey.
+  bool whiteGrid = false;
+  std::vector<QPolygonF> handles;
+};
+CropScene cropScene(const QRectF& r, Handle dragged);
 
 // The scale of the navigator's thumbnail: the picture fitted into the navigator with the margin,
 // never enlarged; 0 when nothing fits.

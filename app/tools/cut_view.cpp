@@ -25,6 +25,7 @@ CCutView::CCutView(QWidget* parent, ICutViewHost* host) : QWidget(parent), m_hos
   setMouseTracking(true);
   pbtCut->installEventFilter(this);
   sizeLabel->installEventFilter(this);
+  connect(pbtCut, &QPushButton::clicked, this, &CCutView::onCut);
 }
 
 CCutView::~CCutView() = default;
@@ -32,6 +33,7 @@ CCutView::~CCutView() = default;
 void CCutView::setImage(const QImage& image, int, int) {
   m_sourceImage = image;
   m_angle = 0;
+  m_current = {{0, 0, double(image.width()), double(image.height())}, QPointF(), 0};
   reinitialise(image, false);
 }
 
@@ -168,6 +170,8 @@ void CCutView::onZoomIn() { zoomStep(1, QPointF(width() / 2.0, height() / 2.0));
 void CCutView::onZoomOut() { zoomStep(-1, QPointF(width() / 2.0, height() / 2.0)); }
 
 void CCutView::onRotate(int angle) {
+  // The crop whose shape the turned picture keeps is the upright one.
+  layOut();
   while (m_zoomIndex > 0) onZoomOut();
   m_pan = m_lastPan = QPoint();
   m_angle = angle;

@@ -2,9 +2,12 @@
 // The crop canvas: the picture to crop, fitted to the canvas and optionally zoomed and panned, with
 // a crop rectangle that the user moves and resizes with the mouse, at a fixed ratio or freely. It
 // takes sizes typed into its dialog, zooms in fixed steps, keeps the navigator informed of the
-// visible part and reports sizes and limits to the dialog. The geometry itself is in
-// crop_geometry.h; the canvas holds the state and turns input into it.
+// visible part and reports sizes and limits to the dialog. Its cut button cuts the picture down
+// to the crop; the cuts can be undone, redone and reset, each state rebuilt from the received
+// picture. The geometry itself is in crop_geometry.h; the canvas holds the state and turns input
+// into it.
 #include "crop_geometry.h"
+#include "cut_record.h"
 #include "ui_cut_view.h"
 
 #include <QImage>
@@ -12,11 +15,13 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QStack>
 #include <QWidget>
 
 #include <vector>
 
 class ICutViewHost;
+class QPainter;
 
 class CCutView : public QWidget, public Ui::cutView {
   Q_OBJECT
@@ -43,6 +48,12 @@ class CCutView : public QWidget, public Ui::cutView {
   // The picture being cropped now.
   QImage getSourceImage() const { return m_image; }
 
+  // The crop history: both stacks emptied, the current state kept.
+  void clearHistory();
+  // Whether a cut can be undone.
+  bool hasHistory() const { return !m_undo.isEmpty(); }
+  CutRecord getCutRecord() const { return m_current; }
+
   // Read-only views of the state, for the dialog and tests.
   double zoom() const { return m_zoom; }
   double fitZoom() const { return m_fitZoom; }
@@ -59,6 +70,9 @@ class CCutView : public QWidget, public Ui::cutView {
   QPointF dragDelta() const { return m_delta; }
   // The picture's view rectangle as last laid out.
   QRectF imageBounds() const { return m_bounds; }
+  // The crop as drawn now (view coordinates): dragged by the delta, or undragged while a resize
+  // would leave the limit.
+  QRectF drawnCrop() const;
 
  signals:
   // The crop's size in image pixels while a drag runs.
@@ -75,6 +89,11 @@ class CCutView : public QWidget, public Ui::cutView {
   void sigUpdateMinView(const QRectF& visible);
   // A crop was made while the canvas was turned.
   void sigInitRotateSlider();
+  // After every cut, undo, redo and reset: whether undo and redo are possible, whether reset is,
+  // and that the dialog's size controls start again.
+  void sigUpdateUndo(bool undo, bool redo);
+  void sigUpdateReset(bool reset);
+  void sigInitCutDlg();
 
  public slots:
   // A size typed into the dialog (image pixels); `lockToImage` keeps the picture's own ratio.
@@ -88,6 +107,11 @@ class CCutView : public QWidget, public Ui::cutView {
   void onMinImgRectChanged(QPointF vector);
   // The navigator's wheel: zoom steps about a point of the navigator.
   void onMinviewWheelEvt(int steps, QPointF position);
+  // Cuts the picture down to the crop (the cut button), and steps through the cuts.
+  void onCut();
+  void onUndo();
+  void onRedo();
+  void onReset();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,8 +133,16 @@ class CCutView : public QWidget, public Ui::cutView {
   // Moves the zoom one level in `direction` about the view point `about`, and repaints at once.
   void zoomStep(int direction, QPointF about);
   void zoomSteps(int steps, QPointF about);
-  // The crop as drawn now: dragged by the delta, or undragged while a resize would leave the limit.
-  QRectF drawnCrop() const;
+  // Shows a picture that a cut, undo, redo or reset made, and tells the dialog the history's state.
+  void showHistoryState(const QImage& image);
+  // Makes the top state of `from` current, keeping the current one on `to`.
+  void stepHistory(QStack<CutRecord>& from, QStack<CutRecord>& to);
+  // The picture of a history state, cut from the received picture.
+  QImage rebuild(const CutRecord& record) const;
+  // Paints the veil over the picture outside `crop`.
+  void paintVeil(QPainter& painter, const QRectF& crop) const;
+  // The size label and the cut button at the crop's corners; the dialog's edits follow the size.
+  void placeSizeControls(const QRectF& crop, int width, int height);
   void updateHoverCursor(QPointF pos);
   QTransform baseToView() const;
 
@@ -142,4 +174,8 @@ class CCutView : public QWidget, public Ui::cutView {
   int m_zoomIndex = 0;
   bool m_refitPending = false;
   double m_thumbnailScale = 0;
+
+  QStack<CutRecord> m_undo;
+  QStack<CutRecord> m_redo;
+  CutRecord m_current;
 };

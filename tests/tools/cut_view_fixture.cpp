@@ -16,6 +16,13 @@ QImage quarters(int width, int height) {
   return image;
 }
 
+QImage coordinates(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+  return image;
+}
+
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF pos, Qt::MouseButtons held) {
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent event(type, pos, pos, widget.mapToGlobal(QPoint(0, 0)) + pos, button, held, Qt::NoModifier);

@@ -28,6 +28,8 @@ class CutHost : public QWidget, public ICutViewHost {
 
 // A picture of flat quarters, so that crops and rebuilds show where they came from.
 QImage quarters(int width, int height);
+// A picture whose every pixel tells where it lies, so that a crop a pixel off shows.
+QImage coordinates(int width, int height);
 
 // Sends a mouse event at `pos` (canvas pixels) with `held` buttons down.
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF pos, Qt::MouseButtons held);
