@@ -4,6 +4,7 @@
 
 #include "cut_view_host.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tarnwick::crop;
@@ -48,6 +49,7 @@ void CCutView::reinitialise(const QImage& image, bool smooth) {
 
   m_image = image;
   m_zoom = m_fitZoom = tarnwick::crop::fitZoom(image.size(), size());
+  m_pyramid.build(image, m_fitZoom);
   m_k = 1.0;
   emit sigSetMaxSize(image.width(), image.height(), kMaxSizeTag);
 

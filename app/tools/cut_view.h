@@ -8,6 +8,7 @@
 // into it.
 #include "crop_geometry.h"
 #include "cut_record.h"
+#include "display_pyramid.h"
 #include "ui_cut_view.h"
 
 #include <QImage>
@@ -148,6 +149,8 @@ class CCutView : public QWidget, public Ui::cutView {
 
   ICutViewHost* m_host;
   QImage m_image;
+  // Halvings of the picture, drawn at zooms below 1.
+  DisplayPyramid m_pyramid;
   QImage m_sourceImage;
   double m_zoom = 1.0;
   double m_fitZoom = 1.0;

@@ -61,8 +61,10 @@ void CCutView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
   if (!m_image.isNull()) {
-    painter.setTransform(imageToView(m_image.size(), size(), m_fitZoom, m_zoom, m_pan, m_angle));
-    painter.drawImage(QPointF(0, 0), m_image);
+    QTransform toPicture;
+    const QImage& level = m_pyramid.levelFor(m_zoom, toPicture);
+    painter.setTransform(toPicture * imageToView(m_image.size(), size(), m_fitZoom, m_zoom, m_pan, m_angle));
+    painter.drawImage(QPointF(0, 0), level);
     painter.resetTransform();
     painter.setPen(QPen(kOutline, 3));
     painter.setBrush(Qt::NoBrush);

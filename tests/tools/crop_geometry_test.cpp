@@ -1,6 +1,7 @@
 // The crop canvas's geometry without a window: fit, zoom steps, zoom about a point, pan limits,
 // grab zones, drags free and at a ratio, typed sizes and ratio choices.
 #include "crop_geometry.h"
+#include "display_pyramid.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,29 @@ TEST(CropThumbnail, FitsTheNavigatorWithItsMargin) {
   EXPECT_DOUBLE_EQ(thumbnailScale(QSizeF(100, 50), QSizeF(174, 106)), 1.0);
   EXPECT_DOUBLE_EQ(thumbnailScale(QSizeF(), QSizeF(174, 106)), 0.0);
   EXPECT_DOUBLE_EQ(thumbnailScale(QSizeF(100, 50), QSizeF()), 0.0);
+}
+
+TEST(CropDrawing, HalvingsDownToTheFittedSizeServeEachZoom) {
+  QImage picture(1080, 720, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  DisplayPyramid pyramid;
+  pyramid.build(picture, 0.499);
+  EXPECT_EQ(pyramid.levels(), 2);
+  QTransform toPicture;
+  EXPECT_EQ(pyramid.levelFor(0.499, toPicture).size(), QSize(540, 360));
+  EXPECT_EQ(toPicture.map(QPointF(540, 360)), QPointF(1080, 720));
+  EXPECT_EQ(pyramid.levelFor(0.6, toPicture).size(), QSize(1080, 720));
+  EXPECT_TRUE(toPicture.isIdentity());
+  // A 6000-pixel-wide picture fitted at 0.09 keeps halvings down to 750 pixels.
+  QImage large(6000, 4000, QImage::Format_RGB32);
+  large.fill(Qt::gray);
+  pyramid.build(large, 0.0898);
+  EXPECT_EQ(pyramid.levels(), 4);
+  EXPECT_EQ(pyramid.levelFor(0.0898, toPicture).width(), 750);
+  EXPECT_EQ(pyramid.levelFor(0.3, toPicture).width(), 3000);
+  // Nothing to draw: a null picture.
+  pyramid.build(QImage(), 1.0);
+  EXPECT_TRUE(pyramid.levelFor(1.0, toPicture).isNull());
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ class CutHistoryTest : public CutViewTest {
 
   // Crops to `area` (image pixels) of the fitted picture and cuts.
   void cut(const QRectF& area) {
-    const QRectF limit = view_->limitRect();
-    const QRectF target(limit.topLeft() + area.topLeft() * view_->fitZoom(), area.size() * view_->fitZoom());
-    drag(*view_, view_->cropRect().topLeft(), target.topLeft());
-    drag(*view_, view_->cropRect().bottomRight(), target.bottomRight());
+    cropTo(*view_, area);
     view_->pbtCut->click();
   }
 

@@ -59,18 +59,7 @@ TEST(CropPixels, RoundedAreaStaysWithinThePicture) {
   EXPECT_EQ(tarnwick::crop::pixelArea(QRectF(-3, -3, 1010, 20), QSize(1000, 600)), QRect(0, 0, 1000, 20));
 }
 
-class CutPaintTest : public CutViewTest {
- protected:
-  // Crops to `area` (image pixels) of the fitted picture by dragging the top-left corner, then
-  // the bottom-right one.
-  void cropTo(const QRectF& area) {
-    const QRectF limit = view_->limitRect();
-    const QRectF target(limit.topLeft() + area.topLeft() * view_->fitZoom(), area.size() * view_->fitZoom());
-    drag(*view_, view_->cropRect().topLeft(), target.topLeft());
-    drag(*view_, view_->cropRect().bottomRight(), target.bottomRight());
-    view_->grab();
-  }
-};
+using CutPaintTest = CutViewTest;
 
 TEST_F(CutPaintTest, FirstPaintLabelsTheWholePicture) {
   show(1000, 600);
@@ -120,7 +109,7 @@ TEST_F(CutPaintTest, RenderedVeilDarkensOnlyOutsideTheCropAndTheGridLiesOnTheThi
   grey.fill(QColor(60, 60, 60));
   view_->setImage(grey, 0, 0);
   view_->grab();
-  cropTo(QRectF(200, 100, 600, 400));
+  cropTo(*view_, QRectF(200, 100, 600, 400));
   const QImage shot = view_->grab().toImage();
 #ifdef TARNWICK_GRAB_DIR
   QDir().mkpath(TARNWICK_GRAB_DIR);

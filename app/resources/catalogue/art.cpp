@@ -88,16 +88,6 @@ void hline(QPainter& p, qreal y, qreal width, const QColor& colour)
     p.fillRect(QRectF(0, y, width, 1), colour);
 }
 
-// A bordered dialog face: panel colour, hairline border and an accent line along the top edge.
-void dialogPanel(QPainter& p, QSize size, const QColor& fill)
-{
-    p.fillRect(whole(size), fill);
-    p.setPen(QPen(kEdge, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(whole(size).adjusted(0.5, 0.5, -0.5, -0.5));
-    p.fillRect(QRectF(0, 0, size.width(), 2), kAccent);
-}
-
 void paintProgramIcon(QPainter& p, const QRectF& box)
 {
     const qreal s = box.width();
@@ -124,6 +114,16 @@ void glyphAndCaption(QPainter& p, const QRectF& r, Glyph glyph, const QString& c
 }
 
 }  // namespace
+
+// A bordered dialog face: panel colour, hairline border and an accent line along the top edge.
+void dialogPanel(QPainter& p, QSize size, const QColor& fill)
+{
+    p.fillRect(whole(size), fill);
+    p.setPen(QPen(kEdge, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(whole(size).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.fillRect(QRectF(0, 0, size.width(), 2), kAccent);
+}
 
 Paint toolButton(Glyph glyph, const QString& caption, State state)
 {
@@ -504,8 +504,6 @@ Paint curveField()
     };
 }
 
-namespace {
-
 // A title band with a glyph and the window's title; presses on it move the frameless window.
 void titleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
 {
@@ -521,6 +519,8 @@ void buttonBand(QPainter& p, QSize size, qreal top)
     p.fillRect(QRectF(1, top, size.width() - 2, size.height() - top - 1), QColor(34, 34, 34));
     hline(p, top, size.width(), kShadow);
 }
+
+namespace {
 
 void paintOptionBox(QPainter& p, const QRectF& box, bool checked, State state)
 {

@@ -53,5 +53,10 @@ Paint mergeOptionsFace();        // the merge-options dialog
 Paint optionBox(bool checked, State state);                        // an 18 x 18 check box
 Paint optionRow(bool checked, const QString& caption, State state); // a check box with its words
 
+// Pieces of dialog faces, for the artwork of single windows.
+void dialogPanel(QPainter& p, QSize size, const QColor& fill);  // face, border and accent line
+void titleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title);
+void buttonBand(QPainter& p, QSize size, qreal top);            // the band of a dialog's buttons
+
 }  // namespace art
 }  // namespace tarnwick
