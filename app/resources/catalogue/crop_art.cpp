@@ -1,6 +1,7 @@
 #include "crop_art.h"
 
 #include "panel_art.h"
+#include "picture_list.h"
 #include "theme.h"
 
 #include <QPainter>
@@ -19,9 +20,7 @@ constexpr int kButtonBandTop = 466;
 void words(QPainter& p, const QRectF& r, int flags, const QString& text, int pixels, const QColor& colour,
            QFont::Weight weight = QFont::Normal)
 {
-    p.setFont(font(pixels, weight));
-    p.setPen(colour);
-    p.drawText(r, flags, text);
+    art::paintText(p, r, flags, text, font(pixels, weight), colour);
 }
 
 // The dark field that the canvas and the navigator draw the picture on.
@@ -38,8 +37,8 @@ Paint pictureField()
 Paint cropDialogFace()
 {
     return [](QPainter& p, QSize size) {
-        art::dialogPanel(p, size, kPanel);
-        art::titleBand(p, size, 29, Glyph::Crop, QStringLiteral("Crop"));
+        art::paintDialogPanel(p, size);
+        art::paintTitleBand(p, size, 29, Glyph::Crop, QStringLiteral("Crop"));
         const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
         words(p, QRectF(620, 36, 170, 20), left, QStringLiteral("Aspect ratio"), 11, kTextDim, QFont::DemiBold);
         // The size edits: W [width] H [height] px.
@@ -50,7 +49,7 @@ Paint cropDialogFace()
         words(p, QRectF(612, 388, 176, 70), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
               QStringLiteral("Drag the frame or its corners, then Crop to cut. Apply takes the cut picture."), 11,
               kTextDim);
-        art::buttonBand(p, size, kButtonBandTop);
+        art::paintButtonBand(p, size, kButtonBandTop);
         // Hairlines between the groups of buttons: history, zoom, the answer.
         for (const qreal x : {345.0, 598.0})
             p.fillRect(QRectF(x, kButtonBandTop + 10, 1, size.height() - kButtonBandTop - 20), kEdge);
@@ -89,11 +88,10 @@ Paint ratioButton(double ratio, const QString& name, State state)
 
 }  // namespace
 
-std::vector<Picture> cropPictures()
+void addCropPictures(PictureList& list)
 {
-    std::vector<Picture> pictures;
     const auto add = [&](const QString& path, QSize size, Paint paint) {
-        pictures.push_back({QStringLiteral("CutDlg/") + path, size, std::move(paint)});
+        list.add(QStringLiteral("CutDlg/") + path, size, std::move(paint));
     };
     const std::pair<const char*, State> states[] = {
         {"default", State::Normal}, {"hover", State::Hover}, {"pressed", State::Pressed}, {"disabled", State::Disabled}};
@@ -133,7 +131,6 @@ std::vector<Picture> cropPictures()
             add(QStringLiteral("ok_%1.png").arg(name), {69, 20}, art::textButton("Crop", true, state));
         }
     }
-    return pictures;
 }
 
 }  // namespace tarnwick

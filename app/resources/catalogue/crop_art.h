@@ -1,12 +1,10 @@
 #pragma once
 
-#include "picture_table.h"
-
-#include <vector>
-
 namespace tarnwick {
 
+class PictureList;
+
 // The pictures of the crop dialog, its canvas and its navigator.
-std::vector<Picture> cropPictures();
+void addCropPictures(PictureList& list);
 
 }  // namespace tarnwick

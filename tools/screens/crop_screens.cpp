@@ -1,8 +1,9 @@
+#include "crop_screens.h"
+
 #include "cut_dlg.h"
 #include "cut_view.h"
 #include "main_window.h"
 #include "modal_seam.h"
-#include "screen_steps.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,8 @@ void drag(CCutView& canvas, QPointF from, QPointF to) {
 }
 
 }  // namespace
+
+namespace tarnwick::screens {
 
 bool photographCrop(CMainWindow& window, const QDir& out, Photograph photograph, WaitUntilReady waitUntilReady) {
   bool ok = true;
@@ -50,3 +53,5 @@ bool photographCrop(CMainWindow& window, const QDir& out, Photograph photograph,
   tarnwick::setModalHook([](QDialog&) { return tarnwick::DialogAnswer::Ok; });
   return ok;
 }
+
+}  // namespace tarnwick::screens
