@@ -1,6 +1,7 @@
 #include "picture_table.h"
 
 #include "batch_art.h"
+#include "crop_art.h"
 #include "effect_art.h"
 #include "panel_art.h"
 #include "picture_list.h"
@@ -251,6 +252,7 @@ std::vector<Picture> build()
         .states("Update/later", {86, 24}, word("Later", false), false);
 
     addBatchPictures(t);
+    addCropPictures(t);
     for (Picture& p : effectWindowPictures())
         t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
