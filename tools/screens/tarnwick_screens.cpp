@@ -1,7 +1,9 @@
 // tarnwick_screens FOLDER OUT: runs the real main window offscreen on the exposures in FOLDER (in
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change and a save as JPEG, and writes a PNG of the whole window after each step, with
-// the saved picture, into OUT. Reviewers see the program with it without a desktop.
+// the saved picture, into OUT; then the Create HDR file chooser over the window. Reviewers see the
+// program with it without a desktop.
+#include "file_chooser_screen.h"
 #include "file_dialog_seam.h"
 #include "ip_client.h"
 #include "main_window.h"
@@ -127,7 +129,8 @@ int main(int argc, char** argv) {
   if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromLatin1(style.readAll()));
   g_pIPClient = new Zal::CIPClient(&app);
   g_pIPClient->reset(-1, QString(), 0);
-  const int result = run(folder, out);
+  int result = run(folder, out);
+  if (!photographCreateHdrFileChooser(folder, out)) result = 1;
   delete g_pIPClient;
   g_pIPClient = nullptr;
   return result;

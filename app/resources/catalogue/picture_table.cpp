@@ -1,5 +1,6 @@
 #include "picture_table.h"
 
+#include "file_chooser_art.h"
 #include "panel_art.h"
 
 #include <QSet>
@@ -278,6 +279,9 @@ std::vector<Picture> build()
         .add("Update/check.png", {19, 17}, art::checkBox(true))
         .states("Update/update", {86, 24}, word("Update", true), false)
         .states("Update/later", {86, 24}, word("Later", false), false);
+
+    for (Picture& picture : fileChooserPictures())
+        t.add(picture.path, picture.size, std::move(picture.paint));
     return t.rows();
 }
 
