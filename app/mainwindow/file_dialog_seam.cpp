@@ -1,7 +1,10 @@
 #include "file_dialog_seam.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 namespace tarnwick {
@@ -28,6 +31,9 @@ QStringList runChooser(QWidget* parent, const SFileRequest& request, QFileDialog
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
   }
+  // The name field's completion list is a window of its own: named, the style sheet finds it.
+  if (const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (name->completer()) name->completer()->popup()->setObjectName(QStringLiteral("FileChooserCompletion"));
   if (dialog.exec() != QDialog::Accepted) return {};
   if (selectedFilter) *selectedFilter = dialog.selectedNameFilter();
   return dialog.selectedFiles();

@@ -11,6 +11,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -57,10 +60,9 @@ class DialogLookTest : public MainWindowTest {
     grab.save(QDir(TARNWICK_GRAB_DIR).filePath(name + ".png"));
     return lightSquares(grab);
   }
-  // Runs a file chooser as the program asks for it, grabs it once its folder is listed, and
-  // cancels it.
-  QImage grabChooser(const std::function<void()>& ask) {
-    QImage grab;
+  // Runs a file chooser as the program asks for it; once its folder is listed, `grab` takes what it
+  // wants and says whether it is done, and the chooser is cancelled.
+  void runChooser(const std::function<void()>& ask, const std::function<bool(QFileDialog&)>& grab) {
     const QDeadlineTimer giveUp(20000);
     QTimer poll;
     poll.setInterval(20);
@@ -68,13 +70,11 @@ class DialogLookTest : public MainWindowTest {
       auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (!chooser) return;
       const auto* list = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-      if (!giveUp.hasExpired() && !(list && list->model()->rowCount(list->rootIndex()) > 0)) return;
-      grab = chooser->grab().toImage();
-      chooser->reject();
+      const bool listed = list && list->model()->rowCount(list->rootIndex()) > 0;
+      if (giveUp.hasExpired() || (listed && grab(*chooser))) chooser->reject();
     });
     poll.start();
     ask();
-    return grab;
   }
 
   std::optional<tarnwick::testing::ScopedProgramStyleSheet> style_;
@@ -98,11 +98,32 @@ TEST_F(DialogLookTest, FileChoosersAreDark) {
   };
   for (const auto& c : choosers) {
     SCOPED_TRACE(c.name);
-    const QImage grab = grabChooser(c.ask);
+    QImage grab;
+    runChooser(c.ask, [&](QFileDialog& chooser) {
+      grab = chooser.grab().toImage();
+      return true;
+    });
     ASSERT_FALSE(grab.isNull()) << "no file chooser came";
     EXPECT_GE(grab.width(), 800);
     EXPECT_EQ(judged(grab, c.name).join(' ').toStdString(), "") << "light squares";
   }
+
+  // Typing in the name field opens its list of completions, a window of its own.
+  QImage completions;
+  runChooser(choosers[0].ask, [&](QFileDialog& chooser) {
+    auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name || !name->completer()) return true;
+    QWidget* popup = name->completer()->popup();
+    if (!popup->isVisible()) {
+      if (name->text().isEmpty()) QTest::keyClicks(name, "f");
+      return false;
+    }
+    completions = popup->grab().toImage();
+    popup->hide();
+    return true;
+  });
+  ASSERT_FALSE(completions.isNull()) << "no list of completions came";
+  EXPECT_EQ(judged(completions, "file_chooser_completions").join(' ').toStdString(), "") << "light squares";
 }
 
 TEST_F(DialogLookTest, EveryOtherDialogIsDark) {
