@@ -17,11 +17,12 @@ FileDialogHook& hook() {
 // The program's own chooser rather than the desktop's, which would ignore the style sheet: it is
 // dressed like every other window of the program. The chosen files, empty when cancelled.
 QStringList runChooser(QWidget* parent, const SFileRequest& request, QFileDialog::FileMode mode,
-                       QString* selectedFilter) {
+                       QString* selectedFilter, QFileDialog::Options options = {}) {
   QFileDialog dialog(parent, request.caption, request.proposed, request.filter);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(mode);
+  // After the mode, which would otherwise show files again in a chooser of folders.
+  dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
   // Wide enough for the longest filter; the detail list gives the names what its other columns
   // leave, so sizes and dates are never cut short.
   dialog.resize(dialog.sizeHint().expandedTo(QSize(820, 500)));
@@ -59,6 +60,14 @@ QStringList chooseFiles(QWidget* parent, const SFileRequest& request) {
   const SFileAnswer answer = hook()(open);
   if (!answer.paths.isEmpty() || answer.path.isEmpty()) return answer.paths;
   return {answer.path};
+}
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+  const SFileRequest request{false, caption, start, QString(), true};
+  if (hook()) return hook()(request).path;
+  return runChooser(parent, request, QFileDialog::Directory, nullptr,
+                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks)
+      .value(0);
 }
 
 }  // namespace tarnwick

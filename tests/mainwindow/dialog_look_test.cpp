@@ -86,6 +86,7 @@ TEST_F(DialogLookTest, FileChoosersAreDark) {
   window.show();
   writeImageFile("first.jpg");
   writeImageFile("second.jpg");
+  ASSERT_TRUE(QDir(home_.path()).mkdir("exposures"));
   const QString folder = home_.path();
   const struct {
     const char* name;
@@ -95,6 +96,7 @@ TEST_F(DialogLookTest, FileChoosersAreDark) {
       {"file_chooser_save",
        [&] { tarnwick::chooseFile(&window, {true, "Save File", folder + "/photo.jpg", "JPEG File (*.jpg)"}); }},
       {"file_chooser_exposures", [&] { tarnwick::chooseFiles(&window, {false, "Open File", folder, "Images (*.jpg)"}); }},
+      {"file_chooser_folder", [&] { tarnwick::chooseFolder(&window, "Choose a folder", folder); }},
   };
   for (const auto& c : choosers) {
     SCOPED_TRACE(c.name);

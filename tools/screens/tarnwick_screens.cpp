@@ -1,8 +1,10 @@
 // tarnwick_screens FOLDER OUT: runs the real main window offscreen on the exposures in FOLDER (in
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change and a save as JPEG, and writes a PNG of the whole window after each step, with
-// the saved picture, into OUT; then the Create HDR file chooser over the window. Reviewers see the
-// program with it without a desktop.
+// the saved picture, into OUT; then the windows it opens (batch_*.png: the batch window on the
+// exposures as one set) and the Create HDR file chooser over the window. Reviewers see the program
+// with it without a desktop.
+#include "batch_screens.h"
 #include "file_chooser_screen.h"
 #include "file_dialog_seam.h"
 #include "ip_client.h"
@@ -99,6 +101,7 @@ int run(const QDir& folder, const QDir& out) {
     std::fprintf(stderr, "the save wrote no file\n");
     ok = false;
   }
+  ok = tarnwick::screens::photographBatchWindow(window, exposures, out) && ok;
   tarnwick::setFileDialogHook({});
   window.setModified(false);
   return ok ? 0 : 1;
