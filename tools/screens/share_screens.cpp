@@ -114,7 +114,7 @@ bool photographSharing(CMainWindow& window, const QDir& out) {
   view.setImage(sharePreview(result, result.width(), result.height(), 0, fit), fit);
   view.show();
   auto* flickr = view.findChild<CFlickrDlg*>();
-  bool ok = waitFor([&] { return view.isVisible(); }) && save(view, out, "6_share");
+  bool ok = waitFor([&] { return view.isVisible(); }) && save(view, out, "share_1_window");
 
   // The login: photographed once the service's page shows, then the user signs in.
   bool photographed = false;
@@ -125,7 +125,7 @@ bool photographSharing(CMainWindow& window, const QDir& out) {
     user.stop();
     // Give the page a moment to paint before it is photographed.
     QTimer::singleShot(800, [&, web] {
-      photographed = save(*view.loginDialog(), out, "7_share_login");
+      photographed = save(*view.loginDialog(), out, "share_2_login");
       web->page()->runJavaScript(QStringLiteral("document.getElementById('go').click()"));
     });
   });
@@ -133,12 +133,12 @@ bool photographSharing(CMainWindow& window, const QDir& out) {
   QTimer::singleShot(kWaitLimitMs, view.loginDialog(), [&] { view.loginDialog()->close(); });
   flickr->loginBtn->click();
   ok = ok && photographed && waitFor([&] { return flickr->albumsLoaded(); }) &&
-       save(view, out, "8_share_albums");
+       save(view, out, "share_3_albums");
 
   flickr->nameStr->setPlainText(QStringLiteral("Harbour at dusk"));
   flickr->descriptionStr->setPlainText(QStringLiteral("Three exposures, merged and tone-mapped."));
   flickr->shareBut->click();
-  ok = ok && waitFor([&] { return !view.isSharing(); }) && save(view, out, "9_share_done");
+  ok = ok && waitFor([&] { return !view.isSharing(); }) && save(view, out, "share_4_done");
   tarnwick::share::setShareApiConfig({});
   return ok;
 }
