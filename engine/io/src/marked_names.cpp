@@ -58,25 +58,40 @@ std::string fittedName(const std::filesystem::path& destination, std::size_t res
   return name;
 }
 
-}  // namespace
-
-int createMarkedFile(const std::filesystem::path& destination, const char* mark, const std::string& ending,
-                     std::string& path) {
+// Tries fresh names of the marked form until `make` stops failing with EEXIST; the name made, or an
+// empty text with errno set.
+template <class Make>
+std::string makeUnderMarkedName(const std::filesystem::path& destination, const char* mark, const std::string& ending,
+                                Make make) {
   const std::size_t tail = std::strlen(mark) + kRandomPart + kCheckPart + ending.size();
   const std::string head = "." + fittedName(destination, 1 + tail) + mark;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string random = randomPart();
-    const std::filesystem::path candidate =
-        destination.parent_path() / (head + random + checkCode(head + random + ending) + ending);
-    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-      path = candidate.string();
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
+    const std::string candidate =
+        (destination.parent_path() / (head + random + checkCode(head + random + ending) + ending)).string();
+    if (make(candidate)) return candidate;
+    if (errno != EEXIST) return {};
   }
   errno = EEXIST;
-  return -1;
+  return {};
+}
+
+}  // namespace
+
+int createMarkedFile(const std::filesystem::path& destination, const char* mark, const std::string& ending,
+                     std::string& path) {
+  int fd = -1;
+  path = makeUnderMarkedName(destination, mark, ending, [&fd](const std::string& candidate) {
+    fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return fd >= 0;
+  });
+  return fd;
+}
+
+std::string linkUnderMarkedName(const std::string& path, const std::filesystem::path& destination, const char* mark) {
+  return makeUnderMarkedName(destination, mark, "", [&path](const std::string& candidate) {
+    return ::link(path.c_str(), candidate.c_str()) == 0;
+  });
 }
 
 bool isMarkedName(const std::string& fileName, const char* mark) {

@@ -18,6 +18,10 @@ inline constexpr const char* kKeptCopyMark = ".zalold.";
 int createMarkedFile(const std::filesystem::path& destination, const char* mark, const std::string& ending,
                      std::string& path);
 
+// Gives the file at `path` a second name of that form, beside `destination`, that no file had;
+// answers it, or an empty text with errno set.
+std::string linkUnderMarkedName(const std::string& path, const std::filesystem::path& destination, const char* mark);
+
 // Whether `fileName` (without its folder) is a name that createMarkedFile gives with `mark`.
 bool isMarkedName(const std::string& fileName, const char* mark);
 

@@ -142,11 +142,8 @@ Restore restoreKeptCopy(const fs::path& path) {
     return Restore::Settled;
   KeptCopyFooter footer{};
   std::string name;
-  if (!readFooter(kept.get(), own.st_size, footer, name)) {
-    // Killed while the copy was being made: the file itself was not touched yet.
-    ::unlink(path.c_str());
-    return Restore::Settled;
-  }
+  // Copies take their name only once complete: this one is damaged, and is left as it is.
+  if (!readFooter(kept.get(), own.st_size, footer, name)) return Restore::Settled;
   const FileDescriptor target(::open((path.parent_path() / name).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
   struct stat now {};
   // A file removed or replaced since is left as it is, and the copy stays for the user.
@@ -195,16 +192,18 @@ WriteThroughResult writeThrough(const std::string& destination, int data) {
   const FileDescriptor target(::open(destination.c_str(), O_RDWR | O_CLOEXEC));
   struct stat old {};
   if (target.get() < 0 || ::fstat(target.get(), &old) != 0) return {errno, {}};
-  std::string keptPath;
-  const FileDescriptor kept(createMarkedFile(destination, kKeptCopyMark, "", keptPath));
+  // The copy is made under a temporary's name and takes its own only once complete, so that a
+  // clean-up never meets a copy in the making.
+  std::string scratch;
+  const FileDescriptor kept(createMarkedFile(destination, kTemporaryMark, "", scratch));
   if (kept.get() < 0) return {errno, {}};
   // Held until the copy is gone, so that no clean-up puts it back while this save runs.
   ::flock(kept.get(), LOCK_EX);
   int error = keepOldData(target.get(), old, kept.get(), fs::path(destination).filename().string());
-  if (error) {
-    ::unlink(keptPath.c_str());
-    return {error, {}};
-  }
+  const std::string keptPath = error ? std::string() : linkUnderMarkedName(scratch, destination, kKeptCopyMark);
+  if (!error && keptPath.empty()) error = errno;
+  ::unlink(scratch.c_str());
+  if (error) return {error, {}};
   const std::string keptCopy = absolutePath(keptPath);
   noteKeptCopy(keptCopy);
   syncFolder(destination);

@@ -1,8 +1,8 @@
 #pragma once
 // Writing new data into a file with several hard links in place, so that its names stay one file.
-// Before the first byte is overwritten, a copy of the old data is kept beside the file (a marked
-// name, see marked_names.h) together with the file's name and identity, and noted in the record
-// folder when one is set. A process killed half-way leaves the copy behind: the next save into that
+// Before the first byte is overwritten, a complete copy of the old data is kept beside the file (a
+// marked name, see marked_names.h) together with the file's name and identity, and noted in the
+// record folder when one is set. A process killed half-way leaves the copy behind: the next save into that
 // folder, or the next start of the program through the record, puts the old data back, so that the
 // file under its name is whole again, old or new.
 #include <sys/types.h>

@@ -59,10 +59,10 @@ TEST(InterruptedSave, TheCleanUpLeavesEverythingElseAlone) {
     ::close(Zal::io::detail::createMarkedFile(folder.file(served), Zal::io::detail::kKeptCopyMark, "", path));
     return path;
   };
-  // A copy left by a save killed before the copy was complete: the file was never touched.
-  const std::string unfinished = kept("unfinished.tif");
-  writeBytes(unfinished, "the first bytes of a copy");
-  writeBytes(folder.file("unfinished.tif"), "untouched");
+  // A copy that is not whole (the disk damaged it): neither put back nor removed.
+  const std::string damaged = kept("damaged.tif");
+  writeBytes(damaged, "the first bytes of a copy");
+  writeBytes(folder.file("damaged.tif"), "untouched");
   // The user's own files in the same style.
   writeBytes(folder.file(".notes.txt.zaltmp.abc123"), "mine");
   writeBytes(folder.file(".notes.txt.zalold.abc123"), "mine too");
@@ -72,8 +72,8 @@ TEST(InterruptedSave, TheCleanUpLeavesEverythingElseAlone) {
   writeBytes(renamed, "mine as well");
 
   ASSERT_TRUE(Zal::io::writeWholeFile(folder.file("other.txt"), "saved").ok());
-  EXPECT_FALSE(std::filesystem::exists(unfinished));
-  EXPECT_EQ(readBytes(folder.file("unfinished.tif")), "untouched");
+  EXPECT_EQ(readBytes(damaged), "the first bytes of a copy");
+  EXPECT_EQ(readBytes(folder.file("damaged.tif")), "untouched");
   EXPECT_EQ(readBytes(folder.file(".notes.txt.zaltmp.abc123")), "mine");
   EXPECT_EQ(readBytes(folder.file(".notes.txt.zalold.abc123")), "mine too");
   EXPECT_EQ(readBytes(renamed), "mine as well");
