@@ -1,6 +1,9 @@
 #include "picture_table.h"
 
 #include "batch_art.h"
+#include "crop_art.h"
+#include "effect_art.h"
+#include "file_chooser_art.h"
 #include "panel_art.h"
 #include "picture_list.h"
 
@@ -250,6 +253,10 @@ std::vector<Picture> build()
         .states("Update/later", {86, 24}, word("Later", false), false);
 
     addBatchPictures(t);
+    addCropPictures(t);
+    for (std::vector<Picture> pictures : {effectWindowPictures(), fileChooserPictures()})
+        for (Picture& p : pictures)
+            t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
 }
 
