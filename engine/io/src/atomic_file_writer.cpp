@@ -3,7 +3,6 @@
 #include "input_file.h"
 #include "marked_names.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

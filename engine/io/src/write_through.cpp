@@ -133,7 +133,7 @@ enum class Restore { Pending, Settled };
 // Puts the old data of the kept copy at `path` back into its file. Pending while a save holds the
 // copy or the data could not be written; settled once restored, or when there is nothing to do.
 Restore restoreKeptCopy(const fs::path& path) {
-  const FileDescriptor kept(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+  const FileDescriptor kept(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (kept.get() < 0) return Restore::Settled;
   if (::flock(kept.get(), LOCK_EX | LOCK_NB) != 0) return Restore::Pending;
   struct stat own {};
