@@ -2,7 +2,9 @@
 
 #include "zal/io/file_output.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace tarnwick::share {
@@ -28,6 +30,12 @@ void writeShareLog(const QString& path, std::string_view reply, std::string_view
   const QByteArray text = withoutToken(QByteArray(reply.data(), qsizetype(reply.size())),
                                       QByteArray(accessToken.data(), qsizetype(accessToken.size())));
   Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), std::string_view(text.constData(), text.size()));
+}
+
+QString shareLogPath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(folder);
+  return folder + QStringLiteral("/log.txt");
 }
 
 }  // namespace tarnwick::share

@@ -11,4 +11,7 @@ namespace tarnwick::share {
 // the file never holds the token. A file that cannot be written is silently left as it was.
 void writeShareLog(const QString& path, std::string_view reply, std::string_view accessToken);
 
+// log.txt in the user's data folder of the program (made when missing).
+QString shareLogPath();
+
 }  // namespace tarnwick::share

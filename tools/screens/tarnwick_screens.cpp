@@ -2,8 +2,9 @@
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change, a save as JPEG and a 3:2 crop, and writes a PNG of the whole window (or of the
 // crop dialog) after each step, with the saved picture, into OUT; then the windows it opens
-// (batch_*.png: the batch window on the exposures as one set) and the Create HDR file chooser over
-// the window. Reviewers see the program with it without a desktop.
+// (batch_*.png: the batch window on the exposures as one set; share_*.png: the sharing window on the
+// saved picture) and the Create HDR file chooser over the window. Reviewers see the program with it
+// without a desktop.
 #include "batch_screens.h"
 #include "crop_screens.h"
 #include "file_chooser_screen.h"
@@ -14,6 +15,7 @@
 #include "pipeline_command.h"
 #include "register_resources.h"
 #include "settings_path.h"
+#include "share_screens.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -105,6 +107,7 @@ int run(const QDir& folder, const QDir& out) {
   ok = ok && tarnwick::screens::photographCrop(window, out, photograph, waitUntilReady);
   ok = tarnwick::screens::photographBatchWindow(window, exposures, out) && ok;
   tarnwick::setFileDialogHook({});
+  ok = ok && photographSharing(window, out);
   window.setModified(false);
   return ok ? 0 : 1;
 }
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  prepareSharingScreens();
   QApplication app(argc, argv);
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));

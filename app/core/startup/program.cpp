@@ -28,6 +28,8 @@ CProgram::CProgram(int& argc, char** argv) {
   updateThread_ = std::make_unique<checkUpdateThread>(kAppId, nullptr);
   updateThread_->start(QThread::InheritPriority);
 
+  // The web login's engine draws through contexts shared with the application's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   app_ = std::make_unique<QApplication>(argc, argv);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   QCoreApplication::setApplicationName(QString::fromLatin1(kAppId));
