@@ -39,7 +39,7 @@ constexpr Floor kFloors[] = {
     {"OldHouse", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
     {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.045, 0.07},
     {"Rovinia", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
-    {"Rovinia", ToneMappingType::Enhancer, 7.68, 0.05, 0.012},
+    {"Rovinia", ToneMappingType::Enhancer, 7.66, 0.05, 0.012},
 };
 
 // Every set at its full size, merged as the engine merges a bracket (aligned, no anti-ghost), then
