@@ -1,26 +1,46 @@
-// Quality figures of tone-mapped pictures of the test photographs at their full size, measured as
-// the project's quality script measures them against the middle exposure: clipping at each end,
-// luminance entropy and the local detail kept where the middle exposure is darkest and brightest.
+// Quality figures of the local operators' pictures of the test photographs and of the made sunset at
+// their full size, measured as the project's quality script measures them against the middle
+// exposure (clipping at each end, luminance entropy, local detail where the middle exposure is
+// darkest and brightest), beside the figures of generic HDR tools on the same brackets.
 #include "support/photographs.h"
 #include "support/picture_figures.h"
+#include "support/sunset_scene.h"
 #include "support/test_images.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Zal::hdr::ToneMappingType;
+using tarnwick::testing::PictureFigures;
 
-}  // namespace
+// A generic HDR tool's figures on a bracket, recorded by tools/figures/peer_figures.py.
+struct PeerFigures {
+  const char* set;
+  const char* tool;
+  double clippedHigh, clippedLow, entropy, detailDark, detailBright, blockiness;
+};
 
-// The least each figure must reach per set and method. The goal is entropy 7.6, detail 0.035 in the
-// darkest tenth and 0.006 in the brightest; where a picture does not reach it yet, its row holds
-// what it reaches today, so that the figure cannot slip back unnoticed.
+constexpr PeerFigures kPeers[] = {
+#include "peer_figures.inc"
+};
+
+constexpr double kMostClipped = 1.0;     // percent at each end
+constexpr double kGoalEntropy = 7.6;     // or the best tool's, where none reaches it
+constexpr double kLeastDetailDark = 0.035;
+constexpr double kMostBlockiness = 1.4;  // compression blocks brought out in smooth skies
+constexpr double kMostStreak = 2.0;      // levels
+
+// What each picture reaches today, so that no figure slips back unnoticed.
 struct Floor {
   const char* set;
   ToneMappingType type;
@@ -29,45 +49,116 @@ struct Floor {
   double detailBright;
 };
 
-// Flowers' brightest tenth is a clear sky: part of its detail used to be the sources' compression
-// blocks, which the merge now smooths, and for the envelope operator the broad halo it drew along
-// the treeline, which the engine now flattens; its floors are what the smooth sky keeps. Where a
-// picture goes beyond the goal, its row holds what it reaches.
 constexpr Floor kFloors[] = {
-    {"Flowers", ToneMappingType::Balancer, 7.6, 0.035, 0.0037},
-    {"Flowers", ToneMappingType::Enhancer, 7.64, 0.07, 0.0036},
-    {"OldHouse", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
-    {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.045, 0.07},
-    {"Rovinia", ToneMappingType::Balancer, 7.6, 0.035, 0.006},
-    {"Rovinia", ToneMappingType::Enhancer, 7.66, 0.05, 0.012},
+    {"Flowers", ToneMappingType::Balancer, 7.65, 0.08, 0.0038},
+    {"Flowers", ToneMappingType::Enhancer, 7.64, 0.07, 0.0037},
+    {"OldHouse", ToneMappingType::Balancer, 7.63, 0.04, 0.068},
+    {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.047, 0.07},
+    {"Rovinia", ToneMappingType::Balancer, 7.85, 0.044, 0.0165},
+    {"Rovinia", ToneMappingType::Enhancer, 7.68, 0.053, 0.016},
+    {"Sunset", ToneMappingType::Balancer, 7.6, 0.066, 0.0057},
+    {"Sunset", ToneMappingType::Enhancer, 7.62, 0.058, 0.006},
 };
 
-// Every set at its full size, merged as the engine merges a bracket (aligned, no anti-ghost), then
-// tone-mapped at the default strengths by the two local operators: under 1 % clipped at each end,
-// and no compression blocks brought out in smooth skies.
-TEST(PictureFigures, LocalOperatorsKeepDetailWithoutClipping) {
-  TARNWICK_NEEDS_PHOTOGRAPHS();
+// A stretch of smooth sky in each bracket, clear of wires, branches and roofs.
+struct Sky {
+  const char* set;
+  cv::Rect area;
+};
+
+const Sky kSkies[] = {
+    {"Flowers", {530, 90, 350, 80}},
+    {"OldHouse", {10, 10, 230, 120}},
+    {"Rovinia", {830, 5, 240, 165}},
+    {"Sunset", {560, 30, 290, 170}},  // the sun in its glow
+};
+
+struct Bracket {
+  std::string set;
+  std::vector<cv::Mat> frames;  // darkest first
+};
+
+std::vector<Bracket> brackets() {
+  std::vector<Bracket> all;
   for (const std::string& set : tarnwick::testing::kBracketSets) {
     const auto frames = tarnwick::testing::loadBracketSet(set);
-    const cv::Mat hdr = Zal::hdr::mergeExposures({frames.begin(), frames.end()}, {{}, {}, {}},
-                                                 {.alignment = true, .antiGhost = false}, nullptr);
+    all.push_back({set, {frames.begin(), frames.end()}});
+  }
+  const auto sunset = tarnwick::testing::testSunset().frames;
+  all.push_back({"Sunset", {sunset.begin(), sunset.end()}});
+  return all;
+}
+
+// The strongest streak one pixel high in `area`: the high-pass of the picture's luminance (less its
+// blur over 3 pixels) averaged over runs of 9 pixels along a row, against the mean of the same runs
+// in the rows above and below, in levels.
+double strongestStreak(const cv::Mat& picture, const cv::Rect& area) {
+  constexpr int kRun = 9;
+  cv::Mat colour, lum, smooth;
+  picture(area).convertTo(colour, CV_32FC3);
+  cv::cvtColor(colour, lum, cv::COLOR_BGR2GRAY);
+  cv::GaussianBlur(lum, smooth, {}, 3.0);
+  cv::Mat runs;
+  cv::blur(lum - smooth, runs, {kRun, 1});
+  double strongest = 0.0;
+  for (int y = 1; y + 1 < runs.rows; ++y)
+    for (int x = kRun / 2; x + kRun / 2 < runs.cols; ++x)
+      strongest = std::max(strongest, double(std::abs(runs.at<float>(y, x) - 0.5f * (runs.at<float>(y - 1, x) +
+                                                                                      runs.at<float>(y + 1, x)))));
+  return strongest;
+}
+
+const char* methodName(ToneMappingType type) { return type == ToneMappingType::Balancer ? "Balancer" : "Enhancer"; }
+
+}  // namespace
+
+// Every bracket merged as the engine merges it (aligned, no anti-ghost) and tone-mapped at the
+// default strengths by the two local operators. Each picture clips under 1 % at each end, keeps
+// detail in the shadows, brings out no compression blocks, reaches an entropy of 7.6 bits or the
+// best tool's, and keeps as much detail in the brightest tenth as the best tool whose picture does
+// not bring out the blocks either (on the test photographs every tool raises them, and its detail
+// with them; there the floors hold). The Enhancer draws no streaks in smooth sky.
+TEST(PictureFigures, LocalOperatorsMatchTheBestToolWithoutClippingOrBlocks) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  for (const Bracket& bracket : brackets()) {
+    const cv::Mat& darkest = bracket.frames.front();
+    const cv::Mat& middle = bracket.frames[1];
+    const cv::Mat hdr = Zal::hdr::mergeExposures(bracket.frames, {}, {.alignment = true, .antiGhost = false}, nullptr);
+    double peerEntropy = 0.0, peerDetail = 0.0;
+    for (const PeerFigures& peer : kPeers) {
+      if (bracket.set != peer.set) continue;
+      std::printf("%-9s %-10s clipped %5.2f %% / %5.2f %%  entropy %.3f  detail %.4f / %.4f  blocks %.2f\n", peer.set,
+                  peer.tool, peer.clippedHigh, peer.clippedLow, peer.entropy, peer.detailDark, peer.detailBright,
+                  peer.blockiness);
+      peerEntropy = std::max(peerEntropy, peer.entropy);
+      if (peer.blockiness < kMostBlockiness) peerDetail = std::max(peerDetail, peer.detailBright);
+    }
     for (const Floor& floor : kFloors) {
-      if (set != floor.set) continue;
+      if (bracket.set != floor.set) continue;
       Zal::hdr::ToneMappingValues values;
       values.type = floor.type;
       const cv::Mat picture = Zal::hdr::toneMap(hdr, values, nullptr);
-      const tarnwick::testing::PictureFigures f = tarnwick::testing::measurePicture(picture, frames[1]);
-      const double blocks = tarnwick::testing::blockiness(picture, frames[1], frames[0]);
-      const std::string what = set + " type " + std::to_string(int(floor.type));
-      std::printf("%-9s type %d  clipped %5.2f %% / %5.2f %%  entropy %.3f  detail %.4f / %.4f  blocks %.2f\n",
-                  set.c_str(), int(floor.type), f.clippedHigh, f.clippedLow, f.entropy, f.detailDark, f.detailBright,
-                  blocks);
-      EXPECT_LT(f.clippedHigh, 1.0) << what;
-      EXPECT_LT(f.clippedLow, 1.0) << what;
+      const PictureFigures f = tarnwick::testing::measurePicture(picture, middle);
+      const double blocks = tarnwick::testing::blockiness(picture, middle, darkest);
+      const std::string what = bracket.set + " " + methodName(floor.type);
+      std::printf("%-9s %-10s clipped %5.2f %% / %5.2f %%  entropy %.3f  detail %.4f / %.4f  blocks %.2f\n",
+                  bracket.set.c_str(), methodName(floor.type), f.clippedHigh, f.clippedLow, f.entropy, f.detailDark,
+                  f.detailBright, blocks);
+      EXPECT_LT(f.clippedHigh, kMostClipped) << what;
+      EXPECT_LT(f.clippedLow, kMostClipped) << what;
+      EXPECT_GE(f.entropy, std::min(kGoalEntropy, peerEntropy)) << what;
       EXPECT_GE(f.entropy, floor.entropy) << what;
-      EXPECT_GE(f.detailDark, floor.detailDark) << what;
-      EXPECT_GE(f.detailBright, floor.detailBright) << what;
-      EXPECT_LT(blocks, 1.4) << what;
+      EXPECT_GE(f.detailDark, std::max(kLeastDetailDark, floor.detailDark)) << what;
+      EXPECT_GE(f.detailBright, std::max(peerDetail, floor.detailBright)) << what;
+      EXPECT_LT(blocks, kMostBlockiness) << what;
+      if (floor.type != ToneMappingType::Enhancer) continue;
+      for (const Sky& sky : kSkies) {
+        if (bracket.set != sky.set) continue;
+        const double streak = strongestStreak(picture, sky.area);
+        std::printf("%-9s %-10s strongest streak in the sky %.2f levels\n", bracket.set.c_str(), methodName(floor.type),
+                    streak);
+        EXPECT_LE(streak, kMostStreak) << what;
+      }
     }
   }
 }
