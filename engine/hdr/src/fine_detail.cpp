@@ -18,7 +18,7 @@ namespace {
 
 // The windows' fits are made in strips of rows whose bounds do not depend on the number of cores,
 // so that the result does not either.
-constexpr int kStripRows = 32;
+constexpr int kStripRows = 64;
 // A strip's planes: the means of the log radiance and of the log level, a product, and the means
 // of the two products (which then hold each window's slope and offset).
 constexpr int kStripPlanes = 5;
@@ -99,25 +99,27 @@ class Refit {
     }
   }
 
-  // Row y of the picture at the levels of the blended fits, with `work` (two rows) to work in.
+  // Row y of the picture at the levels of the blended fits, with `work` (two rows) to work in. The
+  // loops over a row's pixels are kept free of branches, so that they run on vectors.
   void apply(int y, const float* slope, const float* offset, float* work) const {
+    const std::size_t w = width();
     const float* radiance = radiance_.ptr<float>(y);
     const float* level = level_.ptr<float>(y);
-    float* gain = work;
-    float* lift = work + width();
-    for (std::size_t x = 0; x < width(); ++x) gain[x] = slope[x] * radiance[x] + offset[x] - level[x];
-    naturalExps(gain, width(), gain);
+    float* const scale = work;
+    float* const lift = work + w;
+    for (std::size_t x = 0; x < w; ++x) scale[x] = slope[x] * radiance[x] + offset[x] - level[x];
+    naturalExps(scale, w, scale);
     std::uint8_t* px = picture_.ptr<std::uint8_t>(y);
-    for (std::size_t x = 0; x < width(); ++x) lift[x] = brightestOf(px + 3 * x);
+    for (std::size_t x = 0; x < w; ++x) lift[x] = brightestOf(px + 3 * x);
     // Colour ratios kept: each channel scaled; a black pixel has none and is lifted as a grey.
-    for (std::size_t x = 0; x < width(); ++x) {
-      const float l = lift[x], to = changed(l, gain[x]);
-      const bool black = l < 1.0f;
-      gain[x] = black ? 1.0f : to / std::max(l, 1.0f);
-      lift[x] = black ? to - l : 0.0f;
+    for (std::size_t x = 0; x < w; ++x) {
+      const float l = lift[x], to = changed(l, scale[x]);
+      const float black = l < 1.0f ? 1.0f : 0.0f;
+      scale[x] = black + (1.0f - black) * (to / std::max(l, 1.0f));
+      lift[x] = black * (to - l);
     }
-    for (std::size_t x = 0; x < width(); ++x, px += 3)
-      for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) * gain[x] + lift[x]);
+    for (std::size_t x = 0; x < w; ++x, px += 3)
+      for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) * scale[x] + lift[x]);
   }
 
   cv::Mat& picture_;
