@@ -61,7 +61,8 @@ function(tarnwick_gtest target)
     endif()
   endif()
   add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
-  target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE tarnwick_test_support tarnwick_photograph_check GTest::gtest GTest::gmock
+    GTest::gtest_main)
   if(NOT exclude)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})

@@ -1,5 +1,6 @@
 #include "algorithm_form.h"
 
+#include "panel_scroll_bar.h"
 #include "slider_table.h"
 
 #include <QGridLayout>
@@ -37,26 +38,7 @@ const char* const kPanelStyle =
     "QLabel { color: rgb(220, 220, 220); font-size: 12px; font-family: \"Arial\", \"DejaVu Sans Condensed\"; }"
     "QLabel:disabled { color: rgb(110, 110, 110); }"
     "QScrollArea#scrollArea { border: none; background-image: url(" PICTURES "background.png); }"
-    "QWidget#main { background-image: url(" PICTURES "background.png); }"
-    "QScrollArea#scrollArea QScrollBar:vertical { width: 18px; margin: 20px 0px 20px 0px; padding: 0px 1px;"
-    "  background-image: url(" PICTURES "ScrollBar/background.png); }"
-    "QScrollArea#scrollArea QScrollBar::handle:vertical { width: 14px; min-height: 30px;"
-    "  border: 1px solid rgba(30, 30, 30, 255); border-radius: 8px;"
-    "  background-image: url(" PICTURES "ScrollBar/handle_default.png); }"
-    "QScrollArea#scrollArea QScrollBar::handle:vertical:hover {"
-    "  background-image: url(" PICTURES "ScrollBar/handle_hover.png); }"
-    "QScrollArea#scrollArea QScrollBar::handle:vertical:pressed {"
-    "  background-image: url(" PICTURES "ScrollBar/handle_pressed.png); }"
-    "QScrollArea#scrollArea QScrollBar::up-arrow:vertical { width: 18px; height: 20px;"
-    "  border-image: url(" PICTURES "ScrollBar/arrow_up.png); }"
-    "QScrollArea#scrollArea QScrollBar::down-arrow:vertical { width: 18px; height: 20px;"
-    "  border-image: url(" PICTURES "ScrollBar/arrow_down.png); }"
-    "QScrollArea#scrollArea QScrollBar::add-line:vertical { height: 20px; subcontrol-position: bottom;"
-    "  subcontrol-origin: margin; border: none; background: none; }"
-    "QScrollArea#scrollArea QScrollBar::sub-line:vertical { height: 20px; subcontrol-position: top;"
-    "  subcontrol-origin: margin; border: none; background: none; }"
-    "QScrollArea#scrollArea QScrollBar::add-page:vertical,"
-    "QScrollArea#scrollArea QScrollBar::sub-page:vertical { background: none; }";
+    "QWidget#main { background-image: url(" PICTURES "background.png); }";
 
 // The sections with a title button, in panel order: title and reset button numbers (0: none), the
 // picture stem, the suffix of the open picture and the body.
@@ -152,7 +134,7 @@ void AlgorithmWidget::setupUi(QWidget* panel)
     QFont font = panel->font();
     font.setStyleStrategy(QFont::PreferAntialias);
     panel->setFont(font);
-    panel->setStyleSheet(QLatin1String(kPanelStyle));
+    panel->setStyleSheet(QLatin1String(kPanelStyle) + tarnwick::panelScrollBarStyle());
 
     const int count = int(sliderTable().size());
     m_sliders.fill(nullptr, count);

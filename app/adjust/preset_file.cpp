@@ -6,9 +6,11 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace tarnwick::adjust {
 namespace {
@@ -18,6 +20,10 @@ const QString kContainer = QStringLiteral("AlgParamValue");
 const QString kPrefix = QStringLiteral("Vexl-");
 const QString kCurve = QStringLiteral("CurvePoint");
 constexpr int kIndent = 3;
+// Far beyond any file the program writes (a few kilobytes a preset); a larger file is not read.
+constexpr qint64 kMaxFileBytes = qint64(16) << 20;
+// The program's files nest five deep (root, container, preset, curve, point).
+constexpr int kMaxDepth = 32;
 
 struct SValueElement {
   const char* name;
@@ -74,10 +80,32 @@ struct SDocument {
   QDomElement container;
 };
 
+// One pass over the text before it is parsed into a document: no document type (so no entity is
+// ever declared, let alone expanded) and no deeper nesting than the limit, so that the parse and
+// every later walk of the document stay shallow.
+bool plainAndShallow(const QByteArray& text) {
+  QXmlStreamReader reader(text);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::DTD: return false;
+      case QXmlStreamReader::StartElement:
+        if (++depth > kMaxDepth) return false;
+        break;
+      case QXmlStreamReader::EndElement: --depth; break;
+      default: break;
+    }
+  }
+  return !reader.hasError();
+}
+
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
-  if (!out.document.setContent(&file)) return CPresetFile::Outcome::Unreadable;
+  if (file.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
+  const QByteArray text = file.read(kMaxFileBytes + 1);
+  if (text.size() > kMaxFileBytes || !plainAndShallow(text) || !out.document.setContent(text))
+    return CPresetFile::Outcome::Unreadable;
   out.container = out.document.firstChildElement(kRoot).firstChildElement(kContainer);
   return out.container.isNull() ? CPresetFile::Outcome::Unreadable : CPresetFile::Outcome::Done;
 }
@@ -156,10 +184,14 @@ std::optional<SPreset> CPresetFile::read(const QString& name) const {
   for (const SValueElement& v : kValueElements)
     preset.values[v.id] = numberIn(element.firstChildElement(QString::fromLatin1(v.name)));
   const QDomElement curve = element.firstChildElement(kCurve);
+  // The first element of each name, found in one pass: a lookup per point would make a long curve
+  // take quadratic time.
+  QHash<QString, QDomElement> points;
+  for (QDomElement e = curve.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    if (!points.contains(e.tagName())) points.insert(e.tagName(), e);
   const int count = curve.childNodes().size() / 2;
   for (int i = 0; i < count; ++i)
-    preset.curve << QPoint(numberIn(curve.firstChildElement(pointName(i, 'X'))),
-                           numberIn(curve.firstChildElement(pointName(i, 'Y'))));
+    preset.curve << QPoint(numberIn(points.value(pointName(i, 'X'))), numberIn(points.value(pointName(i, 'Y'))));
   return preset;
 }
 

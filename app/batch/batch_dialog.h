@@ -1,18 +1,92 @@
 #pragma once
-// The batch dialog: many pictures processed with one set of values.
+// The batch dialog: one set of merge, tone-mapping and fine-tuning settings run over a whole folder
+// of bracketed exposures. The user picks the input and output folders, the output formats, the
+// images per set, alignment, ghost reduction and a tone-mapping method with its settings; Start
+// checks the choices and the folder, hands the job to the engine client's batch worker and then
+// follows its progress until the job is done, stopped or has failed.
+#include "batch_choices.h"
+#include "batch_form.h"
+#include "frameless_drag.h"
+
 #include <QDialog>
 
+class CBatchSettingParams;
+class CInformationDlg;
 class CMainWindow;
+class CProgressBar;
+class QLineEdit;
 
-class CBatch : public QDialog {
-  Q_OBJECT
+class CBatch : public QDialog, public Ui::Batch {
+    Q_OBJECT
 
- public:
-  CBatch(QWidget* parent, CMainWindow* mainWindow);
-  // Prepares the dialog before each run.
-  void initBatch();
+public:
+    // The request id of a batch job.
+    static constexpr int kBatchRequest = 14;
 
- private:
-  CMainWindow* m_mainWindow;
-  bool m_closeWhenFinished = false;
+    CBatch(QWidget* parent, CMainWindow* mainWindow);
+    ~CBatch() override;
+
+    // Prepares the dialog before every showing: the start state.
+    void initBatch();
+
+    // The job the controls describe now, as the description hands it to the worker.
+    Zal::SBatchChoices jobChoices() const;
+    // Whether a planned result of mode's sets (named by their first files) exists in the output folder.
+    bool outputExists(int mode, const QStringList& firstFiles) const;
+
+    CBatchSettingParams* settingsPanel() const { return m_settings; }
+    CProgressBar* pictureProgressBar() const { return m_progress; }
+    CInformationDlg* cancelBox() const { return m_cancelBox; }
+    bool overwrite() const { return m_overwrite; }
+
+public slots:
+    void onOpenIputBrowse();
+    void onOpenOutputBrowse();
+    void onSettingDeal();
+    void onStartEnabled(bool);
+    void onStartEnabled(int);
+    void onStartBatch();
+    void onPauseBatch();
+    void onStopBatch();
+    void onBatchProcessDeal(const QString& message, int value);
+    // The engine client's batch worker has ended and is gone.
+    void onBatchEnded(int requestId);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Where the job this dialog started stands.
+    enum class Job { None, Running, Ended };
+
+    void initControls();
+    void connectSignals();
+    void initStyleProperties();
+    void setControlsEnabled(bool on);
+    // Runs a message box with the dialog as parent; true when it was accepted (OK or Yes).
+    bool showMessage(int messageId, const QString& text);
+    // The start's checks before the folder scan; each refusal has told the user why.
+    bool passesStartChecks();
+    // Lists the input folder, forms its sets and asks about results that exist; false when the job
+    // may not start (the user has been told why).
+    bool scanInputFolder();
+    // Enables Start, or, while the engine client still runs a batch worker, once it has ended.
+    void enableStart();
+    // Back to ready after a stopped or failed job: the controls, 0 % and Start.
+    void showReady();
+    void chooseFolder(QLineEdit* edit, const QString& key);
+
+    CBatchSettingParams* m_settings;
+    CMainWindow* m_mainWindow;
+    int m_mode = 3;
+    bool m_overwrite = true;
+    CProgressBar* m_progress;
+    tarnwick::FramelessDrag m_drag;
+    CInformationDlg* m_cancelBox;
+    Job m_job = Job::None;
+    bool m_startWaiting = false;
 };

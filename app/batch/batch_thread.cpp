@@ -1,13 +1,17 @@
 #include "batch_thread.h"
 
 #include "batch_description_reader.h"
+#include "batch_folder.h"
 #include "batch_output_files.h"
 
-#include <FreeImage.h>
+#include <tiffio.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
 
 namespace Zal {
 
@@ -16,19 +20,20 @@ namespace {
 const QString kJpegEnding = QStringLiteral(".jpg");
 const QString kHdrEnding = QStringLiteral(".hdr");
 
+int silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
 bool isSixteenBitTiff(const QString& path) {
   if (!path.endsWith(QLatin1String(".tif")) && !path.endsWith(QLatin1String(".tiff"))) return false;
-  // The header is enough for the depth.
-  FIBITMAP* bitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), FIF_LOAD_NOPIXELS);
-  if (!bitmap) return false;
-  const unsigned bits = FreeImage_GetBPP(bitmap);
-  FreeImage_Unload(bitmap);
-  return bits == 48 || bits == 64;
-}
-
-void fillOnce(QStringList& list, std::initializer_list<const char*> patterns) {
-  if (!list.isEmpty()) return;
-  for (const char* pattern : patterns) list << QString::fromLatin1(pattern);
+  // The first directory is enough for the depth: 16-bit colour, as the batch leaves out.
+  const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+  if (!options) return false;
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), silent, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), silent, nullptr);
+  const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()),
+                                                    TIFFClose);
+  std::uint16_t bits = 0, samples = 0;
+  return tiff && TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits) &&
+         TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples) && bits == 16 && samples >= 3;
 }
 
 }  // namespace
@@ -74,13 +79,6 @@ void CBatchThread::resetJob() {
     paused_ = false;
     stopRequested_ = false;
   }
-  fillOnce(allFilters_, {"*.jpg", "*.jpge", "*.jpe", "*.bmp", "*.gif", "*.tiff", "*.tif", "*.png", "*.crw",
-                         "*.cr2", "*.nef", "*.nrw", "*.arw", "*.srf", "*.sr2", "*.pef", "*.orf", "*.rw2",
-                         "*.raw", "*.raf", "*.dng", "*.mef", "*.rwl", "*.kdc", "*.fff", "*.hdr", "*.exr"});
-  fillOnce(hdrFilters_, {"*.hdr", "*.exr"});
-  fillOnce(ldrFilters_, {"*.jpg", "*.bmp", "*.gif", "*.png", "*.tif", "*.tiff", "*.jpge", "*.jpe"});
-  fillOnce(rawFilters_, {"*.CRW", "*.CR2", "*.ARW", "*.SRW", "*.SRF", "*.PEF", "*.ORF", "*.RW2", "*.RAF", "*.DNG",
-                         "*.NEF", "*.MEF", "*.RAW", "*.RWL", "*.NRW"});
   job_ = SBatchJob();
   engine_.manager = base() ? base()->getObjectManager() : nullptr;
   engine_.log = base() ? base()->getLog() : nullptr;
@@ -99,28 +97,13 @@ void CBatchThread::run() {
   emit finished(0, QStringLiteral("exitBatch"), requestId());
 }
 
-QStringList CBatchThread::listInputFolder(const QStringList& filters) const {
-  // Files only, without hidden and system files; patterns and order ignore case.
-  return QDir(job_.inputFolder).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
 QList<CBatchThread::SItem> CBatchThread::formGroups(const QStringList& names) const {
   QList<SItem> groups;
   const int n = job_.composeNumber;
-  if (n < 1) return groups;  // a group needs at least one exposure
-  for (int i = 0; i + n <= names.size();) {
-    const QString suffix = QFileInfo(names[i]).suffix().toUpper();
-    int k = 1;
-    while (k < n && QFileInfo(names[i + k]).suffix().toUpper() == suffix) ++k;
-    if (k < n) {
-      ++i;
-      continue;
-    }
+  for (int first : setStarts(names, n)) {
     QStringList paths;
-    for (int j = i; j < i + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
-    groups.append({paths.join(QLatin1Char(';')),
-                   QStringLiteral("%1And%2More").arg(QFileInfo(names[i]).completeBaseName()).arg(n - 1)});
-    i += n;
+    for (int j = first; j < first + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
+    groups.append({paths.join(QLatin1Char(';')), setResultName(names[first], n)});
   }
   return groups;
 }
@@ -130,7 +113,7 @@ bool CBatchThread::outputExists(const QString& fileName) const {
 }
 
 void CBatchThread::runGroupPass() {
-  const QList<SItem> groups = formGroups(listInputFolder(allFilters_));
+  const QList<SItem> groups = formGroups(listBatchFolder(job_.inputFolder, batchPatterns(BM_Compose)));
   const int count = groups.size();
   int done = 0;
   for (int g = 0; g < count; ++g) {
@@ -162,11 +145,7 @@ void CBatchThread::runGroupPass() {
 }
 
 void CBatchThread::runSinglePass() {
-  QStringList filters;
-  if (job_.mode == BM_Raw) filters = rawFilters_;
-  else if (job_.mode == BM_Ldr) filters = ldrFilters_;
-  else if (job_.mode == BM_Hdr) filters = hdrFilters_;
-  const QStringList names = filters.isEmpty() ? QStringList() : listInputFolder(filters);
+  const QStringList names = listBatchFolder(job_.inputFolder, batchPatterns(job_.mode));
   const int count = names.size();
   for (int i = 0; i < count; ++i) {
     const QString path = job_.inputFolder + QLatin1Char('/') + names[i];

@@ -32,6 +32,9 @@ class CBatchThread : public CEngineWorker {
   // Toggles the stop request and ends a pause.
   void stopBatch();
 
+  // The job's description as setBatchInfo received it.
+  const QString& description() const { return description_; }
+
   // Called at every pause and stop check of a pass, on the worker thread; a seam for tests that
   // pause or stop at a given step.
   void setCheckHook(std::function<void()> hook) { checkHook_ = std::move(hook); }
@@ -54,7 +57,6 @@ class CBatchThread : public CEngineWorker {
   void resetJob();
   void runGroupPass();
   void runSinglePass();
-  QStringList listInputFolder(const QStringList& filters) const;
   QList<SItem> formGroups(const QStringList& names) const;
   // The check before an item's import and between its saves: waits while paused; on a stop request
   // it sends the item's last message, resets the job and answers false.
@@ -73,10 +75,6 @@ class CBatchThread : public CEngineWorker {
   SBatchEngine engine_;
   SBatchJob job_;
   QString description_;
-  QStringList allFilters_;
-  QStringList hdrFilters_;
-  QStringList ldrFilters_;
-  QStringList rawFilters_;
   // Standard primitives, as in the engine worker frame, so that ThreadSanitizer sees hand-overs.
   std::mutex pauseMutex_;
   std::condition_variable pauseCondition_;

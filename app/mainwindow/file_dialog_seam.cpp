@@ -31,4 +31,10 @@ QStringList chooseFiles(QWidget* parent, const SFileRequest& request) {
   return {answer.path};
 }
 
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+  if (hook()) return hook()({false, caption, start, QString(), true}).path;
+  return QFileDialog::getExistingDirectory(parent, caption, start,
+                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
 }  // namespace tarnwick

@@ -9,12 +9,14 @@ class QWidget;
 
 namespace tarnwick {
 
-// What a file chooser is asked: save or open, caption, proposed file or folder, filter list.
+// What a file chooser is asked: save or open, caption, proposed file or folder, filter list, and
+// whether it chooses a folder rather than files.
 struct SFileRequest {
   bool save;
   QString caption;
   QString proposed;
   QString filter;
+  bool folder = false;
 };
 // The chosen file (empty when cancelled) and the filter it was chosen under; a chooser of several
 // files answers with all of them in `paths` (a hook may answer a single file in `path` instead).
@@ -33,5 +35,9 @@ SFileAnswer chooseFile(QWidget* parent, const SFileRequest& request);
 
 // Asks for any number of existing files (`request.save` is ignored); empty when cancelled.
 QStringList chooseFiles(QWidget* parent, const SFileRequest& request);
+
+// Asks for an existing folder, starting in `start`, showing folders only and not resolving
+// symbolic links; empty when cancelled.
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
 
 }  // namespace tarnwick

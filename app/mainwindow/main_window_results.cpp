@@ -126,12 +126,15 @@ void CMainWindow::onIPClientUpdateFullImg(int requestId, QImage image) {
   m_processing = false;
   m_pRenderWidget->stopWait();
   if (requestId != kFullImageRequest) return;
+  // The window is the dialog's one owner: it deletes the dialog after its run, and a guarded
+  // pointer never deletes it twice, also when a second answer arrives while one runs.
   delete m_cropDialog;
   m_cropDialog = new CCutDlg(this);
-  m_cropDialog->setCutImage(image, 0, 0);
+  const QPointer<CCutDlg> dialog = m_cropDialog;
+  dialog->setCutImage(image, 0, 0);
   // Confirm closes the dialog before it hands the crop over, so both endings give 0.
-  if (m_cropDialog->exec() == 0) m_pRenderWidget->zoomToFit();
-  m_cropDialog = nullptr;
+  if (dialog->exec() == 0) m_pRenderWidget->zoomToFit();
+  delete dialog;
   setReadyState();
   m_pAlgorithmsWidget->setPanelEnabled(true);
 }

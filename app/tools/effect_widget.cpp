@@ -2,20 +2,38 @@
 
 #include "algorithm_values.h"
 #include "algorithm_widget.h"
+#include "effect_requests.h"
+#include "effect_tab.h"
+#include "effect_view.h"
 #include "engine_requests.h"
 #include "ip_client.h"
 #include "main_window.h"
-
 #include "pipeline_command.h"
 
+#include <QSignalBlocker>
+
 namespace {
-// Effect results come back with this request id.
-constexpr int kEffectRequest = 11;
+constexpr int kZoomStep = 10;
 }  // namespace
 
-CEffectWidget::CEffectWidget(QWidget* parent, CMainWindow* mainWindow) : QDialog(parent), m_mainWindow(mainWindow) {
-  setWindowTitle(tr("Effects"));
+CEffectWidget::CEffectWidget(QWidget* parent, CMainWindow* mainWindow)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow) {
+  setupUi(this);
+  m_effectTab = new CEffectTab(this);
+  verticalLayout_effect_tab->addWidget(m_effectTab);
+  m_effectView = new CEffectView(this);
+  viewLayout->addWidget(m_effectView, 0, Qt::AlignCenter);
+  connect(pushButton_apply, &QPushButton::clicked, this, &CEffectWidget::OnApply);
+  connect(pushButton_cancel, &QPushButton::clicked, this, &CEffectWidget::OnCancel);
+  connect(pushButton_zoomup, &QPushButton::clicked, this, &CEffectWidget::OnEffectZoomUp);
+  connect(pushButton_zoomdown, &QPushButton::clicked, this, &CEffectWidget::OnEffectZoomDown);
+  connect(horizontalSlider_effectview, &QSlider::valueChanged, this, &CEffectWidget::OnSetZoomValue);
+  connect(pushButton_undo, &QPushButton::clicked, this, &CEffectWidget::onUndo);
+  connect(pushButton_redo, &QPushButton::clicked, this, &CEffectWidget::onRedo);
+  connect(pushButton_none, &QPushButton::clicked, this, &CEffectWidget::onNone);
   connect(g_pIPClient, &Zal::CIPClient::updateEffect, this, &CEffectWidget::onIPClientUpdateEffectImg);
+  // There is no history and no effect before the first opening.
+  for (QPushButton* button : {pushButton_undo, pushButton_redo, pushButton_none}) button->setEnabled(false);
 }
 
 void CEffectWidget::initEffectWidget() {
@@ -24,35 +42,107 @@ void CEffectWidget::initEffectWidget() {
   m_mainWindow->algorithmWidget()->getParameterValues(values.data(), curve);
   values[Zal::kRotationValue] = m_mainWindow->rotationAngle();
   values[EPA_EFFECT] = m_effectId;
-  values[EPA_BLEND] = 0;
+  // The first preview, the strength row and Apply start from the effect on the picture at its
+  // strength.
+  values[EPA_BLEND] = m_effectId == -1 ? 0 : m_blend;
+  tarnwick::effects::startEffectThread(values.data(), curve);
+  m_effectView->fitToWindow();
+  m_effectTab->selectEffect(m_effectId);
+  m_effectTab->setStrength(values[EPA_BLEND]);
+  m_effectTab->showCurrentEffect();
+  pushButton_undo->setEnabled(false);
+  pushButton_redo->setEnabled(false);
   m_waitingFirstPreview = true;
-  g_pIPClient->startEffectThread(values.data(), curve);
+  pushButton_none->setEnabled(m_effectId != -1);
+}
+
+void CEffectWidget::onIPClientUpdateEffectImg(int, const QImage& image, int) {
+  m_effectView->setImage(image, m_waitingFirstPreview);
+  setEnabled(true);
+  // None is there whenever an effect is previewed.
+  pushButton_none->setEnabled(m_effectTab->currentEffect() != -1);
+  if (!m_waitingFirstPreview) return;
+  m_waitingFirstPreview = false;
+  m_mainWindow->execEffectDialog();
+}
+
+void CEffectWidget::OnApply() {
+  m_effectTab->enableIconTimer(false);
+  int id = -1, blend = 100;
+  m_effectTab->getEffectValue(&id, &blend);
+  const EffectStep step{1, id, blend, 0};
+  m_mainWindow->setProcessing();
+  m_mainWindow->setModified(true);
+  tarnwick::adjust::setAlgorithmValues(EPA_EFFECT, step, tarnwick::effects::kEffectRequest, false);
+  m_effectId = id;
+  m_blend = blend;
+  m_mainWindow->algorithmWidget()->pushEffectHistory(step);
+  accept();
+}
+
+void CEffectWidget::OnCancel() {
+  m_effectTab->enableIconTimer(false);
+  reject();
 }
 
 void CEffectWidget::resetEffect() {
   m_effectId = -1;
-  m_strength = 0;
+  m_effectTab->resetEffect();
+  pushButton_undo->setEnabled(false);
+  pushButton_redo->setEnabled(false);
+  pushButton_none->setEnabled(false);
 }
 
-void CEffectWidget::getEffectValue(int& effectId, int& strength) const {
+void CEffectWidget::getEffectValue(int& effectId, int& blend) const {
   effectId = m_effectId;
-  strength = m_strength;
+  blend = m_blend;
 }
 
-void CEffectWidget::undoEffect(QVector<int> effectStep) { makeCurrentAndSend(effectStep); }
+void CEffectWidget::undoEffect(EffectStep step) { applyStep(step); }
 
-void CEffectWidget::redoEffect(QVector<int> effectStep) { makeCurrentAndSend(effectStep); }
+void CEffectWidget::redoEffect(EffectStep step) { applyStep(step); }
 
-void CEffectWidget::makeCurrentAndSend(const QVector<int>& effectStep) {
-  m_effectId = effectStep.value(1, -1);
-  m_strength = effectStep.value(2, 0);
+void CEffectWidget::applyStep(const EffectStep& step) {
+  m_effectId = step.value(1, -1);
+  m_blend = step.value(2, 0);
   m_mainWindow->setProcessing();
-  tarnwick::adjust::setAlgorithmValues(EPA_EFFECT, effectStep, kEffectRequest, false);
+  tarnwick::adjust::setAlgorithmValues(EPA_EFFECT, step, tarnwick::effects::kEffectRequest, false);
 }
 
-void CEffectWidget::onIPClientUpdateEffectImg(int, QImage image, int) {
-  m_preview = image;
-  if (!m_waitingFirstPreview) return;
-  m_waitingFirstPreview = false;
-  m_mainWindow->execEffectDialog();
+void CEffectWidget::setBusy(bool on) { m_effectView->setBusy(on); }
+
+void CEffectWidget::setUndoEnabled(bool enabled) { pushButton_undo->setEnabled(enabled); }
+
+void CEffectWidget::setRedoEnabled(bool enabled) { pushButton_redo->setEnabled(enabled); }
+
+void CEffectWidget::setZoomSliderValue(double scale) {
+  const QSignalBlocker quiet(horizontalSlider_effectview);
+  horizontalSlider_effectview->setValue(int(scale * 100 + 0.5));
+}
+
+void CEffectWidget::OnEffectZoomUp() {
+  QSlider* slider = horizontalSlider_effectview;
+  slider->setValue(qMin(slider->value() + kZoomStep, slider->maximum()));
+}
+
+void CEffectWidget::OnEffectZoomDown() {
+  QSlider* slider = horizontalSlider_effectview;
+  slider->setValue(qMax(slider->value() - kZoomStep, slider->minimum()));
+}
+
+void CEffectWidget::OnSetZoomValue(int percent) { m_effectView->setScale(percent / 100.0); }
+
+void CEffectWidget::onUndo() {
+  m_effectTab->undo();
+  pushButton_none->setEnabled(m_effectTab->currentEffect() != -1);
+}
+
+void CEffectWidget::onRedo() {
+  m_effectTab->redo();
+  pushButton_none->setEnabled(m_effectTab->currentEffect() != -1);
+}
+
+void CEffectWidget::onNone() {
+  m_effectTab->clearEffect();
+  pushButton_none->setEnabled(false);
 }

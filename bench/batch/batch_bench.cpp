@@ -1,22 +1,32 @@
-// The batch worker's speed: a job of 4 groups of 3 exposures at 12 megapixels (JPEG files written
-// before anything is timed), merged, tone-mapped, adjusted and saved as JPEG by the batch worker,
-// against the same import, merge, tone mapping and JPEG save of each group run one after the
-// other on the engine objects (the engine road). Target: seconds per group within the road's
-// + 10 %. Medians of runs that alternate between the two; prints a table.
+// The batch's speed: a folder of 3 sets of 3 exposures at 12 megapixels (JPEG files written before
+// anything is timed), merged with alignment, tone-mapped, adjusted and saved as JPEG three ways:
+// from the batch window (its Start to the job's end), by the batch worker alone, and by the same
+// import, merge, tone mapping and JPEG save of each set run one after the other on the engine
+// objects (the engine road). Target: the window's seconds per set within the road's + 10 %.
+// Medians of runs that alternate between the roads; prints a table.
 #include "batch_description_writer.h"
+#include "batch_dialog.h"
 #include "batch_thread.h"
 #include "bracket_files.h"
 #include "engine_road.h"
+#include "information_dlg.h"
+#include "ip_client.h"
+#include "main_window.h"
+#include "modal_seam.h"
 #include "phase_timer.h"
+#include "register_resources.h"
+#include "settings_path.h"
 #include "support/test_images.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -27,96 +37,134 @@ namespace {
 using namespace tarnwick::bench;
 
 constexpr double kMegapixels = 12.0;
-constexpr int kGroups = 4;
+constexpr int kSets = 3;
 constexpr int kRuns = 3;
-const char* const kSets[kGroups] = {"OldHouse", "Flowers", "Rovinia", "OldHouse"};
+const char* const kBrackets[kSets] = {"OldHouse", "Flowers", "Rovinia"};
 
-// The groups' exposures in `input`, named so that each group sorts together: "g1_0.jpg" ...
-std::vector<QString> writeGroups(const QTemporaryDir& scratch, const QString& input) {
-  std::vector<QString> groups;
-  for (int g = 0; g < kGroups; ++g) {
+// The sets' exposures in `input`, named so that each set sorts together: "g1_0.jpg" ...
+std::vector<QString> writeSets(const QTemporaryDir& scratch, const QString& input) {
+  std::vector<QString> sets;
+  for (int g = 0; g < kSets; ++g) {
     const QString folder = scratch.filePath(QStringLiteral("set%1").arg(g));
     QDir().mkpath(folder);
     const QTemporaryDir setFolder(folder + "/XXXXXX");
-    const BracketFiles bracket = writeBracketFiles(setFolder, kSets[g], kMegapixels);
+    const BracketFiles bracket = writeBracketFiles(setFolder, kBrackets[g], kMegapixels);
     QStringList paths;
     for (std::size_t k = 0; k < bracket.files.size(); ++k) {
       const QString path = QStringLiteral("%1/g%2_%3.jpg").arg(input).arg(g + 1).arg(k);
       if (!QFile::copy(QString::fromStdString(bracket.files[k]), path)) throw std::runtime_error("cannot copy a frame");
       paths << path;
     }
-    groups.push_back(paths.join(';'));
+    sets.push_back(paths.join(';'));
   }
-  return groups;
+  return sets;
 }
 
-// Seconds from start to each group's progress message, and to the end of the run.
-std::vector<double> runBatch(const QString& input, const QString& output) {
+void emptyFolder(const QString& folder) {
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) QFile::remove(QDir(folder).filePath(name));
+}
+
+void expectResults(const QString& output) {
+  if (QDir(output).entryList(QDir::Files).size() != kSets) throw std::runtime_error("a road did not write every set");
+}
+
+// From Start in the batch window to the job's end, with the window's own choices (alignment on,
+// the balancer at its defaults, JPEG).
+void runWindow(CBatch& batch, const QString& input, const QString& output) {
+  emptyFolder(output);
+  batch.initBatch();
+  batch.inputLineEdit->setText(input);
+  batch.outputLineEdit->setText(output);
+  int lastMessage = 0;
+  const tarnwick::ScopedModalHook answers([&](QDialog& dialog) {
+    lastMessage = qobject_cast<CInformationDlg*>(&dialog)->messageId();
+    return tarnwick::DialogAnswer::Ok;
+  });
+  // The job's end comes after its last message and the dialog's answer to it.
+  QEventLoop jobRuns;
+  QObject::connect(g_pIPClient, &Zal::CIPClient::batchFinished, &jobRuns, &QEventLoop::quit);
+  batch.onStartBatch();
+  if (g_pIPClient->isBatchRunning()) jobRuns.exec();
+  if (lastMessage != 8) throw std::runtime_error("the batch window's job did not complete");
+  expectResults(output);
+}
+
+// The worker alone on the same job.
+void runWorker(const QString& input, const QString& output) {
+  emptyFolder(output);
   Zal::SBatchChoices choices;
   choices.inputFolder = input;
   choices.outputFolder = output;
+  choices.alignment = true;
   choices.ltbStrength = 58;
   choices.ltbLocalLighting = 45;
   Zal::CBatchThread worker;
-  std::vector<double> marks;
-  const auto start = std::chrono::steady_clock::now();
-  const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-  QObject::connect(&worker, &Zal::CBatchThread::finishBathMsg, [&](const QString& message, int) {
-    marks.push_back(since());
-    std::printf("    %-40s %8.3f s\n", qPrintable(message), marks.back());
-  });
-  worker.setBatchInfo(Zal::writeBatchDescription(choices), 14);
+  worker.setBatchInfo(Zal::writeBatchDescription(choices), CBatch::kBatchRequest);
   worker.start();
   worker.wait();
-  marks.push_back(since());
-  return marks;
+  expectResults(output);
+}
+
+void runRoad(const std::vector<QString>& sets, const QString& output) {
+  for (int g = 0; g < kSets; ++g) {
+    EngineRoad step(sets[std::size_t(g)], QStringLiteral("%1/set%2.jpg").arg(output).arg(g));
+    step.setMergeOptions(true, false);
+    step.importFrames();
+    step.merge();
+    step.toneMap();
+    step.renderAndSave();
+  }
+}
+
+void perSet(const char* name, const Phase& phase) {
+  std::printf("  %-44s %8.3f %8.3f\n", name, phase.seconds / kSets, phase.processor / kSets);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  // The worker finds "batch.cfg" and the colour profiles in the working folder, as in the program.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  // The engine finds its configuration, "batch.cfg" and the colour profiles in the program folder.
   QDir::setCurrent(QString::fromStdString(tarnwick::testing::programPath("")));
   const QTemporaryDir scratch;
+  settingsPath = scratch.filePath("tarnwick.ini");
+  tarnwick::registerResources();
+  g_pIPClient = new Zal::CIPClient(&application);
+  auto* window = new CMainWindow(g_pIPClient->base(), QString(), nullptr);
+  CBatch& batch = *window->findChild<CBatch*>();
+
   const QString input = scratch.filePath("input");
-  const QString batchOutput = scratch.filePath("batch");
+  const QString windowOutput = scratch.filePath("window");
+  const QString workerOutput = scratch.filePath("worker");
   const QString roadOutput = scratch.filePath("road");
-  for (const QString& folder : {input, batchOutput, roadOutput}) QDir().mkpath(folder);
-  const std::vector<QString> groups = writeGroups(scratch, input);
-  std::printf("%d groups of 3 exposures at %.0f MP, %d threads\n\n", kGroups, kMegapixels, QThread::idealThreadCount());
+  for (const QString& folder : {input, windowOutput, workerOutput, roadOutput}) QDir().mkpath(folder);
+  const std::vector<QString> sets = writeSets(scratch, input);
+  std::printf("%d sets of 3 exposures at %.0f MP, aligned; %d threads\n\n", kSets, kMegapixels,
+              QThread::idealThreadCount());
 
-  // Runs alternate between the two roads, so that both see the same load of the machine.
-  std::vector<Phase> batchRuns, roadRuns;
+  // Runs alternate between the roads, so that all see the same load of the machine.
+  std::vector<Phase> windowRuns, workerRuns, roadRuns;
   for (int run = 1; run <= kRuns; ++run) {
-    std::printf("Run %d: batch worker (progress messages as they leave the worker)\n", run);
-    std::vector<double> marks;
-    batchRuns.push_back(timed([&] { marks = runBatch(input, batchOutput); }));
-    if (int(marks.size()) != kGroups + 1 || QDir(batchOutput).entryList(QDir::Files).size() != kGroups)
-      throw std::runtime_error("the batch did not write every group");
-    row("  whole job", batchRuns.back());
-
-    std::printf("Run %d: engine road, group after group (import, merge, tone mapping, edits and JPEG save)\n", run);
-    std::vector<Phase> groupPhases;
-    for (int g = 0; g < kGroups; ++g) {
-      EngineRoad step(groups[std::size_t(g)], QStringLiteral("%1/group%2.jpg").arg(roadOutput).arg(g));
-      groupPhases.push_back(timed([&] {
-        step.importFrames();
-        step.merge();
-        step.toneMap();
-        step.renderAndSave();
-      }));
-    }
-    roadRuns.push_back(total(groupPhases));
-    row("  all groups", roadRuns.back());
+    windowRuns.push_back(timed([&] { runWindow(batch, input, windowOutput); }));
+    row(QStringLiteral("Run %1: batch window, Start to the end").arg(run).toStdString(), windowRuns.back());
+    workerRuns.push_back(timed([&] { runWorker(input, workerOutput); }));
+    row(QStringLiteral("Run %1: batch worker alone").arg(run).toStdString(), workerRuns.back());
+    roadRuns.push_back(timed([&] { runRoad(sets, roadOutput); }));
+    row(QStringLiteral("Run %1: engine road, set after set").arg(run).toStdString(), roadRuns.back());
   }
-  const Phase batch = median(batchRuns);
+  const Phase fromWindow = median(windowRuns);
+  const Phase worker = median(workerRuns);
   const Phase road = median(roadRuns);
 
-  std::printf("\nSeconds per group (medians of %d runs)             wall   processor\n", kRuns);
-  std::printf("  %-44s %8.3f %8.3f\n", "batch worker", batch.seconds / kGroups, batch.processor / kGroups);
-  std::printf("  %-44s %8.3f %8.3f\n", "engine road", road.seconds / kGroups, road.processor / kGroups);
-  std::printf("  %-44s %8.3f %8.3f  (target: at most 1.10)\n", "ratio batch / road", batch.seconds / road.seconds,
-              batch.processor / road.processor);
+  std::printf("\nSeconds per set (medians of %d runs)               wall   processor\n", kRuns);
+  perSet("batch window", fromWindow);
+  perSet("batch worker alone", worker);
+  perSet("engine road", road);
+  std::printf("  %-44s %8.3f %8.3f  (target: at most 1.10)\n", "ratio window / road",
+              fromWindow.seconds / road.seconds, fromWindow.processor / road.processor);
+  delete window;
+  delete g_pIPClient;
+  g_pIPClient = nullptr;
   return 0;
 }

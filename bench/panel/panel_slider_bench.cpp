@@ -3,18 +3,14 @@
 // repainted with the engine's answer. Target: under 40 ms median. Run it on two cores with
 // `taskset -c 0,1`. Prints a table.
 #include "algorithm_widget.h"
-#include "bracket_files.h"
-#include "client_session.h"
 #include "main_window.h"
+#include "merged_window.h"
 #include "phase_timer.h"
-#include "register_resources.h"
 #include "render_view_widget.h"
-#include "settings_path.h"
 #include "support/process_stats.h"
 
 #include <QApplication>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -28,7 +24,6 @@ using namespace tarnwick::bench;
 
 constexpr double kMegapixels = 12.0;
 constexpr const char* kSet = "OldHouse";
-constexpr int kMergeRequest = 2;
 constexpr int kSliderRequest = 1;
 constexpr int kViewWidth = 1600;
 constexpr int kMoves = 25;
@@ -39,30 +34,14 @@ constexpr double kTarget = 0.040;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-  });
-  const QTemporaryDir folder;
-  settingsPath = folder.filePath("tarnwick.ini");
-  const BracketFiles bracket = writeBracketFiles(folder, kSet, kMegapixels);
-  ClientSession session;
-  g_pIPClient = &session.client();
-  tarnwick::registerResources();
-
-  CMainWindow window(session.client().base(), QString(), nullptr);
-  window.resize(kViewWidth + 80 + 251, kViewWidth * 2 / 3 + 100);
-  window.show();
-  CRenderViewWidget* view = window.renderView();
-  CAlgorithmWidget* panel = window.algorithmWidget();
+  showOnlyQtWarnings();
+  MergedWindow merged(kSet, kMegapixels, kViewWidth);
+  ClientSession& session = merged.session();
+  CRenderViewWidget* view = merged.window().renderView();
+  CAlgorithmWidget* panel = merged.window().algorithmWidget();
   QSlider* brightness = panel->findChild<QSlider*>("brightnessSlider");
-
-  std::optional<tarnwick::testing::QuietStdout> loading(std::in_place);
-  session.client().importImages(bracket.joined(), true, false, kMergeRequest, 0, 0, kViewWidth, kViewWidth * 2 / 3, 0);
-  ClientSession::runUntil([&] { return session.firstSmallPreview(kMergeRequest) != nullptr; });
-  loading.reset();
   panel->initForMergedImage(true);
-  int width = 0, height = 0;
-  session.client().getLDRCacheSize(width, height);
+  const int width = merged.workingSize().width(), height = merged.workingSize().height();
 
   // What the window does with a preview answer: the view shows it and paints.
   Clock::time_point painted;

@@ -157,6 +157,58 @@ TEST_F(PresetFileTest, EachOperationAgainstEachKindOfFile) {
   }
 }
 
+// Crafted files: nesting thousands deep, an entity that expands a billion times, any document type,
+// a file larger than any presets file. Each is unreadable for every operation at once, and kept.
+TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
+  const auto nested = [](int depth) {
+    return "<Tarnwick><AlgParamValue><Vexl-p>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
+           "</Vexl-p></AlgParamValue></Tarnwick>";
+  };
+  QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE Tarnwick [\n<!ENTITY e0 \"laugh\">\n";
+  for (int i = 1; i <= 9; ++i)
+    laughs += "<!ENTITY e" + QByteArray::number(i) + " \"" + ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+  laughs += "]>\n<Tarnwick><AlgParamValue><Vexl-p><EPA_BRIGHTNESS>&e9;</EPA_BRIGHTNESS></Vexl-p></AlgParamValue></Tarnwick>";
+  const QByteArray huge = kSeed + "<!--" + QByteArray(17 << 20, 'x') + "-->";
+  const struct {
+    const char* what;
+    QByteArray content;
+  } cases[] = {
+      {"8,000 deep", nested(8000)},
+      {"40,000 deep", nested(40000)},
+      {"entity blow-up", laughs},
+      {"a document type", "<!DOCTYPE Tarnwick>" + kSeed},
+      {"larger than a presets file", huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.content);
+    QStringList names;
+    EXPECT_EQ(presets().readNames(names), Outcome::Unreadable);
+    EXPECT_FALSE(presets().read(QStringLiteral("p")).has_value());
+    EXPECT_EQ(presets().add(QStringLiteral("q"), sample(1)), Outcome::Unreadable);
+    EXPECT_EQ(presets().remove(QStringLiteral("p")), Outcome::Unreadable);
+    EXPECT_EQ(presets().removeAll(), Outcome::Unreadable);
+    EXPECT_TRUE(text() == c.content);
+  }
+}
+
+// A curve of 30,000 points reads whole and in order (each point found in one pass, not searched
+// for from the start).
+TEST_F(PresetFileTest, ALongCurveReadsWhole) {
+  constexpr int kPoints = 30000;
+  QByteArray points;
+  for (int i = 0; i < kPoints; ++i)
+    points += "<curvePoint_" + QByteArray::number(i) + "_X>" + QByteArray::number(i % 192) + "</curvePoint_" +
+              QByteArray::number(i) + "_X><curvePoint_" + QByteArray::number(i) + "_Y>" + QByteArray::number(i % 7) +
+              "</curvePoint_" + QByteArray::number(i) + "_Y>";
+  put("<Tarnwick><AlgParamValue><Vexl-long><CurvePoint>" + points + "</CurvePoint></Vexl-long></AlgParamValue></Tarnwick>");
+  const std::optional<SPreset> preset = presets().read(QStringLiteral("long"));
+  ASSERT_TRUE(preset.has_value());
+  ASSERT_EQ(preset->curve.size(), kPoints);
+  EXPECT_EQ(preset->curve[1], QPoint(1, 1));
+  EXPECT_EQ(preset->curve[kPoints - 1], QPoint((kPoints - 1) % 192, (kPoints - 1) % 7));
+}
+
 TEST_F(PresetFileTest, ReplacingMovesThePresetToTheEndInOneWrite) {
   put(kSeed);
   const CPresetFile f = presets();

@@ -167,6 +167,14 @@ TEST_F(BatchThreadTest, GroupCountsAndNamesWithEveryResultPresent) {
   }
 }
 
+TEST_F(BatchThreadTest, FourLetterJpegNamesAreBatchedToo) {
+  for (int i = 1; i <= 3; ++i) writeText(input_.filePath(QStringLiteral("p%1.jpeg").arg(i)), "not decoded");
+  writeText(output_.filePath("p1And2More.jpg"), "earlier");
+  choices_.overwrite = false;
+  runJob();
+  EXPECT_EQ(record_.messages, QStringList{"0,1,0,0,0"});
+}
+
 TEST_F(BatchThreadTest, WithoutOverwritingOnlyMissingResultsAreWritten) {
   for (int i = 1; i <= 3; ++i) copyIn(photograph("Flowers", i), QStringLiteral("f%1.jpg").arg(i));
   writeText(output_.filePath("f1And2More.jpg"), "earlier");

@@ -18,6 +18,7 @@ ClientSignals::ClientSignals(CIPClient& client) : client_(client) {
   record("updateHDRIcon", &CIPClient::updateHDRIcon);
   record("updateEffectIcon", &CIPClient::updateEffectIcon);
   record("updateBatchMsg", &CIPClient::updateBatchMsg);
+  record("batchFinished", &CIPClient::batchFinished);
   record("resetOK", &CIPClient::resetOK);
   record("saveOK", &CIPClient::saveOK);
   record("pipelineInfo", &CIPClient::pipelineInfo);

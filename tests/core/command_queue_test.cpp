@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -81,26 +82,55 @@ TEST_F(CommandQueueTest, QueuedCommandsRunInPostedOrderBeforeTheParkedOne) {
   EXPECT_EQ(executed[2].currentRequestId, 5);
 }
 
-TEST_F(CommandQueueTest, NonCoalescingPostWaitsForTheCycleAndIsNeverDropped) {
+TEST_F(CommandQueueTest, NonCoalescingPostDuringACommandReturnsAtOnceAndIsNeverDropped) {
   start();
   ASSERT_TRUE(queue_.post(makeCommand(EPA_CURVE, 1, false)));
   gate_.waitStarted();
-  std::atomic<bool> result{false};
-  std::thread poster([&] {
-    gate_.note("posting");
-    result = queue_.post(makeCommand(EPA_CROP, 2, false));
-    gate_.note("posted");
-  });
-  while (!gate_.events().contains("posting")) std::this_thread::yield();
-  gate_.letFinish();
-  poster.join();
-  EXPECT_TRUE(result.load());
-  gate_.waitStarted();
-  gate_.letFinish();
+  // The first command is held until the posts below have returned: none of them waits for it.
+  EXPECT_TRUE(queue_.post(makeCommand(EPA_CROP, 2, false)));
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_EXPOSURE, 3, true)));
+  EXPECT_TRUE(queue_.post(makeCommand(EPA_EFFECT, 4, false)));
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_EXPOSURE, 5, true, 9)));
+  gate_.note("posted");
+  gate_.open();
+  for (int started = 0; started < 4; ++started) gate_.waitStarted();
   stop();
   const QStringList events = gate_.events();
-  EXPECT_LT(events.indexOf(QStringLiteral("end %1").arg(EPA_CURVE)), events.indexOf("posted"));
-  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_CURVE, EPA_CROP}));
+  EXPECT_LT(events.indexOf("posted"), events.indexOf(QStringLiteral("end %1").arg(EPA_CURVE)));
+  // In the order posted: a command joining the line takes the parked one in front of it.
+  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_CURVE, EPA_CROP, EPA_EXPOSURE, EPA_EFFECT, EPA_EXPOSURE}));
+  EXPECT_EQ(gate_.executed()[2].currentRequestId, 3);
+  EXPECT_EQ(gate_.executed()[4].currentRequestId, 5);
+}
+
+TEST_F(CommandQueueTest, AParkedCommandEqualToTheRunningOneDoesNotJoinTheLine) {
+  start();
+  const SPipelineCommand running = makeCommand(EPA_SATURATION, 1, true, 10);
+  ASSERT_TRUE(queue_.post(running));
+  gate_.waitStarted();
+  EXPECT_FALSE(queue_.post(running));
+  EXPECT_TRUE(queue_.post(makeCommand(EPA_CROP, 2, false)));
+  gate_.open();
+  gate_.waitStarted();
+  stop();
+  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_SATURATION, EPA_CROP}));
+}
+
+TEST_F(CommandQueueTest, CommandLeftInLineDuringTheDrainGoesBeforeTheNextParkedOne) {
+  start();
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_TEMP, 1, true)));
+  gate_.waitStarted();
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_TEMP, 2, true, 5100)));
+  gate_.letFinish();
+  gate_.waitStarted();  // the parked command runs in the drain
+  EXPECT_TRUE(queue_.post(makeCommand(EPA_EFFECT, 3, false)));
+  EXPECT_FALSE(queue_.post(makeCommand(EPA_TEMP, 4, true, 5200)));
+  gate_.open();
+  gate_.waitStarted();
+  gate_.waitStarted();
+  stop();
+  EXPECT_EQ(gate_.executedPids(), (QList<int>{EPA_TEMP, EPA_TEMP, EPA_EFFECT, EPA_TEMP}));
+  EXPECT_EQ(gate_.executed()[3].command.param.value, 5200);
 }
 
 // A command parked while the first one runs, compared with it at the end of the same cycle.
@@ -211,58 +241,103 @@ TEST_F(CommandQueueTest, ResetDropsQueuedAndParkedCommands) {
 }
 
 // The worker holds the work mutex with its pending slot already drained: it is about to sleep and
-// would not look at a parked command, so a coalescing post waits for it instead of parking.
-TEST_F(CommandQueueTest, CoalescingPostWaitsWhenTheWorkerWillNotDrainAgain) {
-  Semaphore returned;
-  std::atomic<bool> result{false};
-  workMutex_.lock();
-  std::thread poster([&] {
-    result = queue_.post(makeCommand(EPA_SHADOWS, 1, true));
-    returned.release();
-  });
-  // A parking post would return at once; this one returns only once the mutex is free.
-  const bool returnedEarly = returned.tryAcquire(200);
-  EXPECT_FALSE(returnedEarly);
-  workMutex_.unlock();
-  if (!returnedEarly) returned.acquire();
-  poster.join();
-  EXPECT_TRUE(result.load());
+// would not look at a parked command or one left in line, so a post waits for it instead.
+TEST_F(CommandQueueTest, PostWaitsWhenTheWorkerWillNotLookAgain) {
+  for (const bool coalesce : {true, false}) {
+    SCOPED_TRACE(coalesce);
+    queue_.reset();
+    Semaphore returned;
+    std::atomic<bool> result{false};
+    workMutex_.lock();
+    std::thread poster([&] {
+      result = queue_.post(makeCommand(EPA_SHADOWS, 1, coalesce));
+      returned.release();
+    });
+    // A post that left its command for the worker would return at once; this one returns only
+    // once the mutex is free.
+    const bool returnedEarly = returned.tryAcquire(200);
+    EXPECT_FALSE(returnedEarly);
+    workMutex_.unlock();
+    if (!returnedEarly) returned.acquire();
+    poster.join();
+    EXPECT_TRUE(result.load());
+  }
   start();
   gate_.waitStarted();
   gate_.letFinish();
   stop();
-  EXPECT_EQ(gate_.executedPids(), QList<int>{EPA_SHADOWS});
+  EXPECT_EQ(gate_.executed().size(), 1);
 }
 
-// Bursts of coalescing posts against a worker that finishes at once: whatever moment the last post
-// of a burst meets (executing, draining, about to sleep, asleep), it runs.
-TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
-  std::mutex workMutex;
-  std::condition_variable wakeUp;
-  std::atomic<int> requestId{-1};
-  std::atomic<bool> stop{false};
-  CCommandQueue queue(workMutex, wakeUp, requestId, stop);
-  Semaphore ran;
-  std::atomic<int> awaited{-1};
-  std::thread thread([&] {
-    queue.run([&](const SPipelineCommand& command) {
-      if (command.requestId == awaited.load()) ran.release();
+// Bursts of three posts against a worker that finishes at once, whatever moment each post meets
+// (executing, draining, about to sleep, asleep). The worker notes the request ids of the commands
+// it executes; each burst waits for the run of its last command.
+class BurstRace {
+ public:
+  BurstRace() {
+    thread_ = std::thread([this] {
+      queue_.run([this](const SPipelineCommand& command) {
+        executed_ << command.requestId;
+        if (command.requestId == awaited_.load()) ran_.release();
+      });
     });
-  });
-  bool allRan = true;
-  for (int burst = 0; burst < 2000 && allRan; ++burst) {
-    const int last = burst * 3 + 2;
-    awaited = last;
-    for (int id = last - 2; id <= last; ++id) queue.post(makeCommand(EPA_EXPOSURE, id, true, id));
-    allRan = ran.tryAcquire(tarnwick::testing::waitLimitMs(30000));
   }
-  EXPECT_TRUE(allRan);
-  {
-    std::lock_guard lock(workMutex);
-    stop = true;
-    wakeUp.notify_all();
+  ~BurstRace() { stop(); }
+
+  // Every burst's last command ran.
+  bool run(int bursts, const std::function<void(CCommandQueue&, int first)>& postBurst) {
+    for (int burst = 0; burst < bursts; ++burst) {
+      awaited_ = burst * 3 + 2;
+      postBurst(queue_, burst * 3);
+      if (!ran_.tryAcquire(tarnwick::testing::waitLimitMs(30000))) return false;
+    }
+    return true;
   }
-  thread.join();
+  // Ends the worker; the request ids of the commands it executed, in the order they ran.
+  QList<int> stop() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(workMutex_);
+        stop_ = true;
+        wakeUp_.notify_all();
+      }
+      thread_.join();
+    }
+    return executed_;
+  }
+
+ private:
+  std::mutex workMutex_;
+  std::condition_variable wakeUp_;
+  std::atomic<int> requestId_{-1};
+  std::atomic<bool> stop_{false};
+  CCommandQueue queue_{workMutex_, wakeUp_, requestId_, stop_};
+  Semaphore ran_;
+  std::atomic<int> awaited_{-1};
+  QList<int> executed_;  // written by the worker thread only, read after it has ended
+  std::thread thread_;
+};
+
+// The last coalescing post of every burst runs.
+TEST(CommandQueueRace, LastCoalescingPostOfEveryBurstRuns) {
+  BurstRace race;
+  EXPECT_TRUE(race.run(2000, [](CCommandQueue& queue, int first) {
+    for (int id = first; id < first + 3; ++id) queue.post(makeCommand(EPA_EXPOSURE, id, true, id));
+  }));
+}
+
+// Posts without coalescing around a coalescing one, which the second one lines up: every one runs
+// once, in the order posted.
+TEST(CommandQueueRace, EveryPostOfTheLineRunsOnceInOrder) {
+  BurstRace race;
+  QList<int> posted;
+  EXPECT_TRUE(race.run(2000, [&](CCommandQueue& queue, int first) {
+    queue.post(makeCommand(EPA_EFFECT, first, false, first));
+    queue.post(makeCommand(EPA_BLEND, first + 1, true, first + 1));
+    queue.post(makeCommand(EPA_EFFECT, first + 2, false, first + 2));
+    posted << first << first + 1 << first + 2;
+  }));
+  EXPECT_EQ(race.stop(), posted);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,9 +54,15 @@ class ClientBatchTest : public ClientWorkersTest {
 
 TEST_F(ClientBatchTest, WritesOneMergedPicturePerGroupAndReportsEach) {
   client_->startBatch(describeJob({"Flowers", "OldHouse"}), kBatchRequest);
+  EXPECT_TRUE(client_->isBatchRunning());
   ASSERT_TRUE(signals_->waitFor("updateBatchMsg", INT_MIN, 2));
   EXPECT_EQ(messages(), (QStringList{"0,2,0,0,1", "1,2,0,0,2"}));
   EXPECT_TRUE(workerGone());
+  // The worker's end follows its last message, once it is gone.
+  ASSERT_TRUE(signals_->waitFor("batchFinished", kBatchRequest));
+  EXPECT_FALSE(client_->isBatchRunning());
+  EXPECT_EQ(signals_->names().filter(QRegularExpression("^(updateBatchMsg|batchFinished)$")),
+            QStringList({"updateBatchMsg", "updateBatchMsg", "batchFinished"}));
   EXPECT_EQ(outputs(), (QStringList{"Flowers1And2More.jpg", "OldHouse1And2More.jpg"}));
   const QSize size = QImageReader(bracketPaths("Flowers").split(';')[0]).size();
   for (const QString& name : outputs()) EXPECT_EQ(QImageReader(output_.filePath(name)).read().size(), size) << name.toStdString();
@@ -88,6 +95,13 @@ TEST_F(ClientBatchTest, ANewJobTakesThePlaceOfTheEarlierOne) {
   ASSERT_TRUE(signals_->waitFor("updateBatchMsg", INT_MIN));
   EXPECT_TRUE(workerGone());
   EXPECT_EQ(messages(), QStringList{"0,1,0,0,1"});
+}
+
+TEST_F(ClientBatchTest, AJobThatFindsNoSetStillReportsItsEnd) {
+  client_->startBatch(describeJob({}), kBatchRequest);
+  ASSERT_TRUE(signals_->waitFor("batchFinished", kBatchRequest));
+  EXPECT_TRUE(messages().isEmpty());
+  EXPECT_FALSE(client_->isBatchRunning());
 }
 
 }  // namespace

@@ -16,6 +16,15 @@ void sendMouse(QWidget& widget, int type, QPoint pos, QPoint global, Qt::MouseBu
     QApplication::sendEvent(&widget, &event);
 }
 
+QPoint dragWindow(QWidget& window, QPoint press, QPoint by, Qt::KeyboardModifiers modifiers)
+{
+    const QPoint global = window.mapToGlobal(press);
+    sendMouse(window, QEvent::MouseButtonPress, press, global, Qt::LeftButton, modifiers);
+    sendMouse(window, QEvent::MouseMove, press + by, global + by, Qt::LeftButton, modifiers);
+    sendMouse(window, QEvent::MouseButtonRelease, press + by, global + by, Qt::LeftButton, modifiers);
+    return window.pos();
+}
+
 void whenModal(std::function<void()> action)
 {
     QTimer::singleShot(0, [action = std::move(action)] { action(); });

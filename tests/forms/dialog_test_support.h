@@ -13,6 +13,10 @@ namespace tarnwick::test {
 void sendMouse(QWidget& widget, int type, QPoint pos, QPoint global, Qt::MouseButton button,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Presses the left button at `press` (window coordinates) with modifiers, moves the mouse by `by`
+// and releases it; answers where the window is afterwards.
+QPoint dragWindow(QWidget& window, QPoint press, QPoint by, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Runs action once the next modal event loop has started.
 void whenModal(std::function<void()> action);
 

@@ -100,10 +100,12 @@ TEST_F(PictureTable, ButtonStatesDifferFromEachOther)
         if (!path.endsWith("_default.png"))
             continue;
         const QString stem = path.chopped(int(sizeof("_default.png")) - 1);
+        // The effect grid's vintage button spells its other states without the n.
+        const QString others = stem == "EffectTab/vintage" ? QStringLiteral("EffectTab/vitage") : stem;
         QList<QImage> states{QImage(imagePath(path))};
-        for (const char* state : {"_hover.png", "_pressed.png", "_disabled.png"})
-            if (paths.contains(stem + state))
-                states.append(QImage(imagePath(stem + state)));
+        for (const char* state : {"_hover.png", "_pressed.png", "_disabled.png", "_checked.png"})
+            if (paths.contains(others + state))
+                states.append(QImage(imagePath(others + state)));
         ASSERT_GE(states.size(), 2) << path.toStdString();
         for (int i = 0; i < states.size(); ++i)
             for (int j = i + 1; j < states.size(); ++j)

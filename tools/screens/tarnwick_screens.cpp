@@ -1,7 +1,11 @@
 // tarnwick_screens FOLDER OUT: runs the real main window offscreen on the exposures in FOLDER (in
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
-// brightness change and a save as JPEG, and writes a PNG of the whole window after each step, with
-// the saved picture, into OUT. Reviewers see the program with it without a desktop.
+// brightness change, a save as JPEG and a 3:2 crop, and writes a PNG of the whole window (or of the
+// crop dialog) after each step, with the saved picture, into OUT; then the windows it opens
+// (batch_*.png: the batch window on the exposures as one set). Reviewers see the program with it
+// without a desktop.
+#include "batch_screens.h"
+#include "crop_screens.h"
 #include "file_dialog_seam.h"
 #include "ip_client.h"
 #include "main_window.h"
@@ -44,7 +48,7 @@ bool waitUntilReady(CMainWindow& window) {
   return ready;
 }
 
-bool photograph(CMainWindow& window, const QDir& out, const QString& name) {
+bool photograph(QWidget& window, const QDir& out, const QString& name) {
   window.repaint();
   const QString path = out.filePath(name + QStringLiteral(".png"));
   if (!window.grab().save(path)) {
@@ -97,6 +101,8 @@ int run(const QDir& folder, const QDir& out) {
     std::fprintf(stderr, "the save wrote no file\n");
     ok = false;
   }
+  ok = ok && tarnwick::screens::photographCrop(window, out, photograph, waitUntilReady);
+  ok = tarnwick::screens::photographBatchWindow(window, exposures, out) && ok;
   tarnwick::setFileDialogHook({});
   window.setModified(false);
   return ok ? 0 : 1;

@@ -100,6 +100,8 @@ class CIPClient : public QObject {
   void startBatch(const QString& batchXml, int requestId);
   void pauseBatch();
   void stopBatch();
+  // Whether a batch worker is running, or has ended and its end has not arrived yet.
+  bool isBatchRunning() const { return batch_ != nullptr; }
 
   // The crop as the small worker sees it: `crop` (x, y, width, height, output width, output
   // height, ...) scaled from the full LDR cache size to the small one.
@@ -124,6 +126,8 @@ class CIPClient : public QObject {
   void updateHDRIcon(int requestId, const QImage& image, int code, int sourceWidth, int sourceHeight);
   void updateEffectIcon(int requestId, const QImage& image, int code, int width, int height);
   void updateBatchMsg(const QString& message, int value);
+  // The batch worker has ended and is gone: after its last progress message, or without one.
+  void batchFinished(int requestId);
   void resetOK(int requestId);
   void saveOK(int requestId, bool ok);
   void pipelineInfo(int requestId, int stage, const QString& text);

@@ -52,8 +52,10 @@ void CIPClient::handleFinished(const QObject* worker, int code, const QString& m
   } else if (worker == effect_.get()) {
     emit updateEffect(requestId, image("EffectImageEntity"), code);
   } else if (worker == batch_.get()) {
-    // The dialog learns the end of the job from the progress messages.
+    // The progress messages tell how the job ended; this tells that it has, also when no message
+    // came (when the folder changed after the dialog looked at it).
     batch_.reset();
+    emit batchFinished(requestId);
   } else if (worker == enhancement_.get()) {
     // The enhanced picture enters the edit at the blend step; the worker stays until the next run.
     rerunFromBlend(requestId);

@@ -9,49 +9,87 @@ CCommandQueue::CCommandQueue(std::mutex& workMutex, std::condition_variable& wak
 bool CCommandQueue::post(const SPipelineCommand& command) {
   std::unique_lock workLock(workMutex_, std::try_to_lock);
   if (!workLock.owns_lock()) {
-    if (command.coalesce && park(command)) return false;
-    // Blocks until the worker's cycle ends; when parking was closed the worker holds no command,
-    // so the wait is short.
+    std::unique_lock pendingLock(pendingMutex_);
+    if (parkingOpen_) {
+      if (command.coalesce) {
+        park(command);
+        return false;
+      }
+      lineUpPending(deferred_);
+      deferred_.append(command);
+      return true;
+    }
+    pendingLock.unlock();
+    // The worker has looked at its slots for the last time and is about to sleep, so the wait for
+    // its mutex is short.
     workLock.lock();
   }
-  queue_.append(command);
   {
     std::lock_guard pendingLock(pendingMutex_);
+    // Commands left in line earlier, and a parked one, were posted first.
+    moveDeferred();
+    lineUpPending(queue_);
     parkingOpen_ = true;
   }
+  queue_.append(command);
   workLock.unlock();
   wakeUp_.notify_one();
   return true;
 }
 
-bool CCommandQueue::park(const SPipelineCommand& command) {
-  std::lock_guard pendingLock(pendingMutex_);
-  if (!parkingOpen_) return false;
+void CCommandQueue::park(const SPipelineCommand& command) {
   pending_ = command;
   pendingRequestId_ = command.requestId;
   ++parkings_;
+}
+
+void CCommandQueue::lineUpPending(QList<SPipelineCommand>& line) {
+  if (pending_.isEmpty()) return;
+  // The parked command that the worker's drain executes now, or one equal to the queued command it
+  // executes, is done.
+  if (parkings_ != drained_ && !(pending_ == executing_)) line.append(pending_);
+  pending_ = SPipelineCommand();
+  pendingRequestId_ = -1;
+}
+
+bool CCommandQueue::moveDeferred() {
+  if (deferred_.isEmpty()) return false;
+  queue_.append(deferred_);
+  deferred_.clear();
   return true;
 }
 
-void CCommandQueue::run(const Executor& execute) {
+void CCommandQueue::run(const Executor& executor) {
   for (;;) {
     std::unique_lock workLock(workMutex_);
     // Checked under the work mutex, so a stop requested between cycles runs nothing more and is
     // never slept through.
     if (stop_.load()) return;
+    const auto takeDeferred = [this] {
+      std::lock_guard pendingLock(pendingMutex_);
+      moveDeferred();
+    };
+    const auto setExecuting = [this](const SPipelineCommand& command) {
+      std::lock_guard pendingLock(pendingMutex_);
+      executing_ = command;
+    };
+    takeDeferred();
     SPipelineCommand taken;
     if (!queue_.isEmpty()) {
       taken = queue_.takeFirst();
       currentRequestId_ = taken.requestId;
-      execute(taken);
+      setExecuting(taken);
+      executor(taken);
+      setExecuting(SPipelineCommand());
     }
-    if (queue_.isEmpty()) drainPending(taken, execute);
+    takeDeferred();
+    if (queue_.isEmpty()) drainPending(taken, executor);
     currentRequestId_ = -1;
     if (queue_.isEmpty()) wakeUp_.wait(workLock);
   }
 }
 
-void CCommandQueue::drainPending(const SPipelineCommand& taken, const Executor& execute) {
+void CCommandQueue::drainPending(const SPipelineCommand& taken, const Executor& executor) {
   for (;;) {
     SPipelineCommand parked;
     quint64 parking;
@@ -59,14 +97,21 @@ void CCommandQueue::drainPending(const SPipelineCommand& taken, const Executor& 
       std::lock_guard pendingLock(pendingMutex_);
       parked = pending_;
       parking = parkings_;
+      drained_ = parking;
       currentRequestId_ = pendingRequestId_;
     }
-    if (!parked.isEmpty() && !(parked == taken)) execute(parked);
+    if (!parked.isEmpty() && !(parked == taken)) executor(parked);
     std::lock_guard pendingLock(pendingMutex_);
+    drained_ = 0;
     // A different command parked while the copy executed is taken in the same drain.
-    if (parkings_ == parking || pending_ == parked) {
+    const bool done = parkings_ == parking || pending_ == parked;
+    if (done) {
       pending_ = SPipelineCommand();
       pendingRequestId_ = -1;
+    }
+    // Commands left in line meanwhile run in the next cycles, before a command parked after them.
+    if (moveDeferred()) return;
+    if (done) {
       parkingOpen_ = false;
       return;
     }
@@ -77,6 +122,7 @@ void CCommandQueue::reset() {
   std::lock_guard workLock(workMutex_);
   queue_.clear();
   std::lock_guard pendingLock(pendingMutex_);
+  deferred_.clear();
   pending_ = SPipelineCommand();
   pendingRequestId_ = -1;
   parkingOpen_ = false;

@@ -12,7 +12,7 @@ class CQueuedWorker : public CEngineWorker {
  public:
   // Posting, on the GUI thread. Each returns true when the command was queued and false when it
   // was parked because the worker was busy and the caller allowed coalescing; without coalescing
-  // the call waits for the worker's current command to end.
+  // the command runs after the worker's current one. None waits for a command to finish.
   bool pipeline(int pid, int value, int requestId, bool coalesce, bool quiet = false);
   bool pipeline(int pid, const QVector<int>& ints, int requestId, bool coalesce);
   bool pipeline(int pid, const QVector<QPoint>& points, int requestId, bool coalesce);

@@ -1,5 +1,6 @@
 #include "art.h"
 
+#include "art_parts.h"
 #include "theme.h"
 
 #include "emblem.h"
@@ -88,7 +89,8 @@ void hline(QPainter& p, qreal y, qreal width, const QColor& colour)
     p.fillRect(QRectF(0, y, width, 1), colour);
 }
 
-// A bordered dialog face: panel colour, hairline border and an accent line along the top edge.
+}  // namespace
+
 void dialogPanel(QPainter& p, QSize size, const QColor& fill)
 {
     p.fillRect(whole(size), fill);
@@ -97,6 +99,8 @@ void dialogPanel(QPainter& p, QSize size, const QColor& fill)
     p.drawRect(whole(size).adjusted(0.5, 0.5, -0.5, -0.5));
     p.fillRect(QRectF(0, 0, size.width(), 2), kAccent);
 }
+
+namespace {
 
 void paintProgramIcon(QPainter& p, const QRectF& box)
 {
@@ -504,9 +508,6 @@ Paint curveField()
     };
 }
 
-namespace {
-
-// A title band with a glyph and the window's title; presses on it move the frameless window.
 void titleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
 {
     p.fillRect(QRectF(1, 2, size.width() - 2, height - 2), kWindow);
@@ -515,12 +516,13 @@ void titleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString
     text(p, QRectF(36, 1, size.width() - 48, height), Qt::AlignVCenter, title, font(13, QFont::DemiBold), kText);
 }
 
-// The darker band that holds a dialog's buttons, from row `top` down.
 void buttonBand(QPainter& p, QSize size, qreal top)
 {
     p.fillRect(QRectF(1, top, size.width() - 2, size.height() - top - 1), QColor(34, 34, 34));
     hline(p, top, size.width(), kShadow);
 }
+
+namespace {
 
 void paintOptionBox(QPainter& p, const QRectF& box, bool checked, State state)
 {
@@ -592,6 +594,20 @@ Paint optionRow(bool checked, const QString& caption, State state)
         text(p, QRectF(24, 0, size.width() - 24, size.height()), Qt::AlignLeft | Qt::AlignVCenter, caption, font(12),
              colour);
     };
+}
+
+void paintDialogPanel(QPainter& p, QSize size) { dialogPanel(p, size, kPanel); }
+
+void paintTitleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
+{
+    titleBand(p, size, height, glyph, title);
+}
+
+void paintButtonBand(QPainter& p, QSize size, qreal top) { buttonBand(p, size, top); }
+
+void paintText(QPainter& p, const QRectF& r, int flags, const QString& words, const QFont& font, const QColor& colour)
+{
+    text(p, r, flags, words, font, colour);
 }
 
 }  // namespace tarnwick::art

@@ -3,6 +3,7 @@
 #include "glyphs.h"
 #include "messages.h"
 
+#include <QFont>
 #include <QSize>
 #include <QString>
 
@@ -52,6 +53,13 @@ Paint mergeChooserFace();        // the Create-HDR exposure chooser
 Paint mergeOptionsFace();        // the merge-options dialog
 Paint optionBox(bool checked, State state);                        // an 18 x 18 check box
 Paint optionRow(bool checked, const QString& caption, State state); // a check box with its words
+
+// Pieces of the dialog faces, for windows whose artwork lives in files of their own.
+void paintDialogPanel(QPainter& p, QSize size);  // panel grey, hairline border, accent top edge
+void paintTitleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title);
+void paintButtonBand(QPainter& p, QSize size, qreal top);  // the darker band under a dialog's content
+void paintText(QPainter& p, const QRectF& r, int flags, const QString& words, const QFont& font,
+               const QColor& colour);
 
 }  // namespace art
 }  // namespace tarnwick

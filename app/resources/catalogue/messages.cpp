@@ -36,7 +36,7 @@ const std::array<MessageRow, 35> kMessages{{
      "Please specify a format to save your image!"},
     {13, "WarningDlg/warning_batchillegality.png", kMessage, B::Ok, I::Warning,
      "Batch processing has been terminated due to unexpected errors!"},
-    {14, "WarningDlg/warning_batchcancelled.png", {254, 127}, B::None, I::Stop, "The task has been cancelled!"},
+    {14, "WarningDlg/warning_batchcancelled.png", {254, 127}, B::None, I::Stop, "Cancelling the task..."},
     {15, "WarningDlg/warning_stopbach.png", kMessage, B::Ok, I::Warning, "Batch stopped by user."},
     {16, "WarningDlg/batchimagesnomatch.png", kMessage, B::Ok, I::Warning,
      "The requested number of images could not be located."},

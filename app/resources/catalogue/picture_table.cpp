@@ -1,44 +1,16 @@
 #include "picture_table.h"
 
+#include "batch_art.h"
+#include "crop_art.h"
+#include "effect_art.h"
 #include "panel_art.h"
-
-#include <QSet>
+#include "picture_list.h"
 
 namespace tarnwick {
 namespace {
 
 using G = Glyph;
 using S = State;
-
-class Table {
-public:
-    Table& add(const QString& path, QSize size, Paint paint)
-    {
-        if (!m_seen.contains(path)) {
-            m_seen.insert(path);
-            m_rows.push_back({path, size, std::move(paint)});
-        }
-        return *this;
-    }
-
-    // A button's pictures: stem + "_default", "_hover", "_pressed" (and "_disabled" when asked).
-    template <typename Art>
-    Table& states(const QString& stem, QSize size, Art art, bool withDisabled = true)
-    {
-        add(stem + "_default.png", size, art(S::Normal));
-        add(stem + "_hover.png", size, art(S::Hover));
-        add(stem + "_pressed.png", size, art(S::Pressed));
-        if (withDisabled)
-            add(stem + "_disabled.png", size, art(S::Disabled));
-        return *this;
-    }
-
-    std::vector<Picture> rows() { return std::move(m_rows); }
-
-private:
-    QSet<QString> m_seen;
-    std::vector<Picture> m_rows;
-};
 
 auto tool(G g, const char* caption)
 {
@@ -59,7 +31,7 @@ auto word(const char* w, bool primary)
 // pictures of a button's states.
 std::vector<Picture> build()
 {
-    Table t;
+    PictureList t;
     for (const MessageRow& m : messages())
         t.add(m.picture, m.size, art::message(m));
     t.add(savePromptMessage().picture, savePromptMessage().size, art::message(savePromptMessage()));
@@ -278,6 +250,11 @@ std::vector<Picture> build()
         .add("Update/check.png", {19, 17}, art::checkBox(true))
         .states("Update/update", {86, 24}, word("Update", true), false)
         .states("Update/later", {86, 24}, word("Later", false), false);
+
+    addBatchPictures(t);
+    addCropPictures(t);
+    for (Picture& p : effectWindowPictures())
+        t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
 }
 

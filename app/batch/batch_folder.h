@@ -1,0 +1,27 @@
+#pragma once
+// What a batch job reads of its input folder, the same for the batch dialog's check before a job
+// and for the worker that runs it: the pictures the job's mode takes, the sets of bracketed
+// exposures they form and the names of the sets' results.
+#include <QList>
+#include <QStringList>
+
+namespace Zal {
+
+// The name patterns of the pictures a job of `mode` takes (3: groups of exposures; 0, 1 and 2:
+// camera-raw, 8-bit and HDR files by themselves); no pattern for any other mode.
+const QStringList& batchPatterns(int mode);
+
+// The folder's files that match the patterns: no folders, no hidden or system files, sorted by
+// name without regard to case.
+QStringList listBatchFolder(const QString& folder, const QStringList& patterns);
+
+// Where each set of `perSet` exposures starts in `names`: a set is a run of that many names whose
+// suffixes agree without regard to case; where one differs, the next run starts one name later.
+// Names left over at the end form no set, and so does everything when perSet is below 1.
+QList<int> setStarts(const QStringList& names, int perSet);
+
+// The base name of a set's results: the complete base name of its first file, "And", the number of
+// the other exposures and "More".
+QString setResultName(const QString& firstName, int perSet);
+
+}  // namespace Zal
