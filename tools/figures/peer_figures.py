@@ -10,20 +10,16 @@ The tools, each at its defaults, on the full-size exposures:
   mertens    OpenCV's exposure fusion (python3-opencv)
   enfuse     enfuse (Debian package enfuse)
 The brackets carry no shooting data: their stops are those the engine's merge measures, to a tenth.
+Two of the tools vary in the last digits from one run to the next.
 """
 import os, subprocess, sys, tempfile
 import cv2
 import numpy as np
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-TESTDATA = os.environ.get("TARNWICK_TESTDATA") or os.path.join(os.path.dirname(ROOT), "shared", "testdata")
 
-# set: (file names darkest first, stops)
-BRACKETS = {
-    "Flowers": (["Flowers1.jpg", "Flowers2.jpg", "Flowers3.jpg"], "-3.1,0,3.1"),
-    "OldHouse": (["OldHouse1.jpg", "OldHouse2.jpg", "OldHouse3.jpg"], "-1.9,0,1.9"),
-    "Rovinia": (["rovinia1.jpg", "rovinia2.jpg", "rovinia3.jpg"], "-3.1,0,4.0"),
-}
+# The bracket sets of the test photographs, with their stops.
+BRACKETS = {"Flowers": "-3.1,0,3.1", "OldHouse": "-1.9,0,1.9", "Rovinia": "-3.1,0,4.0"}
 
 
 def run(*command):
@@ -48,8 +44,10 @@ def main():
     output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "tests", "engine", "hdr", "peer_figures.inc")
     rows = []
     with tempfile.TemporaryDirectory() as work:
-        sets = {name: ([os.path.join(TESTDATA, "brackets", name, f) for f in files], stops)
-                for name, (files, stops) in BRACKETS.items()}
+        # The photographs are found where the tests find them.
+        sets = {name: (subprocess.run([tool, "bracket", name], check=True, capture_output=True,
+                                      text=True).stdout.split("\n")[:3], stops)
+                for name, stops in BRACKETS.items()}
         run(tool, "sunset", work)
         sets["Sunset"] = ([os.path.join(work, "sunset%d.tif" % k) for k in (1, 2, 3)], "-2,0,2")
         for name, (frames, stops) in sets.items():

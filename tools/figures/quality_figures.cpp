@@ -1,4 +1,6 @@
 // The quality figures of the tests, for pictures made by any tool:
+//   quality_figures bracket SET              prints the files of a bracket set of the test photographs,
+//                                            darkest first, one a line
 //   quality_figures sunset FOLDER            writes the made sunset's exposures as sunset1.tif (darkest)
 //                                            to sunset3.tif into FOLDER
 //   quality_figures measure PICTURE MIDDLE DARKEST
@@ -7,6 +9,7 @@
 //                                            clipped_low entropy detail_dark detail_bright blockiness
 #include "support/picture_figures.h"
 #include "support/sunset_scene.h"
+#include "support/test_images.h"
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -17,6 +20,11 @@
 #include <string>
 
 namespace {
+
+int printBracket(const std::string& set) {
+  for (int k = 1; k <= 3; ++k) std::printf("%s\n", tarnwick::testing::bracketPath(set, k).c_str());
+  return 0;
+}
 
 int writeSunset(const std::string& folder) {
   std::filesystem::create_directories(folder);
@@ -50,12 +58,15 @@ int measure(const char* picturePath, const char* middlePath, const char* darkest
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 3 && !std::strcmp(argv[1], "bracket")) return printBracket(argv[2]);
     if (argc == 3 && !std::strcmp(argv[1], "sunset")) return writeSunset(argv[2]);
     if (argc == 5 && !std::strcmp(argv[1], "measure")) return measure(argv[2], argv[3], argv[4]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: quality_figures sunset FOLDER | quality_figures measure PICTURE MIDDLE DARKEST\n");
+  std::fprintf(stderr,
+               "usage: quality_figures bracket SET | quality_figures sunset FOLDER | "
+               "quality_figures measure PICTURE MIDDLE DARKEST\n");
   return 2;
 }
