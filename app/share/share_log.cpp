@@ -1,5 +1,7 @@
 #include "share_log.h"
 
+#include "zal/io/file_output.h"
+
 #include <QFile>
 #include <QUrl>
 
@@ -23,10 +25,9 @@ QByteArray withoutToken(QByteArray text, const QByteArray& token) {
 }  // namespace
 
 void writeShareLog(const QString& path, std::string_view reply, std::string_view accessToken) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
-  const QByteArray text(reply.data(), qsizetype(reply.size()));
-  file.write(withoutToken(text, QByteArray(accessToken.data(), qsizetype(accessToken.size()))));
+  const QByteArray text = withoutToken(QByteArray(reply.data(), qsizetype(reply.size())),
+                                      QByteArray(accessToken.data(), qsizetype(accessToken.size())));
+  Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), std::string_view(text.constData(), text.size()));
 }
 
 }  // namespace tarnwick::share

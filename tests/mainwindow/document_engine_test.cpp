@@ -145,8 +145,9 @@ TEST_F(DocumentEngineTest, ReviewToolPhotographsEveryStepOfTheRoad) {
   EXPECT_EQ(tool.exitCode(), 0);
   const QStringList shots = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
   EXPECT_EQ(shots, QStringList({"1_start.png", "2_open.png", "3_merge_default_tone_mapping.png", "4_brightness.png",
-                                "5_save.png", "6_crop_dialog.png", "7_crop_3_2.png", "8_cropped.png", "batch_1_ready.png",
-                                "batch_2_running.png", "batch_3_done.png"}));
+                                "5_save.png", "6_crop_dialog.png", "7_crop_3_2.png", "8_cropped.png",
+                                "9_create_hdr_file_chooser.png", "batch_1_ready.png", "batch_2_running.png",
+                                "batch_3_done.png"}));
   EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath("5_saved.jpg")));
   for (const QString& shot : shots) {
     SCOPED_TRACE(shot.toStdString());

@@ -2,10 +2,11 @@
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change, a save as JPEG and a 3:2 crop, and writes a PNG of the whole window (or of the
 // crop dialog) after each step, with the saved picture, into OUT; then the windows it opens
-// (batch_*.png: the batch window on the exposures as one set). Reviewers see the program with it
-// without a desktop.
+// (batch_*.png: the batch window on the exposures as one set) and the Create HDR file chooser over
+// the window. Reviewers see the program with it without a desktop.
 #include "batch_screens.h"
 #include "crop_screens.h"
+#include "file_chooser_screen.h"
 #include "file_dialog_seam.h"
 #include "ip_client.h"
 #include "main_window.h"
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
   if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromLatin1(style.readAll()));
   g_pIPClient = new Zal::CIPClient(&app);
   g_pIPClient->reset(-1, QString(), 0);
-  const int result = run(folder, out);
+  int result = run(folder, out);
+  if (!photographCreateHdrFileChooser(folder, out)) result = 1;
   delete g_pIPClient;
   g_pIPClient = nullptr;
   return result;

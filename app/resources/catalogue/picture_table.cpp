@@ -3,6 +3,7 @@
 #include "batch_art.h"
 #include "crop_art.h"
 #include "effect_art.h"
+#include "file_chooser_art.h"
 #include "panel_art.h"
 #include "picture_list.h"
 
@@ -253,8 +254,9 @@ std::vector<Picture> build()
 
     addBatchPictures(t);
     addCropPictures(t);
-    for (Picture& p : effectWindowPictures())
-        t.add(p.path, p.size, std::move(p.paint));
+    for (std::vector<Picture> pictures : {effectWindowPictures(), fileChooserPictures()})
+        for (Picture& p : pictures)
+            t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
 }
 
