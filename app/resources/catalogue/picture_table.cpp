@@ -251,8 +251,7 @@ std::vector<Picture> build()
         .states("Update/later", {86, 24}, word("Later", false), false);
 
     addBatchPictures(t);
-    for (Picture& p : effectWindowPictures())
-        t.add(p.path, p.size, std::move(p.paint));
+    addEffectPictures(t);
     return t.rows();
 }
 
