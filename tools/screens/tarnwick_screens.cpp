@@ -2,60 +2,38 @@
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change and a save as JPEG, and writes a PNG of the whole window after each step, with
 // the saved picture, into OUT; then the windows it opens (batch_*.png: the batch window on the
-// exposures as one set). Reviewers see the program with it without a desktop.
+// exposures as one set; effect_*.png: the effects window, an effect applied and undone). Reviewers
+// see the program with it without a desktop.
 #include "batch_screens.h"
+#include "effect_screens.h"
 #include "file_dialog_seam.h"
 #include "ip_client.h"
 #include "main_window.h"
 #include "modal_seam.h"
 #include "pipeline_command.h"
 #include "register_resources.h"
+#include "screen_shots.h"
 #include "settings_path.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-constexpr int kWaitLimitMs = 180000;
+using tarnwick::screens::photograph;
+using tarnwick::screens::waitUntilReady;
+
 constexpr int kBrightness = 40;
 constexpr int kReleasedValueRequest = 3;
 
 const QStringList kExposureSuffixes{"*.jpg", "*.jpeg", "*.jpe", "*.png", "*.tif", "*.tiff", "*.bmp",
                                     "*.JPG", "*.JPEG", "*.JPE", "*.PNG", "*.TIF", "*.TIFF", "*.BMP"};
-
-bool waitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(kWaitLimitMs);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-// The window has finished a step once it is no longer busy and the engine has no import running;
-// a short settle lets the last preview reach the view.
-bool waitUntilReady(CMainWindow& window) {
-  const bool ready = waitFor([&] { return !window.isProcessing() && !g_pIPClient->isImporting(); });
-  QDeadlineTimer settle(400);
-  while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return ready;
-}
-
-bool photograph(CMainWindow& window, const QDir& out, const QString& name) {
-  window.repaint();
-  const QString path = out.filePath(name + QStringLiteral(".png"));
-  if (!window.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
 
 int run(const QDir& folder, const QDir& out) {
   const QStringList names = folder.entryList(kExposureSuffixes, QDir::Files, QDir::Name);
@@ -76,30 +54,33 @@ int run(const QDir& folder, const QDir& out) {
   CMainWindow window(g_pIPClient->base(), QString(), nullptr);
   window.resize(1440, 900);
   window.show();
-  bool ok = waitUntilReady(window) && photograph(window, out, QStringLiteral("1_start"));
+  bool ok = waitUntilReady(window) && photograph(window, {}, out, QStringLiteral("1_start"));
 
   nextFile = exposures.first();
   window.onOpenFile();
-  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("2_open"));
+  ok = ok && waitUntilReady(window) && photograph(window, {}, out, QStringLiteral("2_open"));
 
   window.mergeFiles(exposures, true, true);
-  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("3_merge_default_tone_mapping"));
+  ok = ok && waitUntilReady(window) && photograph(window, {}, out, QStringLiteral("3_merge_default_tone_mapping"));
 
-  // A released brightness change, as the adjustment panel sends it.
+  // The panel's brightness slider moved, so that the panel holds the value that the effects window
+  // starts from, and its release, as the adjustment panel sends it.
+  window.findChild<QSlider*>(QStringLiteral("brightnessSlider"))->setValue(kBrightness);
   window.setProcessing();
   g_pIPClient->setAlgorithmValue(EPA_BRIGHTNESS, kBrightness, kReleasedValueRequest, false, false);
-  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("4_brightness"));
+  ok = ok && waitUntilReady(window) && photograph(window, {}, out, QStringLiteral("4_brightness"));
 
   nextFile = out.filePath(QStringLiteral("5_saved.jpg"));
   nextFilter = QStringLiteral("JPEG File (*.jpg)");
   QFile::remove(nextFile);
   window.onsaveFileAs();
-  ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("5_save"));
+  ok = ok && waitUntilReady(window) && photograph(window, {}, out, QStringLiteral("5_save"));
   if (!QFile::exists(nextFile)) {
     std::fprintf(stderr, "the save wrote no file\n");
     ok = false;
   }
   ok = tarnwick::screens::photographBatchWindow(window, exposures, out) && ok;
+  ok = tarnwick::screens::photographEffectWindow(window, out) && ok;
   tarnwick::setFileDialogHook({});
   window.setModified(false);
   return ok ? 0 : 1;
