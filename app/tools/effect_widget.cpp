@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "pipeline_command.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -82,7 +83,8 @@ void CEffectWidget::onIPClientUpdateEffectImg(int, const QImage& image, int code
     const QString text = tr("The effect could not be shown on this picture.");
     if (std::exchange(m_waitingFirstPreview, false)) {
       abandonOpening(kPreviewFailedMessage, text);
-    } else {
+    } else if (m_running) {
+      // A late answer of an opening that was given up has been told of already.
       CInformationDlg message(this, text);
       message.setMessage(kPreviewFailedMessage);
       message.exec();
@@ -109,7 +111,10 @@ void CEffectWidget::abandonOpening(int messageId, const QString& text) {
   m_mainWindow->abandonEffectOpening(messageId, text);
 }
 
-int CEffectWidget::exec() { return tarnwick::execModal(*this, *this); }
+int CEffectWidget::exec() {
+  const QScopedValueRollback<bool> running(m_running, true);
+  return tarnwick::execModal(*this, *this);
+}
 
 QAbstractButton* CEffectWidget::answerButton(tarnwick::DialogAnswer answer) const {
   if (answer == tarnwick::DialogAnswer::Ok) return pushButton_apply;

@@ -94,4 +94,5 @@ class CEffectWidget : public QDialog, public Ui::EffectWidget, public tarnwick::
   int m_effectId = -1;
   int m_blend = 0;
   bool m_waitingFirstPreview = false;
+  bool m_running = false;  // inside the modal run
 };

@@ -125,8 +125,9 @@ TEST_F(EffectDialogTest, AFailedPreviewLeavesTheBusyStateWithAMessageAndKeepsThe
   EXPECT_TRUE(window_->form().pushButton_effect->isEnabled());
   EXPECT_FALSE(dialog_->openingTimer()->isActive());
   EXPECT_FALSE(grid_->iconTimer()->isActive());
-  // A preview after that opens nothing.
+  // A preview after that opens nothing, and a failed one says nothing more.
   answerPreview(ramp({64, 48}));
+  answerPreview(ramp({64, 48}), -1);
   EXPECT_EQ(dialogs_, QStringList{"message 42"});
 
   // One in the open dialog: the canvas stops waiting and keeps the last good picture.
