@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class ActionLabel;
 class CAlgorithmWidget;
 class CAlignmentDlg;
@@ -201,6 +203,10 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   // Busy for the first photo of a new document: Undo and Redo off, panel disabled, wait animation.
   void enterLoadingState();
   void startImport(const QString& path);
+  // Starts the engine client's import of ';'-joined paths; its answer with requestId sets the panel up.
+  void importForPanel(const QString& paths, bool align, bool antiGhost, int requestId);
+  // Whether this answer is the one the panel's set-up waits for; takes the set-up when it is.
+  bool takePanelSetUp(int requestId);
   void requestThumbnail(const QString& path);
 
   // The merge of the selected tiles.
@@ -262,10 +268,14 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   QString m_imageType;
   QString m_imageSuffix;
   int m_workingState = 0;
-  // Set when an open or a merge starts: its first answer sets the panel up for the new document.
-  // The fit that follows answers with the same id and must not set it up again, which would
-  // empty the history of an edit made in between.
-  bool m_panelSetUpPending = false;
+  // The import whose picture sets the panel up for its document: the request id its answer comes
+  // with and the document generation it belongs to. One answer takes it; any other answer, a
+  // repeated one included, leaves the panel and its undo history alone.
+  struct SPanelSetUp {
+    int requestId;
+    int generation;
+  };
+  std::optional<SPanelSetUp> m_pendingSetUp;
   QPointer<CCutDlg> m_cropDialog;
 
   // Photo strip and thumbnail generations.

@@ -318,6 +318,7 @@ TEST_F(ClientWorkersTest, ClientEndsWhileAWorkerRuns) {
 // The cancel reaches an import known to be under way: the importer waits at the gate until the
 // cancel has been made. A cancelled import is told like a failed one, and nothing follows it.
 TEST_F(ClientWorkersTest, CancelledImportEndsWithAnAnswer) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   RunGate gate("import.cfg", "ImageImporter");
   client_->importImages(bracketPaths("Flowers"), true, true, kImportRequest, 0, 0, 1280, 800, 0);
   ASSERT_TRUE(gate.waitReached());

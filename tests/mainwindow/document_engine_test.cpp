@@ -124,15 +124,18 @@ TEST_F(DocumentEngineTest, ReviewToolPhotographsEveryStepOfTheRoad) {
   EXPECT_EQ(tool.exitCode(), 0);
   const QStringList shots = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
   EXPECT_EQ(shots, QStringList({"1_start.png", "2_open.png", "3_merge_default_tone_mapping.png", "4_brightness.png",
-                                "5_save.png", "batch_1_ready.png", "batch_2_running.png", "batch_3_done.png",
-                                "effect_1_open.png", "effect_2_strength.png", "effect_3_apply.png",
-                                "effect_4_undo.png"}));
+                                "5_save.png", "6_crop_dialog.png", "7_crop_3_2.png", "8_cropped.png",
+                                "9_create_hdr_file_chooser.png", "batch_1_ready.png", "batch_2_running.png",
+                                "batch_3_done.png", "effect_1_open.png", "effect_2_strength.png",
+                                "effect_3_apply.png", "effect_4_undo.png", "share_1_window.png",
+                                "share_2_login.png", "share_3_albums.png", "share_4_done.png"}));
   EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath("5_saved.jpg")));
   for (const QString& shot : shots) {
     SCOPED_TRACE(shot.toStdString());
     const QImage image = QImage(QDir(out).filePath(shot)).convertToFormat(QImage::Format_RGB888);
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
+    // Every window photographed is at least as wide as the web login.
+    EXPECT_GE(image.width(), 500);
     // Not blank: the picture holds many colours, not one flat fill.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7)

@@ -343,14 +343,15 @@ TEST_F(DocumentFlowTest, CropAndEffectDialogsRunFromTheReadyState) {
   EXPECT_FALSE(window.isProcessing());
   EXPECT_EQ(window.findChild<CCutDlg*>(), nullptr);
 
+  // The crop dialog is answered through the dialogs' hook.
   window.setProcessing();
-  QTimer::singleShot(0, &window, [&] {
-    auto* dialog = window.findChild<CCutDlg*>();
-    ASSERT_NE(dialog, nullptr);
+  tarnwick::setModalHook([&](QDialog& dialog) {
+    EXPECT_NE(qobject_cast<CCutDlg*>(&dialog), nullptr);
     readyWhileShown = !window.isProcessing();
-    dialog->reject();
+    return tarnwick::DialogAnswer::Cancel;
   });
   emit g_pIPClient->updateFullImg(15, picture());
+  answerDialogs(tarnwick::DialogAnswer::Ok);
   EXPECT_TRUE(readyWhileShown);
   EXPECT_TRUE(window.action("Save")->isEnabled());
   // A crop confirmed without a picture changes nothing.

@@ -61,9 +61,9 @@ bool photographEffectWindow(CMainWindow& window, const QDir& out) {
     return DialogAnswer::Ok;
   });
   window.onactEffect();
-  ok = waitUntilReady(window) && ok && photograph(window, {}, out, QStringLiteral("effect_3_apply"));
+  ok = waitUntilReady(window) && ok && photograph(window, out, QStringLiteral("effect_3_apply"));
   window.onUndo();
-  ok = waitUntilReady(window) && ok && photograph(window, {}, out, QStringLiteral("effect_4_undo"));
+  ok = waitUntilReady(window) && ok && photograph(window, out, QStringLiteral("effect_4_undo"));
   return ok;
 }
 

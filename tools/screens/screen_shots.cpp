@@ -28,6 +28,25 @@ bool waitUntilReady(CMainWindow& window) {
   return ready;
 }
 
+namespace {
+
+bool save(const QImage& shot, const QDir& out, const QString& name) {
+  const QString path = out.filePath(name + QStringLiteral(".png"));
+  if (!shot.save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+}  // namespace
+
+bool photograph(QWidget& widget, const QDir& out, const QString& name) {
+  widget.repaint();
+  return save(widget.grab().toImage(), out, name);
+}
+
 bool photograph(CMainWindow& window, const QList<QWidget*>& dialogs, const QDir& out, const QString& name) {
   window.repaint();
   QImage shot = window.grab().toImage();
@@ -37,13 +56,7 @@ bool photograph(CMainWindow& window, const QList<QWidget*>& dialogs, const QDir&
     painter.drawImage((shot.width() - face.width()) / 2, (shot.height() - face.height()) / 2, face);
   }
   painter.end();
-  const QString path = out.filePath(name + QStringLiteral(".png"));
-  if (!shot.save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
+  return save(shot, out, name);
 }
 
 }  // namespace tarnwick::screens

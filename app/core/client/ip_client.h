@@ -164,6 +164,10 @@ class CIPClient : public QObject {
   using ThumbnailSignal = void (CIPClient::*)(int, const QImage&, int, int, int);
   void thumbnailFinished(std::unique_ptr<CImportThread>& worker, const char* entityName, ThumbnailSignal signal,
                          int code, const QString& message, int requestId);
+  // Both post-processing pipelines again from the noise step. With `viewAsks` the full-size
+  // worker renders without answering: after a tone mapping the view asks for the preview of its
+  // own region when the working image arrives, and that request is the one answer the caller gets.
+  void rerunFromNoise(int requestId, bool viewAsks);
   // Both post-processing pipelines again from the blend step, each answered with `requestId`.
   void rerunFromBlend(int requestId);
   // Creates a worker of the client's, lets `setUp` configure it and starts it in place of the one

@@ -85,7 +85,9 @@ void CIPClient::runImageEnhance(int requestId) {
   });
 }
 
-void CIPClient::refreshPipeline(int requestId) {
+void CIPClient::refreshPipeline(int requestId) { rerunFromNoise(requestId, false); }
+
+void CIPClient::rerunFromNoise(int requestId, bool viewAsks) {
   resetEntitySizes();
   const CImageEntity* source = entity("SourceImageEntity");
   const CImageEntity* merged = entity("MergeResultImageEntity");
@@ -93,7 +95,8 @@ void CIPClient::refreshPipeline(int requestId) {
     full_->setOrgSize(merged->getWidth(), merged->getHeight());
   else
     full_->setOrgSize(sourceWidth_, sourceHeight_);
-  postToBoth([&](CPostProcessThread& w) { w.pipeline(EPA_NOISE_STRENGTH, -1, requestId, false, false); });
+  full_->pipeline(EPA_NOISE_STRENGTH, -1, requestId, false, viewAsks);
+  small_->pipeline(EPA_NOISE_STRENGTH, -1, requestId, false, false);
 }
 
 void CIPClient::rerunFromBlend(int requestId) {

@@ -162,9 +162,12 @@ CPostProcessThread::SAnswer CPostProcessThread::noiseStrength(const SPipelinePar
     noise->setValue(param.value);
   else
     whiteBalance->execute(true);
-  if (!enabled) return {};
+  const EReply reply = param.quiet ? EReply::Silent : EReply::Answer;
+  if (!enabled) return {0, QString(), reply};
   noise->setEnabled(true);
-  return run(*noise, *noise);
+  SAnswer answer = run(*noise, *noise);
+  answer.reply = reply;
+  return answer;
 }
 
 CPostProcessThread::SAnswer CPostProcessThread::enable(const SPipelineParam& param) {
