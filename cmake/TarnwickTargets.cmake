@@ -74,3 +74,10 @@ function(tarnwick_benchmark target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE tarnwick_testdata benchmark::benchmark)
 endfunction()
+
+# A test program whose own write, pwrite and fsync calls pass through the seam of
+# tests/support/write_seam.h, which can make them fail part-way as on a full disk.
+function(tarnwick_write_seam target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/write_seam.cpp)
+  target_link_options(${target} PRIVATE -Wl,--wrap=write -Wl,--wrap=pwrite -Wl,--wrap=fsync)
+endfunction()

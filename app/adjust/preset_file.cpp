@@ -2,13 +2,14 @@
 
 #include "pipeline_command.h"
 
+#include "zal/io/file_output.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -110,14 +111,18 @@ CPresetFile::Outcome load(const QString& path, SDocument& out) {
   return out.container.isNull() ? CPresetFile::Outcome::Unreadable : CPresetFile::Outcome::Done;
 }
 
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  return Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()))
+      .ok();
+}
+
 CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return CPresetFile::Outcome::WriteFailed;
-  QTextStream stream(&file);
+  QByteArray text;
+  QTextStream stream(&text, QIODevice::WriteOnly);
   stream.setCodec("UTF-8");
   document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
   stream.flush();
-  return file.commit() ? CPresetFile::Outcome::Done : CPresetFile::Outcome::WriteFailed;
+  return writeWhole(path, text) ? CPresetFile::Outcome::Done : CPresetFile::Outcome::WriteFailed;
 }
 
 // The presets are the container's elements with the prefix; comments and other elements are not.
@@ -152,12 +157,9 @@ bool CPresetFile::isValidName(const QString& name) {
 bool CPresetFile::seed(const QString& shippedPath, const QString& userPath) {
   if (QFileInfo::exists(userPath)) return true;
   if (!QFileInfo::exists(shippedPath) || !QDir().mkpath(QFileInfo(userPath).path())) return false;
-  // Through a temporary file, so no half copy is ever taken for the user's file.
+  // Written whole or not at all, so no half copy is ever taken for the user's file.
   QFile shipped(shippedPath);
-  QSaveFile user(userPath);
-  if (!shipped.open(QIODevice::ReadOnly) || !user.open(QIODevice::WriteOnly)) return false;
-  user.write(shipped.readAll());
-  return user.commit();
+  return shipped.open(QIODevice::ReadOnly) && writeWhole(userPath, shipped.readAll());
 }
 
 QStringList CPresetFile::names() const {

@@ -100,10 +100,14 @@ void CBatchThread::run() {
 QList<CBatchThread::SItem> CBatchThread::formGroups(const QStringList& names) const {
   QList<SItem> groups;
   const int n = job_.composeNumber;
-  for (int first : setStarts(names, n)) {
+  const QList<int> starts = setStarts(names, n);
+  QStringList firstFiles;
+  for (int first : starts) firstFiles << names[first];
+  const QStringList results = setResultNames(firstFiles, n);
+  for (int g = 0; g < starts.size(); ++g) {
     QStringList paths;
-    for (int j = first; j < first + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
-    groups.append({paths.join(QLatin1Char(';')), setResultName(names[first], n)});
+    for (int j = starts[g]; j < starts[g] + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
+    groups.append({paths.join(QLatin1Char(';')), results[g]});
   }
   return groups;
 }
@@ -146,10 +150,11 @@ void CBatchThread::runGroupPass() {
 
 void CBatchThread::runSinglePass() {
   const QStringList names = listBatchFolder(job_.inputFolder, batchPatterns(job_.mode));
+  const QStringList results = singleResultNames(names);
   const int count = names.size();
   for (int i = 0; i < count; ++i) {
     const QString path = job_.inputFolder + QLatin1Char('/') + names[i];
-    const QString jpeg = QFileInfo(names[i]).completeBaseName() + QStringLiteral("_Vexl") + kJpegEnding;
+    const QString jpeg = results[i] + kJpegEnding;
     if (isSixteenBitTiff(path) || (!job_.overwrite && job_.saveJpeg && outputExists(jpeg))) {
       sendProgress(i, count, stopRequested(), -1);
       continue;

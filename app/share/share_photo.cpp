@@ -1,10 +1,11 @@
 #include "share_photo.h"
 
+#include "zal/io/file_output.h"
+
 #include <FreeImage.h>
 #include <lcms2.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "zal/io/embedded_profile.h"
 #include "zal/io/image_decoder.h"
@@ -65,11 +66,10 @@ bool writeJpeg(FIBITMAP* bitmap, const QString& path) {
   BYTE* data = nullptr;
   DWORD size = 0;
   if (!FreeImage_AcquireMemory(memory.get(), &data, &size)) return false;
-  // The photo is replaced only once the new one is complete.
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) &&
-         file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size) &&
-         file.commit();
+  // The photo is replaced only once the new one is completely on disk.
+  return Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(),
+                                 std::string_view(reinterpret_cast<const char*>(data), size))
+      .ok();
 }
 
 // The photo read by the engine's own JPEG reader, turned upright, as a 24-bit bitmap, or an 8-bit

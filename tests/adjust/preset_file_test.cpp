@@ -1,12 +1,14 @@
 // The presets file: what is written, what reads back, and what survives failures.
 #include "pipeline_command.h"
 #include "preset_file.h"
+#include "support/write_seam.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using tarnwick::adjust::CPresetFile;
 using tarnwick::adjust::SPreset;
@@ -219,19 +221,60 @@ TEST_F(PresetFileTest, ReplacingMovesThePresetToTheEndInOneWrite) {
   EXPECT_EQ(f.read("a")->curve, sample(3).curve);
 }
 
-TEST_F(PresetFileTest, AFailedWriteLeavesTheOldFileIntact) {
-  // A file name so long that the temporary file of a rewrite cannot be made beside it.
-  const QString longPath = dir_.filePath(QString(250, 'p'));
-  {
-    QFile f(longPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<Tarnwick><AlgParamValue><Vexl-a/></AlgParamValue></Tarnwick>");
+// A disk that fills while the file is rewritten, at any point: the change fails and the file keeps
+// every byte of its 60 presets.
+TEST_F(PresetFileTest, AFullDiskFailsEveryChangeAndLeavesTheFileAsItWas) {
+  put(kSeed);
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(presets().add(QStringLiteral("preset_%1").arg(i), sample(i)), Outcome::Done);
+  const QByteArray old = text();
+  const struct {
+    const char* what;
+    std::size_t bytesLeft;
+    bool syncFails;
+  } disks[] = {
+      {"full", 0, false},
+      {"8 KiB free", 8192, false},
+      {"one byte short", std::size_t(old.size()), false},
+      {"full when flushed", std::size_t(old.size()) * 2, true},
+  };
+  const CPresetFile f = presets();
+  for (const auto& disk : disks) {
+    SCOPED_TRACE(disk.what);
+    tarnwick::testing::FullDisk full(disk.bytesLeft, disk.syncFails);
+    EXPECT_EQ(f.add("one_more", sample(61)), Outcome::WriteFailed);
+    EXPECT_EQ(f.add("preset_3", sample(62), true), Outcome::WriteFailed);
+    EXPECT_EQ(f.remove("preset_7"), Outcome::WriteFailed);
+    EXPECT_EQ(f.removeAll(), Outcome::WriteFailed);
+    EXPECT_EQ(text(), old);
   }
-  const CPresetFile f(longPath);
-  EXPECT_EQ(f.add("b", sample(2)), Outcome::WriteFailed);
-  EXPECT_EQ(f.remove("a"), Outcome::WriteFailed);
-  EXPECT_EQ(f.removeAll(), Outcome::WriteFailed);
-  EXPECT_EQ(f.names(), QStringList{"a"});
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"parameterValues.xml"});
+  EXPECT_EQ(f.names().size(), 60);
+}
+
+// A presets file with a second hard link, or a name at the folder's limit, is rewritten as itself.
+TEST_F(PresetFileTest, ALinkedOrLongNamedFileIsRewrittenAsItself) {
+  put(kSeed);
+  const QString linked = dir_.filePath("presets-backup.xml");
+  ASSERT_EQ(::link(QFile::encodeName(path()), QFile::encodeName(linked)), 0);
+  ASSERT_EQ(presets().add("a", sample(1)), Outcome::Done);
+  EXPECT_EQ(CPresetFile(linked).names(), QStringList{"a"});
+  const QString longPath = dir_.filePath(QString(251, 'p'));
+  QFile::copy(path(), longPath);
+  ASSERT_EQ(CPresetFile(longPath).add("b", sample(2)), Outcome::Done);
+  EXPECT_EQ(CPresetFile(longPath).names(), (QStringList{"a", "b"}));
+}
+
+// Seeding on a full disk leaves no half file for the user: the next start seeds again.
+TEST_F(PresetFileTest, SeedingOnAFullDiskLeavesNoFile) {
+  put(kSeed);
+  const QString user = dir_.filePath("data/parameterValues.xml");
+  {
+    tarnwick::testing::FullDisk full(10);
+    EXPECT_FALSE(CPresetFile::seed(path(), user));
+  }
+  EXPECT_FALSE(QFile::exists(user));
+  EXPECT_TRUE(CPresetFile::seed(path(), user));
+  EXPECT_TRUE(CPresetFile(user).names().isEmpty());
 }
 
 TEST_F(PresetFileTest, AUserWithoutPresetsStartsFromTheShippedFile) {

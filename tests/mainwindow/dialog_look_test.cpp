@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,9 +25,11 @@ namespace mainwindow_testing {
 namespace {
 
 // Squares of this side are judged by their mean: text and icons are small, a panel or list left
-// in the platform's light look fills whole squares.
+// in the platform's light look fills whole squares. That look is a light grey; a coloured square
+// (the accent of a large button) is not it.
 constexpr int kSquare = 32;
 constexpr double kLightLuma = 150;
+constexpr double kGreySpread = 60;
 
 // The light squares of a grab, each as "x,y" of its corner.
 QStringList lightSquares(const QImage& grab) {
@@ -35,10 +38,18 @@ QStringList lightSquares(const QImage& grab) {
   for (int top = 0; top < rgb.height(); top += kSquare)
     for (int left = 0; left < rgb.width(); left += kSquare) {
       const QRect square = QRect(left, top, kSquare, kSquare).intersected(rgb.rect());
-      double sum = 0;
+      double sum = 0, red = 0, green = 0, blue = 0;
       for (int y = square.top(); y <= square.bottom(); ++y)
-        for (int x = square.left(); x <= square.right(); ++x) sum += qGray(rgb.pixel(x, y));
-      if (sum / (square.width() * square.height()) > kLightLuma) light << QString("%1,%2").arg(left).arg(top);
+        for (int x = square.left(); x <= square.right(); ++x) {
+          const QRgb pixel = rgb.pixel(x, y);
+          sum += qGray(pixel);
+          red += qRed(pixel);
+          green += qGreen(pixel);
+          blue += qBlue(pixel);
+        }
+      const double count = square.width() * square.height();
+      const double spread = (std::max({red, green, blue}) - std::min({red, green, blue})) / count;
+      if (sum / count > kLightLuma && spread < kGreySpread) light << QString("%1,%2").arg(left).arg(top);
     }
   return light;
 }

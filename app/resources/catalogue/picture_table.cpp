@@ -6,6 +6,7 @@
 #include "file_chooser_art.h"
 #include "panel_art.h"
 #include "picture_list.h"
+#include "share_art.h"
 
 namespace tarnwick {
 namespace {
@@ -254,7 +255,8 @@ std::vector<Picture> build()
 
     addBatchPictures(t);
     addCropPictures(t);
-    for (std::vector<Picture> pictures : {effectWindowPictures(), fileChooserPictures()})
+    addEffectPictures(t);
+    for (std::vector<Picture> pictures : {fileChooserPictures(), sharePictures()})
         for (Picture& p : pictures)
             t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
