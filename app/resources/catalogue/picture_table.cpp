@@ -1,9 +1,12 @@
 #include "picture_table.h"
 
 #include "batch_art.h"
+#include "crop_art.h"
 #include "effect_art.h"
+#include "file_chooser_art.h"
 #include "panel_art.h"
 #include "picture_list.h"
+#include "share_art.h"
 
 namespace tarnwick {
 namespace {
@@ -251,8 +254,11 @@ std::vector<Picture> build()
         .states("Update/later", {86, 24}, word("Later", false), false);
 
     addBatchPictures(t);
-    for (Picture& p : effectWindowPictures())
-        t.add(p.path, p.size, std::move(p.paint));
+    addCropPictures(t);
+    addEffectPictures(t);
+    for (std::vector<Picture> pictures : {fileChooserPictures(), sharePictures()})
+        for (Picture& p : pictures)
+            t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
 }
 
