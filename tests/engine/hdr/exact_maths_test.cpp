@@ -1,6 +1,7 @@
 // The vector logarithm and exponential against the library's, on every float they work out
 // themselves and on what only the library answers.
 #include "exact_maths.h"
+#include "support/sanitizer_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 // A sanitizer's build checks the sweep's memory and threads, not its bits, which the plain build
 // checks on every float; it runs many times slower, so there only every 16th run of floats is swept.
-constexpr std::uint64_t kRunsApart = TARNWICK_WAIT_SCALE > 1 ? 16 : 1;
+constexpr std::uint64_t kRunsApart = tarnwick::testing::kSanitizerBuild ? 16 : 1;
 
 // The first float in [first, end) whose vector result differs from `library`'s, or 0 when none.
 template <class Vector, class Library>
