@@ -38,9 +38,10 @@ git clone --quiet --no-local --no-checkout "$ROOT" "$work/tarnwick"
 git -C "$work/tarnwick" checkout --quiet --detach "$commit"
 [[ -d "$ROOT/../shared" ]] && ln -s "$(cd "$ROOT/../shared" && pwd)" "$work/shared"
 
-# CI's own settings only: an empty cache, every processor it is given for building and testing.
+# CI's own settings only: an empty cache (which .ci/run leaves unused), every processor it is given for
+# building and testing.
 export CCACHE_DIR="$work/ccache"
-unset CCACHE_CONFIGPATH CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
+unset CCACHE_CONFIGPATH CCACHE_DISABLE CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 runner=()
 [[ -n "$cpus" ]] && runner=(taskset -c "$cpus")
 
