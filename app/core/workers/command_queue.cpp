@@ -93,6 +93,8 @@ void CCommandQueue::drainPending(const std::optional<SPipelineCommand>& taken, c
     quint64 parking;
     {
       std::lock_guard pendingLock(pendingMutex_);
+      // Commands left in line since the cycle last looked were posted before the parked one.
+      if (moveDeferred()) return;
       parked = pending_;
       parking = parkings_;
       drained_ = parking;
