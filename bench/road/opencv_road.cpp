@@ -27,20 +27,20 @@ int main(int argc, char** argv) try {
   }
   std::vector<cv::Mat> read(files.size()), aligned;
   cv::Mat hdr, ldr;
-  tarnwick::bench::PhaseSeconds phases{};
-  using tarnwick::bench::secondsTaken;
-  phases[0] = secondsTaken([&] {
+  using tarnwick::bench::measuredPhase;
+  tarnwick::bench::PhaseFigures phases{};
+  phases[0] = measuredPhase([&] {
     for (std::size_t k = 0; k < files.size(); ++k) read[k] = cv::imread(files[k]);
   });
-  phases[1] = secondsTaken([&] {
+  phases[1] = measuredPhase([&] {
     if (align) cv::createAlignMTB()->process(read, aligned);
     cv::createMergeDebevec()->process(align ? aligned : read, hdr, times);
   });
-  phases[2] = secondsTaken([&] {
+  phases[2] = measuredPhase([&] {
     cv::createTonemapReinhard()->process(hdr, ldr);
     ldr.convertTo(ldr, CV_8UC3, 255.0);
   });
-  phases[3] = secondsTaken([&] {
+  phases[3] = measuredPhase([&] {
     if (!cv::imwrite(target, ldr, {cv::IMWRITE_JPEG_QUALITY, 95})) throw std::runtime_error("imwrite failed");
   });
   tarnwick::bench::reportPhases(argv[3], phases);

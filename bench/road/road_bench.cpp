@@ -39,24 +39,26 @@ int engineChild(char** argv) {
   EngineRoad road(QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[3]));
   road.setMergeOptions(std::string(argv[2]) == "1", false);
   road.toneMapping().setTMOType(toneMethodNamed(argv[1]).type);
-  const PhaseSeconds phases{secondsTaken([&] { road.importFrames(); }), secondsTaken([&] { road.merge(); }),
-                            secondsTaken([&] { road.toneMap(); }), secondsTaken([&] { road.renderAndSave(); })};
+  const PhaseFigures phases{measuredPhase([&] { road.importFrames(); }), measuredPhase([&] { road.merge(); }),
+                            measuredPhase([&] { road.toneMap(); }), measuredPhase([&] { road.renderAndSave(); })};
   reportPhases(argv[4], phases);
   return 0;
 }
 
 struct Run {
   ChildRun process;
-  ChildReport report;
+  PhaseFigures phases;
 };
 
+// Seconds of the process, its processor time and page faults, then each phase's seconds and the
+// peak after it.
 void printRun(const char* name, const Run& r) {
-  std::printf("  %-8s %7.3f s %7.3f s cpu %8ld faults %6.0f MB   (read %.3f, merge %.3f, tone %.3f, save %.3f)\n", name,
-              r.process.seconds, r.process.processor, r.process.faults, r.report.peak, r.report.phases[0],
-              r.report.phases[1], r.report.phases[2], r.report.phases[3]);
+  std::printf("  %-8s %7.3f s %7.3f s cpu %8ld faults |", name, r.process.seconds, r.process.processor, r.process.faults);
+  for (const PhaseFigure& phase : r.phases) std::printf(" %6.3f s %4.0f MB", phase.seconds, phase.peak);
+  std::printf("\n");
 }
 
-// The medians of the runs, each figure apart, and the highest peak.
+// The medians of the runs, each figure apart, with the highest peaks.
 Run medianOf(const std::vector<Run>& runs) {
   const auto figure = [&](auto of) {
     std::vector<double> values;
@@ -67,9 +69,10 @@ Run medianOf(const std::vector<Run>& runs) {
   m.process.seconds = figure([](const Run& r) { return r.process.seconds; });
   m.process.processor = figure([](const Run& r) { return r.process.processor; });
   m.process.faults = long(figure([](const Run& r) { return double(r.process.faults); }));
-  for (const Run& r : runs) m.report.peak = std::max(m.report.peak, r.report.peak);
-  for (std::size_t p = 0; p < m.report.phases.size(); ++p)
-    m.report.phases[p] = figure([&](const Run& r) { return r.report.phases[p]; });
+  for (std::size_t p = 0; p < m.phases.size(); ++p) {
+    m.phases[p].seconds = figure([&](const Run& r) { return r.phases[p].seconds; });
+    for (const Run& r : runs) m.phases[p].peak = std::max(m.phases[p].peak, r.phases[p].peak);
+  }
   return m;
 }
 
@@ -98,16 +101,18 @@ int driver(const RoadOptions& o) {
     const ChildRun process = runChild(programs + "/bench_road",
                                       {"--engine", o.method.name, o.align ? "1" : "0",
                                        folder.filePath("engine.jpg").toStdString(), result, bracket.joined().toStdString()});
-    return Run{process, readReport(result)};
+    return Run{process, readPhases(result)};
   };
   const auto openCvRun = [&] {
     std::vector<std::string> arguments{o.align ? "1" : "0", folder.filePath("opencv.jpg").toStdString(), result};
     arguments.insert(arguments.end(), times.begin(), times.end());
     arguments.insert(arguments.end(), bracket.files.begin(), bracket.files.end());
     const ChildRun process = runChild(programs + "/bench_road_opencv", arguments);
-    return Run{process, readReport(result)};
+    return Run{process, readPhases(result)};
   };
 
+  std::printf("%-10s %9s %13s %15s | %16s %16s %16s %16s\n", "", "process", "processor", "page faults", "read, peak",
+              "merge, peak", "tone map, peak", "save, peak");
   std::vector<Run> ours, theirs;
   std::vector<double> ratios;
   for (int run = 0; run < o.rounds; ++run) {

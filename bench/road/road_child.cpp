@@ -5,9 +5,6 @@
 
 namespace tarnwick::bench {
 
-namespace {
-
-// The largest resident size of this program so far, in megabytes.
 double peakOfThisProgram() {
   std::ifstream status("/proc/self/status");
   std::string key;
@@ -22,21 +19,19 @@ double peakOfThisProgram() {
   throw std::runtime_error("no peak memory in /proc/self/status");
 }
 
-}  // namespace
-
-void reportPhases(const std::string& path, const PhaseSeconds& phases) {
+void reportPhases(const std::string& path, const PhaseFigures& phases) {
   std::ofstream out(path);
-  for (double seconds : phases) out << seconds << ' ';
-  out << peakOfThisProgram() << '\n';
+  for (const PhaseFigure& phase : phases) out << phase.seconds << ' ' << phase.peak << ' ';
+  out << '\n';
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-ChildReport readReport(const std::string& path) {
+PhaseFigures readPhases(const std::string& path) {
   std::ifstream in(path);
-  ChildReport report{};
-  for (double& seconds : report.phases) in >> seconds;
-  if (!(in >> report.peak)) throw std::runtime_error("no report in " + path);
-  return report;
+  PhaseFigures phases{};
+  for (PhaseFigure& phase : phases) in >> phase.seconds >> phase.peak;
+  if (!in) throw std::runtime_error("no phase figures in " + path);
+  return phases;
 }
 
 }  // namespace tarnwick::bench
