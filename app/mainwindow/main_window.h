@@ -77,6 +77,9 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   // all selected, and are merged with the given choices once the engine client has been reset.
   void mergeFiles(QStringList files, bool align, bool antiGhost);
   int execEffectDialog();
+  // An opening of the effect dialog that ends without it, its first preview failed or late: the
+  // window leaves its busy state and shows the message.
+  void abandonEffectOpening(int messageId, const QString& text);
   void saveForShare(const QString& path, int requestId);
 
   // The three states of the controls.

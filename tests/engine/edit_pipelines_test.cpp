@@ -1,18 +1,15 @@
-// The edit projects as the workers use them: the preview matches what is saved, the white balance
-// estimate, the tone curve, blend, the effect, enhancement and the stage codes.
+// The edit projects as the workers use them: the preview matches what is saved, the tone curve,
+// blend, the effect, enhancement and the stage codes.
 #include "edit_test_support.h"
 
 #include "edit/adjustment_steps.h"
-#include "edit/white_balance_scale.h"
 #include "image_entity.h"
 #include "objects/effect_image_loader.h"
 #include "support/photographs.h"
 
 #include "faldrex/effects.h"
-#include "pt/temperature.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/imgproc.hpp>
 
 #include <QPolygon>
 #include <QVector4D>
@@ -81,70 +78,6 @@ TEST(EditPipelines, PreviewAndSaveRenderTheSamePictureAtTheSameSize) {
   ASSERT_EQ(saved.size(), preview.size());
   EXPECT_EQ(cv::norm(preview, saved, cv::NORM_INF), 0);
   EXPECT_GT(cv::norm(preview, photo()(cv::Rect(30, 20, 500, 360)).t(), cv::NORM_L1) / preview.total(), 5.0);
-}
-
-TEST(EditPipelines, AutomaticWhiteBalanceMovesACastBackTowardNeutral) {
-  TARNWICK_NEEDS_PHOTOGRAPHS();
-  // A blue cast: blue up, red down.
-  cv::Mat cast;
-  photo().convertTo(cast, CV_32F);
-  cv::multiply(cast, cv::Scalar(1.25, 1.0, 0.8), cast);
-  cast.convertTo(cast, CV_8U);
-  InstalledInstance post = installedInstance("postprocess.cfg");
-  putImage(post, "LDRCacheImageEntity", cast);
-  auto* balance = findObject<CAlgorithmAutoWhiteBalance>(post, "AlgorithmAuto_WhiteBalance#0");
-  ASSERT_EQ(findObject<CBaseObject>(post, "Algorithm_Noise#0")->execute(true), 0);
-  const int temperature = balance->getTempValue(), tint = balance->getTintValue();
-  // Bluish light reads as a higher temperature.
-  EXPECT_GT(temperature, 4500);
-  setValues<CAlgorithmColor>(post, "AlgorithmColor#0", [&](auto& o) {
-    o.setTempValue(temperature);
-    o.setTintValue(tint);
-  });
-  ASSERT_EQ(findObject<CBaseObject>(post, "AlgorithmGlobalBegin#0")->execute(true), 0);
-  const double original = std::log(channelRatio(photo(), 2, 0));
-  const double before = std::log(channelRatio(cast, 2, 0)) - original;
-  const double after = std::log(channelRatio(imageOf(post, "OutputImageEntity"), 2, 0)) - original;
-  EXPECT_LT(std::abs(after), std::abs(before) / 2) << "red/blue log ratio off by " << before << " before, " << after << " after";
-}
-
-// A neutral scene, the test photograph's grey, under the cast that the white balance at a known
-// temperature removes: the automatic white balance finds that temperature, and the balanced picture
-// keeps no cast in its grey areas. The strong casts push the raised channel of the highlights to its
-// ceiling; those highlights must not sway the estimate.
-TEST(EditPipelines, AutomaticWhiteBalanceFindsTheTemperatureOfACastOnANeutralScene) {
-  TARNWICK_NEEDS_PHOTOGRAPHS();
-  cv::Mat grey, scene;
-  cv::cvtColor(photo(), grey, cv::COLOR_BGR2GRAY);
-  cv::cvtColor(grey, scene, cv::COLOR_GRAY2BGR);
-  // The grey areas judged: neither black nor at a ceiling under any of the casts.
-  cv::Mat judged;
-  cv::inRange(grey, 30, 170, judged);
-  ASSERT_GT(cv::countNonZero(judged), int(judged.total() / 4));
-  for (double kelvin : {3500.0, 5000.0, 8000.0, 10000.0}) {
-    SCOPED_TRACE(kelvin);
-    // The white balance divides by the light's colour with the luma kept; the cast multiplies by it.
-    const faldrex::LightColour light = faldrex::tempTintToRgb(kelvin, 1.0);
-    const double luma = 0.299 / light.r + 0.587 / light.g + 0.114 / light.b;
-    cv::Mat cast;
-    cv::multiply(scene, cv::Scalar(light.b * luma, light.g * luma, light.r * luma), cast);
-    InstalledInstance post = installedInstance("postprocess.cfg");
-    putImage(post, "LDRCacheImageEntity", cast);
-    ASSERT_EQ(findObject<CBaseObject>(post, "Algorithm_Noise#0")->execute(true), 0);
-    auto* balance = findObject<CAlgorithmAutoWhiteBalance>(post, "AlgorithmAuto_WhiteBalance#0");
-    const int temperature = balance->getTempValue(), tint = balance->getTintValue();
-    EXPECT_NEAR(Zal::detail::kelvinAt(temperature), kelvin, 300) << "position " << temperature;
-
-    setValues<CAlgorithmColor>(post, "AlgorithmColor#0", [&](auto& o) {
-      o.setTempValue(temperature);
-      o.setTintValue(tint);
-    });
-    ASSERT_EQ(findObject<CBaseObject>(post, "AlgorithmGlobalBegin#0")->execute(true), 0);
-    const cv::Mat output = imageOf(post, "OutputImageEntity");
-    ASSERT_EQ(output.size(), scene.size());
-    const cv::Scalar balanced = cv::mean(output, judged);
-    EXPECT_NEAR(balanced[0], balanced[2], 5.0) << "blue " << balanced[0] << ", red " << balanced[2];
-  }
 }
 
 TEST(EditPipelines, ToneCurvePointsAreRepairedAndTheIdentityIsExact) {

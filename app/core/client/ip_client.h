@@ -143,6 +143,10 @@ class CIPClient : public QObject {
   // A progress message of the batch worker, passed on unchanged.
   void onUpdateBathMsg(const QString& message, int value);
 
+ private slots:
+  // A replaced effect preview worker's thread has ended: it goes, and its successor starts.
+  void onEffectWorkerRetired();
+
  private:
   // The named entity of the client's project, or null when the project lacks it.
   CImageEntity* entity(const char* name) const;
@@ -193,6 +197,8 @@ class CIPClient : public QObject {
   std::unique_ptr<CSaveThread> save_;
   std::unique_ptr<CEffectIcon> effectIcon_;
   std::unique_ptr<CEffectThread> effect_;
+  // A replaced effect preview worker whose thread has not ended yet.
+  std::unique_ptr<CEffectThread> retiredEffect_;
   std::unique_ptr<CPostProcessThread> full_;
   std::unique_ptr<CPostProcessThread> small_;
   std::unique_ptr<CBatchThread> batch_;

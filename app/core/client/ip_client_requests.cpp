@@ -223,10 +223,25 @@ void CIPClient::renderEffectIcon(int effectIndex, int reserved, int requestId) {
 }
 
 void CIPClient::startEffectThread(const int* values, QVector<QPoint> curve) {
-  startWorker(effect_, [&](CEffectThread& worker) {
-    worker.setEffectInfo(full_->getCutResultImageEntity(), entity("EffectImageEntity"), algorithmValues(values),
+  // A worker that may still be rendering is not waited for: it stops after its command, and its
+  // successor, which writes the same picture, starts when it has ended. One never started is
+  // simply replaced.
+  if (effect_ && effect_->isRunning() && !retiredEffect_) {
+    retiredEffect_ = std::move(effect_);
+    connect(retiredEffect_.get(), &QThread::finished, this, &CIPClient::onEffectWorkerRetired, Qt::QueuedConnection);
+    retiredEffect_->requestStop();
+  }
+  effect_.reset();
+  effect_ = std::make_unique<CEffectThread>(this);
+  listenTo(effect_.get());
+  effect_->setEffectInfo(full_->getCutResultImageEntity(), entity("EffectImageEntity"), algorithmValues(values),
                          curve);
-  });
+  if (!retiredEffect_) effect_->start(QThread::InheritPriority);
+}
+
+void CIPClient::onEffectWorkerRetired() {
+  retiredEffect_.reset();
+  if (effect_ && !effect_->isRunning() && !effect_->isFinished()) effect_->start(QThread::InheritPriority);
 }
 
 void CIPClient::setEffectValue(int pid, int value, int requestId, bool coalesce) {

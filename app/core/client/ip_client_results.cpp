@@ -50,7 +50,8 @@ void CIPClient::handleFinished(const QObject* worker, int code, const QString& m
     effectIcon_.reset();
     emit updateEffectIcon(requestId, image("IconImageEntity"), code, sourceWidth_, sourceHeight_);
   } else if (worker == effect_.get()) {
-    emit updateEffect(requestId, image("EffectImageEntity"), code);
+    // The worker converted its picture before it answered.
+    emit updateEffect(requestId, effect_->preview(), code);
   } else if (worker == batch_.get()) {
     // The progress messages tell how the job ended; this tells that it has, also when no message
     // came (when the folder changed after the dialog looked at it).

@@ -255,7 +255,8 @@ std::vector<Picture> build()
 
     addBatchPictures(t);
     addCropPictures(t);
-    for (std::vector<Picture> pictures : {effectWindowPictures(), fileChooserPictures(), sharePictures()})
+    addEffectPictures(t);
+    for (std::vector<Picture> pictures : {fileChooserPictures(), sharePictures()})
         for (Picture& p : pictures)
             t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
