@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Zal::hdr {
 
@@ -254,12 +256,13 @@ void rebuildFromOtherChannels(ClippedPart& part, PlaneArena& arena) {
   });
 }
 
-// Rows [begin, end) of the part's merged values scaled by `gain` (end - begin rows, or one row for
-// them all).
-void scaleRows(ClippedPart& part, int begin, int end, const cv::Mat& gain) {
+// Rows [begin, end) of the part's merged values, in columns [left, left + gain.cols), scaled by
+// `gain` (end - begin rows, or one row for them all).
+void scaleRows(ClippedPart& part, int begin, int end, const cv::Mat& gain, int left = 0) {
+  if (gain.empty()) return;
   for (int y = begin; y < end; ++y) {
     const float* g = gain.ptr<float>(gain.rows == 1 ? 0 : y - begin);
-    float* out = part.merged(y);
+    float* out = part.merged(y) + 3 * left;
     for (int x = 0; x < gain.cols; ++x, out += 3)
       for (int c = 0; c < 3; ++c) out[c] *= g[x];
   }
@@ -271,21 +274,23 @@ void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
   const cv::Size size = part.size();
   const std::array<float, 256>& clipped = codeWeights().clipped;
   cv::Mat plateau = arena.plane(size, CV_8U);
-  // The first and last rows that hold plateau pixels.
+  // The first and last rows that hold plateau pixels, and each row's first and last plateau column.
   std::mutex mutex;
   int top = size.height, bottom = -1;
+  std::vector<int> rowLeft(std::size_t(size.height), size.width), rowRight(std::size_t(size.height), -1);
   forEachRun(size.height, [&](int begin, int end) {
     int runTop = size.height, runBottom = -1;
     for (int y = begin; y < end; ++y) {
       const std::uint8_t* codes[3] = {part.codes(0, y), part.codes(1, y), part.codes(2, y)};
       std::uint8_t* p = plateau.ptr<std::uint8_t>(y);
-      bool found = false;
-      for (int x = 0; x < size.width; ++x) {
-        const bool inside = clipped[codes[0][x]] * clipped[codes[1][x]] * clipped[codes[2][x]] > 0.5f;
-        p[x] = inside ? 255 : 0;
-        found = found || inside;
-      }
-      if (!found) continue;
+      for (int x = 0; x < size.width; ++x)
+        p[x] = clipped[codes[0][x]] * clipped[codes[1][x]] * clipped[codes[2][x]] > 0.5f ? 255 : 0;
+      const std::uint8_t *const rowStart = p, *const rowEnd = p + size.width;
+      const std::uint8_t* const firstInside = std::find(rowStart, rowEnd, std::uint8_t(255));
+      if (firstInside == rowEnd) continue;
+      const auto lastInside = std::find(std::make_reverse_iterator(rowEnd), std::make_reverse_iterator(rowStart), 255);
+      rowLeft[std::size_t(y)] = int(firstInside - rowStart);
+      rowRight[std::size_t(y)] = int(lastInside.base() - rowStart) - 1;
       runTop = std::min(runTop, y);
       runBottom = y;
     }
@@ -305,23 +310,36 @@ void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
     }
   });
   // The smoothing reaches as far as OpenCV's kernel for this deviation. Beyond that reach of every
-  // plateau row the gain is 1 all around, and every such row is smoothed into the same values: those
-  // of a plane of ones.
+  // plateau pixel the gain is 1 all around, and every such pixel is smoothed into the same value as
+  // in a plane of ones: that plane's middle row, column by column.
   const double sigma = std::max(1.0, kSmoothShare * diagonal);
   const int radius = (cvRound(sigma * 8.0 + 1.0) | 1) / 2;
+  cv::Mat ones = arena.plane({size.width, 2 * radius + 1}, CV_32F), farSmooth = arena.plane(ones.size(), CV_32F);
+  ones.setTo(1.0f);
+  cv::GaussianBlur(ones, farSmooth, cv::Size(), sigma);
+  const cv::Mat farRow = farSmooth.row(radius);
   const int first = std::max(0, top - radius), last = std::min(size.height, bottom + radius + 1);
-  // The smoothing reads the gain beyond a strip's rows, from the whole plane: each strip is smoothed
-  // as the whole plane is. The strips are taller than the reach, so that few rows are read twice.
+  // The smoothing reads the gain beyond a strip's rows and columns, from the whole plane: each strip
+  // is smoothed as the whole plane is. The strips are taller than the reach, so that few rows are
+  // read twice; only the columns within reach of the plateaus near them are smoothed.
   forEachStrip(last - first, std::max(kStripRows, 4 * radius), [&](int begin, int end) {
-    cv::Mat smooth = arena.plane({size.width, end - begin}, CV_32F);
-    cv::GaussianBlur(gain.rowRange(first + begin, first + end), smooth, cv::Size(), sigma);
-    scaleRows(part, first + begin, first + end, smooth);
+    const int stripTop = first + begin, stripBottom = first + end;
+    const auto reachTop = std::size_t(std::max(0, stripTop - radius));
+    const auto reachBottom = std::size_t(std::min(size.height, stripBottom + radius));
+    const int left = *std::min_element(rowLeft.begin() + reachTop, rowLeft.begin() + reachBottom);
+    const int right = *std::max_element(rowRight.begin() + reachTop, rowRight.begin() + reachBottom);
+    if (right < 0) {
+      scaleRows(part, stripTop, stripBottom, farRow);
+      return;
+    }
+    const int from = std::max(0, left - radius), to = std::min(size.width, right + radius + 1);
+    cv::Mat smooth = arena.plane({to - from, end - begin}, CV_32F);
+    cv::GaussianBlur(gain(cv::Rect(from, stripTop, to - from, end - begin)), smooth, cv::Size(), sigma);
+    scaleRows(part, stripTop, stripBottom, farRow.colRange(0, from));
+    scaleRows(part, stripTop, stripBottom, smooth, from);
+    scaleRows(part, stripTop, stripBottom, farRow.colRange(to, size.width), to);
   });
   if (first == 0 && last == size.height) return;
-  cv::Mat ones = arena.plane({size.width, 2 * radius + 1}, CV_32F), smooth = arena.plane(ones.size(), CV_32F);
-  ones.setTo(1.0f);
-  cv::GaussianBlur(ones, smooth, cv::Size(), sigma);
-  const cv::Mat farRow = smooth.row(radius);
   forEachRun(first, [&](int begin, int end) { scaleRows(part, begin, end, farRow); });
   forEachRun(size.height - last, [&](int begin, int end) { scaleRows(part, last + begin, last + end, farRow); });
 }
