@@ -86,7 +86,12 @@ PixelBitmap bitmapFromMat(const cv::Mat& bgr, int depth) {
     return result;
   }
   adviseHugePages(result.pixels);
-  for (int y = 0; y < image.rows; ++y) std::memcpy(result.pixels.ptr(image.rows - 1 - y), image.ptr(y), rowBytes);
+  for (int y = 0; y < image.rows; ++y) {
+    std::uint8_t* row = result.pixels.ptr(image.rows - 1 - y);
+    std::memcpy(row, image.ptr(y), rowBytes);
+    // Formats that store whole rows (BMP) write the padding too.
+    std::memset(row + rowBytes, 0, pitch - rowBytes);
+  }
   result.bitmap.reset(FreeImage_ConvertFromRawBitsEx(FALSE, result.pixels.data, type, image.cols, image.rows, int(pitch),
                                                      bitsPerPixel, 0, 0, 0, FALSE));
   return result;
