@@ -52,10 +52,8 @@ void gaussianBlurRgb(const IplImage* src, IplImage* dst, float sigma) {
   const std::vector<int> w = gaussianWeights(sigma);
   const int reach = int(w.size()) - 1, width = src->width, height = src->height, n = src->nChannels;
   const std::size_t rowBytes = std::size_t(width) * 3;
-  std::vector<const std::uint8_t*> taps(std::size_t(2 * reach + 1));
-  std::vector<int> sums(rowBytes);
   // The rows of src as three bytes a pixel, then blurred vertically into a buffer of the whole
-  // picture, so that dst may be src.
+  // picture, so that dst may be src: the second pass starts once the first has read all of src.
   std::vector<std::uint8_t> packed;
   const std::uint8_t* rows = nullptr;
   std::size_t stride = 0;
@@ -63,32 +61,39 @@ void gaussianBlurRgb(const IplImage* src, IplImage* dst, float sigma) {
     rows = bytesAt(src, 0, 0), stride = std::size_t(src->widthStep);
   } else {
     packed.resize(rowBytes * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) std::copy_n(bytesAt(src, x, y), 3, packed.data() + rowBytes * y + x * 3);
+    forEachPixel(src, [&](int x, int y) { std::copy_n(bytesAt(src, x, y), 3, packed.data() + rowBytes * y + x * 3); });
     rows = packed.data(), stride = rowBytes;
   }
   std::vector<std::uint8_t> columns(rowBytes * std::size_t(height));
-  for (int y = 0; y < height; ++y) {
-    for (int k = -reach; k <= reach; ++k) taps[std::size_t(k + reach)] = rows + stride * std::clamp(y + k, 0, height - 1);
-    std::fill(sums.begin(), sums.end(), 512);
-    addWeighted(sums.data(), taps.data(), w, rowBytes);
-    std::uint8_t* out = columns.data() + rowBytes * y;
-    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(clampByte(sums[i] >> 10));
-  }
-  // Horizontal pass from a row padded with its edge pixels: tap k is the padded row shifted by k.
-  std::vector<std::uint8_t> padded(std::size_t(width + 2 * reach) * 3);
-  for (int k = -reach; k <= reach; ++k) taps[std::size_t(k + reach)] = padded.data() + std::size_t(k + reach) * 3;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = columns.data() + rowBytes * y;
-    for (int x = -reach; x < width + reach; ++x)
-      std::copy_n(row + std::clamp(x, 0, width - 1) * 3, 3, padded.data() + std::size_t(x + reach) * 3);
-    std::fill(sums.begin(), sums.end(), 512);
-    addWeighted(sums.data(), taps.data(), w, rowBytes);
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* out = bytesAt(dst, x, y);
-      for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(clampByte(sums[std::size_t(x) * 3 + c] >> 10));
+  forRowStrips(height, width, [&](int first, int end) {
+    std::vector<const std::uint8_t*> taps(std::size_t(2 * reach + 1));
+    std::vector<int> sums(rowBytes);
+    for (int y = first; y < end; ++y) {
+      for (int k = -reach; k <= reach; ++k) taps[std::size_t(k + reach)] = rows + stride * std::clamp(y + k, 0, height - 1);
+      std::fill(sums.begin(), sums.end(), 512);
+      addWeighted(sums.data(), taps.data(), w, rowBytes);
+      std::uint8_t* out = columns.data() + rowBytes * y;
+      for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(clampByte(sums[i] >> 10));
     }
-  }
+  });
+  // Horizontal pass from a row padded with its edge pixels: tap k is the padded row shifted by k.
+  forRowStrips(height, width, [&](int first, int end) {
+    std::vector<const std::uint8_t*> taps(std::size_t(2 * reach + 1));
+    std::vector<int> sums(rowBytes);
+    std::vector<std::uint8_t> padded(std::size_t(width + 2 * reach) * 3);
+    for (int k = -reach; k <= reach; ++k) taps[std::size_t(k + reach)] = padded.data() + std::size_t(k + reach) * 3;
+    for (int y = first; y < end; ++y) {
+      const std::uint8_t* row = columns.data() + rowBytes * y;
+      for (int x = -reach; x < width + reach; ++x)
+        std::copy_n(row + std::clamp(x, 0, width - 1) * 3, 3, padded.data() + std::size_t(x + reach) * 3);
+      std::fill(sums.begin(), sums.end(), 512);
+      addWeighted(sums.data(), taps.data(), w, rowBytes);
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* out = bytesAt(dst, x, y);
+        for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(clampByte(sums[std::size_t(x) * 3 + c] >> 10));
+      }
+    }
+  });
 }
 
 void highPassRgb(const IplImage* src, IplImage* dst, float sigma, bool invert) {

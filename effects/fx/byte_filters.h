@@ -3,6 +3,7 @@
 // blur and the high-pass filter built on it, 8-bit soft light and overlay, the six-colour grey mix,
 // and saturation changes toward a pixel's luma.
 #include "faldrex/faldrex.h"
+#include "pixel/core/row_strips.h"
 
 #include <opencv2/core/core_c.h>
 
@@ -53,11 +54,14 @@ inline std::uint8_t* bytesAt(const IplImage* image, int x, int y) {
          std::ptrdiff_t(image->nChannels) * x;
 }
 
-// Calls f(x, y) for every pixel of a width x height picture, row by row.
+// Calls f(x, y) for every pixel of the picture, in strips of rows on all cores: f may write only
+// the pixel (x, y) of its outputs.
 template <class F>
 void forEachPixel(const IplImage* image, F f) {
-  for (int y = 0; y < image->height; ++y)
-    for (int x = 0; x < image->width; ++x) f(x, y);
+  forRowStrips(image->height, image->width, [&](int first, int end) {
+    for (int y = first; y < end; ++y)
+      for (int x = 0; x < image->width; ++x) f(x, y);
+  });
 }
 
 }  // namespace faldrex
