@@ -52,8 +52,11 @@ struct BlendLoop {
   using Wrapper = std::conditional_t<keep, KeepAlpha<Kind>, Kind>;
   using Store = std::conditional_t<fourBytes, Store8U4, Store8U3>;
 
+  using Rows = blend_rows::BlendRows<Base, layerAlpha ? 4 : 3, Store>;
+
   static int run(BlendArgs& args, IplImage* dst, const RegionRect& r) {
-    return blend_rows::runBlendRows<blend_rows::BlendRows<Base, layerAlpha ? 4 : 3, Wrapper, Store>>(args, dst, r);
+    return blend_rows::runBlendRows<Rows>(
+        args, dst, r, blend_rows::blendBlockWith<Wrapper, typename Rows::BaseValue, typename Rows::LayerValue>);
   }
 };
 

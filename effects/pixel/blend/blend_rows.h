@@ -7,7 +7,9 @@
 // stores each run over the whole block. Strips of rows run on all cores.
 #include "pixel/blend/blend_modes.h"
 #include "pixel/core/layer_sampler.h"
+#include "pixel/core/pixel_block.h"
 #include "pixel/core/row_strips.h"
+#include "pixel/core/widest_vectors.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,35 +17,16 @@
 
 namespace faldrex::blend_rows {
 
-inline constexpr int kBlock = 64;
-
-// The members of kBlock pixel values, an array each.
-template <class V>
-struct Block;
-
-template <>
-struct Block<PixelQ15> {
-  alignas(32) int r[kBlock], g[kBlock], b[kBlock];
-  FALDREX_PIXEL_INLINE PixelQ15 get(int i) const { return {r[i], g[i], b[i]}; }
-  FALDREX_PIXEL_INLINE void set(int i, const PixelQ15& p) { r[i] = p.r, g[i] = p.g, b[i] = p.b; }
-};
-
-template <>
-struct Block<PixelQ15A> {
-  alignas(32) int r[kBlock], g[kBlock], b[kBlock], a[kBlock];
-  FALDREX_PIXEL_INLINE PixelQ15A get(int i) const { return {r[i], g[i], b[i], a[i]}; }
-  FALDREX_PIXEL_INLINE void set(int i, const PixelQ15A& p) { r[i] = p.r, g[i] = p.g, b[i] = p.b, a[i] = p.a; }
-};
-
 // Where each destination column samples the layer, as LayerSampler finds it: the two layer columns
-// (counted from the first one any column uses) and the fraction toward the second.
+// (counted from the first one any column uses) and the fraction toward the second. The tables run
+// on to a whole number of blocks, the last column repeated.
 template <class Index>
 struct LayerColumns {
   std::vector<int> left, right, fraction;
   int first = 0, count = 0;
 
   LayerColumns(const TexturePlacement& p, const IplImage& layer, int originX, int width)
-      : left(std::size_t(width)), right(std::size_t(width)), fraction(std::size_t(width)) {
+      : left(padded(width)), right(padded(width)), fraction(padded(width)) {
     const int limit = layer.width << 15;
     int last = 0;
     first = layer.width;
@@ -56,18 +39,42 @@ struct LayerColumns {
     }
     count = width > 0 ? last - first + 1 : 0;
     for (int col = 0; col < width; ++col) left[std::size_t(col)] -= first, right[std::size_t(col)] -= first;
+    for (std::size_t col = std::size_t(width); width > 0 && col < left.size(); ++col) {
+      left[col] = left[col - 1], right[col] = right[col - 1], fraction[col] = fraction[col - 1];
+    }
   }
+
+ private:
+  static std::size_t padded(int width) { return std::size_t((width + kBlockPixels - 1) / kBlockPixels * kBlockPixels); }
 };
 
-// One mode's loop: Base reads the source (its Value is the pixel blended onto), the layer has
-// Channels channels, Wrapper blends, Store writes.
-template <class Base, int Channels, class Wrapper, class Store, class Index = ClampToLayer>
+// A mode's wrapper over a whole block: the one part of a loop that differs from mode to mode, so
+// that the rest of the loop is built once per kind of source and layer rather than once per mode.
+// Called once per block of pixels.
+template <class BaseValue, class LayerValue>
+using BlendBlockFn = void (*)(Block<BaseValue>& pixels, const Block<LayerValue>& layer, int opacity);
+
+template <class Wrapper, class BaseValue, class LayerValue>
+void blendBlockWith(Block<BaseValue>& pixels, const Block<LayerValue>& layer, int opacity) {
+  withWidestVectors([&]() FALDREX_PIXEL_LAMBDA {
+    for (std::ptrdiff_t i = 0; i < kBlockPixels; ++i) {
+      BaseValue p = pixels.get(i);
+      Wrapper::apply(p, layer.get(i), opacity);
+      pixels.set(i, p);
+    }
+  });
+}
+
+// The loops of one kind of source and layer: Base reads the source (its Value is the pixel blended
+// onto), the layer has Channels channels, the mode's block function blends, Store writes.
+template <class Base, int Channels, class Store, class Index = ClampToLayer>
 class BlendRows {
  public:
   using BaseValue = typename Base::Value;
   using LayerValue = typename LayerSampler<1, 2, Channels, Index>::Value;
+  using BlendFn = BlendBlockFn<BaseValue, LayerValue>;
 
-  BlendRows(BlendArgs& args, IplImage* dst, const RegionRect& region)
+  BlendRows(BlendArgs& args, IplImage* dst, const RegionRect& region, BlendFn blend)
       : src_(pxSlot<0>(args)),
         layer_(pxSlot<1>(args)),
         placement_(pxSlot<2>(args)),
@@ -75,7 +82,8 @@ class BlendRows {
         dst_(dst),
         originX_(region.set ? region.x : 0),
         originY_(region.set ? region.y : 0),
-        columns_(placement_, *layer_, originX_, dst->width) {}
+        columns_(placement_, *layer_, originX_, dst->width),
+        blend_(blend) {}
 
   // Rows [first, end) of the destination.
   FALDREX_PIXEL_INLINE void run(int first, int end) const {
@@ -84,8 +92,8 @@ class BlendRows {
       mixLayerRows(originY_ + row, mixed.data());
       const auto* base = reinterpret_cast<const std::uint8_t*>(src_->imageData) + std::ptrdiff_t(src_->widthStep) * row;
       auto* out = reinterpret_cast<std::uint8_t*>(dst_->imageData) + std::ptrdiff_t(dst_->widthStep) * row;
-      for (int col = 0; col < dst_->width; col += kBlock)
-        blendBlock(col, std::min(kBlock, dst_->width - col), mixed.data(), base, out);
+      for (int col = 0; col < dst_->width; col += kBlockPixels)
+        blendBlock(col, std::min(kBlockPixels, dst_->width - col), mixed.data(), base, out);
     }
   }
 
@@ -104,8 +112,9 @@ class BlendRows {
         mixed[c * count + j] = detail::verticalMix(upper + Channels * j, lower + Channels * j, fracY, c);
   }
 
-  // Pixels col to col + n - 1 of a row. The indices are pointer-sized: their arithmetic then has
-  // no wrap-around for the compiler to keep, and the blocks run many pixels at once.
+  // Pixels col to col + n - 1 of a row; a block short of pixels is filled up with its last pixel
+  // (see pixel_block.h). The indices are pointer-sized: their arithmetic then has no wrap-around
+  // for the compiler to keep, and the blocks run many pixels at once.
   FALDREX_PIXEL_INLINE void blendBlock(int col, int n, const int* mixed, const std::uint8_t* base,
                                        std::uint8_t* out) const {
     Block<LayerValue> layer;
@@ -113,7 +122,7 @@ class BlendRows {
     const std::ptrdiff_t count = columns_.count, pixelsIn = n;
     const int *left = columns_.left.data() + col, *right = columns_.right.data() + col,
               *fraction = columns_.fraction.data() + col;
-    for (std::ptrdiff_t i = 0; i < pixelsIn; ++i) {
+    for (std::ptrdiff_t i = 0; i < kBlockPixels; ++i) {
       const auto sum = [&](std::ptrdiff_t c) {
         return detail::horizontalSum(mixed[c * count + left[i]], mixed[c * count + right[i]], fraction[i]);
       };
@@ -126,15 +135,12 @@ class BlendRows {
     for (std::ptrdiff_t i = 0; i < pixelsIn; ++i) {
       BaseValue p;
       Base::read(p, in + Base::bytesPerPixel * i);
-      pixels.set(int(i), p);
+      pixels.set(i, p);
     }
-    for (std::ptrdiff_t i = 0; i < pixelsIn; ++i) {
-      BaseValue p = pixels.get(int(i));
-      Wrapper::apply(p, layer.get(int(i)), opacity_);
-      pixels.set(int(i), p);
-    }
+    repeatLast(pixels, n);
+    blend_(pixels, layer, opacity_);
     std::uint8_t* to = out + std::ptrdiff_t(Store::bytesPerPixel) * col;
-    for (std::ptrdiff_t i = 0; i < pixelsIn; ++i) Store::store(to + Store::bytesPerPixel * i, pixels.get(int(i)));
+    for (std::ptrdiff_t i = 0; i < pixelsIn; ++i) Store::store(to + Store::bytesPerPixel * i, pixels.get(i));
   }
 
   const IplImage* src_;
@@ -144,28 +150,15 @@ class BlendRows {
   IplImage* dst_;
   int originX_, originY_;
   LayerColumns<Index> columns_;
+  BlendFn blend_;
 };
 
-// The rows of a loop compiled for the processor's widest vectors where it has AVX2, else for the
-// vectors every x86-64 processor has: the same arithmetic, more pixels at once.
+// The loop of one kind over the destination, in strips on all cores.
 template <class Rows>
-[[gnu::target("avx2")]] void runAvx2(const Rows& rows, int first, int end) {
-  rows.run(first, end);
-}
-template <class Rows>
-void runPlain(const Rows& rows, int first, int end) {
-  rows.run(first, end);
-}
-
-template <class Rows>
-int runBlendRows(BlendArgs& args, IplImage* dst, const RegionRect& region) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  const Rows rows(args, dst, region);
+int runBlendRows(BlendArgs& args, IplImage* dst, const RegionRect& region, typename Rows::BlendFn blend) {
+  const Rows rows(args, dst, region, blend);
   forRowStrips(dst->height, dst->width, [&](int first, int end) {
-    if (avx2)
-      runAvx2(rows, first, end);
-    else
-      runPlain(rows, first, end);
+    withWidestVectors([&]() FALDREX_PIXEL_LAMBDA { rows.run(first, end); });
   });
   return 0;
 }

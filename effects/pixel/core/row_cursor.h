@@ -1,6 +1,7 @@
 #pragma once
 // Source readers: nodes that read the image of slot 0 at the cursor's column and row.
 #include "pixel/core/node_args.h"
+#include "pixel/core/pixel_block.h"
 #include "pixel/core/pixel.h"
 #include "pixel/core/region.h"
 
@@ -9,8 +10,10 @@
 
 namespace faldrex {
 
-// A member without per-run state or row work.
+// A member without per-run state or row work; a leaf of its pipeline, evaluated pixel by pixel in
+// a block unless it says otherwise.
 struct EmptyMember {
+  static constexpr bool kPixelLeaf = true;
   template <class Args>
   void begin(Args&, const PixelCursor&) {}
   template <class Args>
