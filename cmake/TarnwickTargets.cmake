@@ -61,7 +61,8 @@ function(tarnwick_gtest target)
     endif()
   endif()
   add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
-  target_link_libraries(${target} PRIVATE tarnwick_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE tarnwick_test_support tarnwick_photograph_check GTest::gtest GTest::gmock
+    GTest::gtest_main)
   if(NOT exclude)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
@@ -72,4 +73,11 @@ endfunction()
 function(tarnwick_benchmark target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE tarnwick_testdata benchmark::benchmark)
+endfunction()
+
+# A test program whose own write, pwrite and fsync calls pass through the seam of
+# tests/support/write_seam.h, which can make them fail part-way as on a full disk.
+function(tarnwick_write_seam target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/write_seam.cpp)
+  target_link_options(${target} PRIVATE -Wl,--wrap=write -Wl,--wrap=pwrite -Wl,--wrap=fsync)
 endfunction()

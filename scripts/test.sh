@@ -13,6 +13,7 @@ while (($#)); do
 done
 
 install_packages
+bash "$ROOT/scripts/check_testdata_reads.sh"
 if [[ -n "$sanitize" ]]; then
   BUILD="${TARNWICK_BUILD_DIR:-$ROOT/build-${sanitize//;/-}}"
   # The thread sanitizer slows the tests down most: its build is optimised so they finish in time.

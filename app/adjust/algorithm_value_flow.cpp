@@ -188,6 +188,8 @@ void CAlgorithmWidget::onEditingFinished() {
   if (!m_textEdited) return;
   m_textEdited = false;
   const SliderRow* row = rowOf(sender());
+  // Committed: Undo and Redo act on the photograph again, also while the box keeps the focus.
+  lineEdit(*row)->setModified(false);
   QSlider* s = slider(*row);
   const QString text = lineEdit(*row)->displayText();
   // The box keeps what was typed while the slider follows it.

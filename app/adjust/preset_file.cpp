@@ -2,13 +2,16 @@
 
 #include "pipeline_command.h"
 
+#include "zal/io/file_output.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace tarnwick::adjust {
 namespace {
@@ -18,6 +21,10 @@ const QString kContainer = QStringLiteral("AlgParamValue");
 const QString kPrefix = QStringLiteral("Vexl-");
 const QString kCurve = QStringLiteral("CurvePoint");
 constexpr int kIndent = 3;
+// Far beyond any file the program writes (a few kilobytes a preset); a larger file is not read.
+constexpr qint64 kMaxFileBytes = qint64(16) << 20;
+// The program's files nest five deep (root, container, preset, curve, point).
+constexpr int kMaxDepth = 32;
 
 struct SValueElement {
   const char* name;
@@ -74,22 +81,48 @@ struct SDocument {
   QDomElement container;
 };
 
+// One pass over the text before it is parsed into a document: no document type (so no entity is
+// ever declared, let alone expanded) and no deeper nesting than the limit, so that the parse and
+// every later walk of the document stay shallow.
+bool plainAndShallow(const QByteArray& text) {
+  QXmlStreamReader reader(text);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::DTD: return false;
+      case QXmlStreamReader::StartElement:
+        if (++depth > kMaxDepth) return false;
+        break;
+      case QXmlStreamReader::EndElement: --depth; break;
+      default: break;
+    }
+  }
+  return !reader.hasError();
+}
+
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
-  if (!out.document.setContent(&file)) return CPresetFile::Outcome::Unreadable;
+  if (file.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
+  const QByteArray text = file.read(kMaxFileBytes + 1);
+  if (text.size() > kMaxFileBytes || !plainAndShallow(text) || !out.document.setContent(text))
+    return CPresetFile::Outcome::Unreadable;
   out.container = out.document.firstChildElement(kRoot).firstChildElement(kContainer);
   return out.container.isNull() ? CPresetFile::Outcome::Unreadable : CPresetFile::Outcome::Done;
 }
 
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  return Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()))
+      .ok();
+}
+
 CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return CPresetFile::Outcome::WriteFailed;
-  QTextStream stream(&file);
+  QByteArray text;
+  QTextStream stream(&text, QIODevice::WriteOnly);
   stream.setCodec("UTF-8");
   document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
   stream.flush();
-  return file.commit() ? CPresetFile::Outcome::Done : CPresetFile::Outcome::WriteFailed;
+  return writeWhole(path, text) ? CPresetFile::Outcome::Done : CPresetFile::Outcome::WriteFailed;
 }
 
 // The presets are the container's elements with the prefix; comments and other elements are not.
@@ -124,12 +157,9 @@ bool CPresetFile::isValidName(const QString& name) {
 bool CPresetFile::seed(const QString& shippedPath, const QString& userPath) {
   if (QFileInfo::exists(userPath)) return true;
   if (!QFileInfo::exists(shippedPath) || !QDir().mkpath(QFileInfo(userPath).path())) return false;
-  // Through a temporary file, so no half copy is ever taken for the user's file.
+  // Written whole or not at all, so no half copy is ever taken for the user's file.
   QFile shipped(shippedPath);
-  QSaveFile user(userPath);
-  if (!shipped.open(QIODevice::ReadOnly) || !user.open(QIODevice::WriteOnly)) return false;
-  user.write(shipped.readAll());
-  return user.commit();
+  return shipped.open(QIODevice::ReadOnly) && writeWhole(userPath, shipped.readAll());
 }
 
 QStringList CPresetFile::names() const {
@@ -156,10 +186,14 @@ std::optional<SPreset> CPresetFile::read(const QString& name) const {
   for (const SValueElement& v : kValueElements)
     preset.values[v.id] = numberIn(element.firstChildElement(QString::fromLatin1(v.name)));
   const QDomElement curve = element.firstChildElement(kCurve);
+  // The first element of each name, found in one pass: a lookup per point would make a long curve
+  // take quadratic time.
+  QHash<QString, QDomElement> points;
+  for (QDomElement e = curve.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    if (!points.contains(e.tagName())) points.insert(e.tagName(), e);
   const int count = curve.childNodes().size() / 2;
   for (int i = 0; i < count; ++i)
-    preset.curve << QPoint(numberIn(curve.firstChildElement(pointName(i, 'X'))),
-                           numberIn(curve.firstChildElement(pointName(i, 'Y'))));
+    preset.curve << QPoint(numberIn(points.value(pointName(i, 'X'))), numberIn(points.value(pointName(i, 'Y'))));
   return preset;
 }
 

@@ -2,7 +2,8 @@
 // The named presets file: one XML document with the root "Tarnwick", its container
 // "AlgParamValue" and one "Vexl-<name>" element per preset, holding 29 adjustment values and the
 // tone curve. Every operation opens, parses and (when it changes something) rewrites the whole
-// file; a rewrite goes to a temporary file that replaces the old one only once complete.
+// file; a rewrite replaces the old file only once the new text is completely on disk, so a full
+// disk leaves the old file as it was, and a file with several hard links stays one file.
 #include "algorithm_values.h"
 
 #include <QPoint>

@@ -11,8 +11,6 @@ namespace {
 // Decimal integers; text that does not parse reads as 0.
 int number(const QString& text) { return text.toInt(); }
 
-QString decodeFolder(QString text) { return text.replace(QLatin1Char('<'), QLatin1Char(' ')); }
-
 template <class Visit>
 void forEachChildElement(const QDomElement& parent, Visit visit) {
   for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) visit(child);
@@ -57,8 +55,8 @@ void parseBatchDescription(const QString& xml, SBatchJob& job, const SBatchEngin
     if (name == QLatin1String("mode")) readMode(element, job, engine);
     else if (name == QLatin1String("tonemapping")) readToneMapping(element, job, engine);
     else if (name == QLatin1String("fineTunning")) applyParams(element, engine);
-    else if (name == QLatin1String("imageInputPath")) job.inputFolder = decodeFolder(element.text());
-    else if (name == QLatin1String("imageOutputPath")) job.outputFolder = decodeFolder(element.text());
+    else if (name == QLatin1String("imageInputPath")) job.inputFolder = element.text();
+    else if (name == QLatin1String("imageOutputPath")) job.outputFolder = element.text();
     else if (name == QLatin1String("OutputFormat")) {
       if (element.text() == QLatin1String("JPG")) job.saveJpeg = true;
       else if (element.text() == QLatin1String("HDR")) job.saveHdr = true;

@@ -11,8 +11,21 @@ namespace {
 
 const char* const kModeNames[] = {"RAW", "LDR", "HDR", "COMPOSE"};
 
-// Blanks travel as "<", which the writer escapes and the reader turns back into blanks.
-QString encodeFolder(QString folder) { return folder.replace(QLatin1Char(' '), QLatin1Char('<')); }
+// A folder path as the reader gets it back, unchanged: the writer escapes what XML text must have
+// escaped ("<", "&"); control characters, which XML text cannot hold as they are, go as character
+// references.
+void writeFolder(QXmlStreamWriter& xml, const QString& name, const QString& folder) {
+  xml.writeStartElement(name);
+  int from = 0;
+  for (int i = 0; i < folder.size(); ++i) {
+    if (folder[i].unicode() >= 0x20) continue;
+    xml.writeCharacters(folder.mid(from, i - from));
+    xml.writeEntityReference(QStringLiteral("#%1").arg(folder[i].unicode()));
+    from = i + 1;
+  }
+  xml.writeCharacters(folder.mid(from));
+  xml.writeEndElement();
+}
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -57,8 +70,8 @@ QString writeBatchDescription(const SBatchChoices& choices) {
 }
 
 void writeFolderSettings(QXmlStreamWriter& xml, const SBatchChoices& choices) {
-  xml.writeTextElement(QStringLiteral("imageInputPath"), encodeFolder(choices.inputFolder));
-  xml.writeTextElement(QStringLiteral("imageOutputPath"), encodeFolder(choices.outputFolder));
+  writeFolder(xml, QStringLiteral("imageInputPath"), choices.inputFolder);
+  writeFolder(xml, QStringLiteral("imageOutputPath"), choices.outputFolder);
   xml.writeTextElement(QStringLiteral("overWrite"), flag(choices.overwrite));
   xml.writeTextElement(QStringLiteral("ColorSpace"), QString::number(choices.colorSpace));
   xml.writeTextElement(QStringLiteral("Intent"), QString::number(choices.intent));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace Zal {
 
@@ -10,6 +11,20 @@ namespace {
 QStringList patterns(std::initializer_list<const char*> list) {
   QStringList result;
   for (const char* pattern : list) result << QString::fromLatin1(pattern);
+  return result;
+}
+
+// Each name with a number after it where an earlier one is the same; the numbered names end in a
+// digit, so they meet no name of a set or a single file.
+QStringList distinct(const QStringList& names) {
+  QSet<QString> given;
+  QStringList result;
+  for (const QString& name : names) {
+    QString unique = name;
+    for (int n = 2; given.contains(unique.toLower()); ++n) unique = name + QLatin1Char('_') + QString::number(n);
+    given.insert(unique.toLower());
+    result << unique;
+  }
   return result;
 }
 
@@ -59,6 +74,18 @@ QList<int> setStarts(const QStringList& names, int perSet) {
 
 QString setResultName(const QString& firstName, int perSet) {
   return QStringLiteral("%1And%2More").arg(QFileInfo(firstName).completeBaseName()).arg(perSet - 1);
+}
+
+QStringList setResultNames(const QStringList& firstFiles, int perSet) {
+  QStringList names;
+  for (const QString& first : firstFiles) names << setResultName(first, perSet);
+  return distinct(names);
+}
+
+QStringList singleResultNames(const QStringList& names) {
+  QStringList results;
+  for (const QString& name : names) results << QFileInfo(name).completeBaseName() + QStringLiteral("_Vexl");
+  return distinct(results);
 }
 
 }  // namespace Zal

@@ -24,4 +24,11 @@ QList<int> setStarts(const QStringList& names, int perSet);
 // the other exposures and "More".
 QString setResultName(const QString& firstName, int perSet);
 
+// The base names of one job's results, in order, so that no result of the job takes the place of
+// another: for the sets whose first files are `firstFiles`, or for the single pass's files `names`
+// (their complete base names and "_Vexl"). A name an earlier result of the job has already (compared
+// without regard to case, as some file systems do) gets "_2", "_3", ... after it.
+QStringList setResultNames(const QStringList& firstFiles, int perSet);
+QStringList singleResultNames(const QStringList& names);
+
 }  // namespace Zal

@@ -38,10 +38,10 @@ bool CBatch::outputExists(int mode, const QStringList& firstFiles) const
         endings << QStringLiteral(".jpg");
     if (saveHdrCheckBox->isChecked())
         endings << QStringLiteral(".hdr");
+    const QStringList results = Zal::setResultNames(firstFiles, perSet);
     for (const QString& ending : endings)
-        for (const QString& first : firstFiles)
-            if (QFileInfo::exists(outputLineEdit->text() + QLatin1Char('/') + Zal::setResultName(first, perSet) +
-                                  ending))
+        for (const QString& result : results)
+            if (QFileInfo::exists(outputLineEdit->text() + QLatin1Char('/') + result + ending))
                 return true;
     return false;
 }

@@ -4,10 +4,14 @@
 #include "batch_folder.h"
 #include "batch_output_files.h"
 
-#include <FreeImage.h>
+#include <tiffio.h>
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
 
 namespace Zal {
 
@@ -16,14 +20,20 @@ namespace {
 const QString kJpegEnding = QStringLiteral(".jpg");
 const QString kHdrEnding = QStringLiteral(".hdr");
 
+int silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
 bool isSixteenBitTiff(const QString& path) {
   if (!path.endsWith(QLatin1String(".tif")) && !path.endsWith(QLatin1String(".tiff"))) return false;
-  // The header is enough for the depth.
-  FIBITMAP* bitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), FIF_LOAD_NOPIXELS);
-  if (!bitmap) return false;
-  const unsigned bits = FreeImage_GetBPP(bitmap);
-  FreeImage_Unload(bitmap);
-  return bits == 48 || bits == 64;
+  // The first directory is enough for the depth: 16-bit colour, as the batch leaves out.
+  const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+  if (!options) return false;
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), silent, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), silent, nullptr);
+  const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()),
+                                                    TIFFClose);
+  std::uint16_t bits = 0, samples = 0;
+  return tiff && TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits) &&
+         TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples) && bits == 16 && samples >= 3;
 }
 
 }  // namespace
@@ -90,10 +100,14 @@ void CBatchThread::run() {
 QList<CBatchThread::SItem> CBatchThread::formGroups(const QStringList& names) const {
   QList<SItem> groups;
   const int n = job_.composeNumber;
-  for (int first : setStarts(names, n)) {
+  const QList<int> starts = setStarts(names, n);
+  QStringList firstFiles;
+  for (int first : starts) firstFiles << names[first];
+  const QStringList results = setResultNames(firstFiles, n);
+  for (int g = 0; g < starts.size(); ++g) {
     QStringList paths;
-    for (int j = first; j < first + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
-    groups.append({paths.join(QLatin1Char(';')), setResultName(names[first], n)});
+    for (int j = starts[g]; j < starts[g] + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
+    groups.append({paths.join(QLatin1Char(';')), results[g]});
   }
   return groups;
 }
@@ -136,10 +150,11 @@ void CBatchThread::runGroupPass() {
 
 void CBatchThread::runSinglePass() {
   const QStringList names = listBatchFolder(job_.inputFolder, batchPatterns(job_.mode));
+  const QStringList results = singleResultNames(names);
   const int count = names.size();
   for (int i = 0; i < count; ++i) {
     const QString path = job_.inputFolder + QLatin1Char('/') + names[i];
-    const QString jpeg = QFileInfo(names[i]).completeBaseName() + QStringLiteral("_Vexl") + kJpegEnding;
+    const QString jpeg = results[i] + kJpegEnding;
     if (isSixteenBitTiff(path) || (!job_.overwrite && job_.saveJpeg && outputExists(jpeg))) {
       sendProgress(i, count, stopRequested(), -1);
       continue;

@@ -1,7 +1,8 @@
 #include "output_placement.h"
 
+#include "zal/io/file_output.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -12,19 +13,6 @@
 namespace Zal {
 
 namespace {
-
-// A name in the folder of `path` that no file had a moment ago: ".XXXXXX-" and the file's name.
-QByteArray freshHiddenName(const QString& path) {
-  const QFileInfo info(path);
-  const QByteArray suffix = "-" + QFile::encodeName(info.fileName());
-  QByteArray name = QFile::encodeName(info.path()) + "/.XXXXXX" + suffix;
-  const int fd = ::mkstemps(name.data(), int(suffix.size()));
-  if (fd < 0) return {};
-  ::close(fd);
-  // The writer creates the file afresh, with its own permissions.
-  ::unlink(name.constData());
-  return name;
-}
 
 // Moves `from` to `to` unless `to` exists. File systems without an atomic way to refuse an
 // existing name fall back to a check just before the move.
@@ -43,7 +31,9 @@ bool moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
 
 bool writeOutputFile(const QString& path, bool replace, const std::function<bool(const QString& writePath)>& write) {
   if (replace) return write(path);
-  const QByteArray hidden = freshHiddenName(path);
+  // Named to fit the folder beside however long a name, and removed by a later save into the
+  // folder should a crash leave it.
+  const QByteArray hidden = QByteArray::fromStdString(Zal::io::hiddenNameBeside(QFile::encodeName(path).toStdString()));
   if (hidden.isEmpty()) return false;
   const bool placed = write(QFile::decodeName(hidden)) && moveWithoutReplacing(hidden, QFile::encodeName(path));
   ::unlink(hidden.constData());

@@ -5,6 +5,7 @@
 #include "batch_dialog.h"
 #include "debug_console.h"
 #include "effect_widget.h"
+#include "history_keys.h"
 #include "information_dlg.h"
 #include "ip_client.h"
 #include "is_save.h"
@@ -173,6 +174,13 @@ void CMainWindow::createActions() {
   // The two whose slots return a value or belong to QWidget.
   connect(action(tr("Save as")), &QAction::triggered, this, &CMainWindow::onsaveFileAs);
   connect(action(tr("Exit")), &QAction::triggered, this, &QWidget::close);
+  // Redo answers both usual keys besides the platform's own; both commands keep their keys
+  // wherever the focus is in the window.
+  QList<QKeySequence> redo = action(tr("Redo"))->shortcuts();
+  for (const QKeySequence& key : {QKeySequence(tr("Ctrl+Y")), QKeySequence(tr("Ctrl+Shift+Z"))})
+    if (!redo.contains(key)) redo << key;
+  action(tr("Redo"))->setShortcuts(redo);
+  new CHistoryKeys(this, {action(tr("Undo")), action(tr("Redo"))});
   m_undoEnabled = false;
   m_redoEnabled = false;
 }

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class ActionLabel;
 class CAlgorithmWidget;
 class CAlignmentDlg;
@@ -75,6 +77,9 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   // all selected, and are merged with the given choices once the engine client has been reset.
   void mergeFiles(QStringList files, bool align, bool antiGhost);
   int execEffectDialog();
+  // An opening of the effect dialog that ends without it, its first preview failed or late: the
+  // window leaves its busy state and shows the message.
+  void abandonEffectOpening(int messageId, const QString& text);
   void saveForShare(const QString& path, int requestId);
 
   // The three states of the controls.
@@ -198,6 +203,10 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   // Busy for the first photo of a new document: Undo and Redo off, panel disabled, wait animation.
   void enterLoadingState();
   void startImport(const QString& path);
+  // Starts the engine client's import of ';'-joined paths; its answer with requestId sets the panel up.
+  void importForPanel(const QString& paths, bool align, bool antiGhost, int requestId);
+  // Whether this answer is the one the panel's set-up waits for; takes the set-up when it is.
+  bool takePanelSetUp(int requestId);
   void requestThumbnail(const QString& path);
 
   // The merge of the selected tiles.
@@ -259,10 +268,14 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   QString m_imageType;
   QString m_imageSuffix;
   int m_workingState = 0;
-  // Set when an open or a merge starts: its first answer sets the panel up for the new document.
-  // The fit that follows answers with the same id and must not set it up again, which would
-  // empty the history of an edit made in between.
-  bool m_panelSetUpPending = false;
+  // The import whose picture sets the panel up for its document: the request id its answer comes
+  // with and the document generation it belongs to. One answer takes it; any other answer, a
+  // repeated one included, leaves the panel and its undo history alone.
+  struct SPanelSetUp {
+    int requestId;
+    int generation;
+  };
+  std::optional<SPanelSetUp> m_pendingSetUp;
   QPointer<CCutDlg> m_cropDialog;
 
   // Photo strip and thumbnail generations.

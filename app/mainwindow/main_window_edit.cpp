@@ -74,6 +74,11 @@ int CMainWindow::execEffectDialog() {
   return result;
 }
 
+void CMainWindow::abandonEffectOpening(int messageId, const QString& text) {
+  leaveProcessing();
+  showMessage(messageId, text);
+}
+
 void CMainWindow::startSave(const QString& path, int requestId, bool tiff16) {
   Zal::AlgorithmValues values{};
   QVector<QPoint> curve;

@@ -53,10 +53,7 @@ void CMainWindow::mergeSelectedImages() {
   QStringList paths;
   for (const ActionLabel* tile : m_selectedTiles) paths << tile->property("src_path").toString();
   m_currentImagePath = paths.join(QLatin1Char(';'));
-  m_panelSetUpPending = true;
-  g_pIPClient->importImages(m_currentImagePath, m_pAlignmentDlg->alignment(), m_pAlignmentDlg->deghosting(),
-                            kMergeRequest, m_colorSpace, m_intent, m_pRenderWidget->width(),
-                            m_pRenderWidget->height(), 0);
+  importForPanel(m_currentImagePath, m_pAlignmentDlg->alignment(), m_pAlignmentDlg->deghosting(), kMergeRequest);
   setProcessing();
   m_pEffectWidget->resetEffect();
   m_pRenderWidget->resetCut();

@@ -5,12 +5,11 @@
 #include "action_label.h"
 #include "algorithm_widget.h"
 #include "cut_dlg.h"
+#include "ip_client.h"
 #include "render_view_widget.h"
 
 #include <QFileInfo>
 #include <QSlider>
-
-#include <utility>
 
 namespace {
 // Request ids that come back with the pictures.
@@ -26,6 +25,19 @@ constexpr int kFullImageRequest = 15;
 constexpr int kRefitRequest = 0;
 }  // namespace
 
+void CMainWindow::importForPanel(const QString& paths, bool align, bool antiGhost, int requestId) {
+  m_pendingSetUp = SPanelSetUp{requestId, m_requestIdBase};
+  g_pIPClient->importImages(paths, align, antiGhost, requestId, m_colorSpace, m_intent, m_pRenderWidget->width(),
+                            m_pRenderWidget->height(), 0);
+}
+
+bool CMainWindow::takePanelSetUp(int requestId) {
+  if (!m_pendingSetUp || m_pendingSetUp->requestId != requestId || m_pendingSetUp->generation != m_requestIdBase)
+    return false;
+  m_pendingSetUp.reset();
+  return true;
+}
+
 void CMainWindow::onIPClientUpdateWorkingImg(int requestId, int width, int height, int, int, int state,
                                              const QString&, bool single16Bit, const QString&, const QString&,
                                              const QString&, bool) {
@@ -37,6 +49,7 @@ void CMainWindow::onIPClientUpdateWorkingImg(int requestId, int width, int heigh
   m_save16Bit = single16Bit;
   m_workingState = state;
   if (state < 0) {
+    m_pendingSetUp.reset();
     setImageName(QString());
     leaveProcessing();
     m_pAlgorithmsWidget->setModified(false);
@@ -49,12 +62,12 @@ void CMainWindow::onIPClientUpdateWorkingImg(int requestId, int width, int heigh
     return;
   }
   // A new picture: no rotation, fitted to the view, the slider showing the fit (without zooming
-  // again from its signal).
+  // again from its signal). The fit's preview is the answer that ends the busy state.
   m_rotationAngle = 0;
   m_pRenderWidget->m_rotation = 0;
   m_pRenderWidget->setImageInfo(width, height, 1.0);
   const double fit = m_pRenderWidget->calcFitZoom();
-  m_pRenderWidget->setZoom(fit, requestId);
+  m_pRenderWidget->setZoom(fit, requestId, false);
   setZoomSliderValue(fit);
 }
 
@@ -75,7 +88,7 @@ void CMainWindow::onIPClientUpdateResultImg(int requestId, const QImage& image) 
   }
   switch (requestId) {
     case kOpenRequest:
-      if (m_currentImagePath.isEmpty() || !std::exchange(m_panelSetUpPending, false)) break;
+      if (m_currentImagePath.isEmpty() || !takePanelSetUp(requestId)) break;
       m_pAlgorithmsWidget->reloadPresetList();
       classifyImageType(m_currentImagePath);
       if (m_imageType == QLatin1String("LDR") && !m_save16Bit) {
@@ -93,7 +106,7 @@ void CMainWindow::onIPClientUpdateResultImg(int requestId, const QImage& image) 
       m_pRenderWidget->centerImage();
       return;
     case kMergeRequest:
-      if (!std::exchange(m_panelSetUpPending, false)) break;
+      if (!takePanelSetUp(requestId)) break;
       m_pAlgorithmsWidget->initForMergedImage(true);
       if (m_currentTile)
         setImageName(QFileInfo(m_currentTile->property("src_path").toString()).completeBaseName() +
@@ -111,7 +124,7 @@ void CMainWindow::onIPClientUpdateResultImg(int requestId, const QImage& image) 
     case kEffectRequest: {
       // The picture changed size: fit it again; that answer (id 0) ends the busy state.
       const double fit = m_pRenderWidget->calcFitZoom();
-      m_pRenderWidget->setZoom(fit, kRefitRequest);
+      m_pRenderWidget->setZoom(fit, kRefitRequest, false);
       setZoomSliderValue(fit);
       m_pAlgorithmsWidget->setPanelEnabled(true);
       return;

@@ -84,9 +84,7 @@ void CMainWindow::enterLoadingState() {
 
 void CMainWindow::startImport(const QString& path) {
   m_currentImagePath = path;
-  m_panelSetUpPending = true;
-  g_pIPClient->importImages(path, false, false, kOpenRequest, m_colorSpace, m_intent, m_pRenderWidget->width(),
-                            m_pRenderWidget->height(), 0);
+  importForPanel(path, false, false, kOpenRequest);
   g_pIPClient->setFirstLoad();
   m_pAlgorithmsWidget->takeNextPreviewAsOriginal();
 }

@@ -120,7 +120,7 @@ void CRenderViewWidget::applyZoom(double zoom) {
   m_pannable = !x.fits || !y.fits;
 }
 
-void CRenderViewWidget::setZoom(double zoom, int requestId) {
+void CRenderViewWidget::setZoom(double zoom, int requestId, bool coalesce) {
   // A zero or negative zoom (an empty view, a bad slider value) would divide by zero.
   if (!(zoom > 0)) return;
   m_panOffset = QPoint(0, 0);
@@ -129,7 +129,7 @@ void CRenderViewWidget::setZoom(double zoom, int requestId) {
   m_requestWidth = m_displayWidth;
   m_requestHeight = m_displayHeight;
   m_requestRegion = m_region;
-  requestPreview(requestId, true, m_zoom);
+  requestPreview(requestId, coalesce, m_zoom);
 }
 
 void CRenderViewWidget::requestPreview(int requestId, bool coalesce, double zoom) {

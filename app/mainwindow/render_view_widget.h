@@ -33,7 +33,9 @@ class CRenderViewWidget : public QWidget {
   // Owner calls: image size, zoom, rotation and the previews it hands over.
   void setImageInfo(int width, int height, double scale);
   double calcFitZoom();
-  void setZoom(double zoom, int requestId);
+  // Zooms and asks for the preview of the visible region. A caller that waits for this answer in
+  // its busy state asks without coalescing, so that no later request can take its place.
+  void setZoom(double zoom, int requestId, bool coalesce = true);
   void zoomToFit();
   void setRotation(int angle);
   void refreshPreview(int requestId);

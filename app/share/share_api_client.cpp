@@ -4,6 +4,7 @@
 #include "share_api_urls.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QUrl>
 
 #include <initializer_list>
@@ -15,6 +16,25 @@ namespace tarnwick::share {
 std::string g_apiReply;
 
 namespace {
+
+constexpr char kUploadTag[] = "upload";
+
+thread_local const std::atomic<bool>* t_cancelFlag = nullptr;
+
+// Every post reports its progress here: a cancelled post stops, others hand the report on to
+// the caller's progress function, with the data pointer on the text "upload".
+struct ProgressRelay {
+  curl_xferinfo_callback caller;
+  const std::atomic<bool>* cancel;
+};
+
+int relayProgress(void* data, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+                  curl_off_t upNow) {
+  const auto* relay = static_cast<const ProgressRelay*>(data);
+  if (relay->cancel && relay->cancel->load()) return 1;
+  if (!relay->caller) return 0;
+  return relay->caller(const_cast<char*>(kUploadTag), downTotal, downNow, upTotal, upNow);
+}
 
 struct FormPart {
   const char* name;
@@ -50,6 +70,8 @@ bool addPart(curl_mime* mime, const FormPart& part) {
 // Posts the parts as multipart/form-data to `url` and waits for the whole reply.
 int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string& reply,
              curl_xferinfo_callback progress = nullptr) {
+  static std::mutex oneAtATime;
+  const std::lock_guard lock(oneAtATime);
   g_apiReply.clear();
   if (url.isEmpty()) {
     reply = kNoUrlReply;
@@ -58,6 +80,7 @@ int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string
   initialiseCurlOnce();
   const ShareApiConfig config = shareApiConfig();
   const QByteArray urlText = url.toEncoded();
+  const QByteArray caFile = QFile::encodeName(config.caCertificatesFile);
   std::unique_ptr<CURL, EasyRelease> handle(curl_easy_init());
   std::unique_ptr<curl_slist, HeaderListRelease> headers(
       curl_slist_append(nullptr, "Content-Type: multipart/form-data"));
@@ -73,6 +96,7 @@ int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
   // The trace would print the request, access token included, to the standard error stream.
   curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -80,12 +104,10 @@ int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, config.totalTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, apiWriteReply);
-  if (progress) {
-    static char progressTag[] = "upload";
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, progressTag);
-  }
+  ProgressRelay relay{progress, t_cancelFlag};
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, relayProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &relay);
   curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
   if (curl_easy_perform(curl) != CURLE_OK) {
     reply = kFailedReply;
@@ -96,6 +118,8 @@ int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string
 }
 
 }  // namespace
+
+void setPostCancelFlag(const std::atomic<bool>* flag) { t_cancelFlag = flag; }
 
 std::size_t apiWriteReply(char* data, std::size_t size, std::size_t count, void* /*user*/) {
   const std::size_t bytes = size * count;

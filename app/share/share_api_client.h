@@ -1,8 +1,9 @@
 #pragma once
-// The three blocking form posts of the photo-service web API. Only the GUI thread posts, one
-// request at a time: they share one reply buffer.
+// The three blocking form posts of the photo-service web API. They share one reply buffer, so
+// posts from several threads run one after the other.
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -25,6 +26,10 @@ std::size_t apiWriteReply(char* data, std::size_t size, std::size_t count, void*
 // Each text argument is optional: null leaves its form part out, an empty text sends an empty
 // part. Each post returns 1 when the transfer completed (the reply, whatever its HTTP status, is
 // then in `reply`) and 0 otherwise, with kNoUrlReply or kFailedReply in `reply`.
+
+// Posts made on the calling thread from now on end as failed transfers once *flag turns true
+// (checked at least once a second); null lets them run to their end or time-out.
+void setPostCancelFlag(const std::atomic<bool>* flag);
 
 // The picture file goes as the part Pic (image/jpeg, named by the file's base name). `progress`
 // (optional) is called with the data pointer pointing at the text "upload".

@@ -21,6 +21,9 @@ ShareApiConfig loadShareApiConfig(const QString& file) {
   config.internationalUrl = ini.value(QStringLiteral("InternationalUrl")).toString().trimmed();
   config.chineseMarketUrl = ini.value(QStringLiteral("ChineseMarketUrl")).toString().trimmed();
   config.applicationKey = ini.value(QStringLiteral("ApplicationKey")).toString().trimmed();
+  // QSettings splits an unquoted list at its commas already.
+  for (const QString& host : ini.value(QStringLiteral("LoginHosts")).toStringList())
+    if (!host.trimmed().isEmpty()) config.loginHosts << host.trimmed().toLower();
   return config;
 }
 

@@ -3,6 +3,7 @@
 // come from config/share.cfg in the program folder, so that a host or the application key can
 // change without a new build.
 #include <QString>
+#include <QStringList>
 
 namespace tarnwick::share {
 
@@ -13,14 +14,20 @@ struct ShareApiConfig {
   QString chineseMarketUrl;
   // Sent as AuthKey with every request except the suggestion.
   QString applicationKey;
+  // The networks' own sign-in sites, which the web login may show besides the international
+  // service; a name admits its subdomains too.
+  QStringList loginHosts;
+  // A PEM file of further certificate authorities to trust for the services (requests made
+  // in-process only; the web login trusts the system's authorities). Empty: the system's only.
+  QString caCertificatesFile;
   // Limits of one POST: a stalled server must not hold the window for ever.
   long connectTimeoutSeconds = 10;
   long totalTimeoutSeconds = 120;
 };
 
-// Reads the INI file: group Api, keys InternationalUrl, ChineseMarketUrl, ApplicationKey. A
-// missing file or key leaves the value empty, which makes every request of that service fail
-// with "The URL is empty".
+// Reads the INI file: group Api, keys InternationalUrl, ChineseMarketUrl, ApplicationKey and
+// LoginHosts (a comma-separated list). A missing file or key leaves the value empty, which makes
+// every request of that service fail with "The URL is empty".
 ShareApiConfig loadShareApiConfig(const QString& file);
 
 // config/share.cfg in the folder of the running program.

@@ -60,6 +60,11 @@ QUrl networkUrl(const char* prefix, int network) {
   return requestUrl(serviceOf(network), QLatin1String(prefix) + QLatin1String(word));
 }
 
+bool isHttps(const QUrl& url) {
+  return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+         !url.host().isEmpty();
+}
+
 const char* pageWord(int page) {
   return page >= 0 && page < int(kPageWords.size()) ? kPageWords[page] : nullptr;
 }
@@ -96,6 +101,22 @@ QUrl albumListUrl(int page, const QString& accessToken) {
   query.append({QStringLiteral("AccessToken"), accessToken});
   return requestUrl(Service::International,
                     QStringLiteral("index.php/getalbums/") + QLatin1String(word), query);
+}
+
+bool isInternationalServicePage(const QUrl& url) {
+  const QUrl service = serviceBase(Service::International);
+  return isHttps(url) && !service.isEmpty() &&
+         url.host().compare(service.host(), Qt::CaseInsensitive) == 0 &&
+         url.port(443) == service.port(service.scheme() == QLatin1String("http") ? 80 : 443);
+}
+
+bool isAllowedLoginPage(const QUrl& url) {
+  if (isInternationalServicePage(url)) return true;
+  if (!isHttps(url) || url.port(443) != 443) return false;
+  const QString host = url.host().toLower();
+  for (const QString& allowed : shareApiConfig().loginHosts)
+    if (host == allowed || host.endsWith(QLatin1Char('.') + allowed)) return true;
+  return false;
 }
 
 }  // namespace tarnwick::share

@@ -29,4 +29,11 @@ QUrl suggestUrl();
 QUrl loginPageUrl(int page);
 QUrl albumListUrl(int page, const QString& accessToken);
 
+// An https address on the international service's own host and port: the only pages whose text
+// may hand the program an access token, and the only replies that may name a login page.
+bool isInternationalServicePage(const QUrl& url);
+// An https address the web login may show: the international service's, or one on a configured
+// login host or its subdomains.
+bool isAllowedLoginPage(const QUrl& url);
+
 }  // namespace tarnwick::share

@@ -1,6 +1,10 @@
 #include "share_log.h"
 
+#include "zal/io/file_output.h"
+
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace tarnwick::share {
@@ -23,10 +27,15 @@ QByteArray withoutToken(QByteArray text, const QByteArray& token) {
 }  // namespace
 
 void writeShareLog(const QString& path, std::string_view reply, std::string_view accessToken) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
-  const QByteArray text(reply.data(), qsizetype(reply.size()));
-  file.write(withoutToken(text, QByteArray(accessToken.data(), qsizetype(accessToken.size()))));
+  const QByteArray text = withoutToken(QByteArray(reply.data(), qsizetype(reply.size())),
+                                      QByteArray(accessToken.data(), qsizetype(accessToken.size())));
+  Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), std::string_view(text.constData(), text.size()));
+}
+
+QString shareLogPath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(folder);
+  return folder + QStringLiteral("/log.txt");
 }
 
 }  // namespace tarnwick::share

@@ -1,13 +1,20 @@
 #include "share_photo.h"
 
+#include "zal/io/file_output.h"
+
 #include <FreeImage.h>
 #include <lcms2.h>
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "zal/io/embedded_profile.h"
+#include "zal/io/image_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarnwick::share {
 namespace {
@@ -34,9 +41,9 @@ struct TransformRelease {
 
 // Converts the pixels from the embedded profile to sRGB in place. Only 24-bit pictures with an
 // RGB profile are converted: the transform reads and writes three bytes a pixel.
-bool convertToSrgb(FIBITMAP* bitmap, const FIICCPROFILE& embedded, const QByteArray& srgb) {
+bool convertToSrgb(FIBITMAP* bitmap, const std::vector<char>& embedded, const QByteArray& srgb) {
   if (FreeImage_GetBPP(bitmap) != 24 || FreeImage_GetImageType(bitmap) != FIT_BITMAP) return false;
-  const ProfilePtr source(cmsOpenProfileFromMem(embedded.data, embedded.size));
+  const ProfilePtr source(cmsOpenProfileFromMem(embedded.data(), cmsUInt32Number(embedded.size())));
   const ProfilePtr target(cmsOpenProfileFromMem(srgb.constData(), cmsUInt32Number(srgb.size())));
   if (!source || !target || cmsGetColorSpace(source.get()) != cmsSigRgbData ||
       cmsGetColorSpace(target.get()) != cmsSigRgbData)
@@ -59,11 +66,24 @@ bool writeJpeg(FIBITMAP* bitmap, const QString& path) {
   BYTE* data = nullptr;
   DWORD size = 0;
   if (!FreeImage_AcquireMemory(memory.get(), &data, &size)) return false;
-  // The photo is replaced only once the new one is complete.
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) &&
-         file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size) &&
-         file.commit();
+  // The photo is replaced only once the new one is completely on disk.
+  return Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(),
+                                 std::string_view(reinterpret_cast<const char*>(data), size))
+      .ok();
+}
+
+// The photo read by the engine's own JPEG reader, turned upright, as a 24-bit bitmap, or an 8-bit
+// grey one for a grey photo; FreeImage only scales and writes it.
+BitmapPtr readPhoto(const std::string& path, bool grey) {
+  const Zal::io::DecodeResult read = Zal::io::decodeImageFile(path);
+  cv::Mat image = read.decoded.image;
+  if (!read.status.ok() || image.type() != CV_8UC3) return nullptr;
+  if (grey) cv::extractChannel(image, image, 0);
+  BitmapPtr bitmap(FreeImage_Allocate(image.cols, image.rows, grey ? 8 : 24));
+  if (!bitmap) return nullptr;
+  for (int y = 0; y < image.rows; ++y)  // bottom-up rows, blue first as in the image
+    std::memcpy(FreeImage_GetScanLine(bitmap.get(), image.rows - 1 - y), image.ptr(y), image.cols * image.elemSize());
+  return bitmap;
 }
 
 }  // namespace
@@ -78,7 +98,9 @@ QSize sharePhotoSize(QSize size) {
 }
 
 bool prepareSharePhoto(const QString& path, const QString& srgbProfilePath) {
-  const BitmapPtr photo(FreeImage_Load(FIF_JPEG, QFile::encodeName(path).constData(), 0));
+  const std::string file = QFile::encodeName(path).toStdString();
+  const Zal::io::JpegColours colours = Zal::io::readJpegColours(file);
+  const BitmapPtr photo = readPhoto(file, colours.grey);
   if (!photo) return false;
   const QSize size = sharePhotoSize(
       QSize(int(FreeImage_GetWidth(photo.get())), int(FreeImage_GetHeight(photo.get()))));
@@ -87,11 +109,11 @@ bool prepareSharePhoto(const QString& path, const QString& srgbProfilePath) {
   if (!scaled) return false;
   // The scaled copy starts without a profile; it gets sRGB's once its pixels are in sRGB.
   FreeImage_DestroyICCProfile(scaled.get());
-  const FIICCPROFILE* embedded = FreeImage_GetICCProfile(photo.get());
-  if (embedded && embedded->data && embedded->size > 0) {
+  const std::vector<char>& embedded = colours.iccProfile;
+  if (!embedded.empty()) {
     QFile srgbFile(srgbProfilePath);
     const QByteArray srgb = srgbFile.open(QIODevice::ReadOnly) ? srgbFile.readAll() : QByteArray();
-    if (!srgb.isEmpty() && convertToSrgb(scaled.get(), *embedded, srgb))
+    if (!srgb.isEmpty() && convertToSrgb(scaled.get(), embedded, srgb))
       FreeImage_CreateICCProfile(scaled.get(), const_cast<char*>(srgb.constData()), long(srgb.size()));
   }
   return writeJpeg(scaled.get(), path);

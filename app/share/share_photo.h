@@ -9,9 +9,10 @@ namespace tarnwick::share {
 // never below one pixel); a picture within 1600 x 1600 keeps its size.
 QSize sharePhotoSize(QSize size);
 
-// Reads the JPEG at `path`, scales it to sharePhotoSize, converts it from its embedded ICC
-// profile to the profile in `srgbProfilePath` (embedding that profile) when it has one, and
-// writes it back over `path` as a JPEG of quality 75. Returns false when the photo could not be
+// Reads the JPEG at `path` (through the engine's JPEG reader, turned upright by its orientation),
+// scales it to sharePhotoSize, converts it from its embedded ICC profile to the profile in
+// `srgbProfilePath` (embedding that profile) when it has one, and writes it back over `path` as a
+// JPEG of quality 75. Returns false when the photo could not be
 // read, scaled or written; the file is then left as it was and is uploaded unchanged.
 bool prepareSharePhoto(const QString& path, const QString& srgbProfilePath);
 

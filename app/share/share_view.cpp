@@ -1,17 +1,160 @@
 #include "share_view.h"
 
-CShareView::CShareView(QWidget* parent, CMainWindow* mainWindow) : QDialog(parent), m_mainWindow(mainWindow) {
-  setWindowTitle(tr("Share"));
+#include "facebook_dlg.h"
+#include "flickr_dlg.h"
+#include "ip_client.h"
+#include "qzone_dlg.h"
+#include "renren_dlg.h"
+#include "share_token_store.h"
+#include "share_transfer.h"
+#include "shear_web_dlg.h"
+#include "sina_mb_dlg.h"
+#include "tencent_dlg.h"
+#include "twitter_dlg.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kPictures = QStringLiteral(":/res/tarnwick/Images/ShareView/");
+
+}  // namespace
+
+CShareView::CShareView(QWidget* parent, CMainWindow* mainWindow)
+    : QDialog(parent, Qt::FramelessWindowHint), m_mainWindow(mainWindow) {
+  setupUi(this);
+  tarnwick::shapeToPicture(*this, QPixmap(kPictures + QStringLiteral("shareviewback.png")));
+  createPages();
+  // The QQ zone, Sina, RenRen and Tencent tabs go; Flickr, Facebook and Twitter stay as 0, 1, 2.
+  for (int i = 0; i < 4; ++i) shareViewTab->removeTab(0);
+
+  newLoginDialog();
+  m_access = new QNetworkAccessManager(this);
+  m_upload = new tarnwick::share::ShareTransfer(this);
+  m_albumRequest = new tarnwick::share::ShareTransfer(this);
+  connect(m_access, &QNetworkAccessManager::finished, this, &CShareView::replyFinished);
+  connect(m_access, &QNetworkAccessManager::sslErrors, this, &CShareView::sslErrors);
+  if (g_pIPClient) connect(g_pIPClient, &Zal::CIPClient::saveOK, this, &CShareView::onIPClientSaveFile);
+  connect(shareViewTab, &QTabWidget::currentChanged, this, &CShareView::onCurrentChanged);
+  connect(m_upload, &tarnwick::share::ShareTransfer::progress, this, &CShareView::onUploadProgress);
+  connect(m_upload, &tarnwick::share::ShareTransfer::finished, this, &CShareView::onUploadFinished);
+  connect(m_albumRequest, &tarnwick::share::ShareTransfer::finished, this, &CShareView::onAlbumCreated);
+
+  m_closeButton = new QPushButton(this);
+  m_closeButton->setObjectName(QStringLiteral("closeButton"));
+  m_closeButton->setGeometry(width() - 70, 0, 50, 26);
+  m_closeButton->setIconSize(QSize(50, 26));
+  m_closeButton->setStyleSheet(
+      QStringLiteral("QPushButton{border:0px; background-image: url(%1TabBar/close.png);}"
+                     "QPushButton:hover{background-image: url(%1TabBar/close_hover.png);}"
+                     "QPushButton:checked{background-image: url(%1TabBar/colse_pressed.png);}"
+                     "QPushButton:pressed{background-image: url(%1TabBar/colse_pressed.png);}")
+          .arg(kPictures));
+  m_closeButton->setToolTip(tr("Close"));
+  connect(m_closeButton, &QPushButton::clicked, this, &CShareView::reject);
+
+  m_uploadProgress = new QProgressBar(this);
+  m_uploadProgress->setObjectName(QStringLiteral("uploadProgress"));
+  m_uploadProgress->setFormat(tr("Uploading the photo... %p%"));
+  m_uploadProgress->setAlignment(Qt::AlignCenter);
+  m_uploadProgress->hide();
+  shareWebViewLayout->addWidget(m_uploadProgress);
+
+  for (QWidget* page : std::initializer_list<QWidget*>{m_qzone, m_sina, m_renren, m_tencent, m_flickr, m_facebook,
+                                                       m_twitter})
+    page->installEventFilter(this);
+  restoreFlickrLogin();
 }
 
-CShareView::~CShareView() = default;
+CShareView::~CShareView() {
+  // A post still running is cancelled before the photo's folder goes.
+  delete m_upload;
+  delete m_albumRequest;
+}
+
+void CShareView::createPages() {
+  m_sina = new CSinaMBDlg(this, this);
+  sinaLayout->addWidget(m_sina, 0);
+  m_renren = new CRenRenDlg(this, this);
+  renrenLayout->addWidget(m_renren, 0);
+  m_facebook = new CFacebookDlg(this, this);
+  facebookLayout->addWidget(m_facebook, 0);
+  m_qzone = new CQzoneDlg(this, this);
+  qzoneLayout->addWidget(m_qzone, 0);
+  m_flickr = new CFlickrDlg(this, this);
+  flickrLayout->addWidget(m_flickr, 0);
+  m_tencent = new CTencentDlg(this, this);
+  qqLayout->addWidget(m_tencent, 0);
+  m_twitter = new CTwitter(this, this);
+  twitterLayout->addWidget(m_twitter, 0);
+}
+
+void CShareView::restoreFlickrLogin() {
+  shareViewTab->setCurrentIndex(0);
+  const QString token = tarnwick::share::shareToken(QStringLiteral("flickrToken"));
+  if (token.isEmpty() || m_flickr->albumsLoaded()) return;
+  m_flickr->showAlbumsLoading();
+  enableOtherTabs(0, false);
+  getAlbums(token);
+}
 
 void CShareView::setImage(QImage image, int fit) {
   if (fit == 1)
     image = image.scaledToWidth(480, Qt::SmoothTransformation);
   else if (fit == -1)
     image = image.scaledToHeight(400, Qt::SmoothTransformation);
-  m_image = image;
+  const QPixmap picture = QPixmap::fromImage(image);
+  for (CSharePage* page : std::initializer_list<CSharePage*>{m_qzone, m_sina, m_renren, m_flickr, m_tencent,
+                                                             m_facebook, m_twitter})
+    page->setImage(picture);
 }
 
-void CShareView::onIPClientSaveFile(int, bool) {}
+void CShareView::enableOtherTabs(int tab, bool enabled) {
+  for (int i = 0; i < shareViewTab->count(); ++i)
+    if (i != tab) shareViewTab->setTabEnabled(i, enabled);
+}
+
+CSharePage* CShareView::pageOfTab(int tab) const {
+  switch (tab) {
+    case 0:
+      return m_flickr;
+    case 1:
+      return m_facebook;
+    case 2:
+      return m_twitter;
+    default:
+      return nullptr;
+  }
+}
+
+void CShareView::onCurrentChanged(int index) {
+  if (index != 0 && index != 1) return;
+  const QString token = tarnwick::share::shareToken(tokenKeyOfTab(index));
+  CSharePage* page = pageOfTab(index);
+  if (token.isEmpty() || page->albumsLoaded()) return;
+  page->showAlbumsLoading();
+  enableOtherTabs(index, false);
+  getAlbums(token);
+}
+
+bool CShareView::eventFilter(QObject* watched, QEvent* event) {
+  // Escape and the right button never close the window or open menus from inside a page or the
+  // login.
+  if (event->type() == QEvent::KeyPress) return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  if (event->type() == QEvent::MouseButtonPress)
+    return static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+  return QDialog::eventFilter(watched, event);
+}
+
+void CShareView::mousePressEvent(QMouseEvent* event) { m_drag.press(*event); }
+
+void CShareView::mouseMoveEvent(QMouseEvent* event) { m_drag.move(*this, *event); }
+
+void CShareView::mouseReleaseEvent(QMouseEvent*) { m_drag.stop(); }

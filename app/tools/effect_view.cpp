@@ -39,12 +39,14 @@ void CEffectView::fitToWindow() {
 
 void CEffectView::setScale(double scale) {
   m_scale = scale;
+  m_canvas = QImage();
   update();
 }
 
 void CEffectView::setImage(QImage image, bool fit) {
   m_frameTimer->stop();
   m_image = std::move(image);
+  m_canvas = QImage();
   if (fit) fitToWindow();
   update();
 }
@@ -67,19 +69,33 @@ void CEffectView::onRotation() {
 }
 
 void CEffectView::paintEvent(QPaintEvent*) {
-  {
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setClipRect(rect());
-    painter.fillRect(rect(), kGround);
-    painter.translate(m_centre);
-    painter.scale(m_scale, m_scale);
-    painter.translate(-m_image.width() / 2.0, -m_image.height() / 2.0);
-    painter.drawImage(0, 0, m_image);
-  }
-  if (!isBusy()) return;
   QPainter painter(this);
+  painter.drawImage(0, 0, canvas());
+  if (!isBusy()) return;
   painter.setRenderHint(QPainter::Antialiasing);
   const QImage& picture = m_busyPictures[m_frame];
   painter.drawImage((width() - picture.width()) / 2, (height() - picture.height()) / 2, picture);
+}
+
+const QImage& CEffectView::canvas() {
+  if (!m_canvas.isNull()) return m_canvas;
+  m_canvas = QImage(size(), QImage::Format_RGB32);
+  QPainter painter(&m_canvas);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  painter.fillRect(m_canvas.rect(), kGround);
+  if (m_image.isNull()) return m_canvas;
+  if (m_scale < 1.0) {
+    // Reduced by averaging rather than sampled, so that fine detail shows no moire; drawn on whole
+    // pixels around the centre.
+    const QSize reduced(qMax(1, qRound(m_image.width() * m_scale)), qMax(1, qRound(m_image.height() * m_scale)));
+    const QImage small = m_image.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(QPoint(qRound(m_centre.x() - reduced.width() / 2.0), qRound(m_centre.y() - reduced.height() / 2.0)),
+                      small);
+    return m_canvas;
+  }
+  painter.translate(m_centre);
+  painter.scale(m_scale, m_scale);
+  painter.translate(-m_image.width() / 2.0, -m_image.height() / 2.0);
+  painter.drawImage(0, 0, m_image);
+  return m_canvas;
 }

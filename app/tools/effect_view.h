@@ -53,8 +53,14 @@ class CEffectView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The canvas as painted without the wait picture, made once per picture, scale and centre: the
+  // preview is a full-size picture, and scaling it on every frame of the wait animation would cost
+  // the GUI thread more than a frame's time.
+  const QImage& canvas();
+
   CEffectWidget* m_dialog;
   QImage m_image;
+  QImage m_canvas;
   double m_scale = 1.0;
   QPointF m_centre;
   int m_frame = 0;

@@ -6,14 +6,23 @@
 #include "effect_tab.h"
 #include "effect_view.h"
 #include "engine_requests.h"
+#include "information_dlg.h"
 #include "ip_client.h"
 #include "main_window.h"
 #include "pipeline_command.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 constexpr int kZoomStep = 10;
+// The first preview of a large picture takes longer: it renders every adjustment at full size.
+constexpr qint64 kLargePicturePixels = 20'000'000;
+constexpr int kFirstPreviewMs = 8000;
+constexpr int kLargeFirstPreviewMs = 30000;
 }  // namespace
 
 CEffectWidget::CEffectWidget(QWidget* parent, CMainWindow* mainWindow)
@@ -32,6 +41,9 @@ CEffectWidget::CEffectWidget(QWidget* parent, CMainWindow* mainWindow)
   connect(pushButton_redo, &QPushButton::clicked, this, &CEffectWidget::onRedo);
   connect(pushButton_none, &QPushButton::clicked, this, &CEffectWidget::onNone);
   connect(g_pIPClient, &Zal::CIPClient::updateEffect, this, &CEffectWidget::onIPClientUpdateEffectImg);
+  m_openingTimer = new QTimer(this);
+  m_openingTimer->setSingleShot(true);
+  connect(m_openingTimer, &QTimer::timeout, this, &CEffectWidget::onOpeningTimeout);
   // There is no history and no effect before the first opening.
   for (QPushButton* button : {pushButton_undo, pushButton_redo, pushButton_none}) button->setEnabled(false);
 }
@@ -54,16 +66,65 @@ void CEffectWidget::initEffectWidget() {
   pushButton_redo->setEnabled(false);
   m_waitingFirstPreview = true;
   pushButton_none->setEnabled(m_effectId != -1);
+  int width = 0, height = 0;
+  g_pIPClient->getLDRCacheSize(width, height);
+  m_openingTimer->start(firstPreviewTimeoutMs({width, height}));
 }
 
-void CEffectWidget::onIPClientUpdateEffectImg(int, const QImage& image, int) {
-  m_effectView->setImage(image, m_waitingFirstPreview);
+int CEffectWidget::firstPreviewTimeoutMs(QSize picture) {
+  return qint64(picture.width()) * picture.height() > kLargePicturePixels ? kLargeFirstPreviewMs : kFirstPreviewMs;
+}
+
+void CEffectWidget::onIPClientUpdateEffectImg(int, const QImage& image, int code) {
   setEnabled(true);
+  if (code < 0) {
+    // What the engine left in its output is not this preview: the canvas keeps the last one.
+    m_effectView->setBusy(false);
+    const QString text = tr("The effect could not be shown on this picture.");
+    if (std::exchange(m_waitingFirstPreview, false)) {
+      abandonOpening(kPreviewFailedMessage, text);
+    } else if (m_running) {
+      // A late answer of an opening that was given up has been told of already.
+      CInformationDlg message(this, text);
+      message.setMessage(kPreviewFailedMessage);
+      message.exec();
+    }
+    return;
+  }
+  m_effectView->setImage(image, m_waitingFirstPreview);
   // None is there whenever an effect is previewed.
   pushButton_none->setEnabled(m_effectTab->currentEffect() != -1);
-  if (!m_waitingFirstPreview) return;
-  m_waitingFirstPreview = false;
+  if (!std::exchange(m_waitingFirstPreview, false)) return;
+  m_openingTimer->stop();
   m_mainWindow->execEffectDialog();
+}
+
+void CEffectWidget::onOpeningTimeout() {
+  // A preview that still comes later is kept, but opens nothing.
+  if (std::exchange(m_waitingFirstPreview, false))
+    abandonOpening(kPreviewLateMessage, tr("The effect preview did not arrive in time. Please try again."));
+}
+
+void CEffectWidget::abandonOpening(int messageId, const QString& text) {
+  m_openingTimer->stop();
+  m_effectTab->enableIconTimer(false);
+  m_mainWindow->abandonEffectOpening(messageId, text);
+}
+
+int CEffectWidget::exec() {
+  const QScopedValueRollback<bool> running(m_running, true);
+  return tarnwick::execModal(*this, *this);
+}
+
+QAbstractButton* CEffectWidget::answerButton(tarnwick::DialogAnswer answer) const {
+  if (answer == tarnwick::DialogAnswer::Ok) return pushButton_apply;
+  if (answer == tarnwick::DialogAnswer::Cancel) return pushButton_cancel;
+  return nullptr;
+}
+
+void CEffectWidget::leaveEvent(QEvent* event) {
+  QDialog::leaveEvent(event);
+  setCursor(Qt::ArrowCursor);
 }
 
 void CEffectWidget::OnApply() {
@@ -71,6 +132,7 @@ void CEffectWidget::OnApply() {
   int id = -1, blend = 100;
   m_effectTab->getEffectValue(&id, &blend);
   const EffectStep step{1, id, blend, 0};
+  emit updateEffect(step);
   m_mainWindow->setProcessing();
   m_mainWindow->setModified(true);
   tarnwick::adjust::setAlgorithmValues(EPA_EFFECT, step, tarnwick::effects::kEffectRequest, false);
@@ -84,6 +146,8 @@ void CEffectWidget::OnCancel() {
   m_effectTab->enableIconTimer(false);
   reject();
 }
+
+void CEffectWidget::OnClose() { reject(); }
 
 void CEffectWidget::resetEffect() {
   m_effectId = -1;

@@ -3,6 +3,7 @@
 // grid beside it, the preview's history and zoom controls under it, and Apply and Cancel. The main
 // window creates it once and runs it when the first preview of an opening has arrived; Apply puts
 // the previewed effect on the picture and into the adjustment panel's history.
+#include "modal_seam.h"
 #include "ui_effect_widget.h"
 
 #include <QDialog>
@@ -12,22 +13,28 @@
 class CEffectTab;
 class CEffectView;
 class CMainWindow;
+class QTimer;
 
-class CEffectWidget : public QDialog, public Ui::EffectWidget {
+class CEffectWidget : public QDialog, public Ui::EffectWidget, public tarnwick::AnswerableDialog {
   Q_OBJECT
 
  public:
   // An applied effect: {1, effect id, blend value, 0}; {0, -1, 0, 0} when an undo leaves none.
   using EffectStep = QVector<int>;
+  // The messages of an opening that ends without the dialog, and of a preview the engine failed.
+  static constexpr int kPreviewFailedMessage = 42;
+  static constexpr int kPreviewLateMessage = 43;
 
   CEffectWidget(QWidget* parent, CMainWindow* mainWindow);
 
   // Prepares an opening: a fresh effect preview worker with the panel's values; its first preview
-  // opens the dialog through the main window.
+  // opens the dialog through the main window. Should it fail or not come in time, the main window
+  // leaves its busy state with a message instead.
   void initEffectWidget();
   // Forgets the applied effect (a new picture).
   void resetEffect();
-  // The effect on the picture (-1 for none) and its blend value, as save passes them on.
+  // The effect on the picture (-1 for none) and its blend value, as save passes them on. Only
+  // Apply, the panel's replays and a new picture change them, never a preview.
   void getEffectValue(int& effectId, int& blend) const;
   // The panel's undo and redo of an applied effect: the step goes on the picture again.
   void undoEffect(EffectStep step);
@@ -40,27 +47,52 @@ class CEffectWidget : public QDialog, public Ui::EffectWidget {
   // Shows a scale on the zoom slider without zooming.
   void setZoomSliderValue(double scale);
 
+  // Runs the dialog modally (or lets the test hook answer it): 1 after Apply, 0 otherwise.
+  int exec() override;
+  QAbstractButton* answerButton(tarnwick::DialogAnswer answer) const override;
+
+  // How long an opening waits for its first preview: a few seconds, longer for a large picture.
+  static int firstPreviewTimeoutMs(QSize picture);
+
   CEffectTab* effectTab() const { return m_effectTab; }
   CEffectView* effectView() const { return m_effectView; }
+  QTimer* openingTimer() const { return m_openingTimer; }
+
+ signals:
+  void updateEffect(QVector<int> step);
 
  public slots:
   void onIPClientUpdateEffectImg(int requestId, const QImage& image, int code);
   void OnApply();
   void OnCancel();
+  void OnClose();
   void OnEffectZoomUp();
   void OnEffectZoomDown();
   void OnSetZoomValue(int percent);
   void onUndo();
   void onRedo();
   void onNone();
+  // The first preview of an opening did not come in time.
+  void onOpeningTimeout();
+
+ protected:
+  // The frameless dialog does not move: presses and drags on its own surface do nothing.
+  void mousePressEvent(QMouseEvent*) override {}
+  void mouseReleaseEvent(QMouseEvent*) override {}
+  void mouseMoveEvent(QMouseEvent*) override {}
+  void leaveEvent(QEvent* event) override;
 
  private:
   void applyStep(const EffectStep& step);
+  // An opening that ends without the dialog: the main window leaves its busy state and says why.
+  void abandonOpening(int messageId, const QString& text);
 
   CMainWindow* m_mainWindow;
   CEffectTab* m_effectTab;
   CEffectView* m_effectView;
+  QTimer* m_openingTimer;
   int m_effectId = -1;
   int m_blend = 0;
   bool m_waitingFirstPreview = false;
+  bool m_running = false;  // inside the modal run
 };

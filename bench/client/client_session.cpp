@@ -30,9 +30,14 @@ ClientSession::ClientSession() {
   };
   QObject::connect(client_.get(), &Zal::CIPClient::updatePreview, record(previews_));
   QObject::connect(client_.get(), &Zal::CIPClient::updateSmallPreview, record(smallPreviews_));
-  QObject::connect(client_.get(), &Zal::CIPClient::updateWorkingImg, [this](int requestId, int width, int height) {
-    workingImages_.push_back({requestId, Clock::now(), QSize(width, height)});
-  });
+  // As the image view does, a working picture is followed by the request for its preview: here
+  // the whole picture at its own size, answered with the working picture's request id.
+  QObject::connect(client_.get(), &Zal::CIPClient::updateWorkingImg,
+                   [this](int requestId, int width, int height, int, int, int state) {
+                     workingImages_.push_back({requestId, Clock::now(), QSize(width, height)});
+                     if (state >= 0)
+                       client_->getPreview(width, height, 0, 0, width, height, 0, requestId, false, 1.0, 1.0);
+                   });
 }
 
 ClientSession::~ClientSession() = default;

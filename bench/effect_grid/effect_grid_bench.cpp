@@ -1,18 +1,22 @@
-// The effect dialog's grid on a merged 12-megapixel picture, in the program's window: from the
-// build of the largest category to its last thumbnail, with the longest time the GUI thread went
-// without handling events meanwhile; then a click and a strength drag while the preview worker
-// renders the clicked effect at full size, each step of which must return at once. Targets: all
-// thumbnails within 2 s on 8 cores, no stall over 16 ms. Prints a table.
+// The effect dialog on a merged 12-megapixel picture, in the program's window: from the build of
+// the largest category to its last thumbnail, with the longest time the GUI thread went without
+// handling events meanwhile; a click and a strength drag while the preview worker renders the
+// clicked effect at full size, each step of which must return at once; the Effects command, from
+// the click to the open dialog, also while the worker of the last opening still renders, and the
+// GUI thread's longest stall while the first preview arrives and the wait animation turns.
+// Targets: all thumbnails within 2 s on 8 cores, no stall over 16 ms. Prints a table.
 #include "effect_catalogue.h"
 #include "effect_tab.h"
 #include "effect_thumnail.h"
 #include "effect_widget.h"
 #include "main_window.h"
+#include "modal_seam.h"
 #include "merged_window.h"
 #include "phase_timer.h"
 #include "pipeline_command.h"
 #include "support/process_stats.h"
 #include "thumnail_widget.h"
+#include "effect_requests.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -111,6 +115,94 @@ void click(CEffectThumnail* tile) {
   QApplication::sendEvent(tile, &press);
 }
 
+// The longest of several user actions on the GUI thread, each timed on its own.
+class ActionTimer {
+ public:
+  void operator()(const std::function<void()>& act) {
+    const Clock::time_point before = Clock::now();
+    act();
+    longest_ = std::max(longest_, std::chrono::duration<double>(Clock::now() - before).count());
+  }
+  double longest() const { return longest_; }
+
+ private:
+  double longest_ = 0;
+};
+
+const char* verdict(double seconds, double target) { return seconds < target ? "met" : "MISSED"; }
+
+// The preview answers of the effect worker, with their arrival times, while the object lives.
+struct Previews {
+  explicit Previews(Zal::CIPClient& client) {
+    QObject::connect(&client, &Zal::CIPClient::updateEffect, &listening,
+                     [this](int requestId) { answers.push_back({requestId, Clock::now(), {}}); });
+  }
+  QObject listening;
+  std::vector<Answer> answers;
+};
+
+// A click and a strength drag while the worker renders the clicked effect, then a click on another
+// effect once the dialog takes clicks again: the seconds to that click's preview, and the longest
+// step on the GUI thread.
+std::pair<double, double> clickAndDrag(ClientSession& session, CEffectTab* grid, CEffectWidget* dialog) {
+  Zal::AlgorithmValues values{};
+  values[EPA_EFFECT] = -1;
+  QVector<QPoint> curve{{0, 0}, {255, 255}, {256, 256}};
+  Previews previews(session.client());
+  session.client().startEffectThread(values.data(), curve);
+  ClientSession::runUntil([&] { return previews.answers.size() == 1; });
+  ActionTimer action;
+  const Clock::time_point start = Clock::now();
+  action([&] { click(grid->thumbnailAt(1)); });
+  auto* row = qobject_cast<CThumnailWidget*>(grid->thumbnailAt(1)->parentWidget());
+  for (int step = 1; step <= kDragSteps; ++step) {
+    action([&] { row->strenthSlider->setValue(100 - step * 2); });
+    QCoreApplication::processEvents();
+  }
+  // The dialog takes no clicks until the clicked effect's preview has come; the worker may still
+  // render the strength then.
+  ClientSession::runUntil([&] { return dialog->isEnabled(); });
+  action([&] { click(grid->thumbnailAt(2)); });
+  // A command of no strength change that answers after the click's preview, under its own id.
+  constexpr int kMarker = 999;
+  session.client().setEffectValue(tarnwick::effects::kSetBlend, 50, kMarker, false);
+  ClientSession::runUntil([&] { return previews.answers.back().requestId == kMarker; });
+  const Answer& clicked = previews.answers[previews.answers.size() - 2];
+  return {std::chrono::duration<double>(clicked.at - start).count(), action.longest()};
+}
+
+struct Opening {
+  double command = 0;  // the Effects command on the GUI thread
+  double opened = 0;   // from the command to the open dialog
+  Stall stall;         // the longest stall from the command until the dialog has shown for a while
+};
+
+// The Effects command as a user gives it; the dialog, once open, shows and turns its wait animation
+// for a while, then is cancelled. With `busyWorker`, the worker of the last opening is still
+// rendering an effect when the command comes.
+Opening openEffects(CMainWindow& window, CEffectWidget* dialog, bool busyWorker) {
+  Opening opening;
+  StallWatch watch;
+  Clock::time_point start;
+  tarnwick::setModalHook([&](QDialog&) {
+    opening.opened = std::chrono::duration<double>(Clock::now() - start).count();
+    dialog->show();
+    dialog->setBusy(true);
+    runFor(500);
+    dialog->hide();
+    return tarnwick::DialogAnswer::Cancel;
+  });
+  if (busyWorker) tarnwick::effects::setEffectValue(tarnwick::effects::kShowEffect, 14, 11, false);
+  watch.start();
+  start = Clock::now();
+  window.onactEffect();
+  opening.command = std::chrono::duration<double>(Clock::now() - start).count();
+  ClientSession::runUntil([&] { return opening.opened > 0; });
+  opening.stall = watch.stop();
+  tarnwick::setModalHook({});
+  return opening;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,47 +235,41 @@ int main(int argc, char** argv) {
     const Stall stall = watch.stop();
     worst = {std::max(worst.wall, stall.wall), std::max(worst.own, stall.own)};
   }
-
-  // The preview worker as an opening starts it, then a click and a strength drag during the
-  // full-size render of the clicked effect.
-  Zal::AlgorithmValues values{};
-  values[EPA_EFFECT] = -1;
-  QVector<QPoint> curve{{0, 0}, {255, 255}, {256, 256}};
-  int previews = 0;
-  QObject::connect(&session.client(), &Zal::CIPClient::updateEffect, [&] { ++previews; });
-  session.client().startEffectThread(values.data(), curve);
-  ClientSession::runUntil([&] { return previews == 1; });
-  // Each user action is timed on its own: the click's and the drag's requests must not wait for
-  // the worker, which is busy with the full-size render of the clicked effect.
-  double longestAction = 0;
-  const auto action = [&](const std::function<void()>& act) {
-    const Clock::time_point before = Clock::now();
-    act();
-    longestAction = std::max(longestAction, std::chrono::duration<double>(Clock::now() - before).count());
-  };
-  const Clock::time_point start = Clock::now();
-  action([&] { click(grid->thumbnailAt(1)); });
-  auto* row = qobject_cast<CThumnailWidget*>(grid->thumbnailAt(1)->parentWidget());
-  for (int step = 1; step <= kDragSteps; ++step) {
-    action([&] { row->strenthSlider->setValue(100 - step * 2); });
-    QCoreApplication::processEvents();
-  }
-  // A click on another effect while the first one still renders.
-  action([&] { click(grid->thumbnailAt(2)); });
-  ClientSession::runUntil([&] { return previews >= 4; });
-  const double dragSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const auto [dragSeconds, longestAction] = clickAndDrag(session, grid, dialog);
+  dialog->hide();
+  grid->enableIconTimer(false);
+  ClientSession::runUntil([&] { return !session.client().isIconBusy(); });
+  std::vector<Opening> openings;
+  for (bool busyWorker : {false, true, false, true}) openings.push_back(openEffects(window, dialog, busyWorker));
   quiet.reset();
 
   const double m = median(lastThumbnail);
   std::printf("%s, merged %dx%d working picture; %d thumbnails; %d of %d cores usable\n", kSet, working.width(), working.height(),
               int(categoryEffects(category).size()), usableCores(), QThread::idealThreadCount());
   std::printf("  %-52s %8.1f ms  (median of %d; target %.0f ms: %s)\n", "category build to its last thumbnail",
-              m * 1e3, kRuns, kThumbnailTarget * 1e3, m < kThumbnailTarget ? "met" : "MISSED");
+              m * 1e3, kRuns, kThumbnailTarget * 1e3, verdict(m, kThumbnailTarget));
   std::printf("  %-52s %8.1f ms  (worst of %d; target %.0f ms: %s)\n", "longest GUI stall while they arrive",
-              worst.wall * 1e3, kRuns, kStallTarget * 1e3, worst.wall < kStallTarget ? "met" : "MISSED");
+              worst.wall * 1e3, kRuns, kStallTarget * 1e3, verdict(worst.wall, kStallTarget));
   std::printf("  %-52s %8.1f ms  (the GUI thread's own work in it)\n", "", worst.own * 1e3);
-  std::printf("  %-52s %8.1f ms\n", "click, strength drag, click to the last preview", dragSeconds * 1e3);
+  std::printf("  %-52s %8.1f ms\n", "click, strength drag, click to its preview", dragSeconds * 1e3);
   std::printf("  %-52s %8.1f ms  (target %.0f ms: %s)\n", "longest click or drag step on the GUI thread",
-              longestAction * 1e3, kStallTarget * 1e3, longestAction < kStallTarget ? "met" : "MISSED");
+              longestAction * 1e3, kStallTarget * 1e3, verdict(longestAction, kStallTarget));
+  for (const bool busyWorker : {false, true}) {
+    Opening slowest;
+    for (size_t i = 0; i < openings.size(); ++i) {
+      if ((i % 2 == 1) != busyWorker) continue;
+      const Opening& o = openings[i];
+      slowest = {std::max(slowest.command, o.command), std::max(slowest.opened, o.opened),
+                 {std::max(slowest.stall.wall, o.stall.wall), std::max(slowest.stall.own, o.stall.own)}};
+    }
+    std::printf("%s\n", busyWorker ? "Effects while the last opening's worker renders (worst of 2)"
+                                   : "Effects on an idle worker (worst of 2)");
+    std::printf("  %-52s %8.1f ms  (target %.0f ms: %s)\n", "the command on the GUI thread", slowest.command * 1e3,
+                kStallTarget * 1e3, verdict(slowest.command, kStallTarget));
+    std::printf("  %-52s %8.1f ms\n", "command to the open dialog", slowest.opened * 1e3);
+    std::printf("  %-52s %8.1f ms  (target %.0f ms: %s)\n", "longest GUI stall to the turning wait picture",
+                slowest.stall.wall * 1e3, kStallTarget * 1e3, verdict(slowest.stall.wall, kStallTarget));
+    std::printf("  %-52s %8.1f ms  (the GUI thread's own work in it)\n", "", slowest.stall.own * 1e3);
+  }
   return 0;
 }

@@ -2,7 +2,9 @@
 
 #include "../icon_layout.h"
 
-#include <QSaveFile>
+#include "zal/io/file_output.h"
+
+#include <QFile>
 
 namespace wendle {
 namespace {
@@ -82,8 +84,9 @@ QByteArray icoFileBytes(const std::vector<QImage>& images) {
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  // Through the engine's checked writer: a full disk fails the build instead of leaving a cut file.
+  return Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()))
+      .ok();
 }
 
 }  // namespace wendle

@@ -3,6 +3,8 @@
 #include "raw_converter_process.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -81,7 +83,49 @@ std::string failureText(const RawConverterProcess& process) {
   return said.empty() ? "dcraw gave no image" : "dcraw gave no image: " + said;
 }
 
+// Where the reading of a converter's description gives up: none is this long.
+constexpr std::size_t kMaxDescription = 64 * 1024;
+
+// The number after `label` on its line of the description, a fraction "1/125.0" read as one.
+std::optional<double> describedValue(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find("\n" + label);
+  if (at == std::string::npos) return std::nullopt;
+  const char* start = text.c_str() + at + 1 + label.size();
+  char* end = nullptr;
+  double value = std::strtod(start, &end);
+  if (end == start) return std::nullopt;
+  if (*end == '/') {
+    const char* denominator = end + 1;
+    const double below = std::strtod(denominator, &end);
+    if (end == denominator || below == 0) return std::nullopt;
+    value /= below;
+  }
+  if (!std::isfinite(value) || value <= 0) return std::nullopt;
+  return value;
+}
+
+ConverterLimits processLimitsOf(const RawReadLimits& limits) {
+  ConverterLimits processLimits{std::chrono::steady_clock::time_point::max(), limits.cancel};
+  if (limits.timeLimit.count() > 0) processLimits.deadline = std::chrono::steady_clock::now() + limits.timeLimit;
+  return processLimits;
+}
+
 }  // namespace
+
+RawShootingData readRawShootingData(const std::string& path, const RawReadLimits& limits) {
+  RawShootingData data;
+  const std::optional<std::string> converter = findOnSystemPath("dcraw");
+  if (!converter || path.empty()) return data;
+  RawConverterProcess process(*converter, {"-i", "-v", std::filesystem::absolute(path).string()},
+                              processLimitsOf(limits));
+  if (!process.started()) return data;
+  std::string text = "\n";
+  for (char c; text.size() < kMaxDescription && process.readByte(c);) text.push_back(c);
+  data.exposureTime = describedValue(text, "Shutter: ");
+  data.fNumber = describedValue(text, "Aperture: f/");
+  data.iso = describedValue(text, "ISO speed: ");
+  return data;
+}
 
 std::vector<std::string> converterArguments(const std::string& path, int quality, int bits,
                                             int useCameraWhiteBalance) {
@@ -111,10 +155,8 @@ IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhi
       error = "dcraw is not installed";
       return nullptr;
     }
-    ConverterLimits processLimits{std::chrono::steady_clock::time_point::max(), limits.cancel};
-    if (limits.timeLimit.count() > 0) processLimits.deadline = std::chrono::steady_clock::now() + limits.timeLimit;
     RawConverterProcess process(*converter, converterArguments(path ? path : "", quality, bits, useCameraWhiteBalance),
-                                processLimits);
+                                processLimitsOf(limits));
     if (!process.started()) {
       error = "dcraw could not be started";
       return nullptr;

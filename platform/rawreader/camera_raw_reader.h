@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,16 @@ struct RawReadLimits {
 // cancelled, its own messages or output that is not an image).
 IplImage* readRawImage(const char* path, int quality, int bits, int useCameraWhiteBalance,
                        const RawReadLimits& limits, std::string& error);
+
+// The shooting data the converter reads from a raw file's metadata; a value it does not give, or
+// gives as zero, stays absent.
+struct RawShootingData {
+  std::optional<double> exposureTime;  // seconds
+  std::optional<double> fNumber;
+  std::optional<double> iso;
+};
+
+// Asks the converter to describe the file ("-i -v") within `limits`; nothing when it fails.
+RawShootingData readRawShootingData(const std::string& path, const RawReadLimits& limits);
 
 }  // namespace tarnwick::raw

@@ -6,6 +6,7 @@
 #include "parameter_setting_log.h"
 #include "pipeline_command.h"
 #include "preset_file.h"
+#include "support/write_seam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -233,6 +235,34 @@ TEST_F(PresetsSectionTest, EachFlowAgainstEachStateOfThePresetsFile) {
     EXPECT_EQ(panel().history().stepCount(), c.applied ? 2 : 0);
     // The section waits for the engine only after applying a preset.
     EXPECT_EQ(panel().presets()->comboBox()->isEnabled(), !c.applied);
+  }
+}
+
+// On a full disk every change is reported as not made, and the file keeps all it held.
+TEST_F(PresetsSectionTest, AFullDiskIsReportedAndLosesNoPreset) {
+  listFrom(File::Found);
+  answerMessages();
+  const std::optional<QByteArray> before = bytes();
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    QStringList messages;
+  } flows[] = {
+      {"a new name", [&] { field()->setText("Evening"); sectionButton("saveBtn")->click(); }, {kSaveFailed}},
+      {"overwriting", [&] { field()->setText("Sunset"); sectionButton("saveBtn")->click(); }, {kAskOverwrite, kSaveFailed}},
+      {"removing", [&] { field()->setText("Sunset"); sectionButton("removeBtn")->click(); }, {kAskDelete, kDeleteFailed}},
+      {"removing all", [&] { sectionButton("removeAllBtn")->click(); }, {kAskDeleteAll, kDeleteFailed}},
+  };
+  for (const auto& flow : flows) {
+    SCOPED_TRACE(flow.what);
+    messages_.clear();
+    {
+      tarnwick::testing::FullDisk full(10);
+      flow.act();
+    }
+    EXPECT_EQ(messages_, flow.messages);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(listed(), (QStringList{"Specify name", "Sunset", "Dawn"}));
   }
 }
 

@@ -333,9 +333,9 @@ TEST_F(UndoTest, TheFirstCropUndoneGivesTheUncroppedPicture) {
   CMainWindow& window = shownWindow();
   CRenderViewWidget* view = window.renderView();
   answerFileDialogs(writeImageFile("crop.png", QSize(640, 480)));
-  // The open answers its first picture and the fit; a crop and its redo answer the view's picture
+  // The open answers once, with the fitted picture; a crop and its redo answer the view's picture
   // and the small one.
-  after([&] { window.onOpenFile(); }, {-1, -1});
+  after([&] { window.onOpenFile(); }, {-1});
   after([&] { window.applyCut(QImage(16, 16, QImage::Format_RGB32), {100, 50, 300, 200, 1, 640, 480}); }, {10, 0});
   ASSERT_EQ(view->imageSize(), QSize(300, 200));
   ASSERT_EQ(window.algorithmWidget()->history().stepCount(), 1);
@@ -365,8 +365,7 @@ TEST_F(UndoTest, UndoingEditsOfAMergeGivesBackItsFirstPreview) {
   QStringList exposures;
   for (int k = 1; k <= 3; ++k) exposures << QString::fromStdString(tarnwick::testing::bracketPath("Flowers", k));
 
-  // A merge answers its first picture and the fit.
-  const QImage merged = after([&] { window.mergeFiles(exposures, true, true); }, {2, 2});
+  const QImage merged = after([&] { window.mergeFiles(exposures, true, true); }, {2});
   ASSERT_FALSE(merged.isNull());
   after([&] { drag(slider("brightnessSlider"), {40}); });
   const QImage edited = after([&] { drag(slider("contrastSlider"), {20}); });
@@ -384,9 +383,9 @@ TEST_F(UndoTest, UndoingEditsOfAMergeGivesBackItsFirstPreview) {
   EXPECT_FALSE(window.form().pButton_redo->isEnabled());
 }
 
-// The first answer of an open or a merge sets the panel up; the fit the window asks for then
-// answers with the same request id. An edit made between the two stays in the history and undoes.
-TEST_F(UndoTest, AnEditBetweenTheFirstAnswersOfANewDocumentStaysUndoable) {
+// An open or a merge is answered once, and that answer sets the panel up. An edit made as soon as
+// it arrives stays in the history: once every answer has come, undo gives back the first preview.
+TEST_F(UndoTest, AnEditRightAfterTheFirstPreviewOfANewDocumentStaysUndoable) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   CMainWindow& window = shownWindow();
   QStringList exposures;
@@ -405,23 +404,52 @@ TEST_F(UndoTest, AnEditBetweenTheFirstAnswersOfANewDocumentStaysUndoable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    int answers = 0;
-    // Connected after the window: runs once the window has taken each answer.
+    QImage first;
+    // Connected after the window: runs once the window has taken the answer.
     const QMetaObject::Connection edit =
         QObject::connect(g_pIPClient, &Zal::CIPClient::updatePreview, &window, [&](int requestId, const QImage&) {
-          if (requestId == c.requestId && ++answers == 1) drag(slider("brightnessSlider"), {40});
+          if (requestId != c.requestId || !first.isNull()) return;
+          first = window.renderView()->resultImage();
+          drag(slider("brightnessSlider"), {40});
         });
-    after(c.start, {c.requestId, c.requestId, 1});  // the first answer, the fit and the edit's
+    // Every answer: the document's, and the edit's live one.
+    after(c.start, {c.requestId, 1});
     QObject::disconnect(edit);
-    ASSERT_GE(answers, 2) << "the fit's answer did not follow the first one";
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(answered_.count(c.requestId), 1) << "the new document was answered more than once";
     EXPECT_EQ(panel().history().stepCount(), 1);
     EXPECT_EQ(slider("brightnessSlider")->value(), 40);
     EXPECT_TRUE(window.form().pButton_undo->isEnabled());
 
-    after([&] { window.onUndo(); });
+    const QImage undone = after([&] { window.onUndo(); });
     EXPECT_EQ(slider("brightnessSlider")->value(), 0);
+    EXPECT_LT(tarnwick::testing::meanLevelDifference(undone, first), 1.0);
     EXPECT_FALSE(window.form().pButton_undo->isEnabled());
     EXPECT_TRUE(window.form().pButton_redo->isEnabled());
+  }
+}
+
+// The panel is set up by the answer its import waits for, once: the same answer again, or one
+// with another request id, leaves the history as it is.
+TEST_F(UndoTest, OnlyTheAwaitedAnswerOfAnImportSetsThePanelUp) {
+  CMainWindow& window = shownWindow();
+  // The answers are the test's own: the engine's import of these names fails without a word here.
+  const QStringList files{home_.filePath("a.png"), home_.filePath("b.png")};
+  const QImage picture(64, 48, QImage::Format_RGB32);
+  for (int requestId : {2, -1}) {
+    SCOPED_TRACE(requestId);
+    window.mergeFiles(files, false, false);
+    // The merge's own answer sets the panel up; the edit after it is recorded.
+    emit g_pIPClient->updatePreview(2, picture);
+    ASSERT_EQ(panel().history().stepCount(), 0);
+    drag(slider("brightnessSlider"), {40});
+    ASSERT_EQ(panel().history().stepCount(), 1);
+    window.setProcessing();
+    emit g_pIPClient->updatePreview(requestId, picture);
+    EXPECT_EQ(panel().history().stepCount(), 1);
+    EXPECT_EQ(slider("brightnessSlider")->value(), 40);
+    EXPECT_FALSE(window.isProcessing());
+    window.setModified(false);
   }
 }
 

@@ -1,12 +1,14 @@
 // The presets file: what is written, what reads back, and what survives failures.
 #include "pipeline_command.h"
 #include "preset_file.h"
+#include "support/write_seam.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using tarnwick::adjust::CPresetFile;
 using tarnwick::adjust::SPreset;
@@ -157,6 +159,58 @@ TEST_F(PresetFileTest, EachOperationAgainstEachKindOfFile) {
   }
 }
 
+// Crafted files: nesting thousands deep, an entity that expands a billion times, any document type,
+// a file larger than any presets file. Each is unreadable for every operation at once, and kept.
+TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
+  const auto nested = [](int depth) {
+    return "<Tarnwick><AlgParamValue><Vexl-p>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
+           "</Vexl-p></AlgParamValue></Tarnwick>";
+  };
+  QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE Tarnwick [\n<!ENTITY e0 \"laugh\">\n";
+  for (int i = 1; i <= 9; ++i)
+    laughs += "<!ENTITY e" + QByteArray::number(i) + " \"" + ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+  laughs += "]>\n<Tarnwick><AlgParamValue><Vexl-p><EPA_BRIGHTNESS>&e9;</EPA_BRIGHTNESS></Vexl-p></AlgParamValue></Tarnwick>";
+  const QByteArray huge = kSeed + "<!--" + QByteArray(17 << 20, 'x') + "-->";
+  const struct {
+    const char* what;
+    QByteArray content;
+  } cases[] = {
+      {"8,000 deep", nested(8000)},
+      {"40,000 deep", nested(40000)},
+      {"entity blow-up", laughs},
+      {"a document type", "<!DOCTYPE Tarnwick>" + kSeed},
+      {"larger than a presets file", huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.content);
+    QStringList names;
+    EXPECT_EQ(presets().readNames(names), Outcome::Unreadable);
+    EXPECT_FALSE(presets().read(QStringLiteral("p")).has_value());
+    EXPECT_EQ(presets().add(QStringLiteral("q"), sample(1)), Outcome::Unreadable);
+    EXPECT_EQ(presets().remove(QStringLiteral("p")), Outcome::Unreadable);
+    EXPECT_EQ(presets().removeAll(), Outcome::Unreadable);
+    EXPECT_TRUE(text() == c.content);
+  }
+}
+
+// A curve of 30,000 points reads whole and in order (each point found in one pass, not searched
+// for from the start).
+TEST_F(PresetFileTest, ALongCurveReadsWhole) {
+  constexpr int kPoints = 30000;
+  QByteArray points;
+  for (int i = 0; i < kPoints; ++i)
+    points += "<curvePoint_" + QByteArray::number(i) + "_X>" + QByteArray::number(i % 192) + "</curvePoint_" +
+              QByteArray::number(i) + "_X><curvePoint_" + QByteArray::number(i) + "_Y>" + QByteArray::number(i % 7) +
+              "</curvePoint_" + QByteArray::number(i) + "_Y>";
+  put("<Tarnwick><AlgParamValue><Vexl-long><CurvePoint>" + points + "</CurvePoint></Vexl-long></AlgParamValue></Tarnwick>");
+  const std::optional<SPreset> preset = presets().read(QStringLiteral("long"));
+  ASSERT_TRUE(preset.has_value());
+  ASSERT_EQ(preset->curve.size(), kPoints);
+  EXPECT_EQ(preset->curve[1], QPoint(1, 1));
+  EXPECT_EQ(preset->curve[kPoints - 1], QPoint((kPoints - 1) % 192, (kPoints - 1) % 7));
+}
+
 TEST_F(PresetFileTest, ReplacingMovesThePresetToTheEndInOneWrite) {
   put(kSeed);
   const CPresetFile f = presets();
@@ -167,19 +221,60 @@ TEST_F(PresetFileTest, ReplacingMovesThePresetToTheEndInOneWrite) {
   EXPECT_EQ(f.read("a")->curve, sample(3).curve);
 }
 
-TEST_F(PresetFileTest, AFailedWriteLeavesTheOldFileIntact) {
-  // A file name so long that the temporary file of a rewrite cannot be made beside it.
-  const QString longPath = dir_.filePath(QString(250, 'p'));
-  {
-    QFile f(longPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<Tarnwick><AlgParamValue><Vexl-a/></AlgParamValue></Tarnwick>");
+// A disk that fills while the file is rewritten, at any point: the change fails and the file keeps
+// every byte of its 60 presets.
+TEST_F(PresetFileTest, AFullDiskFailsEveryChangeAndLeavesTheFileAsItWas) {
+  put(kSeed);
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(presets().add(QStringLiteral("preset_%1").arg(i), sample(i)), Outcome::Done);
+  const QByteArray old = text();
+  const struct {
+    const char* what;
+    std::size_t bytesLeft;
+    bool syncFails;
+  } disks[] = {
+      {"full", 0, false},
+      {"8 KiB free", 8192, false},
+      {"one byte short", std::size_t(old.size()), false},
+      {"full when flushed", std::size_t(old.size()) * 2, true},
+  };
+  const CPresetFile f = presets();
+  for (const auto& disk : disks) {
+    SCOPED_TRACE(disk.what);
+    tarnwick::testing::FullDisk full(disk.bytesLeft, disk.syncFails);
+    EXPECT_EQ(f.add("one_more", sample(61)), Outcome::WriteFailed);
+    EXPECT_EQ(f.add("preset_3", sample(62), true), Outcome::WriteFailed);
+    EXPECT_EQ(f.remove("preset_7"), Outcome::WriteFailed);
+    EXPECT_EQ(f.removeAll(), Outcome::WriteFailed);
+    EXPECT_EQ(text(), old);
   }
-  const CPresetFile f(longPath);
-  EXPECT_EQ(f.add("b", sample(2)), Outcome::WriteFailed);
-  EXPECT_EQ(f.remove("a"), Outcome::WriteFailed);
-  EXPECT_EQ(f.removeAll(), Outcome::WriteFailed);
-  EXPECT_EQ(f.names(), QStringList{"a"});
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"parameterValues.xml"});
+  EXPECT_EQ(f.names().size(), 60);
+}
+
+// A presets file with a second hard link, or a name at the folder's limit, is rewritten as itself.
+TEST_F(PresetFileTest, ALinkedOrLongNamedFileIsRewrittenAsItself) {
+  put(kSeed);
+  const QString linked = dir_.filePath("presets-backup.xml");
+  ASSERT_EQ(::link(QFile::encodeName(path()), QFile::encodeName(linked)), 0);
+  ASSERT_EQ(presets().add("a", sample(1)), Outcome::Done);
+  EXPECT_EQ(CPresetFile(linked).names(), QStringList{"a"});
+  const QString longPath = dir_.filePath(QString(251, 'p'));
+  QFile::copy(path(), longPath);
+  ASSERT_EQ(CPresetFile(longPath).add("b", sample(2)), Outcome::Done);
+  EXPECT_EQ(CPresetFile(longPath).names(), (QStringList{"a", "b"}));
+}
+
+// Seeding on a full disk leaves no half file for the user: the next start seeds again.
+TEST_F(PresetFileTest, SeedingOnAFullDiskLeavesNoFile) {
+  put(kSeed);
+  const QString user = dir_.filePath("data/parameterValues.xml");
+  {
+    tarnwick::testing::FullDisk full(10);
+    EXPECT_FALSE(CPresetFile::seed(path(), user));
+  }
+  EXPECT_FALSE(QFile::exists(user));
+  EXPECT_TRUE(CPresetFile::seed(path(), user));
+  EXPECT_TRUE(CPresetFile(user).names().isEmpty());
 }
 
 TEST_F(PresetFileTest, AUserWithoutPresetsStartsFromTheShippedFile) {

@@ -41,7 +41,12 @@ std::string LocalHttpServer::url(const std::string& path) const {
 
 void LocalHttpServer::answer(const std::string& path, const std::string& response) {
   std::lock_guard lock(mutex_);
-  responses_[path] = response;
+  responses_[path] = std::make_shared<const std::string>(response);
+}
+
+void LocalHttpServer::answerUnder(const std::string& prefix, const std::string& response) {
+  std::lock_guard lock(mutex_);
+  prefixResponses_.emplace_back(prefix, std::make_shared<const std::string>(response));
 }
 
 void LocalHttpServer::stall(const std::string& path) {
@@ -92,10 +97,12 @@ void LocalHttpServer::serve(int client) {
     stopped_.wait(lock, [this] { return stopping_; });
   } else {
     const auto found = responses_.find(path);
-    const std::string response =
-        found != responses_.end() ? found->second : "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+    std::shared_ptr<const std::string> response = found != responses_.end() ? found->second : nullptr;
+    for (const auto& [prefix, shared] : prefixResponses_)
+      if (!response && path.compare(0, prefix.size(), prefix) == 0) response = shared;
+    if (!response) response = std::make_shared<const std::string>("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
     lock.unlock();
-    send(client, response.data(), response.size(), MSG_NOSIGNAL);
+    send(client, response->data(), response->size(), MSG_NOSIGNAL);
   }
   close(client);
 }

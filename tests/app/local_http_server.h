@@ -3,6 +3,7 @@
 // reads the request and then says nothing until it is destroyed.
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -22,6 +23,9 @@ class LocalHttpServer {
   std::string url(const std::string& path) const;
   // The whole answer to a GET of `path`, status line and headers included.
   void answer(const std::string& path, const std::string& response);
+  // The whole answer to a GET of any path that starts with `prefix` and has no answer of its own;
+  // one copy serves them all, however many and however large.
+  void answerUnder(const std::string& prefix, const std::string& response);
   // A GET of `path` is read and never answered.
   void stall(const std::string& path);
   // The paths asked for, in order.
@@ -39,7 +43,8 @@ class LocalHttpServer {
   mutable std::mutex mutex_;
   std::condition_variable stopped_;
   bool stopping_ = false;
-  std::map<std::string, std::string> responses_;
+  std::map<std::string, std::shared_ptr<const std::string>> responses_;
+  std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> prefixResponses_;
   std::set<std::string> stalled_;
   std::vector<std::string> requests_;
   std::vector<std::thread> connections_;

@@ -1,5 +1,6 @@
 #include "check_update_thread.h"
 #include "ip_client.h"
+#include "killed_save.h"
 #include "main_window.h"
 #include "program.h"
 #include "settings_path.h"
@@ -58,6 +59,27 @@ TEST(Program, ShowsItsWindowMaximisedAndTearsDownInOrder) {
   EXPECT_TRUE(stored.contains("qorzusession/bNeedUpdate"));
   EXPECT_FALSE(stored.value("qorzusession/bNeedUpdate").toBool());
   EXPECT_FALSE(stored.contains("qorzusession/updateDlgShowAgain"));
+}
+
+// A save killed while it wrote into a file with two names leaves it half-written; the next start
+// puts its old data back before anything else runs.
+TEST(Program, TheStartPutsBackAFileThatAKilledSaveLeftHalfWritten) {
+  QTemporaryDir home;
+  settingsPath = home.filePath("tarnwick.ini");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+  const file_output_test::Scratch folder;
+  const file_output_test::KilledSave save = file_output_test::killSaveHalfWay(
+      folder, QFile::encodeName(home.filePath("quillantrex/tarnwick/interrupted-saves")).toStdString());
+  int argc = 1;
+  char name[] = "Tarnwick";
+  char* argv[] = {name, nullptr};
+  {
+    CProgram program(argc, argv);
+    EXPECT_EQ(CProgram::interruptedSaveRecord(), home.filePath("quillantrex/tarnwick/interrupted-saves"));
+    file_output_test::expectWholeAndOld(save);
+  }
+  qputenv("XDG_DATA_HOME", dataHome);
 }
 
 }  // namespace

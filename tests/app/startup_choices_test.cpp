@@ -113,15 +113,19 @@ TEST(UpdatePrompt, ShowsThePreparedUpdatesOrStopsOfferingThem) {
     session.setValue("updateDlgShowAgain", true);
 
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
+    // While the dialog runs the flag is off on disk: a dialog that fails is not shown again.
+    std::optional<bool> flagWhileShown;
+    QTimer::singleShot(0, [&shown, &flagWhileShown] {
       if (auto* dialog = QApplication::activeModalWidget()) {
         shown = true;
+        flagWhileShown = QSettings(settingsPath, QSettings::IniFormat).value("qorzusession/bNeedUpdate").toBool();
         dialog->findChild<QPushButton*>("updateButton")->click();
       }
     });
     offerWaitingUpdate(session, dir.path());
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, c.shown);
+    if (c.shown) EXPECT_EQ(flagWhileShown, false);
     EXPECT_EQ(session.value("bNeedUpdate").toBool(), c.needAfter);
   }
 }

@@ -1,11 +1,13 @@
 #include "http_get.h"
 #include "local_http_server.h"
+#include "support/write_seam.h"
 #include "update_check.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -135,6 +137,72 @@ TEST_F(UpdateCheck, FailedAnswersKeepTheOldFiles) {
     EXPECT_EQ(check(), kNewerVersionTaken);
     EXPECT_EQ(patchList(), "2.0.0\n...\n...\n");
     EXPECT_EQ(readAll(folder_ + "/download/tarnwick2.0.0.txt"), "old notes");
+  }
+}
+
+// On a full disk no download and no list replaces its old file, and nothing is taken.
+TEST_F(UpdateCheck, AFullDiskKeepsTheOldFiles) {
+  install("Version=1.0.0");
+  ASSERT_TRUE(QDir(folder_).mkpath("download"));
+  writeFile(folder_ + "/config/patchlist.cfg", "1.5.0\n...\n...\n");
+  writeFile(folder_ + "/download/tarnwick2.0.0.txt", "old notes");
+  server_.answer("/tarnwick2.0.0.txt", LocalHttpServer::ok("new notes, longer than the room left"));
+  serveList(entry("2.0.0", "/tarnwick2.0.0.txt"));
+  {
+    tarnwick::testing::FullDisk full(5);
+    EXPECT_EQ(check(), kNoNewerVersion);
+    EXPECT_TRUE(full.reached());
+  }
+  EXPECT_EQ(patchList(), "1.5.0\n...\n...\n");
+  EXPECT_EQ(readAll(folder_ + "/download/tarnwick2.0.0.txt"), "old notes");
+  EXPECT_EQ(QDir(folder_ + "/download").entryList(QDir::Files | QDir::Hidden), QStringList{"tarnwick2.0.0.txt"});
+  EXPECT_EQ(QDir(folder_ + "/config").entryList(QDir::Files | QDir::Hidden), (QStringList{"patchlist.cfg", "version.cfg"}));
+}
+
+// A hostile server offers far more than a check keeps: only the five newest versions are taken,
+// each file within its limit (notes 256 KiB, pictures 4 MiB), 8 MiB in all, the newest served first.
+TEST_F(UpdateCheck, AHostileServerGetsNoMoreThanTheLimitsStored) {
+  install("Version=1.0.0");
+  const std::size_t MiB = std::size_t(1) << 20;
+  const struct {
+    const char* name;
+    int entries;
+    std::size_t notesSize, pictureSize;
+    int notesKept, picturesKept;  // of the five newest, counted from the newest
+  } cases[] = {
+      {"30 entries with 20 MB pictures", 30, 100, 20 * MiB, 5, 0},
+      {"30 entries with 3 MB pictures", 30, 100, 3 * MiB, 5, 2},
+      {"1,100 entries with 1 MB notes", 1100, MiB, 100, 0, 5},
+  };
+  int caseNumber = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder_ + "/download").removeRecursively();
+    const std::string folder = "/" + std::to_string(++caseNumber);
+    server_.answerUnder(folder + "/notes/", LocalHttpServer::ok(std::string(c.notesSize, 'n')));
+    server_.answerUnder(folder + "/pictures/", LocalHttpServer::ok(std::string(c.pictureSize, 'p')));
+    std::string list;
+    QByteArray expected;
+    for (int i = 1; i <= c.entries; ++i) {
+      const std::string version = "2.0." + std::to_string(i);
+      list += entry(version, folder + "/notes/tarnwick" + version + ".txt", folder + "/pictures/tarnwick" + version + ".png");
+      const int fromNewest = c.entries - i;
+      if (fromNewest >= 5) continue;
+      const QByteArray name = "./download/tarnwick" + QByteArray::fromStdString(version);
+      expected += QByteArray::fromStdString(version) + "\n" + (fromNewest < c.notesKept ? name + ".txt" : "...") + "\n" +
+                  (fromNewest < c.picturesKept ? name + ".png" : "...") + "\n";
+    }
+    serveList(list);
+    const std::size_t asked = server_.requests().size();
+    EXPECT_EQ(check(), kNewerVersionTaken);
+    EXPECT_EQ(patchList(), expected);
+    EXPECT_EQ(server_.requests().size() - asked, 1u + 2 * 5);  // the list, then five notes and pictures
+    qint64 stored = 0;
+    for (const QFileInfo& file : QDir(folder_ + "/download").entryInfoList(QDir::Files | QDir::Hidden)) {
+      EXPECT_LE(file.size(), qint64(4 * MiB)) << file.fileName().toStdString();
+      stored += file.size();
+    }
+    EXPECT_LE(stored, qint64(8 * MiB));
   }
 }
 

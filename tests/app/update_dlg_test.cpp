@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,9 +16,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <zlib.h>
+
 namespace {
 
 const QString kSeparator(58, '-');
+
+// A small PNG whose header declares `width` x `height` pixels.
+QByteArray pngDeclaring(quint32 width, quint32 height) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  // The header chunk's data starts after the signature, length and type; its CRC follows it.
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = char(width >> (24 - 8 * i));
+    png[20 + i] = char(height >> (24 - 8 * i));
+  }
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = char(crc >> (24 - 8 * i));
+  return png;
+}
 
 class UpdateDialog : public ::testing::Test {
  protected:
@@ -75,6 +97,31 @@ TEST_F(UpdateDialog, ShowsTheNotesOfEveryRecordAndTheNewestVersion) {
                               kSeparator + "\nVersion2.2.0:\nThird notes.\n" + kSeparator);
   EXPECT_EQ(question(three), "Version V2.2.0 is now available. Update to the newest version?");
   EXPECT_NE(pictureSize(three), QSize(30, 20));
+}
+
+// What a hostile server could once leave behind: 1,100 versions with 1 MB of notes each, and a
+// picture declaring 23000 x 23000 pixels. The dialog reads the newest five notes, 64 KiB of each,
+// and turns the picture down by its header.
+TEST_F(UpdateDialog, ReadsBoundedNotesAndChecksThePicturesSizeBeforeDecoding) {
+  const QByteArray bigNotes = QFile::encodeName(write("notes.txt", QByteArray(1 << 20, 'n')));
+  const QByteArray huge = QFile::encodeName(write("huge.png", pngDeclaring(23000, 23000)));
+  ASSERT_EQ(QImageReader(QString::fromLocal8Bit(huge)).size(), QSize(23000, 23000));
+  UpdateInfoList list;
+  for (int i = 1; i <= 1100; ++i) list.append({"2.0." + QByteArray::number(i), bigNotes, huge});
+  CUpdateDlg dialog(nullptr, false);
+  dialog.setUpdateInfo(list);
+  const QString shown = notes(dialog);
+  EXPECT_EQ(shown.count("\nVersion"), 5);
+  EXPECT_TRUE(shown.startsWith(kSeparator + "\nVersion2.0.1096:\n"));
+  EXPECT_LE(shown.size(), 5 * (64 * 1024 + 100));
+  EXPECT_EQ(question(dialog), "Version V2.0.1100 is now available. Update to the newest version?");
+  EXPECT_NE(pictureSize(dialog), QSize(23000, 23000));
+
+  // A picture within the limit is shown.
+  const QByteArray fits = QFile::encodeName(write("fits.png", pngDeclaring(1, 1)));
+  CUpdateDlg small(nullptr, false);
+  small.setUpdateInfo({{"2.0.0", bigNotes, fits}});
+  EXPECT_EQ(pictureSize(small), QSize(1, 1));
 }
 
 TEST_F(UpdateDialog, OnlyTheKeypadEnterAnswersFromTheKeyboard) {

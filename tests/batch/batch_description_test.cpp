@@ -34,7 +34,7 @@ TEST(BatchDescriptionWriter, WritesTheDocumentTheWorkerReads) {
       "<?xml version=\"1.0\"?>\n"
       "<!DOCTYPE xml>\n"
       "<batch>\n"
-      "    <imageInputPath>/photos/my&lt;trip</imageInputPath>\n"
+      "    <imageInputPath>/photos/my trip</imageInputPath>\n"
       "    <imageOutputPath>/out</imageOutputPath>\n"
       "    <overWrite>1</overWrite>\n"
       "    <ColorSpace>1</ColorSpace>\n"
@@ -168,6 +168,22 @@ TEST(BatchDescription, ReadsBackWhatTheDialogWrote) {
   }
 }
 
+// Linux folder names may hold any character but the slash: each travels to the worker unchanged.
+TEST(BatchDescription, FolderNamesTravelUnchanged) {
+  EngineInstance instance;
+  for (const QString& folder : {QString("/photos/out<x"), QString("/photos/a&b"), QString(" /lead and trail "),
+                                QString("/photos/x;y"), QString::fromUtf8("/Fotos/Übersicht/été"), QString("/a < b &amp; c"),
+                                QString("/tab\there/new\nline/cr\rhere/bell\a")}) {
+    SBatchChoices choices;
+    choices.inputFolder = folder;
+    choices.outputFolder = folder + "/results";
+    SBatchJob job;
+    Zal::parseBatchDescription(Zal::writeBatchDescription(choices), job, instance.engine());
+    EXPECT_EQ(job.inputFolder, choices.inputFolder);
+    EXPECT_EQ(job.outputFolder, choices.outputFolder);
+  }
+}
+
 TEST(BatchDescription, ReaderRules) {
   EngineInstance instance;
   const auto read = [&](const QString& xml) {
@@ -185,10 +201,10 @@ TEST(BatchDescription, ReaderRules) {
   EXPECT_TRUE(job.antiGhost);
   // Any root name; elements elsewhere than their place, other texts and other names are ignored.
   job = read(
-      "<job><imageInputPath>/x&lt;y</imageInputPath><OutputFormat>jpg</OutputFormat><OutputFormat>HDR</OutputFormat>"
+      "<job><imageInputPath>/x&lt;y z</imageInputPath><OutputFormat>jpg</OutputFormat><OutputFormat>HDR</OutputFormat>"
       "<compose_number>4</compose_number><mode><compose_number>abc</compose_number></mode>"
       "<ColorSpace>x</ColorSpace><unknown>1</unknown></job>");
-  EXPECT_EQ(job.inputFolder, "/x y");
+  EXPECT_EQ(job.inputFolder, "/x<y z");
   EXPECT_FALSE(job.saveJpeg);
   EXPECT_TRUE(job.saveHdr);
   EXPECT_EQ(job.composeNumber, 0);

@@ -22,8 +22,8 @@ QStringList sets(const QStringList& files, int perSet, QStringList* results = nu
   QStringList firsts;
   for (int start : Zal::setStarts(names, perSet)) {
     firsts << names[start];
-    if (results) *results << Zal::setResultName(names[start], perSet);
   }
+  if (results) *results = Zal::setResultNames(firsts, perSet);
   return firsts;
 }
 
@@ -56,6 +56,16 @@ TEST(BatchFolder, ResultsAreNamedAfterTheSetsFirstFile) {
   results.clear();
   sets({"p.png", "q.png"}, 1, &results);
   EXPECT_EQ(results, QStringList({"pAnd0More", "qAnd0More"}));
+}
+
+// No result of a job takes another's place: names met before, without regard to case, are numbered.
+TEST(BatchFolder, ResultNamesOfOneJobAreDistinct) {
+  QStringList results;
+  sets({"p.jpg", "P.png", "p.tif", "p_2.jpg", "q.jpg"}, 1, &results);
+  EXPECT_EQ(results, QStringList({"pAnd0More", "PAnd0More_2", "pAnd0More_3", "p_2And0More", "qAnd0More"}));
+  EXPECT_EQ(Zal::setResultNames({"p.jpg", "p.png"}, 3), QStringList({"pAnd2More", "pAnd2More_2"}));
+  EXPECT_EQ(Zal::singleResultNames({"p.jpg", "p.png", "p_Vexl.jpg", "P.JPG"}),
+            QStringList({"p_Vexl", "p_Vexl_2", "p_Vexl_Vexl", "P_Vexl_3"}));
 }
 
 TEST(BatchFolder, EachModeTakesItsOwnPictures) {

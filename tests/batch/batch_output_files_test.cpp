@@ -152,6 +152,17 @@ TEST_F(BatchOutputFiles, AnExistingFileIsReplacedOnlyWhenTheJobSaysOverwrite) {
   EXPECT_EQ(output_.entries().size(), 4u);
 }
 
+// A name at the folder's limit is written without overwriting as with it: the hidden name the
+// result is made under first fits the folder too.
+TEST_F(BatchOutputFiles, ALongNameIsWrittenWithoutOverwritingToo) {
+  job_.overwrite = false;
+  const std::string stem(248, 'l');
+  EXPECT_TRUE(Zal::saveImageFile(instance_.engine(), job_, QString::fromStdString(stem + ".jpg"), source("a.jpg")));
+  EXPECT_TRUE(Zal::saveHdrFile(instance_.engine(), job_, QString::fromStdString(stem + ".hdr")));
+  EXPECT_EQ(output_.entries(), (std::vector<std::string>{stem + ".hdr", stem + ".jpg"}));
+  EXPECT_EQ(readBack(written((stem + ".jpg").c_str())).format, FIF_JPEG);
+}
+
 TEST_F(BatchOutputFiles, FailuresWriteNothingAndSaySoWhereThePartsAreMissing) {
   job_.outputFolder += "/no such folder";
   EXPECT_FALSE(Zal::saveImageFile(instance_.engine(), job_, "x.jpg", source("a.jpg")));

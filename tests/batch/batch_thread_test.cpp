@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -135,6 +136,53 @@ TEST_F(BatchThreadTest, GroupsBracketsByTheirSuffixAndWritesTheMergedPicture) {
   FreeImage_Unload(picture);
   // Every message of the worker's engine log comes along, also those with code 0.
   EXPECT_FALSE(record_.logs.isEmpty());
+}
+
+// The output folder is the one the user named, whatever characters its name holds; a folder whose
+// name differs by them is not touched.
+TEST_F(BatchThreadTest, ResultsLandInTheOutputFolderWhateverItsName) {
+  copyIn(photograph("Flowers", 2), "p.jpg");
+  choices_.composeNumber = "1";
+  for (const QString& name : {QString("out<x"), QString("a&b"), QString("c d"), QString("e;f"), QString::fromUtf8("Übersicht")}) {
+    SCOPED_TRACE(name.toStdString());
+    QTemporaryDir parent;
+    ASSERT_TRUE(QDir(parent.path()).mkdir(name));
+    // Where a reader that turned "<" into a blank would have put the result.
+    ASSERT_TRUE(QDir(parent.path()).mkdir("out x"));
+    writeText(parent.filePath("out x/pAnd0More.jpg"), "the user's own");
+    choices_.outputFolder = parent.filePath(name);
+    runJob();
+    EXPECT_EQ(record_.messages, QStringList{"0,1,0,0,1"});
+    EXPECT_TRUE(QFileInfo(parent.filePath(name + "/pAnd0More.jpg")).size() > 1000);
+    QFile untouched(parent.filePath("out x/pAnd0More.jpg"));
+    ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(untouched.readAll(), "the user's own");
+  }
+}
+
+// Two inputs of one base name give two results, in the single pass and in sets of one.
+TEST_F(BatchThreadTest, InputsOfOneBaseNameGiveDistinctResults) {
+  copyIn(photograph("Flowers", 2), "p.jpg");
+  ASSERT_TRUE(QImage(photograph("OldHouse", 2)).save(input_.filePath("p.png")));
+  const struct {
+    int mode;
+    QStringList messages;
+    QStringList results;
+  } cases[] = {
+      {1, {"0,2,0,0", "1,2,0,0"}, {"p_Vexl.jpg", "p_Vexl_2.jpg"}},
+      {3, {"0,2,0,0,1", "1,2,0,0,2"}, {"pAnd0More.jpg", "pAnd0More_2.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    QDir(output_.path()).removeRecursively();
+    QDir().mkpath(output_.path());
+    choices_.mode = c.mode;
+    choices_.composeNumber = "1";
+    runJob();
+    EXPECT_EQ(record_.messages, c.messages);
+    EXPECT_EQ(outputs(), c.results);
+    EXPECT_NE(QImage(output_.filePath(c.results[0])).pixel(10, 10), QImage(output_.filePath(c.results[1])).pixel(10, 10));
+  }
 }
 
 TEST_F(BatchThreadTest, GroupCountsAndNamesWithEveryResultPresent) {

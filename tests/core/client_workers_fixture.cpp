@@ -80,6 +80,13 @@ void ClientWorkersTest::restartClient() {
   client_.reset();
   client_ = std::make_unique<CIPClient>();
   signals_ = std::make_unique<ClientSignals>(*client_);
+  // As the image view does: a tone-mapped working picture is followed by the request for its
+  // preview, here the whole picture at its own size, which answers with the same request id.
+  QObject::connect(client_.get(), &CIPClient::updateWorkingImg, client_.get(),
+                   [client = client_.get()](int requestId, int width, int height, int, int, int state) {
+                     if (state >= 0)
+                       client->getPreview(width, height, 0, 0, width, height, 0, requestId, false, 1.0, 1.0);
+                   });
 }
 
 void ClientWorkersTest::openDocument(const QString& paths, bool alignAndAntiGhost) {

@@ -69,7 +69,8 @@ class ClientWorkersTest : public ::testing::Test {
   // Imports `paths` (';'-joined) under request id 2 and waits for the working picture and both
   // previews. The test sets are registered and still: alignment and anti-ghost only cost time.
   void openDocument(const QString& paths, bool alignAndAntiGhost = false);
-  // Replaces the client with a fresh one, as a new start of the program would.
+  // Replaces the client with a fresh one, as a new start of the program would. Its working
+  // pictures are answered with a request for their previews, as the main window answers them.
   void restartClient();
   // The request id the document flow uses.
   static constexpr int kImportRequest = 2;

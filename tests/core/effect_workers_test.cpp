@@ -88,11 +88,12 @@ TEST_F(EffectPreviewTest, SetUpAppliesEveryAdjustmentAndRendersTheFirstPreviewAs
       change("AlgorithmGlobal_Curve#0", {"setCurveValue([(0,0) (255,255)])"}) +
       change("Algorithm_SmoonthSharp#0", {"setRadiusValue(26)", "setAmountValue(25)", "setThresholdValue(27)"}) +
       change("AlgorithmGlobal_Effect#0", {"setEffecttype(1)", "setIndex(41)"}) +
-      change("AlgorithmImage_Blend#0", {"setValue(8)"}) + change("Rotate#0", {"setValue(180)"}) +
-      QStringList{"Rotate#0.execute(true)"};
-  EXPECT_EQ(recorder.lines("importeffect.cfg").mid(0, expected.size()), expected);
+      change("AlgorithmImage_Blend#0", {"setValue(8)"}) + change("Rotate#0", {"setValue(180)"});
+  // Nothing renders on the calling thread: the first render is the thread's first command.
+  EXPECT_EQ(recorder.lines("importeffect.cfg"), expected);
+  worker.start();
 
-  // Both answers travel queued, the stage notice first, with the request id of no command.
+  // Both answers travel queued, the stage notice first, with the first render's request id.
   EXPECT_TRUE(replies_.waitForFinished(1));
   replies_.deliver();
   ASSERT_EQ(replies_.finished.size(), 1);
@@ -102,16 +103,19 @@ TEST_F(EffectPreviewTest, SetUpAppliesEveryAdjustmentAndRendersTheFirstPreviewAs
   EXPECT_EQ(replies_.logs[0].message, QString());
   EXPECT_EQ(replies_.logs[0].level, Zal::LML_Information);
   EXPECT_EQ(replies_.logs[0].code, EPS_PROCESSING);
-  EXPECT_EQ(replies_.logs[0].requestId, -1);
-  EXPECT_GE(entity("EffectImageEntity")->getImageCount(), 1);
+  EXPECT_EQ(replies_.logs[0].requestId, 11);
+  EXPECT_EQ(recorder.lines("importeffect.cfg").mid(expected.size(), 1), QStringList{"Rotate#0.execute(true)"});
+  // The answer's picture was converted on the worker thread: it is the shared entity's.
+  ASSERT_GE(entity("EffectImageEntity")->getImageCount(), 1);
+  EXPECT_EQ(worker.preview(), entity("EffectImageEntity")->getQImage(0));
 }
 
 TEST_F(EffectPreviewTest, EffectsAlwaysRenderUnchangedStrengthsStaySilentOtherIdsAreRefused) {
   Zal::CEffectThread worker;
   setUp(worker, Zal::AlgorithmValues{});
+  worker.start();
   ASSERT_TRUE(replies_.waitForFinished(1));
   Zal::CCallRecorder recorder;
-  worker.start();
   // Posted without coalescing: each waits for the command before it, so none is dropped.
   worker.pipeline(Zal::CEffectThread::ShowEffect, 5, 11, false);
   worker.pipeline(Zal::CEffectThread::ShowEffect, 5, 12, false);

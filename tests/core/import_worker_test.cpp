@@ -89,6 +89,7 @@ TEST_F(ImportWorkerTest, IconImportReportsTheOriginalSizeAndForwardsNoLog) {
 }
 
 TEST_F(ImportWorkerTest, FailedOrCancelledImportPassesTheEngineAnswerOn) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   for (bool cancelled : {false, true}) {
     SCOPED_TRACE(cancelled ? "cancelled" : "missing file");
     Zal::CImportThread worker;

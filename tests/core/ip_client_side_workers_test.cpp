@@ -8,6 +8,7 @@
 
 #include "zal/testing/call_recorder.h"
 #include "support/photographs.h"
+#include "support/wait_limits.h"
 
 #include <QCoreApplication>
 
@@ -186,6 +187,42 @@ TEST_F(ClientWorkersTest, EffectThumbnailAndEffectPreview) {
   EXPECT_EQ(blended[2].toInt(), 0);
 }
 
+// A new opening of the effect dialog does not wait for the worker of the last one, which is held
+// inside a render: that worker's answer never arrives, and the new worker's first preview, of the
+// plain picture, does.
+TEST_F(ClientWorkersTest, ReplacingABusyEffectPreviewWorkerDoesNotWaitForIt) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  openDocument(bracketPaths("Flowers"));
+  client_->startEffectThread(panelValues().data(), {});
+  const QImage plain = signals_->picture("updateEffect", 11);
+  ASSERT_FALSE(plain.isNull());
+  RunGate gate("importeffect.cfg");
+  client_->setEffectValue(1, 44, 12, false);
+  ASSERT_TRUE(gate.waitReached());
+  signals_->clear();
+  // The old worker stays held until the new opening has returned; should the opening wait for it,
+  // a watchdog lets it go after a while and the test fails.
+  Semaphore returned;
+  std::atomic<bool> forced{false};
+  std::thread watchdog([&] {
+    if (returned.tryAcquire(tarnwick::testing::waitLimitMs(20000))) return;
+    forced = true;
+    gate.open();
+  });
+  client_->startEffectThread(panelValues().data(), {});
+  returned.release();
+  watchdog.join();
+  EXPECT_FALSE(forced) << "the new opening waited for the worker it replaced";
+  gate.open();
+  ASSERT_TRUE(signals_->waitFor("updateEffect", 11));
+  EXPECT_TRUE(signals_->of("updateEffect", 12).isEmpty());
+  EXPECT_LT(meanAbsoluteDifference(signals_->picture("updateEffect", 11), plain), 0.5);
+  // The new worker takes commands as the old one did.
+  client_->setEffectValue(1, 44, 13, false);
+  EXPECT_GT(meanAbsoluteDifference(signals_->picture("updateEffect", 13), plain), 10.0);
+  EXPECT_EQ(signals_->of("updateEffect").size(), 2);
+}
+
 // An effect shows in its thumbnail, in the effect dialog's preview and in the saved file; the save
 // draws it at the merge result's full size, looking as the preview did.
 TEST_F(ClientWorkersTest, EffectShowsInItsThumbnailItsPreviewAndTheSavedFile) {
@@ -281,6 +318,7 @@ TEST_F(ClientWorkersTest, ClientEndsWhileAWorkerRuns) {
 // The cancel reaches an import known to be under way: the importer waits at the gate until the
 // cancel has been made. A cancelled import is told like a failed one, and nothing follows it.
 TEST_F(ClientWorkersTest, CancelledImportEndsWithAnAnswer) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   RunGate gate("import.cfg", "ImageImporter");
   client_->importImages(bracketPaths("Flowers"), true, true, kImportRequest, 0, 0, 1280, 800, 0);
   ASSERT_TRUE(gate.waitReached());

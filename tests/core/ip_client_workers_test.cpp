@@ -30,9 +30,11 @@ TEST_F(ClientWorkersTest, DocumentFromImportToSaveMatchesItsPreview) {
   EXPECT_TRUE(working[11].toBool());
   EXPECT_FALSE(client_->isImporting());
 
-  // The whole picture from the full-size worker, the panel's from the small one.
+  // The whole picture from the full-size worker, the panel's from the small one. The full-size
+  // worker answers the import once: its preview request, not its own re-run of the edits.
   const QImage preview = signals_->picture("updatePreview", kImportRequest);
   const QImage small = signals_->picture("updateSmallPreview", kImportRequest);
+  EXPECT_EQ(signals_->of("updatePreview", kImportRequest).size(), 1);
   EXPECT_EQ(preview.size(), QSize(ldrWidth, ldrHeight));
   EXPECT_GT(levelSpread(preview), 20);
   ASSERT_FALSE(small.isNull());

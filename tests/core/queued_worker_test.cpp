@@ -1,5 +1,7 @@
 #include "worker_test_support.h"
 
+#include "support/wait_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,6 +124,36 @@ TEST_F(QueuedWorkerTest, DeletingDuringACommandLetsItFinishOnALiveInstance) {
   // Every command that ran executed its engine job on the worker's instance before it went.
   ASSERT_FALSE(replies_.finished.isEmpty());
   for (const FinishedReply& reply : replies_.finished) EXPECT_EQ(reply.code, 0) << reply.message.toStdString();
+}
+
+// A stop request returns at once, also while a command runs; the thread ends after that command,
+// and what was queued or parked behind it never executes.
+TEST_F(QueuedWorkerTest, AStopRequestDoesNotWaitAndEndsTheThreadAfterTheCommandUnderWay) {
+  const struct {
+    const char* name;
+    bool busy;
+  } cases[] = {{"while a command runs", true}, {"while the worker sleeps", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandGate gate;
+    auto worker = std::make_unique<TestQueuedWorker>(
+        Zal::SWorkerProfile{config_, {"InputImageEntity", "OutputImageEntity"}, ELogForwarding::Coded, true}, gate);
+    worker->setTestInfo(client_.entities());
+    worker->start();
+    if (c.busy) {
+      ASSERT_TRUE(worker->pipeline(EPA_SATURATION, 10, 1, false));
+      gate.waitStarted();
+      EXPECT_FALSE(worker->pipeline(EPA_EXPOSURE, 5, 2, true));
+      EXPECT_TRUE(worker->pipeline(EPA_CONTRAST, 5, 3, false));
+    }
+    worker->requestStop();
+    gate.note("stop requested");
+    gate.open();
+    EXPECT_TRUE(worker->wait(tarnwick::testing::waitLimitMs(30000)));
+    EXPECT_EQ(gate.executedPids(), c.busy ? QList<int>{EPA_SATURATION} : QList<int>{});
+    if (c.busy)
+      EXPECT_LT(gate.events().indexOf("stop requested"), gate.events().indexOf(QStringLiteral("end %1").arg(EPA_SATURATION)));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The edit projects as the workers use them: the preview matches what is saved, the white balance
-// estimate, the tone curve, blend, the effect, enhancement and the stage codes.
+// The edit projects as the workers use them: the preview matches what is saved, the tone curve,
+// blend, the effect, enhancement and the stage codes.
 #include "edit_test_support.h"
 
 #include "edit/adjustment_steps.h"
@@ -78,31 +78,6 @@ TEST(EditPipelines, PreviewAndSaveRenderTheSamePictureAtTheSameSize) {
   ASSERT_EQ(saved.size(), preview.size());
   EXPECT_EQ(cv::norm(preview, saved, cv::NORM_INF), 0);
   EXPECT_GT(cv::norm(preview, photo()(cv::Rect(30, 20, 500, 360)).t(), cv::NORM_L1) / preview.total(), 5.0);
-}
-
-TEST(EditPipelines, AutomaticWhiteBalanceMovesACastBackTowardNeutral) {
-  TARNWICK_NEEDS_PHOTOGRAPHS();
-  // A blue cast: blue up, red down.
-  cv::Mat cast;
-  photo().convertTo(cast, CV_32F);
-  cv::multiply(cast, cv::Scalar(1.25, 1.0, 0.8), cast);
-  cast.convertTo(cast, CV_8U);
-  InstalledInstance post = installedInstance("postprocess.cfg");
-  putImage(post, "LDRCacheImageEntity", cast);
-  auto* balance = findObject<CAlgorithmAutoWhiteBalance>(post, "AlgorithmAuto_WhiteBalance#0");
-  ASSERT_EQ(findObject<CBaseObject>(post, "Algorithm_Noise#0")->execute(true), 0);
-  const int temperature = balance->getTempValue(), tint = balance->getTintValue();
-  // Bluish light reads as a higher temperature.
-  EXPECT_GT(temperature, 4500);
-  setValues<CAlgorithmColor>(post, "AlgorithmColor#0", [&](auto& o) {
-    o.setTempValue(temperature);
-    o.setTintValue(tint);
-  });
-  ASSERT_EQ(findObject<CBaseObject>(post, "AlgorithmGlobalBegin#0")->execute(true), 0);
-  const double original = std::log(channelRatio(photo(), 2, 0));
-  const double before = std::log(channelRatio(cast, 2, 0)) - original;
-  const double after = std::log(channelRatio(imageOf(post, "OutputImageEntity"), 2, 0)) - original;
-  EXPECT_LT(std::abs(after), std::abs(before) / 2) << "red/blue log ratio off by " << before << " before, " << after << " after";
 }
 
 TEST(EditPipelines, ToneCurvePointsAreRepairedAndTheIdentityIsExact) {

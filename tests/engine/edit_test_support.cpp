@@ -1,6 +1,7 @@
 #include "edit_test_support.h"
 
 #include "image_entity.h"
+#include "support/photographs.h"
 #include "support/test_images.h"
 
 #include <opencv2/core/core_c.h>
@@ -26,6 +27,7 @@ double patchMean(const cv::Mat& grey, int x, int y, int size) { return cv::mean(
 }  // namespace
 
 const cv::Mat& photo() {
+  tarnwick::testing::expectPhotographsAsked();  // also when the picture comes from the cache
   static const cv::Mat picture = tarnwick::testing::loadBracketSet("OldHouse", 0.3)[1];
   return picture;
 }

@@ -12,10 +12,7 @@
 #include "support/test_images.h"
 #include "support/wait_limits.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -49,27 +46,9 @@ double differenceToPreview(const cv::Mat& saved, const QImage& preview) {
 
 class DocumentEngineTest : public MainWindowTest {
  protected:
-  bool waitUntilReady(CMainWindow& window) {
-    QDeadlineTimer deadline(kLongWaitMs);
-    while (!deadline.hasExpired() && (window.isProcessing() || g_pIPClient->isImporting()))
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    // The last preview of the fit may follow the one that ended the busy state.
-    QDeadlineTimer settle(300);
-    while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !window.isProcessing();
-  }
-
   // Saves under `filter` and reads the file back unchanged (8 or 16 bits per channel).
   cv::Mat saveAndRead(CMainWindow& window, const QString& name, const QString& filter) {
-    const QString path = home_.filePath(name);
-    answerFileDialogs(path, filter);
-    dialogs_.clear();
-    EXPECT_TRUE(window.onsaveFileAs());
-    // The save ends with its message; on a slow build the window may not be busy with it yet.
-    EXPECT_TRUE(waitFor([&] { return !dialogs_.isEmpty(); }));
-    EXPECT_TRUE(waitUntilReady(window));
-    EXPECT_EQ(dialogs_, QStringList({"message 1"}));
-    return cv::imread(window.saveFilePath().toStdString(), cv::IMREAD_ANYDEPTH | cv::IMREAD_COLOR);
+    return cv::imread(saveAs(window, name, filter).toStdString(), cv::IMREAD_ANYDEPTH | cv::IMREAD_COLOR);
   }
 };
 
@@ -145,14 +124,18 @@ TEST_F(DocumentEngineTest, ReviewToolPhotographsEveryStepOfTheRoad) {
   EXPECT_EQ(tool.exitCode(), 0);
   const QStringList shots = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
   EXPECT_EQ(shots, QStringList({"1_start.png", "2_open.png", "3_merge_default_tone_mapping.png", "4_brightness.png",
-                                "5_save.png", "6_crop_dialog.png", "7_crop_3_2.png", "8_cropped.png", "batch_1_ready.png",
-                                "batch_2_running.png", "batch_3_done.png"}));
+                                "5_save.png", "6_crop_dialog.png", "7_crop_3_2.png", "8_cropped.png",
+                                "9_create_hdr_file_chooser.png", "batch_1_ready.png", "batch_2_running.png",
+                                "batch_3_done.png", "effect_1_open.png", "effect_2_strength.png",
+                                "effect_3_apply.png", "effect_4_undo.png", "share_1_window.png",
+                                "share_2_login.png", "share_3_albums.png", "share_4_done.png"}));
   EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath("5_saved.jpg")));
   for (const QString& shot : shots) {
     SCOPED_TRACE(shot.toStdString());
     const QImage image = QImage(QDir(out).filePath(shot)).convertToFormat(QImage::Format_RGB888);
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
+    // Every window photographed is at least as wide as the web login.
+    EXPECT_GE(image.width(), 500);
     // Not blank: the picture holds many colours, not one flat fill.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7)

@@ -334,17 +334,8 @@ TEST_F(DocumentFlowTest, QuarterTurnsCycleAndMarkTheDocument) {
 
 TEST_F(DocumentFlowTest, CropAndEffectDialogsRunFromTheReadyState) {
   CMainWindow& window = shownWindow();
-  // Closes the next dialog of the kind as soon as it runs, noting whether the window was ready.
+  // Each dialog notes whether the window was ready while it ran, and is closed at once.
   bool readyWhileShown = false;
-  const auto closeNext = [&](auto* kind) {
-    QTimer::singleShot(0, &window, [&, kind] {
-      using Dialog = std::remove_pointer_t<decltype(kind)>;
-      Dialog* dialog = window.findChild<Dialog*>();
-      ASSERT_NE(dialog, nullptr);
-      readyWhileShown = !window.isProcessing();
-      dialog->reject();
-    });
-  };
 
   // The full-resolution picture of another request only ends the busy state.
   window.setProcessing();
@@ -369,7 +360,11 @@ TEST_F(DocumentFlowTest, CropAndEffectDialogsRunFromTheReadyState) {
 
   readyWhileShown = false;
   window.setProcessing();
-  closeNext(window.findChild<CEffectWidget*>());
+  tarnwick::setModalHook([&](QDialog& dialog) {
+    EXPECT_NE(qobject_cast<CEffectWidget*>(&dialog), nullptr);
+    readyWhileShown = !window.isProcessing();
+    return tarnwick::DialogAnswer::Cancel;
+  });
   EXPECT_EQ(window.execEffectDialog(), 0);
   EXPECT_TRUE(readyWhileShown);
   EXPECT_TRUE(window.action("Save")->isEnabled());

@@ -102,4 +102,25 @@ bool MainWindowTest::waitFor(const std::function<bool()>& done) {
   return done();
 }
 
+bool MainWindowTest::waitUntilReady(CMainWindow& window) {
+  QDeadlineTimer deadline(tarnwick::testing::waitLimitMs(240000));
+  while (!deadline.hasExpired() && (window.isProcessing() || g_pIPClient->isImporting()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The last preview of the fit may follow the one that ended the busy state.
+  QDeadlineTimer settle(300);
+  while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return !window.isProcessing();
+}
+
+QString MainWindowTest::saveAs(CMainWindow& window, const QString& name, const QString& filter) {
+  answerFileDialogs(home_.filePath(name), filter);
+  dialogs_.clear();
+  EXPECT_TRUE(window.onsaveFileAs());
+  // The save ends with its message; on a slow build the window may not be busy with it yet.
+  EXPECT_TRUE(waitFor([&] { return !dialogs_.isEmpty(); }));
+  EXPECT_TRUE(waitUntilReady(window));
+  EXPECT_EQ(dialogs_, QStringList({"message 1"}));
+  return window.saveFilePath();
+}
+
 }  // namespace mainwindow_testing

@@ -33,6 +33,12 @@ class MainWindowTest : public ::testing::Test {
   QString writeImageFile(const QString& name, QSize size = QSize(64, 48));
   // Processes events until `done` holds or about 30 s have passed.
   static bool waitFor(const std::function<bool()>& done);
+  // With the real engine: processes events until the window is no longer busy and nothing is
+  // imported, then a moment longer for the fit's last preview; false when it stays busy for minutes.
+  static bool waitUntilReady(CMainWindow& window);
+  // With the real engine: saves through Save as, named `name` in the temporary folder, under
+  // `filter`; the save's message is expected to be the success one. The saved file's path.
+  QString saveAs(CMainWindow& window, const QString& name, const QString& filter = "JPEG File (*.jpg)");
 
   QTemporaryDir home_;
   std::unique_ptr<CMainWindow> window_;

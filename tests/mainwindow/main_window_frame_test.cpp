@@ -66,6 +66,9 @@ TEST_F(MainWindowTest, ActionsSitInTheirMenusWithShortcutsIconsAndFirstState) {
     EXPECT_FALSE(action->icon().isNull());
   }
   EXPECT_EQ(entries, expected);
+  // Redo also answers the other usual keys.
+  for (const char* key : {"Ctrl+Y", "Ctrl+Shift+Z"})
+    EXPECT_TRUE(window.action("Redo")->shortcuts().contains(QKeySequence(key))) << key;
 }
 
 TEST_F(MainWindowTest, FormHoldsViewPanelAndBarsAtTheirSizes) {

@@ -63,8 +63,10 @@ class RenderViewEngineTest : public RenderViewTest {
     client().importImages(paths.join(';'), false, false, kImportRequest, 0, 0, 800, 600, 0);
     ASSERT_TRUE(waitUntil([&] { return loaded_.isValid(); }));
     ASSERT_FALSE(loaded_.isEmpty()) << "the import failed";
-    ASSERT_TRUE(waitUntil([&] { return answers_.count(kImportRequest) > 0; }));
+    // As the main window does: the working picture's size, then the preview of the fitted view.
     view_->setImageInfo(loaded_.width(), loaded_.height(), 1.0);
+    view_->setZoom(view_->calcFitZoom(), kImportRequest, false);
+    ASSERT_TRUE(waitUntil([&] { return answers_.count(kImportRequest) > 0; }));
   }
 
   // The display size on the screen, as the engine draws it (whole pixels).

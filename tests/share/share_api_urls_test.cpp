@@ -108,12 +108,14 @@ TEST(ShareApiConfigFile, ReadsTheApiGroup) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
   QTextStream(&file) << "; comment\n[Api]\nInternationalUrl=https://a.example/\n"
-                        "ChineseMarketUrl = http://b.example:81/x/\nApplicationKey=9876zyxw\n";
+                        "ChineseMarketUrl = http://b.example:81/x/\nApplicationKey=9876zyxw\n"
+                        "LoginHosts=flickr.com, Login.Example.net\n";
   file.close();
   const ShareApiConfig config = loadShareApiConfig(path);
   EXPECT_EQ(config.internationalUrl, QStringLiteral("https://a.example/"));
   EXPECT_EQ(config.chineseMarketUrl, QStringLiteral("http://b.example:81/x/"));
   EXPECT_EQ(config.applicationKey, QStringLiteral("9876zyxw"));
+  EXPECT_EQ(config.loginHosts, (QStringList{QStringLiteral("flickr.com"), QStringLiteral("login.example.net")}));
 
   const ShareApiConfig missing = loadShareApiConfig(folder.filePath(QStringLiteral("none.cfg")));
   EXPECT_TRUE(missing.internationalUrl.isEmpty() && missing.applicationKey.isEmpty());

@@ -1,5 +1,6 @@
 // The record of the last failed upload.
 #include "share_log.h"
+#include "support/write_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,17 @@ TEST(ShareLog, NeverHoldsTheAccessToken) {
     writeShareLog(path, c.reply, token);
     EXPECT_EQ(contents(path), c.logged) << c.reply;
   }
+}
+
+TEST(ShareLog, AFullDiskKeepsTheLastLogWhole) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("log.txt"));
+  writeShareLog(path, "upload failed", "");
+  {
+    tarnwick::testing::FullDisk full(4);
+    writeShareLog(path, "another upload failed", "");
+  }
+  EXPECT_EQ(contents(path), "upload failed");
 }
 
 TEST(ShareLog, AFileThatCannotBeOpenedIsLeftAlone) {

@@ -1,5 +1,6 @@
 // Preparing the shared photo: size, colour profile, JPEG quality.
 #include "share_photo.h"
+#include "support/write_seam.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -172,6 +173,21 @@ TEST_F(SharePhotoTest, APhotoThatIsNoJpegIsLeftAsItIs) {
   EXPECT_FALSE(prepareSharePhoto(photo, srgbPath));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("not a picture"));
+}
+
+// On a full disk the photo stays as the main window saved it, to be uploaded unchanged.
+TEST_F(SharePhotoTest, AFullDiskLeavesThePhotoAsItIs) {
+  save(filled(3200, 100, 24, {40, 90, 160}).get());
+  QFile file(photo);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  file.close();
+  {
+    tarnwick::testing::FullDisk full(1000);
+    EXPECT_FALSE(prepareSharePhoto(photo, srgbPath));
+  }
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), saved);
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,21 +29,71 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
-bool sendAll(int socket, const std::string& data) {
-  std::size_t sent = 0;
-  while (sent < data.size()) {
-    const ssize_t n = ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += std::size_t(n);
+// One accepted connection, over plain TCP or TLS.
+class Transport {
+ public:
+  Transport(int socket, SSL* ssl) : socket_(socket), ssl_(ssl) {}
+  ~Transport() {
+    if (ssl_) SSL_free(ssl_);
   }
-  return true;
-}
+  Transport(const Transport&) = delete;
+  Transport& operator=(const Transport&) = delete;
+
+  // The TLS handshake; true at once for plain TCP.
+  bool handshake(const std::atomic<bool>& stopping) {
+    if (!ssl_) return true;
+    while (!stopping) {
+      const int result = SSL_accept(ssl_);
+      if (result == 1) return true;
+      if (!retry(result)) return false;
+    }
+    return false;
+  }
+
+  // Bytes read into `buffer`; 0 when the connection ended, -1 when nothing came in time.
+  ssize_t receive(char* buffer, std::size_t size) {
+    if (!ssl_ || SSL_pending(ssl_) == 0) {
+      pollfd entry{socket_, POLLIN, 0};
+      const int ready = ::poll(&entry, 1, kPollMilliseconds);
+      if (ready < 0) return 0;
+      if (ready == 0) return -1;
+    }
+    if (!ssl_) {
+      const ssize_t n = ::recv(socket_, buffer, size, 0);
+      return n > 0 ? n : 0;
+    }
+    const int n = SSL_read(ssl_, buffer, int(size));
+    if (n > 0) return n;
+    return retry(n) ? -1 : 0;
+  }
+
+  bool sendAll(const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+      const ssize_t n = ssl_ ? SSL_write(ssl_, data.data() + sent, int(data.size() - sent))
+                             : ::send(socket_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += std::size_t(n);
+    }
+    return true;
+  }
+
+ private:
+  // True when a TLS call only ran out of time (the socket's receive time-out) and may be retried.
+  bool retry(int result) const {
+    const int error = SSL_get_error(ssl_, result);
+    return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE;
+  }
+
+  int socket_;
+  SSL* ssl_;
+};
 
 // Buffered reading from one connection that gives up when the peer closes or the server stops.
 class ConnectionReader {
  public:
-  ConnectionReader(int socket, const std::atomic<bool>& stopping)
-      : socket_(socket), stopping_(stopping) {}
+  ConnectionReader(Transport& transport, const std::atomic<bool>& stopping)
+      : transport_(transport), stopping_(stopping) {}
 
   // Reads up to and including `delimiter`; false when the connection ended first.
   bool readUntil(const std::string& delimiter, std::string& out) {
@@ -66,20 +121,17 @@ class ConnectionReader {
  private:
   bool fill() {
     while (!stopping_) {
-      pollfd entry{socket_, POLLIN, 0};
-      const int ready = ::poll(&entry, 1, kPollMilliseconds);
-      if (ready < 0) return false;
-      if (ready == 0) continue;
       char chunk[16384];
-      const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
-      if (n <= 0) return false;
+      const ssize_t n = transport_.receive(chunk, sizeof chunk);
+      if (n == 0) return false;
+      if (n < 0) continue;
       buffer_.append(chunk, std::size_t(n));
       return true;
     }
     return false;
   }
 
-  int socket_;
+  Transport& transport_;
   const std::atomic<bool>& stopping_;
   std::string buffer_;
 };
@@ -97,7 +149,7 @@ bool readChunkedBody(ConnectionReader& reader, std::string& body) {
 }
 
 // Reads one request; false when the connection ended before a whole one arrived.
-bool readRequest(int socket, ConnectionReader& reader, HttpRequest& request) {
+bool readRequest(Transport& transport, ConnectionReader& reader, HttpRequest& request) {
   std::string head;
   if (!reader.readUntil("\r\n\r\n", head)) return false;
   std::size_t lineEnd = head.find("\r\n");
@@ -119,7 +171,7 @@ bool readRequest(int socket, ConnectionReader& reader, HttpRequest& request) {
     start = lineEnd + 2;
   }
   if (equalIgnoringCase(request.header("Expect"), "100-continue") &&
-      !sendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
+      !transport.sendAll("HTTP/1.1 100 Continue\r\n\r\n"))
     return false;
   if (equalIgnoringCase(request.header("Transfer-Encoding"), "chunked"))
     return readChunkedBody(reader, request.body);
@@ -136,24 +188,24 @@ std::string reasonPhrase(int status) {
   }
 }
 
-bool sendReply(int socket, const HttpReply& reply) {
+bool sendReply(Transport& transport, const HttpReply& reply) {
   std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " +
                      reasonPhrase(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   if (reply.pieces <= 1)
-    return sendAll(socket, head + "Content-Length: " + std::to_string(reply.body.size()) +
+    return transport.sendAll(head + "Content-Length: " + std::to_string(reply.body.size()) +
                                "\r\n\r\n" + reply.body);
-  if (!sendAll(socket, head + "Transfer-Encoding: chunked\r\n\r\n")) return false;
+  if (!transport.sendAll(head + "Transfer-Encoding: chunked\r\n\r\n")) return false;
   const std::size_t step = (reply.body.size() + std::size_t(reply.pieces) - 1) / std::size_t(reply.pieces);
   for (std::size_t at = 0; at < reply.body.size(); at += step) {
     const std::string piece = reply.body.substr(at, step);
     char size[32];
     std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
-    if (!sendAll(socket, size + piece + "\r\n")) return false;
+    if (!transport.sendAll(size + piece + "\r\n")) return false;
     // Apart in time, so that the client receives them as separate pieces.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return sendAll(socket, "0\r\n\r\n");
+  return transport.sendAll("0\r\n\r\n");
 }
 
 }  // namespace
@@ -164,7 +216,34 @@ std::string HttpRequest::header(const std::string& name) const {
   return {};
 }
 
-LoopbackHttpServer::LoopbackHttpServer() {
+namespace {
+
+SSL_CTX* serverContext(const TlsIdentity& tls) {
+  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+  BIO* certificateText = BIO_new_mem_buf(tls.certificatePem.data(), int(tls.certificatePem.size()));
+  BIO* keyText = BIO_new_mem_buf(tls.keyPem.data(), int(tls.keyPem.size()));
+  X509* certificate = PEM_read_bio_X509(certificateText, nullptr, nullptr, nullptr);
+  EVP_PKEY* key = PEM_read_bio_PrivateKey(keyText, nullptr, nullptr, nullptr);
+  const bool ready = context && certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&
+                     SSL_CTX_use_PrivateKey(context, key) == 1;
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  BIO_free(certificateText);
+  BIO_free(keyText);
+  if (!ready) {
+    SSL_CTX_free(context);
+    throw std::runtime_error("the loopback test server cannot use its certificate");
+  }
+  return context;
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer() { listen(); }
+
+LoopbackHttpServer::LoopbackHttpServer(const TlsIdentity& tls) : tls_(serverContext(tls)) { listen(); }
+
+void LoopbackHttpServer::listen() {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -175,6 +254,7 @@ LoopbackHttpServer::LoopbackHttpServer() {
       ::listen(listener_, 16) != 0 ||
       ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     if (listener_ >= 0) ::close(listener_);
+    SSL_CTX_free(tls_);
     throw std::runtime_error("the loopback test server cannot listen");
   }
   port_ = ntohs(address.sin_port);
@@ -186,10 +266,11 @@ LoopbackHttpServer::~LoopbackHttpServer() {
   acceptor_.join();
   for (std::thread& connection : connections_) connection.join();
   ::close(listener_);
+  SSL_CTX_free(tls_);
 }
 
 std::string LoopbackHttpServer::baseUrl() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/";
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + "/";
 }
 
 void LoopbackHttpServer::queueReply(HttpReply reply) {
@@ -213,6 +294,11 @@ bool LoopbackHttpServer::waitForRequests(std::size_t count,
   return arrived_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
+bool LoopbackHttpServer::waitForFailedHandshakes(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_for(lock, timeout, [&] { return failedHandshakes_ >= count; });
+}
+
 void LoopbackHttpServer::acceptLoop() {
   while (!stopping_) {
     pollfd entry{listener_, POLLIN, 0};
@@ -226,10 +312,26 @@ void LoopbackHttpServer::acceptLoop() {
 }
 
 void LoopbackHttpServer::serve(int connection) {
-  ConnectionReader reader(connection, stopping_);
+  // Blocking TLS reads wake up now and then to see whether the server stops.
+  const timeval wake{0, kPollMilliseconds * 1000};
+  ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake);
+  SSL* ssl = tls_ ? SSL_new(tls_) : nullptr;
+  if (ssl) SSL_set_fd(ssl, connection);
+  Transport transport(connection, ssl);
+  if (!transport.handshake(stopping_)) {
+    ::close(connection);
+    if (!ssl) return;
+    {
+      std::lock_guard lock(mutex_);
+      ++failedHandshakes_;
+    }
+    arrived_.notify_all();
+    return;
+  }
+  ConnectionReader reader(transport, stopping_);
   for (;;) {
     HttpRequest request;
-    if (!readRequest(connection, reader, request)) break;
+    if (!readRequest(transport, reader, request)) break;
     const bool closeAfter = equalIgnoringCase(request.header("Connection"), "close");
     const HttpReply reply = replyFor(request);
     record(std::move(request));
@@ -237,7 +339,7 @@ void LoopbackHttpServer::serve(int connection) {
       reader.waitForEnd();
       break;
     }
-    if (!sendReply(connection, reply) || closeAfter) break;
+    if (!sendReply(transport, reply) || closeAfter) break;
   }
   ::close(connection);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests of web clients: it listens on a free port,
-// answers with scripted replies and records every request. Each connection is served on a
-// thread of its own, so that a client that blocks its caller's thread can be tested from it.
+// answers with scripted replies and records every request, over plain HTTP or HTTPS. Each
+// connection is served on a thread of its own, so that a client that blocks its caller's thread
+// can be tested from it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace tarnwick::testing {
 
@@ -39,16 +42,26 @@ struct HttpReply {
   bool stall = false;
 };
 
+// The certificate and key an HTTPS server presents (PEM text), as makeTestCertificates gives them.
+struct TlsIdentity {
+  std::string certificatePem;
+  std::string keyPem;
+};
+
 class LoopbackHttpServer {
  public:
-  LoopbackHttpServer();   // listening when constructed
+  LoopbackHttpServer();  // plain HTTP; listening when constructed
+  explicit LoopbackHttpServer(const TlsIdentity& tls);  // HTTPS with this identity
   ~LoopbackHttpServer();  // stops, also while a reply stalls
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   std::uint16_t port() const { return port_; }
-  // "http://127.0.0.1:<port>/"
+  // "http://127.0.0.1:<port>/", or https:// for an HTTPS server
   std::string baseUrl() const;
+  // Waits until `count` connections have failed their TLS handshake (the client refused the
+  // certificate, for one); false when the time ran out first.
+  bool waitForFailedHandshakes(std::size_t count, std::chrono::milliseconds timeout) const;
 
   // A reply for the next request, whatever its path; queued replies are used in order.
   void queueReply(HttpReply reply);
@@ -61,6 +74,7 @@ class LoopbackHttpServer {
   bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
+  void listen();
   void acceptLoop();
   void serve(int connection);
   HttpReply replyFor(const HttpRequest& request);
@@ -76,6 +90,8 @@ class LoopbackHttpServer {
   std::map<std::string, HttpReply> routes_;
   std::vector<HttpRequest> requests_;
   std::atomic<bool> stopping_ = false;
+  std::size_t failedHandshakes_ = 0;
+  SSL_CTX* tls_ = nullptr;  // null for plain HTTP
 };
 
 }  // namespace tarnwick::testing

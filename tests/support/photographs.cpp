@@ -2,6 +2,7 @@
 
 #include "support/test_images.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,7 +28,20 @@ PhotographCheck look() {
   return check;
 }
 
+std::atomic<const ::testing::TestInfo*> askingTest{nullptr};
+
+[[maybe_unused]] const bool kCheckInstalled = (setPhotographReadCheck(&expectPhotographsAsked), true);
+
 }  // namespace
+
+void notePhotographsAsked() { askingTest = ::testing::UnitTest::GetInstance()->current_test_info(); }
+
+void expectPhotographsAsked() {
+  const ::testing::TestInfo* running = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (running && running != askingTest.load())
+    ADD_FAILURE() << "this test reads the test photographs without TARNWICK_NEEDS_PHOTOGRAPHS(): "
+                     "a checkout without them fails it instead of skipping it";
+}
 
 const PhotographCheck& checkPhotographs() {
   static const PhotographCheck check = look();

@@ -15,18 +15,38 @@ std::string testdataFolder() {
   return overridden && *overridden ? overridden : TARNWICK_TESTDATA_DIR;
 }
 
-std::string testdataPath(const std::string& relative) { return testdataFolder() + "/" + relative; }
+namespace {
 
-std::string bracketPath(const std::string& set, int k) {
+void (*photographReadCheck)() = nullptr;
+
+void checkPhotographRead() {
+  if (photographReadCheck) photographReadCheck();
+}
+
+std::string bracketFile(const std::string& set, int k) {
   // One set spells its file names in lower case.
   const std::string base = set == "Rovinia" ? "rovinia" : set;
-  return testdataPath("brackets/" + set + "/" + base + std::to_string(k) + ".jpg");
+  return testdataFolder() + "/brackets/" + set + "/" + base + std::to_string(k) + ".jpg";
+}
+
+}  // namespace
+
+void setPhotographReadCheck(void (*check)()) { photographReadCheck = check; }
+
+std::string testdataPath(const std::string& relative) {
+  checkPhotographRead();
+  return testdataFolder() + "/" + relative;
+}
+
+std::string bracketPath(const std::string& set, int k) {
+  checkPhotographRead();
+  return bracketFile(set, k);
 }
 
 bool photographsPresent() {
   for (const std::string& set : kBracketSets)
     for (int k = 1; k <= 3; ++k)
-      if (!std::filesystem::is_regular_file(bracketPath(set, k))) return false;
+      if (!std::filesystem::is_regular_file(bracketFile(set, k))) return false;
   return true;
 }
 

@@ -16,6 +16,10 @@ std::string testdataFolder();
 // Path of a file below the test-data folder.
 std::string testdataPath(const std::string& relative);
 
+// Called by testdataPath and bracketPath before they hand out a path of the photographs; the test
+// programs set it to fail a test that reads them without asking for them.
+void setPhotographReadCheck(void (*check)());
+
 // Whether the photographs of every bracket set are in the test-data folder.
 bool photographsPresent();
 

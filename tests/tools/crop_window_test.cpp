@@ -6,14 +6,11 @@
 #include "cut_view.h"
 #include "main_window_fixture.h"
 
-#include "ip_client.h"
 #include "render_view_widget.h"
 #include "support/photographs.h"
 #include "support/test_images.h"
-#include "support/wait_limits.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -42,16 +39,6 @@ class CropWindowTest : public MainWindowTest {
       steps(*crop);
       return answer;
     });
-  }
-
-  bool waitUntilReady(CMainWindow& window) {
-    QDeadlineTimer deadline(tarnwick::testing::waitLimitMs(240000));
-    while (!deadline.hasExpired() && (window.isProcessing() || g_pIPClient->isImporting()))
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    // The preview of the refit may follow the answer that ended the busy state.
-    QDeadlineTimer settle(300);
-    while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !window.isProcessing();
   }
 
   int cropRuns_ = 0;

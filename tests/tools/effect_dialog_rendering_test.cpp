@@ -50,5 +50,44 @@ TEST_F(EffectDialogRendering, LaysOutThePreviewBesideTheGridAndTheButtonsUnderTh
     EXPECT_GT(button->mapTo(dialog_, QPoint()).y(), grid.bottom());
 }
 
+// The canvas draws the preview on its dark ground, centred at the scale of the zoom, and the wait
+// picture over it while a preview is on its way.
+TEST_F(EffectDialogRendering, TheCanvasDrawsThePreviewAtItsScaleAndTheWaitPictureOverIt) {
+  CEffectView* view = dialog_->effectView();
+  const QColor ground(45, 45, 45);
+  // Red on the left half, blue on the right.
+  const auto halves = [](QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QPainter(&picture).fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    return picture;
+  };
+  const auto at = [view](int x, int y) { return view->grab().toImage().pixelColor(x, y); };
+
+  view->setImage(halves({1024, 683}), true);
+  // Fitted to 522 x 348 around (264, 174).
+  EXPECT_EQ(at(1, 174), ground);
+  EXPECT_EQ(at(10, 174), QColor(Qt::red));
+  EXPECT_EQ(at(520, 174), QColor(Qt::blue));
+  EXPECT_EQ(at(526, 174), ground);
+  dialog_->horizontalSlider_effectview->setValue(200);
+  EXPECT_EQ(at(1, 1), QColor(Qt::red));
+  EXPECT_EQ(at(526, 346), QColor(Qt::blue));
+
+  view->setImage(halves({400, 300}), true);
+  EXPECT_EQ(at(63, 174), ground);
+  EXPECT_EQ(at(64, 24), QColor(Qt::red));
+  EXPECT_EQ(at(463, 323), QColor(Qt::blue));
+  EXPECT_EQ(at(264, 324), ground);
+
+  const QImage still = view->grab().toImage();
+  dialog_->setBusy(true);
+  const QImage waiting = view->grab().toImage();
+  EXPECT_NE(waiting.copy(QRect(247, 157, 34, 34)), still.copy(QRect(247, 157, 34, 34)));
+  EXPECT_EQ(waiting.copy(QRect(0, 0, 528, 150)), still.copy(QRect(0, 0, 528, 150)));
+  answerPreview(halves({400, 300}));
+  EXPECT_EQ(view->grab().toImage(), still);
+}
+
 }  // namespace
 }  // namespace tools_testing

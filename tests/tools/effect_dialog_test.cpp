@@ -1,5 +1,5 @@
-// The effect dialog: its opening, previews, zoom, Apply and Cancel, and the panel's replays of
-// applied effects.
+// The effect dialog: its opening, previews, zoom, Apply, Cancel and Escape, a preview that fails or
+// never comes, and the panel's replays of applied effects.
 #include "effect_window_fixture.h"
 
 #include "algorithm_values.h"
@@ -14,7 +14,9 @@
 #include "thumnail_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -23,6 +25,7 @@
 namespace tools_testing {
 namespace {
 
+using tarnwick::DialogAnswer;
 using tarnwick::adjust::SEngineRequest;
 using tarnwick::effects::kVintage;
 
@@ -46,13 +49,17 @@ class EffectDialogTest : public EffectWindowTest {
       if (r->kind == SEffectRequest::StartWorker) return r->values;
     return {};
   }
-  // Opens the dialog as the main window does; its run is ended at once by `answer`.
-  void open(const std::function<void()>& answer = {}) {
+  // Opens the dialog as the main window does; `user` acts in it and ends its run.
+  void open(DialogUser user = {}) {
+    useDialog(std::move(user));
     window_->onactEffect();
-    QTimer::singleShot(0, dialog_, [this, answer] { answer ? answer() : dialog_->reject(); });
     answerPreview(ramp({1024, 683}));
   }
-  void applyNow() { dialog_->pushButton_apply->click(); }
+  QVector<int> appliedEffect() const {
+    int id = 0, blend = 0;
+    dialog_->getEffectValue(id, blend);
+    return {id, blend};
+  }
 
   std::vector<SEngineRequest> sent_;
 };
@@ -72,6 +79,7 @@ TEST_F(EffectDialogTest, OpeningSeedsAWorkerWithThePanelsValuesAndTheEffectOnThe
   EXPECT_EQ(values, QVector<int>(panel.begin(), panel.end()));
   EXPECT_FALSE(dialog_->pushButton_none->isEnabled());
   EXPECT_TRUE(window_->isProcessing());
+  EXPECT_TRUE(dialog_->openingTimer()->isActive());
 
   // With an effect on the picture at 60 %, the preview, the strength row and Apply start from it.
   dialog_->redoEffect({1, 3, 40, 0});
@@ -87,23 +95,80 @@ TEST_F(EffectDialogTest, OpeningSeedsAWorkerWithThePanelsValuesAndTheEffectOnThe
   int id = 0, blend = 0;
   grid_->getEffectValue(&id, &blend);
   EXPECT_EQ(QVector<int>({id, blend}), QVector<int>({3, 40}));
+  EXPECT_EQ(appliedEffect(), QVector<int>({3, 40}));
 }
 
 TEST_F(EffectDialogTest, TheFirstPreviewOpensTheDialogOnceFittedAndLaterOnesKeepTheZoom) {
-  QSignalSpy runs(dialog_, &QDialog::finished);
   open([this] {
     EXPECT_FALSE(window_->isProcessing());
+    EXPECT_FALSE(dialog_->openingTimer()->isActive());
+    EXPECT_DOUBLE_EQ(dialog_->effectView()->scale(), 348.0 / 683.0);
     dialog_->horizontalSlider_effectview->setValue(150);
     answerPreview(ramp({800, 600}));
-    dialog_->reject();
+    return DialogAnswer::Cancel;
   });
-  EXPECT_EQ(runs.size(), 1);
+  EXPECT_EQ(dialogs_, QStringList{"effect dialog"});
   CEffectView* view = dialog_->effectView();
   EXPECT_EQ(view->image().size(), QSize(800, 600));
   EXPECT_DOUBLE_EQ(view->scale(), 1.5);
   EXPECT_EQ(view->centre(), QPointF(264, 174));
   answerPreview(ramp({400, 300}));
-  EXPECT_EQ(runs.size(), 1);
+  EXPECT_EQ(dialogs_, QStringList{"effect dialog"});
+}
+
+TEST_F(EffectDialogTest, AFailedPreviewLeavesTheBusyStateWithAMessageAndKeepsThePicture) {
+  // The first one: the dialog does not open, the window is ready again and says why.
+  window_->onactEffect();
+  answerPreview(ramp({1024, 683}), -1);
+  EXPECT_EQ(dialogs_, QStringList{"message 42"});
+  EXPECT_FALSE(window_->isProcessing());
+  EXPECT_TRUE(window_->form().pushButton_effect->isEnabled());
+  EXPECT_FALSE(dialog_->openingTimer()->isActive());
+  EXPECT_FALSE(grid_->iconTimer()->isActive());
+  // A preview after that opens nothing, and a failed one says nothing more.
+  answerPreview(ramp({64, 48}));
+  answerPreview(ramp({64, 48}), -1);
+  EXPECT_EQ(dialogs_, QStringList{"message 42"});
+
+  // One in the open dialog: the canvas stops waiting and keeps the last good picture.
+  dialogs_.clear();
+  open([this] {
+    grid_->vintageButton->click();
+    click(94);
+    EXPECT_TRUE(dialog_->effectView()->isBusy());
+    answerPreview(QImage(), -1);
+    EXPECT_EQ(dialogs_.last(), "message 42");
+    EXPECT_FALSE(dialog_->effectView()->isBusy());
+    EXPECT_TRUE(dialog_->isEnabled());
+    EXPECT_EQ(dialog_->effectView()->image().size(), QSize(1024, 683));
+    return DialogAnswer::Cancel;
+  });
+  EXPECT_EQ(dialogs_, QStringList({"effect dialog", "message 42"}));
+}
+
+TEST_F(EffectDialogTest, AFirstPreviewThatNeverComesEndsTheOpeningAfterATimeOut) {
+  window_->onactEffect();
+  ASSERT_TRUE(dialog_->openingTimer()->isActive());
+  EXPECT_EQ(dialog_->openingTimer()->interval(), CEffectWidget::firstPreviewTimeoutMs({0, 0}));
+  dialog_->onOpeningTimeout();
+  EXPECT_EQ(dialogs_, QStringList{"message 43"});
+  EXPECT_FALSE(window_->isProcessing());
+  EXPECT_FALSE(grid_->iconTimer()->isActive());
+  // The late preview opens nothing; the next opening works as ever.
+  answerPreview(ramp({64, 48}));
+  EXPECT_EQ(dialogs_, QStringList{"message 43"});
+  open();
+  EXPECT_EQ(dialogs_, QStringList({"message 43", "effect dialog"}));
+
+  const struct {
+    QSize picture;
+    bool longer;
+  } cases[] = {{{0, 0}, false}, {{4243, 2828}, false}, {{5000, 4000}, false}, {{5000, 4001}, true}, {{8000, 6000}, true}};
+  const int usual = CEffectWidget::firstPreviewTimeoutMs({0, 0});
+  EXPECT_GE(usual, 3000);
+  EXPECT_LE(usual, 10000);
+  for (const auto& c : cases)
+    EXPECT_EQ(CEffectWidget::firstPreviewTimeoutMs(c.picture) > usual, c.longer) << c.picture.width();
 }
 
 TEST_F(EffectDialogTest, AFitShowsItsRoundedPercentOnTheSliderAndKeepsTheExactScale) {
@@ -160,55 +225,89 @@ TEST_F(EffectDialogTest, ApplyPutsThePreviewedEffectOnThePictureAndIntoTheHistor
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    QSignalSpy emitted(dialog_, &CEffectWidget::updateEffect);
     open([&] {
       grid_->vintageButton->click();
       c.choose();
       sent_.clear();
-      applyNow();
+      return DialogAnswer::Ok;
     });
     EXPECT_EQ(sent_, std::vector<SEngineRequest>{effectStep(c.step)});
+    ASSERT_EQ(emitted.size(), 1);
+    EXPECT_EQ(emitted[0][0].value<QVector<int>>(), c.step);
     EXPECT_EQ(dialog_->result(), int(QDialog::Accepted));
     EXPECT_TRUE(window_->isModified());
+    EXPECT_TRUE(window_->isProcessing());
     EXPECT_TRUE(window_->action("Undo")->isEnabled());
     EXPECT_FALSE(grid_->iconTimer()->isActive());
-    int id = 0, blend = 0;
-    dialog_->getEffectValue(id, blend);
-    EXPECT_EQ(QVector<int>({id, blend}), c.step.mid(1, 2));
+    EXPECT_EQ(appliedEffect(), c.step.mid(1, 2));
   }
 }
 
 // Only Apply, the panel's replays and a new picture change the effect that save puts on the file.
-TEST_F(EffectDialogTest, APreviewThatIsCancelledChangesNothingOnThePicture) {
-  dialog_->redoEffect({1, 3, 40, 0});
-  open([this] {
-    click(94);
-    answerPreview(ramp({64, 48}));
-    dialog_->pushButton_undo->click();
-    answerPreview(ramp({64, 48}));
-    sent_.clear();
-    dialog_->pushButton_cancel->click();
-  });
-  EXPECT_TRUE(sent_.empty());
-  EXPECT_FALSE(grid_->iconTimer()->isActive());
-  int id = 0, blend = 0;
-  dialog_->getEffectValue(id, blend);
-  EXPECT_EQ(QVector<int>({id, blend}), QVector<int>({3, 40}));
+// Cancel stops the thumbnails; Escape is the dialog's own rejection and leaves them coming.
+TEST_F(EffectDialogTest, APreviewThatIsCancelledOrEscapedChangesNothingOnThePicture) {
+  const struct {
+    const char* name;
+    DialogAnswer answer;
+    bool thumbnailsGoOn;
+  } cases[] = {{"Cancel", DialogAnswer::Cancel, false}, {"Escape", DialogAnswer::Escape, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog_->redoEffect({1, 3, 40, 0});
+    open([&] {
+      click(94);
+      answerPreview(ramp({64, 48}));
+      dialog_->pushButton_undo->click();
+      answerPreview(ramp({64, 48}));
+      sent_.clear();
+      return c.answer;
+    });
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_EQ(dialog_->result(), int(QDialog::Rejected));
+    EXPECT_FALSE(window_->isModified());
+    EXPECT_EQ(grid_->iconTimer()->isActive(), c.thumbnailsGoOn);
+    EXPECT_EQ(appliedEffect(), QVector<int>({3, 40}));
+  }
 }
 
-TEST_F(EffectDialogTest, ThePanelsReplaysPutTheirStepOnThePicture) {
+TEST_F(EffectDialogTest, TheFramelessDialogIgnoresPressesAndDragsOnItsSurface) {
+  dialog_->move(100, 100);
+  const QPoint at(400, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, at, dialog_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, at + QPoint(60, 40), dialog_->mapToGlobal(at + QPoint(60, 40)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dialog_, &press);
+  QApplication::sendEvent(dialog_, &move);
+  EXPECT_EQ(dialog_->pos(), QPoint(100, 100));
+  EXPECT_TRUE(press.isAccepted());
+}
+
+// The panel's Undo and Redo replay the applied effects without touching the document's mark or
+// the dialog's grid; the first effect's undo leaves none.
+TEST_F(EffectDialogTest, ThePanelsUndoAndRedoReplayTheAppliedEffects) {
+  for (int effect : {94, 3}) {
+    open([&] {
+      grid_->vintageButton->click();
+      click(effect);
+      answerPreview(ramp({64, 48}));
+      return DialogAnswer::Ok;
+    });
+  }
+  ASSERT_EQ(appliedEffect(), QVector<int>({3, 0}));
   sent_.clear();
-  dialog_->undoEffect({0, -1, 0, 0});
+  window_->onUndo();
+  EXPECT_EQ(appliedEffect(), QVector<int>({94, 0}));
+  window_->onUndo();
+  EXPECT_EQ(appliedEffect(), QVector<int>({-1, 0}));
   EXPECT_TRUE(window_->isProcessing());
-  dialog_->redoEffect({1, 7, 20, 0});
-  EXPECT_EQ(sent_, (std::vector<SEngineRequest>{effectStep({0, -1, 0, 0}), effectStep({1, 7, 20, 0})}));
-  int id = 0, blend = 0;
-  dialog_->getEffectValue(id, blend);
-  EXPECT_EQ(QVector<int>({id, blend}), QVector<int>({7, 20}));
-  EXPECT_FALSE(window_->isModified());
+  window_->onRedo();
+  EXPECT_EQ(sent_, (std::vector<SEngineRequest>{effectStep({1, 94, 0, 0}), effectStep({0, -1, 0, 0}),
+                                                effectStep({1, 94, 0, 0})}));
+  EXPECT_EQ(appliedEffect(), QVector<int>({94, 0}));
 
   dialog_->resetEffect();
-  dialog_->getEffectValue(id, blend);
-  EXPECT_EQ(id, -1);
+  EXPECT_EQ(appliedEffect()[0], -1);
   for (QPushButton* button : {dialog_->pushButton_undo, dialog_->pushButton_redo, dialog_->pushButton_none})
     EXPECT_FALSE(button->isEnabled());
 }

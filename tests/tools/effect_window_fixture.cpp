@@ -3,6 +3,7 @@
 #include "effect_tab.h"
 #include "effect_thumnail.h"
 #include "effect_widget.h"
+#include "information_dlg.h"
 #include "ip_client.h"
 #include "thumnail_widget.h"
 
@@ -24,6 +25,14 @@ SEffectRequest blendRequest(int blend) {
 void EffectWindowTest::SetUp() {
   MainWindowTest::SetUp();
   setEffectClientStandIn({[this] { return iconBusy_; }, [this](const SEffectRequest& r) { requests_ << r; }});
+  tarnwick::setModalHook([this](QDialog& dialog) {
+    if (qobject_cast<CEffectWidget*>(&dialog)) {
+      dialogs_ << "effect dialog";
+      return user_ ? user_() : tarnwick::DialogAnswer::Cancel;
+    }
+    if (auto* message = qobject_cast<CInformationDlg*>(&dialog)) dialogs_ << QString("message %1").arg(message->messageId());
+    return tarnwick::DialogAnswer::Ok;
+  });
   CMainWindow& window = newWindow();
   dialog_ = window.findChild<CEffectWidget*>();
   ASSERT_NE(dialog_, nullptr);

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QVector>
 
+#include <functional>
+
 class CEffectTab;
 class CEffectThumnail;
 class CEffectWidget;
@@ -24,6 +26,12 @@ class EffectWindowTest : public mainwindow_testing::MainWindowTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // What the user does while the effect dialog runs, and the answer that ends the run (Ok for
+  // Apply). Without one, every run is cancelled at once. Other dialogs are answered with OK, and
+  // every dialog is recorded in dialogs_ ("effect dialog", "message N").
+  using DialogUser = std::function<tarnwick::DialogAnswer()>;
+  void useDialog(DialogUser user) { user_ = std::move(user); }
 
   // The answers of the client, as its workers give them.
   void answerThumbnail(int requestId, const QImage& picture, int code = 0);
@@ -43,6 +51,7 @@ class EffectWindowTest : public mainwindow_testing::MainWindowTest {
   CEffectTab* grid_ = nullptr;
   QVector<SEffectRequest> requests_;
   bool iconBusy_ = false;
+  DialogUser user_;
 };
 
 }  // namespace tools_testing

@@ -2,11 +2,13 @@
 #include "information_dlg.h"
 #include "merge_chooser_fixture.h"
 #include "merge_hdr_widget.h"
+#include "support/program_style_sheet.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QSet>
+
+#include <optional>
 
 namespace tools_testing {
 namespace {
@@ -22,15 +24,15 @@ class MergeDialogsRendering : public MergeChooserTest {
  protected:
   void SetUp() override {
     MergeChooserTest::SetUp();
-    QFile sheet(QStringLiteral(":/res/tarnwick/StyleSheets/tarnwick.qss"));
-    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    style_.emplace();
+    ASSERT_TRUE(style_->loaded());
     QDir().mkpath(TARNWICK_GRAB_DIR);
   }
   void TearDown() override {
-    qApp->setStyleSheet(QString());
+    style_.reset();
     MergeChooserTest::TearDown();
   }
+  std::optional<tarnwick::testing::ScopedProgramStyleSheet> style_;
 
   // Grabs the widget at its size, keeps the grab for review and checks that it shows content.
   static QImage grab(QWidget& widget, const char* name, QSize size) {

@@ -5,42 +5,17 @@
 #include "ip_client.h"
 #include "main_window.h"
 #include "modal_seam.h"
+#include "screen_shots.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace tarnwick::screens {
-namespace {
-
-constexpr int kWaitLimitMs = 180000;
-
-// The main window with the dialogs over it, each centred on the window as it opens.
-bool photograph(CMainWindow& window, const QList<QWidget*>& dialogs, const QDir& out, const QString& name) {
-  QImage shot = window.grab().toImage();
-  QPainter painter(&shot);
-  for (QWidget* dialog : dialogs) {
-    const QImage face = dialog->grab().toImage();
-    painter.drawImage((shot.width() - face.width()) / 2, (shot.height() - face.height()) / 2, face);
-  }
-  painter.end();
-  const QString path = out.filePath(name + QStringLiteral(".png"));
-  if (!shot.save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
-}  // namespace
 
 bool photographBatchWindow(CMainWindow& window, const QStringList& exposures, const QDir& out) {
   auto* batch = window.findChild<CBatch*>();
@@ -62,9 +37,7 @@ bool photographBatchWindow(CMainWindow& window, const QStringList& exposures, co
   });
   batch->onStartBatch();
   ok = ok && g_pIPClient->isBatchRunning() && photograph(window, {batch}, out, QStringLiteral("batch_2_running"));
-  QDeadlineTimer deadline(kWaitLimitMs);
-  while ((!ended || g_pIPClient->isBatchRunning()) && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  waitFor([&] { return ended && !g_pIPClient->isBatchRunning(); });
   batch->hide();
   if (!ended || QDir(results.path()).entryList(QDir::Files).isEmpty()) {
     std::fprintf(stderr, "the batch job wrote no result\n");

@@ -2,62 +2,42 @@
 // name order) through open, a merge with alignment and anti-ghost and its default tone mapping, one
 // brightness change, a save as JPEG and a 3:2 crop, and writes a PNG of the whole window (or of the
 // crop dialog) after each step, with the saved picture, into OUT; then the windows it opens
-// (batch_*.png: the batch window on the exposures as one set). Reviewers see the program with it
-// without a desktop.
+// (batch_*.png: the batch window on the exposures as one set; effect_*.png: the effects window, an
+// effect applied and undone; share_*.png: the sharing window on the saved picture) and the Create HDR
+// file chooser over the window. Reviewers see the program with it without a desktop.
 #include "batch_screens.h"
 #include "crop_screens.h"
+#include "effect_screens.h"
+#include "file_chooser_screen.h"
 #include "file_dialog_seam.h"
 #include "ip_client.h"
 #include "main_window.h"
 #include "modal_seam.h"
 #include "pipeline_command.h"
 #include "register_resources.h"
+#include "screen_shots.h"
 #include "settings_path.h"
+#include "share_screens.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-constexpr int kWaitLimitMs = 180000;
+using tarnwick::screens::photograph;
+using tarnwick::screens::waitUntilReady;
+
 constexpr int kBrightness = 40;
 constexpr int kReleasedValueRequest = 3;
 
 const QStringList kExposureSuffixes{"*.jpg", "*.jpeg", "*.jpe", "*.png", "*.tif", "*.tiff", "*.bmp",
                                     "*.JPG", "*.JPEG", "*.JPE", "*.PNG", "*.TIF", "*.TIFF", "*.BMP"};
-
-bool waitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(kWaitLimitMs);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-// The window has finished a step once it is no longer busy and the engine has no import running;
-// a short settle lets the last preview reach the view.
-bool waitUntilReady(CMainWindow& window) {
-  const bool ready = waitFor([&] { return !window.isProcessing() && !g_pIPClient->isImporting(); });
-  QDeadlineTimer settle(400);
-  while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return ready;
-}
-
-bool photograph(QWidget& window, const QDir& out, const QString& name) {
-  window.repaint();
-  const QString path = out.filePath(name + QStringLiteral(".png"));
-  if (!window.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
 
 int run(const QDir& folder, const QDir& out) {
   const QStringList names = folder.entryList(kExposureSuffixes, QDir::Files, QDir::Name);
@@ -87,7 +67,9 @@ int run(const QDir& folder, const QDir& out) {
   window.mergeFiles(exposures, true, true);
   ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("3_merge_default_tone_mapping"));
 
-  // A released brightness change, as the adjustment panel sends it.
+  // The panel's brightness slider moved, so that the panel holds the value that the effects window
+  // starts from, and its release, as the adjustment panel sends it.
+  window.findChild<QSlider*>(QStringLiteral("brightnessSlider"))->setValue(kBrightness);
   window.setProcessing();
   g_pIPClient->setAlgorithmValue(EPA_BRIGHTNESS, kBrightness, kReleasedValueRequest, false, false);
   ok = ok && waitUntilReady(window) && photograph(window, out, QStringLiteral("4_brightness"));
@@ -103,7 +85,9 @@ int run(const QDir& folder, const QDir& out) {
   }
   ok = ok && tarnwick::screens::photographCrop(window, out, photograph, waitUntilReady);
   ok = tarnwick::screens::photographBatchWindow(window, exposures, out) && ok;
+  ok = tarnwick::screens::photographEffectWindow(window, out) && ok;
   tarnwick::setFileDialogHook({});
+  ok = ok && photographSharing(window, out);
   window.setModified(false);
   return ok ? 0 : 1;
 }
@@ -116,6 +100,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  prepareSharingScreens();
   QApplication app(argc, argv);
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
@@ -133,7 +118,8 @@ int main(int argc, char** argv) {
   if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromLatin1(style.readAll()));
   g_pIPClient = new Zal::CIPClient(&app);
   g_pIPClient->reset(-1, QString(), 0);
-  const int result = run(folder, out);
+  int result = run(folder, out);
+  if (!photographCreateHdrFileChooser(folder, out)) result = 1;
   delete g_pIPClient;
   g_pIPClient = nullptr;
   return result;

@@ -65,6 +65,7 @@ CIPClient::~CIPClient() {
   save_.reset();
   effectIcon_.reset();
   effect_.reset();
+  retiredEffect_.reset();
   small_.reset();
   full_.reset();
   Zal_ReleaseBase(base_);

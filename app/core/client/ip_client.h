@@ -143,6 +143,10 @@ class CIPClient : public QObject {
   // A progress message of the batch worker, passed on unchanged.
   void onUpdateBathMsg(const QString& message, int value);
 
+ private slots:
+  // A replaced effect preview worker's thread has ended: it goes, and its successor starts.
+  void onEffectWorkerRetired();
+
  private:
   // The named entity of the client's project, or null when the project lacks it.
   CImageEntity* entity(const char* name) const;
@@ -160,6 +164,10 @@ class CIPClient : public QObject {
   using ThumbnailSignal = void (CIPClient::*)(int, const QImage&, int, int, int);
   void thumbnailFinished(std::unique_ptr<CImportThread>& worker, const char* entityName, ThumbnailSignal signal,
                          int code, const QString& message, int requestId);
+  // Both post-processing pipelines again from the noise step. With `viewAsks` the full-size
+  // worker renders without answering: after a tone mapping the view asks for the preview of its
+  // own region when the working image arrives, and that request is the one answer the caller gets.
+  void rerunFromNoise(int requestId, bool viewAsks);
   // Both post-processing pipelines again from the blend step, each answered with `requestId`.
   void rerunFromBlend(int requestId);
   // Creates a worker of the client's, lets `setUp` configure it and starts it in place of the one
@@ -189,6 +197,8 @@ class CIPClient : public QObject {
   std::unique_ptr<CSaveThread> save_;
   std::unique_ptr<CEffectIcon> effectIcon_;
   std::unique_ptr<CEffectThread> effect_;
+  // A replaced effect preview worker whose thread has not ended yet.
+  std::unique_ptr<CEffectThread> retiredEffect_;
   std::unique_ptr<CPostProcessThread> full_;
   std::unique_ptr<CPostProcessThread> small_;
   std::unique_ptr<CBatchThread> batch_;

@@ -85,7 +85,9 @@ void CIPClient::runImageEnhance(int requestId) {
   });
 }
 
-void CIPClient::refreshPipeline(int requestId) {
+void CIPClient::refreshPipeline(int requestId) { rerunFromNoise(requestId, false); }
+
+void CIPClient::rerunFromNoise(int requestId, bool viewAsks) {
   resetEntitySizes();
   const CImageEntity* source = entity("SourceImageEntity");
   const CImageEntity* merged = entity("MergeResultImageEntity");
@@ -93,7 +95,8 @@ void CIPClient::refreshPipeline(int requestId) {
     full_->setOrgSize(merged->getWidth(), merged->getHeight());
   else
     full_->setOrgSize(sourceWidth_, sourceHeight_);
-  postToBoth([&](CPostProcessThread& w) { w.pipeline(EPA_NOISE_STRENGTH, -1, requestId, false, false); });
+  full_->pipeline(EPA_NOISE_STRENGTH, -1, requestId, false, viewAsks);
+  small_->pipeline(EPA_NOISE_STRENGTH, -1, requestId, false, false);
 }
 
 void CIPClient::rerunFromBlend(int requestId) {
@@ -220,10 +223,25 @@ void CIPClient::renderEffectIcon(int effectIndex, int reserved, int requestId) {
 }
 
 void CIPClient::startEffectThread(const int* values, QVector<QPoint> curve) {
-  startWorker(effect_, [&](CEffectThread& worker) {
-    worker.setEffectInfo(full_->getCutResultImageEntity(), entity("EffectImageEntity"), algorithmValues(values),
+  // A worker that may still be rendering is not waited for: it stops after its command, and its
+  // successor, which writes the same picture, starts when it has ended. One never started is
+  // simply replaced.
+  if (effect_ && effect_->isRunning() && !retiredEffect_) {
+    retiredEffect_ = std::move(effect_);
+    connect(retiredEffect_.get(), &QThread::finished, this, &CIPClient::onEffectWorkerRetired, Qt::QueuedConnection);
+    retiredEffect_->requestStop();
+  }
+  effect_.reset();
+  effect_ = std::make_unique<CEffectThread>(this);
+  listenTo(effect_.get());
+  effect_->setEffectInfo(full_->getCutResultImageEntity(), entity("EffectImageEntity"), algorithmValues(values),
                          curve);
-  });
+  if (!retiredEffect_) effect_->start(QThread::InheritPriority);
+}
+
+void CIPClient::onEffectWorkerRetired() {
+  retiredEffect_.reset();
+  if (effect_ && !effect_->isRunning() && !effect_->isFinished()) effect_->start(QThread::InheritPriority);
 }
 
 void CIPClient::setEffectValue(int pid, int value, int requestId, bool coalesce) {

@@ -50,7 +50,8 @@ void CIPClient::handleFinished(const QObject* worker, int code, const QString& m
     effectIcon_.reset();
     emit updateEffectIcon(requestId, image("IconImageEntity"), code, sourceWidth_, sourceHeight_);
   } else if (worker == effect_.get()) {
-    emit updateEffect(requestId, image("EffectImageEntity"), code);
+    // The worker converted its picture before it answered.
+    emit updateEffect(requestId, effect_->preview(), code);
   } else if (worker == batch_.get()) {
     // The progress messages tell how the job ended; this tells that it has, also when no message
     // came (when the folder changed after the dialog looked at it).
@@ -94,7 +95,9 @@ void CIPClient::toneMappingFinished(int requestId) {
   const CImageEntity* mergedSmall = entity("MergeResultImageEntitySmall");
   if (!(mergedSmall && mergedSmall->getImageCount() >= 1 && mergedSmall->getDepth() == 32))
     if (CImageEntity* merged = entity("MergeResultImageEntity")) merged->execute(true);
-  refreshPipeline(requestId);
+  // The working image makes its receiver ask for the preview of the view's region: the full-size
+  // worker's own re-run answers nothing, or the request would be answered twice.
+  rerunFromNoise(requestId, true);
   int width = 0, height = 0;
   getLDRCacheSize(width, height);
   emit updateWorkingImg(requestId, width, height, sourceWidth_, sourceHeight_, 0, QString(), single16Bit, exif_[0],

@@ -12,12 +12,14 @@
 #include "update_prompt.h"
 
 #include <zal/base.h>
+#include <zal/io/file_output.h>
 #include <zal/object_manager.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 
 const QByteArray CProgram::kAppId = QByteArrayLiteral("tarnwick");
@@ -26,12 +28,18 @@ CProgram::CProgram(int& argc, char** argv) {
   updateThread_ = std::make_unique<checkUpdateThread>(kAppId, nullptr);
   updateThread_->start(QThread::InheritPriority);
 
+  // The web login's engine draws through contexts shared with the application's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   app_ = std::make_unique<QApplication>(argc, argv);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   QCoreApplication::setApplicationName(QString::fromLatin1(kAppId));
   QCoreApplication::setOrganizationName(QStringLiteral("quillantrex"));
   QCoreApplication::setOrganizationDomain(QStringLiteral("quillantrex.com"));
   settings_ = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
+  // Saves into files with several hard links note the old data they keep aside; what a crash left
+  // half-written is put back before anything else is written.
+  Zal::io::setInterruptedSaveRecord(QFile::encodeName(interruptedSaveRecord()).toStdString());
+  Zal::io::restoreInterruptedSaves();
   // A user's presets live in the user's data folder and start from the file shipped with the program.
   tarnwick::adjust::CPresetFile::seed(CParameterSettingLog::shippedPresetsFilePath(),
                                       CParameterSettingLog::presetsFilePath());
@@ -55,6 +63,10 @@ CProgram::CProgram(int& argc, char** argv) {
   window_->setApplication(app_.get());
   window_->showMaximized();
   window_->repaint();
+}
+
+QString CProgram::interruptedSaveRecord() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/interrupted-saves");
 }
 
 void CProgram::offerUpdate() {

@@ -22,7 +22,7 @@ class CProgram {
   static const QByteArray kAppId;
 
   // Starts the update check, makes the application object (on `argc` and `argv`, which must
-  // outlive it), the engine client, the console, style sheet, translation and update prompt, and
+  // outlive it), puts back files that saves interrupted by a crash left half-written, the engine client, the console, style sheet, translation and update prompt, and
   // shows the main window.
   CProgram(int& argc, char** argv);
   // Tears down in order: main window, the engine scene marked unmodified, engine client,
@@ -30,6 +30,9 @@ class CProgram {
   ~CProgram();
   CProgram(const CProgram&) = delete;
   CProgram& operator=(const CProgram&) = delete;
+
+  // The folder where saves note the old data they keep aside; under the user's data folder.
+  static QString interruptedSaveRecord();
 
   // Runs the event loop; its result is the program's exit code.
   int exec();

@@ -27,9 +27,13 @@ void offerWaitingUpdate(QSettings& session, const QString& folder) {
     session.setValue(QStringLiteral("bNeedUpdate"), false);
     return;
   }
+  // Cleared while the dialog runs: should prepared files make it fail, the next start is clean.
+  session.setValue(QStringLiteral("bNeedUpdate"), false);
+  session.sync();
   CUpdateDlg dialog(nullptr, false);
   dialog.setUpdateInfo(updates);
   if (dialog.exec() != 0 && dialog.getResult() == 1)
     qWarning("Version %s was chosen, but no updater is installed with this program: install it from its package.",
              updates.last().version.constData());
+  session.setValue(QStringLiteral("bNeedUpdate"), true);
 }

@@ -10,5 +10,6 @@ bool updatePromptWanted(QSettings& session);
 // When wanted, shows the updates prepared in the program folder `folder` in the new-version
 // dialog. No updater comes with the program, so choosing to update is only logged and the program
 // goes on. When nothing newer than the installed version is prepared any more (it has been
-// installed since), bNeedUpdate is reset and nothing is shown.
+// installed since), bNeedUpdate is reset and nothing is shown. While the dialog runs the flag is
+// off on disk, so that a dialog that fails on what was prepared is not shown again at every start.
 void offerWaitingUpdate(QSettings& session, const QString& folder);

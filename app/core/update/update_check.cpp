@@ -4,11 +4,13 @@
 #include "profile_string.h"
 #include "version_number.h"
 
+#include "zal/io/file_output.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -20,8 +22,13 @@ using namespace tarnwick::update;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kIniBuffer = 1024;
-constexpr std::size_t kMaxTextBody = std::size_t(1) << 20;     // patch lists and release notes
-constexpr std::size_t kMaxPictureBody = std::size_t(20) << 20;  // pictures
+constexpr std::size_t kMaxListBody = std::size_t(1) << 20;     // the server's patch list, read in memory
+// What one check stores at most, whatever the server offers: the newest few versions, each with
+// notes and a picture of limited size, and a few megabytes in all.
+constexpr std::size_t kMaxTakenEntries = 5;
+constexpr std::size_t kMaxNotesBody = std::size_t(256) << 10;
+constexpr std::size_t kMaxPictureBody = std::size_t(4) << 20;
+constexpr std::size_t kMaxStoredBytes = std::size_t(8) << 20;
 constexpr auto kReceiveBudget = 5000ms;
 const std::string kNone = "...";
 
@@ -69,22 +76,20 @@ void takeNewerEntries(const std::vector<std::string>& list, std::size_t size, st
   }
 }
 
-bool writeWhole(const QString& path, const std::string& bytes) {
-  // Written beside the old file and renamed over it, so a failure leaves the old one whole.
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-         file.commit();
-}
-
-// Downloads `url` into download/`name` when the URL's last segment starts with `name`; the local
-// path recorded for it, or "..." when nothing was stored.
-std::string fetch(const std::string& url, const std::string& name, std::size_t maxBody, const QString& folder) {
+// Downloads `url` into download/`name` when the URL's last segment starts with `name` and the body
+// fits within `maxBody` and what is left of `budget`, which it then uses up; the local path recorded
+// for it, or "..." when nothing was stored. A file is replaced only once the new one is whole.
+std::string fetch(const std::string& url, const std::string& name, std::size_t maxBody, std::size_t& budget,
+                  const QString& folder) {
   const std::size_t slash = url.rfind('/');
   if (url == kNone || slash == std::string::npos || slash == 0 || url.compare(slash + 1, name.size(), name) != 0)
     return kNone;
   std::string body;
-  if (sendGetRequest(url, kReceiveBudget, maxBody, body) != kHttpOk) return kNone;
-  return writeWhole(folder + "/download/" + QString::fromStdString(name), body) ? "./download/" + name : kNone;
+  if (sendGetRequest(url, kReceiveBudget, std::min(maxBody, budget), body) != kHttpOk) return kNone;
+  const QString path = folder + "/download/" + QString::fromStdString(name);
+  if (!Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), body).ok()) return kNone;
+  budget -= body.size();
+  return "./download/" + name;
 }
 
 QByteArray localPath(const std::string& recorded, const QString& folder) {
@@ -106,18 +111,32 @@ int checkForUpdate(const QByteArray& appId, const QString& folder) {
   if (installed == 0) return kNoInstalledVersion;
 
   std::string serverList;
-  sendGetRequest(readVersionConfig(folder, "UpdateURL", std::string()), kReceiveBudget, kMaxTextBody, serverList);
-  std::string taken;
+  sendGetRequest(readVersionConfig(folder, "UpdateURL", std::string()), kReceiveBudget, kMaxListBody, serverList);
   // An entry: version, two tokens the program does not use, notes URL, picture URL.
-  takeNewerEntries(tokens(serverList), 5, installed, [&](const Version& version, const std::string* entry) {
+  std::vector<std::pair<Version, const std::string*>> newer;
+  const std::vector<std::string> list = tokens(serverList);
+  takeNewerEntries(list, 5, installed, [&](const Version& version, const std::string* entry) {
+    newer.emplace_back(version, entry);
+  });
+  // Only the newest are taken.
+  newer.erase(newer.begin(), newer.end() - std::ptrdiff_t(std::min(newer.size(), kMaxTakenEntries)));
+  // The newest first, so that a spent budget costs the oldest their files.
+  std::vector<std::string> lines(newer.size());
+  std::size_t budget = kMaxStoredBytes;
+  for (std::size_t k = newer.size(); k-- > 0;) {
+    const auto& [version, entry] = newer[k];
     // File names are built from the parsed numbers only, so they stay inside download/.
     const std::string name = appId.toStdString() + version.text();
     QDir(folder).mkpath(QStringLiteral("download"));
-    taken += version.text() + '\n';
-    taken += fetch(entry[3], name + ".txt", kMaxTextBody, folder) + '\n';
-    taken += fetch(entry[4], name + ".png", kMaxPictureBody, folder) + '\n';
-  });
-  if (taken.empty() || !writeWhole(folder + "/config/patchlist.cfg", taken)) return kNoNewerVersion;
+    const std::string notes = fetch(entry[3], name + ".txt", kMaxNotesBody, budget, folder);
+    const std::string picture = fetch(entry[4], name + ".png", kMaxPictureBody, budget, folder);
+    lines[k] = version.text() + '\n' + notes + '\n' + picture + '\n';
+  }
+  std::string taken;
+  for (const std::string& line : lines) taken += line;
+  const QString patchList = folder + "/config/patchlist.cfg";
+  if (taken.empty() || !Zal::io::writeWholeFile(QFile::encodeName(patchList).toStdString(), taken).ok())
+    return kNoNewerVersion;
   return kNewerVersionTaken;
 }
 
@@ -127,8 +146,8 @@ void readPatchList(UpdateInfoList& list, const QString& folder) {
   std::lock_guard lock(checkMutex());
   QFile file(folder + "/config/patchlist.cfg");
   if (!file.open(QIODevice::ReadOnly)) return;
-  // An entry: version, notes path, picture path.
-  takeNewerEntries(tokens(file.readAll().toStdString()), 3, localVersion(folder),
+  // An entry: version, notes path, picture path. The program writes far less than the cap.
+  takeNewerEntries(tokens(file.read(kMaxListBody).toStdString()), 3, localVersion(folder),
                    [&](const Version& version, const std::string* entry) {
                      list.append({QByteArray::fromStdString(version.text()), localPath(entry[1], folder),
                                   localPath(entry[2], folder)});

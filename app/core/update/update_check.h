@@ -2,7 +2,9 @@
 // The update check: asks the update server named in config/version.cfg for newer versions,
 // downloads their release notes and pictures into download/ and lists them in
 // config/patchlist.cfg, from which the new-version dialog is filled. Every file lies in the
-// program folder. Calls never overlap: a second caller waits for the first.
+// program folder. Whatever the server offers, one check takes only the five newest versions and
+// stores at most 256 KiB of notes and 4 MiB of picture for each, 8 MiB in all. Calls never
+// overlap: a second caller waits for the first.
 #include "update_info.h"
 
 #include <QByteArray>

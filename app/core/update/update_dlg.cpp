@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +15,36 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
 const QString kPictures = QStringLiteral(":/res/tarnwick/Images/Update/");
 const QString kSeparator = QString(58, QLatin1Char('-'));
+// What the dialog reads of the prepared files, whatever they hold: the notes of the newest few
+// versions, each cut after 64 KiB, and a picture no larger than the screen could show.
+constexpr int kShownVersions = 5;
+constexpr qint64 kMaxNotesBytes = 64 << 10;
+constexpr int kMaxPictureSide = 2048;
+
+// The release notes in the local encoding; empty when the file cannot be read.
+QString readNotes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    qDebug() << "Open file failure!";
+    return QString();
+  }
+  return QString::fromLocal8Bit(file.read(kMaxNotesBytes));
+}
+
+// The picture at `path`, decoded only when its header gives a size within the limit.
+QImage readPicture(const QString& path) {
+  QImageReader reader(path);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return QImage();
+  return reader.read();
+}
 
 // A push button drawn by its three pictures; where they are missing, `text` on a plain button of
 // the dialog's colours.
@@ -139,22 +164,16 @@ void CUpdateDlg::buildForm() {
 }
 
 void CUpdateDlg::setUpdateInfo(const UpdateInfoList& list) {
-  for (const UpdateInfo& info : list) {
-    const QString version = QString::fromLocal8Bit(info.version);
-    QString notes;
-    QFile file(QString::fromLocal8Bit(info.notesPath));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      QTextStream stream(&file);
-      notes = stream.readAll();
-    } else {
-      qDebug() << "Open file failure!";
-    }
-    m_notes += QLatin1Char('\n') + tr("Version") + version + QLatin1String(":\n") + notes + QLatin1Char('\n') + kSeparator;
+  for (int i = std::max(0, int(list.size()) - kShownVersions); i < list.size(); ++i) {
+    const UpdateInfo& info = list[i];
+    const QString notes = readNotes(QString::fromLocal8Bit(info.notesPath));
+    m_notes += QLatin1Char('\n') + tr("Version") + QString::fromLocal8Bit(info.version) + QLatin1String(":\n") + notes +
+               QLatin1Char('\n') + kSeparator;
   }
   const QString last = list.isEmpty() ? QString() : QString::fromLocal8Bit(list.last().picturePath);
   m_picturePath = last.isEmpty() ? kPictures + QStringLiteral("default.png") : last;
 
-  QImage image(m_picturePath);
+  QImage image = readPicture(m_picturePath);
   if (image.isNull()) image.load(kPictures + QStringLiteral("default.png"));
   if (!image.isNull()) {
     m_picture->setPixmap(QPixmap::fromImage(image));

@@ -21,6 +21,8 @@ class CUpdateDlg : public QDialog {
   CUpdateDlg(QWidget* parent, bool fromMenu);
   ~CUpdateDlg() override;
 
+  // The notes of the newest five versions of `list` (each cut after 64 KiB) and the newest one's
+  // picture, when its size is within 2048 x 2048 pixels (checked before it is decoded).
   void setUpdateInfo(const UpdateInfoList& list);
   // 1 after the update was chosen, -1 after "later", 0 when closed otherwise.
   int getResult() const { return m_result; }

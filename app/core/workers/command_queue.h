@@ -34,6 +34,10 @@ class CCommandQueue {
   // takes a parked one in front of it.
   bool post(const SPipelineCommand& command);
 
+  // GUI thread, after the stop flag was raised: makes the worker start one more cycle, in which it
+  // sees the flag and returns, without waiting for the command under way.
+  void wake() { post(SPipelineCommand()); }
+
   // Worker thread: executes queued commands in the order posted, one per cycle, then the parked
   // command unless it equals the queued command of the same cycle; sleeps while there is nothing to
   // do; returns at the start of the first cycle that finds the stop flag set.

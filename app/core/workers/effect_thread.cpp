@@ -7,6 +7,7 @@ namespace Zal {
 namespace {
 const QString kEffect = QStringLiteral("AlgorithmGlobal_Effect#0");
 const QString kBlend = QStringLiteral("AlgorithmImage_Blend#0");
+const QString kOutput = QStringLiteral("OutputImageEntity#0");
 }  // namespace
 
 CEffectThread::CEffectThread(QObject* parent) : CObjectChanges(workerProfile(EWorkerKind::EffectPreview), parent) {}
@@ -18,12 +19,10 @@ bool CEffectThread::setEffectInfo(CImageEntity* source, CImageEntity* output, co
   setUpEngine({source, output});
   effect_ = requireObject<CAlgorithmGlobalEffect>(kEffect);
   blend_ = requireObject<CAlgorithmImageBlend>(kBlend);
+  output_ = requireObject<CImageEntity>(kOutput);
   applyAdjustments(values, curve);
-  // The stage of the first render reaches the client the way the engine's own messages do.
-  onLogMessage(QString(), LML_Information, EPS_PROCESSING, QString());
-  QString message;
-  const int code = executeObject("Rotate#0", &message);
-  emit finished(code, message, kFirstRenderRequestId);
+  // The first render is the worker's first command: the GUI thread never waits for it.
+  pipeline(RenderAll, 0, kFirstRenderRequestId, false);
   return true;
 }
 
@@ -70,59 +69,78 @@ bool CEffectThread::pipeline(int pid, int value, int requestId, bool coalesce) {
   return CQueuedWorker::pipeline(pid, value, requestId, coalesce);
 }
 
-void CEffectThread::setPipeline(const SPipelineCommand& command) {
-  switch (command.pid) {
-    case ShowEffect: return showEffect(command.param.value);
-    case SetBlend: return setBlend(command.param);
-  }
-  emit finished(-1, QStringLiteral("pid is invalid or not be supported by setPipeline: %1!").arg(command.pid),
-                requestId());
+QImage CEffectThread::preview() const {
+  std::lock_guard lock(previewMutex_);
+  return preview_;
 }
 
-void CEffectThread::showEffect(int effectId) {
-  if (!effect_) {
-    emit finished(-1, reportMissing(kEffect), requestId());
-    return;
+void CEffectThread::setPipeline(const SPipelineCommand& command) {
+  switch (command.pid) {
+    case RenderAll: return answer(renderAll());
+    case ShowEffect: return answer(showEffect(command.param.value));
+    case SetBlend:
+      if (const std::optional<SAnswer> a = setBlend(command.param)) answer(*a);
+      return;
   }
-  int code = 0;
-  QString message;
+  answer({-1, QStringLiteral("pid is invalid or not be supported by setPipeline: %1!").arg(command.pid)});
+}
+
+void CEffectThread::answer(const SAnswer& answer) {
+  // A failed run leaves whatever the output held, and that is what the answer carries.
+  QImage picture = output_ && output_->getImageCount() > 0 ? output_->getQImage(0) : QImage();
+  {
+    std::lock_guard lock(previewMutex_);
+    preview_ = std::move(picture);
+  }
+  emit finished(answer.code, answer.message, requestId());
+}
+
+CEffectThread::SAnswer CEffectThread::renderAll() {
+  // The stage of the render reaches the client the way the engine's own messages do.
+  onLogMessage(QString(), LML_Information, EPS_PROCESSING, QString());
+  SAnswer answer;
+  answer.code = executeObject("Rotate#0", &answer.message);
+  return answer;
+}
+
+CEffectThread::SAnswer CEffectThread::showEffect(int effectId) {
+  if (!effect_) return {-1, reportMissing(kEffect)};
+  SAnswer answer;
   // A disabled effect shows nothing; the answer still comes.
   if (effect_->isEnabled()) {
     // Chosen again or not, the effect is rendered, and always at full strength.
     changeObject(effect_, [&](CAlgorithmGlobalEffect& effect) { effect.setIndex(effectId); });
     change<CAlgorithmImageBlend>(kBlend, [](CAlgorithmImageBlend& blend) { blend.setValue(0); });
     effect_->execute(true);
-    code = effect_->getLastError(&message);
+    answer.code = effect_->getLastError(&answer.message);
   }
-  emit finished(code, message, requestId());
+  return answer;
 }
 
-void CEffectThread::setBlend(const SPipelineParam& param) {
-  if (!blend_) {
-    emit finished(-1, reportMissing(kBlend), requestId());
-    return;
-  }
+std::optional<CEffectThread::SAnswer> CEffectThread::setBlend(const SPipelineParam& param) {
+  if (!blend_) return SAnswer{-1, reportMissing(kBlend)};
   const bool enabled = blend_->isEnabled();
   const bool unchanged = enabled && blend_->getValue() == param.value;
   const bool answers = !unchanged && !param.quiet;
   if (enabled) blend_->setEnabled(false);
   // -1 keeps the current strength; a disabled blend still stores the value for later.
   if (param.value != -1) blend_->setValue(param.value);
-  int code = 0;
-  QString message;
+  SAnswer answer;
   if (enabled) {
     blend_->setEnabled(true);
     if (answers) {
       blend_->execute(true);
-      code = blend_->getLastError(&message);
+      answer.code = blend_->getLastError(&answer.message);
     }
   }
-  if (answers) emit finished(code, message, requestId());
+  if (!answers) return std::nullopt;
+  return answer;
 }
 
 void CEffectThread::resetWorkerState() {
   effect_ = nullptr;
   blend_ = nullptr;
+  output_ = nullptr;
   CObjectChanges::resetWorkerState();
 }
 

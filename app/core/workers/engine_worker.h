@@ -75,6 +75,9 @@ class CEngineWorker : public QThread, public ILogListener {
   std::condition_variable& wakeUp() { return wakeUp_; }
   std::atomic<int>& currentRequestId() { return requestId_; }
   const std::atomic<bool>& stopFlag() const { return stop_; }
+  // Raises the stop flag without waiting for the job under way; the caller then wakes the thread
+  // in a way that cannot be slept through.
+  void raiseStopFlag() { stop_ = true; }
 
  private:
   const SWorkerProfile profile_;
@@ -87,7 +90,7 @@ class CEngineWorker : public QThread, public ILogListener {
   // the uninstrumented Qt library for QMutex and QWaitCondition.
   std::mutex workMutex_;
   std::condition_variable wakeUp_;
-  std::atomic<bool> stop_{false};  // set under the work mutex by tearDown
+  std::atomic<bool> stop_{false};  // set under the work mutex by tearDown, or by raiseStopFlag
 };
 
 }  // namespace Zal

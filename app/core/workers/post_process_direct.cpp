@@ -4,11 +4,6 @@
 
 namespace Zal {
 
-CImageEntity* CPostProcessThread::getCutResultImageEntity() {
-  std::lock_guard lock(workMutex());
-  return findObject<CImageEntity>(post_process::kCutResult);
-}
-
 void CPostProcessThread::setOrgSize(int width, int height) {
   std::lock_guard lock(workMutex());
   changeEntry<CAlgorithmSmoothAndSharp>(EPA_SMOOTHSHARP_AMOUNT, [&](auto& o) { o.setOrgSize(width, height); });

@@ -15,6 +15,7 @@ CPostProcessThread::~CPostProcessThread() { tearDown(); }
 bool CPostProcessThread::setPostProcessInfo(CImageEntity* ldrCache, CImageEntity* result) {
   setUpEngine({ldrCache, result});
   mainRegion_ = findObject<CROIMaker>(kMainRegion);
+  cutResult_ = findObject<CImageEntity>(kCutResult);
   if (auto* cutRegion = findObject<CROIMaker>(kCutRegion))
     changeBracketed(*cutRegion, [](CROIMaker& maker) { maker.needSetRoI(false); });
   else
@@ -32,10 +33,11 @@ void CPostProcessThread::resetWorkerState() {
   objects_.fill(nullptr);
   mainRegion_ = nullptr;
   // The shared entities of the profile are released by the frame; the cut result is the worker's own.
-  if (auto* cutResult = findObject<CImageEntity>(kCutResult)) {
-    cutResult->setShareImageEntity(nullptr);
-    cutResult->clearImages();
+  if (cutResult_) {
+    cutResult_->setShareImageEntity(nullptr);
+    cutResult_->clearImages();
   }
+  cutResult_ = nullptr;
 }
 
 const QVector<CPostProcessThread::STableEntry>& CPostProcessThread::objectsTable() {
@@ -160,9 +162,12 @@ CPostProcessThread::SAnswer CPostProcessThread::noiseStrength(const SPipelinePar
     noise->setValue(param.value);
   else
     whiteBalance->execute(true);
-  if (!enabled) return {};
+  const EReply reply = param.quiet ? EReply::Silent : EReply::Answer;
+  if (!enabled) return {0, QString(), reply};
   noise->setEnabled(true);
-  return run(*noise, *noise);
+  SAnswer answer = run(*noise, *noise);
+  answer.reply = reply;
+  return answer;
 }
 
 CPostProcessThread::SAnswer CPostProcessThread::enable(const SPipelineParam& param) {

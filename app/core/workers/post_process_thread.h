@@ -20,10 +20,12 @@ class CPostProcessThread final : public CQueuedWorker {
   // Set-up on the GUI thread before start: the worker renders from `ldrCache` into `result`.
   bool setPostProcessInfo(CImageEntity* ldrCache, CImageEntity* result);
 
+  // The cropped picture, which the effect preview worker renders from. Looked up at set-up, so
+  // that the GUI thread never waits for the command under way to get it.
+  CImageEntity* getCutResultImageEntity() const { return cutResult_; }
+
   // Direct operations, on the GUI thread; each waits for the command under way, because it touches
   // the engine objects that commands use.
-  // The cropped picture, which the effect preview worker renders from.
-  CImageEntity* getCutResultImageEntity();
   // The size of the full, unreduced picture, against which the smoothing radius is measured.
   void setOrgSize(int width, int height);
   // Stores every adjustment value of a parameter set without running anything.
@@ -108,6 +110,7 @@ class CPostProcessThread final : public CQueuedWorker {
 
   const bool small_;
   CROIMaker* mainRegion_ = nullptr;
+  CImageEntity* cutResult_ = nullptr;
   std::array<CBaseObject*, 42> objects_{};
 };
 

@@ -55,6 +55,11 @@ bool CQueuedWorker::postEnable(int pid, bool enable, int requestId) {
   return post(EPA_ENABLE, param, requestId, false);
 }
 
+void CQueuedWorker::requestStop() {
+  raiseStopFlag();
+  queue_.wake();
+}
+
 bool CQueuedWorker::post(int pid, SPipelineParam param, int requestId, bool coalesce) {
   return post(SPipelineCommand{pid, std::move(param), requestId, coalesce},
               QStringLiteral("thread is working, ignore Pipeline command: %1").arg(pid));

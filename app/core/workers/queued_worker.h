@@ -24,6 +24,10 @@ class CQueuedWorker : public CEngineWorker {
                   bool coalesce);
   // Enables or disables one pipeline algorithm; never parked.
   bool postEnable(int pid, bool enable, int requestId);
+  // Asks the thread to end after the command under way, without waiting for it; what is queued or
+  // parked is not executed. GUI thread. The worker's deletion then waits no longer than the end of
+  // its thread.
+  void requestStop();
 
  protected:
   CQueuedWorker(SWorkerProfile profile, QObject* parent);

@@ -1,6 +1,5 @@
 #include "art.h"
 
-#include "art_parts.h"
 #include "theme.h"
 
 #include "emblem.h"
@@ -91,9 +90,9 @@ void hline(QPainter& p, qreal y, qreal width, const QColor& colour)
 
 }  // namespace
 
-void dialogPanel(QPainter& p, QSize size, const QColor& fill)
+void paintDialogPanel(QPainter& p, QSize size)
 {
-    p.fillRect(whole(size), fill);
+    p.fillRect(whole(size), kPanel);
     p.setPen(QPen(kEdge, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(whole(size).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -194,7 +193,7 @@ Paint message(const MessageRow& row)
         const QRectF r = whole(size);
         if (m.buttons == MessageButtons::None && m.id != 0) {
             // A face of its own (the box shows it without the usual background).
-            dialogPanel(p, size, kPanel);
+            paintDialogPanel(p, size);
             drawStopBadge(p, QRectF(r.center().x() - 20, 20, 40, 40));
             text(p, QRectF(12, 68, r.width() - 24, r.height() - 80), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                  QString::fromUtf8(m.sentence), font(14), kText);
@@ -225,7 +224,7 @@ Paint message(const MessageRow& row)
 Paint dialogFace()
 {
     return [](QPainter& p, QSize size) {
-        dialogPanel(p, size, kPanel);
+        paintDialogPanel(p, size);
         // The button row sits in a slightly darker band under the picture area.
         const qreal band = 114;
         p.fillRect(QRectF(1, band, size.width() - 2, size.height() - band - 1), QColor(34, 34, 34));
@@ -236,7 +235,7 @@ Paint dialogFace()
 Paint settingsFace()
 {
     return [](QPainter& p, QSize size) {
-        dialogPanel(p, size, kPanel);
+        paintDialogPanel(p, size);
         const qreal w = size.width();
         p.fillRect(QRectF(1, 2, w - 2, 28), kWindow);
         hline(p, 30, w, kShadow);
@@ -265,7 +264,7 @@ Paint settingsFace()
 Paint updateFace()
 {
     return [](QPainter& p, QSize size) {
-        dialogPanel(p, size, kPanel);
+        paintDialogPanel(p, size);
         const qreal w = size.width();
         p.fillRect(QRectF(1, 2, w - 2, 21), kWindow);
         text(p, QRectF(12, 2, 300, 21), Qt::AlignVCenter, QStringLiteral("Software update"), font(12, QFont::DemiBold),
@@ -508,7 +507,7 @@ Paint curveField()
     };
 }
 
-void titleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
+void paintTitleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
 {
     p.fillRect(QRectF(1, 2, size.width() - 2, height - 2), kWindow);
     hline(p, height, size.width(), kShadow);
@@ -516,7 +515,7 @@ void titleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString
     text(p, QRectF(36, 1, size.width() - 48, height), Qt::AlignVCenter, title, font(13, QFont::DemiBold), kText);
 }
 
-void buttonBand(QPainter& p, QSize size, qreal top)
+void paintButtonBand(QPainter& p, QSize size, qreal top)
 {
     p.fillRect(QRectF(1, top, size.width() - 2, size.height() - top - 1), QColor(34, 34, 34));
     hline(p, top, size.width(), kShadow);
@@ -547,9 +546,9 @@ void paintOptionBox(QPainter& p, const QRectF& box, bool checked, State state)
 Paint mergeChooserFace()
 {
     return [](QPainter& p, QSize size) {
-        dialogPanel(p, size, kPanel);
+        paintDialogPanel(p, size);
         const qreal w = size.width();
-        titleBand(p, size, 30, Glyph::Merge, QStringLiteral("Create HDR"));
+        paintTitleBand(p, size, 30, Glyph::Merge, QStringLiteral("Create HDR"));
         text(p, QRectF(20, 44, 434, 30), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("Two or more exposures of one scene, of one size and one format"), font(12), kTextDim);
         // The list's frame; the list paints its own field inside.
@@ -563,7 +562,7 @@ Paint mergeChooserFace()
              kText);
         text(p, QRectF(20, 222, 200, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Merge options:"), words,
              kTextDim);
-        buttonBand(p, size, 252);
+        paintButtonBand(p, size, 252);
         p.fillRect(QRectF(w - 1, 0, 1, size.height()), kEdge);
     };
 }
@@ -571,9 +570,9 @@ Paint mergeChooserFace()
 Paint mergeOptionsFace()
 {
     return [](QPainter& p, QSize size) {
-        dialogPanel(p, size, kPanel);
-        titleBand(p, size, 26, Glyph::Merge, QStringLiteral("Merge"));
-        buttonBand(p, size, 128);
+        paintDialogPanel(p, size);
+        paintTitleBand(p, size, 26, Glyph::Merge, QStringLiteral("Merge"));
+        paintButtonBand(p, size, 128);
     };
 }
 
@@ -595,15 +594,6 @@ Paint optionRow(bool checked, const QString& caption, State state)
              colour);
     };
 }
-
-void paintDialogPanel(QPainter& p, QSize size) { dialogPanel(p, size, kPanel); }
-
-void paintTitleBand(QPainter& p, QSize size, qreal height, Glyph glyph, const QString& title)
-{
-    titleBand(p, size, height, glyph, title);
-}
-
-void paintButtonBand(QPainter& p, QSize size, qreal top) { buttonBand(p, size, top); }
 
 void paintText(QPainter& p, const QRectF& r, int flags, const QString& words, const QFont& font, const QColor& colour)
 {

@@ -1,6 +1,7 @@
 #include "effect_art.h"
 
-#include "art_parts.h"
+#include "art.h"
+#include "picture_list.h"
 #include "theme.h"
 
 #include <QPainter>
@@ -28,9 +29,9 @@ void roundedField(QPainter& p, const QRectF& r, const QColor& rim, const QColor&
 Paint dialogFace()
 {
     return [](QPainter& p, QSize size) {
-        art::dialogPanel(p, size, kPanel);
-        art::titleBand(p, size, kTitleHeight, Glyph::Effect, QStringLiteral("Effects"));
-        art::buttonBand(p, size, kButtonBandTop);
+        art::paintDialogPanel(p, size);
+        art::paintTitleBand(p, size, kTitleHeight, Glyph::Effect, QStringLiteral("Effects"));
+        art::paintButtonBand(p, size, kButtonBandTop);
     };
 }
 
@@ -115,30 +116,11 @@ Paint strengthField()
     };
 }
 
-class Rows {
-public:
-    void add(const QString& path, QSize size, Paint paint) { m_rows.push_back({path, size, std::move(paint)}); }
-    // The pictures of a button's four states: stem + "_default", "_hover", "_pressed", "_disabled".
-    template <typename Art>
-    void states(const QString& stem, QSize size, Art art)
-    {
-        add(stem + "_default.png", size, art(State::Normal));
-        add(stem + "_hover.png", size, art(State::Hover));
-        add(stem + "_pressed.png", size, art(State::Pressed));
-        add(stem + "_disabled.png", size, art(State::Disabled));
-    }
-    std::vector<Picture> take() { return std::move(m_rows); }
-
-private:
-    std::vector<Picture> m_rows;
-};
-
 }  // namespace
 
-std::vector<Picture> effectWindowPictures()
+void addEffectPictures(PictureList& rows)
 {
     const QString tab = QStringLiteral("EffectTab/");
-    Rows rows;
     rows.add(tab + "background_dialog.png", {800, 507}, dialogFace());
     rows.add(tab + "background_view.png", {570, 418}, viewFrame());
     rows.add(tab + "background_tab.png", {212, 438}, gridPanel());
@@ -174,7 +156,6 @@ std::vector<Picture> effectWindowPictures()
     rows.states(tab + "Reset", {75, 29}, bar(Glyph::Close, "None"));
     rows.states(tab + "apply", {67, 23}, [](State s) { return art::textButton(QStringLiteral("Apply"), true, s); });
     rows.states(tab + "cancel", {67, 23}, [](State s) { return art::textButton(QStringLiteral("Cancel"), false, s); });
-    return rows.take();
 }
 
 }  // namespace tarnwick

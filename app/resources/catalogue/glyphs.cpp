@@ -290,7 +290,12 @@ void badge(QPainter& p, const QRectF& box, const QColor& fill, const QPainterPat
 
 void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& colour)
 {
-    strokeOnGrid(p, strokes(glyph), box, colour, 1.7);
+    drawGridPath(p, strokes(glyph), box, colour);
+}
+
+void drawGridPath(QPainter& p, const QPainterPath& path, const QRectF& box, const QColor& colour)
+{
+    strokeOnGrid(p, path, box, colour, 1.7);
 }
 
 void drawWarningBadge(QPainter& p, const QRectF& box)

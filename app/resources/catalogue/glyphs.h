@@ -4,6 +4,7 @@
 #include <QRectF>
 
 class QPainter;
+class QPainterPath;
 
 namespace tarnwick {
 
@@ -16,6 +17,8 @@ enum class Glyph {
 };
 
 void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& colour);
+// Strokes a path drawn on the glyphs' 24-unit grid into box, as drawGlyph strokes its glyphs.
+void drawGridPath(QPainter& p, const QPainterPath& path, const QRectF& box, const QColor& colour);
 
 // The filled badges of the message pictures.
 void drawWarningBadge(QPainter& p, const QRectF& box);

@@ -17,7 +17,7 @@ using I = MessageIcon;
 // settings, so each picture says what its name promises; the presets section shows id 32 when
 // there is nothing left to remove.
 // Ids 1 to 33 are the box's long-standing messages; the program's own additions start at 40.
-const std::array<MessageRow, 35> kMessages{{
+const std::array<MessageRow, 37> kMessages{{
     {1, "WarningDlg/warning_savesuccess.png", kMessage, B::Ok, I::Tick, "The image has been saved successfully!"},
     {2, "WarningDlg/warning_savefail.png", kMessage, B::Ok, I::Warning, "Image save failed!"},
     {3, "WarningDlg/warning_processed.png", kMessage, B::Ok, I::Warning, "Image is being processed, please wait..."},
@@ -68,6 +68,10 @@ const std::array<MessageRow, 35> kMessages{{
      "File names with a semicolon cannot be opened. Please rename the file."},
     {41, "ParameterSetting/unreadablesetting.png", kMessage, B::Ok, I::Cross,
      "The preset cannot be read. The presets file may have changed or be damaged."},
+    {42, "WarningDlg/warning_effectfail.png", kMessage, B::Ok, I::Cross,
+     "The effect could not be shown on this picture."},
+    {43, "WarningDlg/warning_effectlate.png", kMessage, B::Ok, I::Warning,
+     "The effect preview did not arrive in time. Please try again."},
 }};
 
 const MessageRow kSavePrompt{0, "WarningDlg/warning_save.png", kMessage, B::None, I::Warning,

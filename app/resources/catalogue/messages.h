@@ -15,7 +15,8 @@ enum class MessageButtons { None, Ok, YesNo };
 
 // One message of the picture message box: the picture carries the sentence, the box only shows it.
 struct MessageRow {
-    // InfoMessageId: 1 to 33; 40 a file name with a semicolon, 41 a preset that cannot be read
+    // InfoMessageId: 1 to 33; 40 a file name with a semicolon, 41 a preset that cannot be read,
+    // 42 an effect preview that failed, 43 one that never came
     int id;
     const char* picture;     // below :/res/tarnwick/Images/
     QSize size;

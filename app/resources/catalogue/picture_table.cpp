@@ -3,8 +3,10 @@
 #include "batch_art.h"
 #include "crop_art.h"
 #include "effect_art.h"
+#include "file_chooser_art.h"
 #include "panel_art.h"
 #include "picture_list.h"
+#include "share_art.h"
 
 namespace tarnwick {
 namespace {
@@ -253,8 +255,10 @@ std::vector<Picture> build()
 
     addBatchPictures(t);
     addCropPictures(t);
-    for (Picture& p : effectWindowPictures())
-        t.add(p.path, p.size, std::move(p.paint));
+    addEffectPictures(t);
+    for (std::vector<Picture> pictures : {fileChooserPictures(), sharePictures()})
+        for (Picture& p : pictures)
+            t.add(p.path, p.size, std::move(p.paint));
     return t.rows();
 }
 

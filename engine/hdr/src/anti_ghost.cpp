@@ -1,6 +1,7 @@
 #include "anti_ghost.h"
 
 #include "byte_model.h"
+#include "enlarged_rows.h"
 #include "huge_pages.h"
 #include "parallel.h"
 
@@ -17,14 +18,9 @@ namespace Zal::hdr {
 
 namespace {
 
-// Regions: about a twelfth of the shorter side.
-constexpr int kRegionsPerSide = 12;
-constexpr int kSmallestRegion = 16;
-// Another frame replaces the anchor as a region's reference when the anchor has fewer than this
-// share of that frame's well-exposed pixels there.
-constexpr double kAnchorShare = 0.5;
 // Disagreement statistics: byte levels of the reference in bins of 16, from about this many samples.
 constexpr int kLevelBins = 16;
+constexpr int kLevelsPerBin = 256 / kLevelBins;
 constexpr double kStatisticsSamples = 3e5;
 constexpr std::size_t kFewestInBin = 30;
 // A sample disagrees beyond this many robust standard deviations of its pair at its level, and
@@ -32,6 +28,13 @@ constexpr std::size_t kFewestInBin = 30;
 constexpr double kSigmas = 4.0;
 constexpr double kSmallestTolerance = 0.08;
 constexpr double kMadToSigma = 1.4826;
+// Two frames of a still scene rarely agree as well in every part of the picture: lens fall-off,
+// flare and the camera's processing differ between exposures and drift slowly across it. The
+// typical difference is followed in cells of about a sixth of the longer side, blended from cell
+// to cell, up to this much (log radiance): a moving object differs far more, and is too small to
+// move a cell's median.
+constexpr int kDriftCells = 6;
+constexpr float kLargestDrift = 0.15f;
 // Clipping that contradicts the exposure order: a darker frame above 240 where the reference is at
 // most this level, or a brighter frame below 8 where the reference is at least this level.
 constexpr int kClearlyUnclipped = 225;
@@ -47,11 +50,6 @@ struct Tolerance {
   float width;
 };
 
-// The typical difference of a frame pair's log radiance, and how far it strays, per reference level.
-using LevelTolerances = std::array<Tolerance, kLevelBins>;
-
-int levelBin(std::uint8_t z) { return z * kLevelBins / 256; }
-
 Tolerance robustSpread(std::vector<float>& d) {
   const auto middle = d.begin() + std::ptrdiff_t(d.size() / 2);
   std::nth_element(d.begin(), middle, d.end());
@@ -62,23 +60,37 @@ Tolerance robustSpread(std::vector<float>& d) {
   return {centre, float(std::max(kSigmas * sigma, kSmallestTolerance))};
 }
 
+float median(std::vector<float>& d) {
+  const auto middle = d.begin() + std::ptrdiff_t(d.size() / 2);
+  std::nth_element(d.begin(), middle, d.end());
+  return *middle;
+}
+
+// How a frame pair's log radiance differs where nothing moved: the typical difference and how far
+// it strays at each level of the reference (blended between the level bins, so that a smooth
+// gradient meets no step), and the slow drift of the typical difference across the picture.
+struct PairAgreement {
+  std::array<Tolerance, 256> atLevel;
+  cv::Mat drift;  // 32F, one value per cell
+};
+
 class GhostFinder {
  public:
   GhostFinder(FrameSet& frames, int anchor, const std::vector<double>& relative)
       : frames_(frames),
         anchor_(anchor),
         relative_(relative),
-        region_(std::max(kSmallestRegion, std::min(frames.width(), frames.height()) / kRegionsPerSide)),
-        regionsX_((frames.width() + region_ - 1) / region_),
-        regionsY_((frames.height() + region_ - 1) / region_),
-        tolerances_(std::size_t(frames.count() * frames.count())) {}
+        cells_(driftCells(frames.width(), frames.height())),
+        across_(cells_.width, frames.width()),
+        down_(cells_.height, frames.height()),
+        agreements_(std::size_t(frames.count() * frames.count())) {}
 
   std::vector<long> run() {
-    chooseReferences();
+    const std::vector<bool> used = usedReferences();
     for (int r = 0; r < frames_.count(); ++r)
-      if (r == anchor_ || std::find(references_.begin(), references_.end(), r) != references_.end())
+      if (used[std::size_t(r)])
         for (int k = 0; k < frames_.count(); ++k)
-          if (k != r) tolerances_[pair(k, r)] = measureTolerances(k, r);
+          if (k != r) agreements_[pair(k, r)] = measureAgreement(k, r);
     for (int k = 0; k < frames_.count(); ++k) masks_.push_back(newImage(frames_.height(), frames_.width(), CV_8U));
     forEachRun(frames_.height(), [&](int begin, int end) { markRows(begin, end); });
     spreadMasks();
@@ -90,12 +102,24 @@ class GhostFinder {
   std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(frames_.width()) + std::size_t(x); }
   double logRatio(int k, int r) const { return std::log(relative_[std::size_t(k)] / relative_[std::size_t(r)]); }
 
-  // The frame whose sample stands for pixel (x, y): the anchor where it can, else the region's
-  // reference where that one can; -1 where neither can.
-  int referenceAt(int x, int y, std::size_t i) const {
+  static cv::Size driftCells(int width, int height) {
+    const double cell = double(std::max(width, height)) / kDriftCells;
+    return {std::max(1, int(std::lround(width / cell))), std::max(1, int(std::lround(height / cell)))};
+  }
+  int cellX(int x) const { return x * cells_.width / frames_.width(); }
+  int cellY(int y) const { return y * cells_.height / frames_.height(); }
+
+  // The frame whose sample stands for pixel i: the anchor where it can; where the anchor clipped,
+  // the nearest darker frame that can, and where it is black, the nearest brighter one. Decided
+  // pixel by pixel, so that where the reference changes follows the picture, not a grid.
+  int referenceAt(std::size_t i) const {
     if (canStandFor(anchor_, i)) return anchor_;
-    const int r = references_[std::size_t((y / region_) * regionsX_ + x / region_)];
-    return canStandFor(r, i) ? r : -1;
+    const auto& a = frames_.frame(anchor_);
+    const bool clipped = std::max({a[0][i], a[1][i], a[2][i]}) > kHighestTrusted;
+    const int step = clipped ? -1 : 1;
+    for (int r = anchor_ + step; r >= 0 && r < frames_.count(); r += step)
+      if (canStandFor(r, i)) return r;
+    return -1;
   }
 
   // A sample with no channel near clipping and not black in all three tells what every other frame
@@ -110,33 +134,30 @@ class GhostFinder {
     return lit;
   }
 
-  bool exposed(int k, std::size_t i) const {
-    const auto& f = frames_.frame(k);
-    return wellExposed(f[0][i], f[1][i], f[2][i]);
-  }
-
-  // The reference of each region: the anchor unless it is far worse exposed there than the best.
-  void chooseReferences() {
-    references_.assign(std::size_t(regionsX_ * regionsY_), anchor_);
-    forEachRun(regionsY_, [&](int begin, int end) {
-      std::vector<long> counts(std::size_t(frames_.count()));
-      for (int ry = begin; ry < end; ++ry)
-        for (int rx = 0; rx < regionsX_; ++rx) {
-          std::fill(counts.begin(), counts.end(), 0);
-          for (int y = ry * region_; y < std::min(frames_.height(), (ry + 1) * region_); y += 2)
-            for (int x = rx * region_; x < std::min(frames_.width(), (rx + 1) * region_); x += 2)
-              for (int k = 0; k < frames_.count(); ++k) counts[std::size_t(k)] += exposed(k, index(x, y));
-          const auto best = std::max_element(counts.begin(), counts.end());
-          if (double(counts[std::size_t(anchor_)]) < kAnchorShare * double(*best))
-            references_[std::size_t(ry * regionsX_ + rx)] = int(best - counts.begin());
-        }
+  // The frames that stand for some pixel.
+  std::vector<bool> usedReferences() const {
+    std::vector<std::atomic<bool>> used(std::size_t(frames_.count()));
+    used[std::size_t(anchor_)] = true;
+    forEachRun(frames_.height(), [&](int begin, int end) {
+      std::vector<bool> seen(std::size_t(frames_.count()));
+      for (std::size_t i = index(0, begin); i < index(0, end); ++i)
+        if (const int r = referenceAt(i); r >= 0) seen[std::size_t(r)] = true;
+      for (std::size_t r = 0; r < seen.size(); ++r)
+        if (seen[r]) used[r] = true;
     });
+    return {used.begin(), used.end()};
   }
 
-  LevelTolerances measureTolerances(int k, int r) const {
+  PairAgreement measureAgreement(int k, int r) const {
     const auto& log = byteModel().logLinear;
     const float expected = float(logRatio(k, r));
     const int step = std::max(1, int(std::sqrt(double(frames_.pixels()) / kStatisticsSamples)));
+    struct Sample {
+      std::uint8_t level;
+      int cell;
+      float difference;
+    };
+    std::vector<Sample> samples;
     std::array<std::vector<float>, kLevelBins> bins;
     std::vector<float> all;
     const auto& fk = frames_.frame(k);
@@ -149,41 +170,73 @@ class GhostFinder {
           const std::uint8_t zr = fr[std::size_t(c)][i];
           if (!trusted(zk) || !trusted(zr)) continue;
           const float d = log[zk] - log[zr] - expected;
-          bins[std::size_t(levelBin(zr))].push_back(d);
+          samples.push_back({zr, cellY(y) * cells_.width + cellX(x), d});
+          bins[std::size_t(zr / kLevelsPerBin)].push_back(d);
           all.push_back(d);
         }
       }
-    LevelTolerances t;
+    PairAgreement agreement;
     // Without any common sample, nothing can be called a disagreement.
     const Tolerance pooled = all.size() >= kFewestInBin ? robustSpread(all) : Tolerance{0.0f, 1e30f};
+    std::array<Tolerance, kLevelBins> perBin;
     for (int b = 0; b < kLevelBins; ++b)
-      t[std::size_t(b)] = bins[std::size_t(b)].size() >= kFewestInBin ? robustSpread(bins[std::size_t(b)]) : pooled;
-    return t;
+      perBin[std::size_t(b)] =
+          bins[std::size_t(b)].size() >= kFewestInBin ? robustSpread(bins[std::size_t(b)]) : pooled;
+    // Each bin's figures hold at its middle level; levels between two middles take both in part.
+    for (int z = 0; z < 256; ++z) {
+      const float at = std::clamp((float(z) + 0.5f) / kLevelsPerBin - 0.5f, 0.0f, float(kLevelBins - 1));
+      const int low = std::min(int(at), kLevelBins - 2);
+      const float t = at - float(low);
+      const Tolerance& a = perBin[std::size_t(low)];
+      const Tolerance& b = perBin[std::size_t(low + 1)];
+      agreement.atLevel[std::size_t(z)] = {a.centre + t * (b.centre - a.centre), a.width + t * (b.width - a.width)};
+    }
+    std::vector<std::vector<float>> perCell(std::size_t(cells_.area()));
+    for (const Sample& s : samples)
+      perCell[std::size_t(s.cell)].push_back(s.difference - agreement.atLevel[s.level].centre);
+    agreement.drift = cv::Mat::zeros(cells_, CV_32F);
+    for (int cell = 0; cell < cells_.area(); ++cell) {
+      std::vector<float>& d = perCell[std::size_t(cell)];
+      if (d.size() >= kFewestInBin)
+        agreement.drift.at<float>(cell / cells_.width, cell % cells_.width) =
+            std::clamp(median(d), -kLargestDrift, kLargestDrift);
+    }
+    return agreement;
+  }
+
+  // The drift of every measured pair along row y.
+  void driftRows(int y, std::vector<std::vector<float>>& rows) const {
+    rows.resize(agreements_.size());
+    for (std::size_t p = 0; p < agreements_.size(); ++p) {
+      if (agreements_[p].drift.empty()) continue;
+      rows[p].resize(std::size_t(frames_.width()));
+      enlargedRow(agreements_[p].drift, down_, across_, y, rows[p].data());
+    }
   }
 
   // The byte frame k would have recorded of the reference's linear value, with the difference the
-  // pair typically shows at that level (their tone curves never agree exactly).
-  std::uint8_t seenBy(int k, int r, std::uint8_t zr) const {
-    const float typical = tolerances_[pair(k, r)][std::size_t(levelBin(zr))].centre;
+  // pair typically shows at that level and place (their tone curves never agree exactly).
+  std::uint8_t seenBy(int k, int r, std::uint8_t zr, float drift) const {
+    const float typical = agreements_[pair(k, r)].atLevel[zr].centre + drift;
     const double linear = double(byteModel().linear[zr]) * std::exp(double(typical)) * relative_[std::size_t(k)] /
                           relative_[std::size_t(r)];
     return std::uint8_t(std::lround(255.0 * std::pow(std::min(linear, 1.0), 1.0 / kDisplayGamma)));
   }
 
   // Whether frame k's sample at i disagrees with the reference r's.
-  bool disagrees(int k, int r, std::size_t i) const {
+  bool disagrees(int k, int r, std::size_t i, float drift) const {
     const auto& log = byteModel().logLinear;
     const auto& fk = frames_.frame(k);
     const auto& fr = frames_.frame(r);
-    const LevelTolerances& t = tolerances_[pair(k, r)];
-    const float expected = float(logRatio(k, r));
+    const PairAgreement& agreement = agreements_[pair(k, r)];
+    const float expected = float(logRatio(k, r)) + drift;
     const bool darker = relative_[std::size_t(k)] < relative_[std::size_t(r)];
     const bool brighter = relative_[std::size_t(k)] > relative_[std::size_t(r)];
     for (int c = 0; c < 3; ++c) {
       const std::uint8_t zk = fk[std::size_t(c)][i];
       const std::uint8_t zr = fr[std::size_t(c)][i];
       if (trusted(zk) && trusted(zr)) {
-        const Tolerance& level = t[std::size_t(levelBin(zr))];
+        const Tolerance& level = agreement.atLevel[zr];
         if (std::abs(log[zk] - log[zr] - expected - level.centre) > level.width) return true;
       } else if (darker && zk > kHighestTrusted && zr <= kClearlyUnclipped) {
         return true;
@@ -196,14 +249,16 @@ class GhostFinder {
 
   // Where no reference can stand in for the other frames, every frame keeps what it recorded.
   void markRows(int begin, int end) {
+    std::vector<std::vector<float>> drift;
     for (int y = begin; y < end; ++y) {
       for (int k = 0; k < frames_.count(); ++k) masks_[std::size_t(k)].row(y).setTo(0);
+      driftRows(y, drift);
       for (int x = 0; x < frames_.width(); ++x) {
         const std::size_t i = index(x, y);
-        const int r = referenceAt(x, y, i);
+        const int r = referenceAt(i);
         if (r < 0) continue;
         for (int k = 0; k < frames_.count(); ++k)
-          if (k != r && disagrees(k, r, i)) masks_[std::size_t(k)].ptr(y)[x] = 255;
+          if (k != r && disagrees(k, r, i, drift[pair(k, r)][std::size_t(x)])) masks_[std::size_t(k)].ptr(y)[x] = 255;
       }
     }
   }
@@ -234,22 +289,26 @@ class GhostFinder {
     std::vector<std::atomic<long>> replaced(std::size_t(frames_.count()));
     forEachRun(frames_.height(), [&](int begin, int end) {
       std::vector<long> counts(std::size_t(frames_.count()));
-      for (int y = begin; y < end; ++y)
+      std::vector<std::vector<float>> drift;
+      for (int y = begin; y < end; ++y) {
+        driftRows(y, drift);
         for (int x = 0; x < frames_.width(); ++x) {
           const std::size_t i = index(x, y);
-          const int r = referenceAt(x, y, i);
+          const int r = referenceAt(i);
           if (r < 0) continue;
           for (int k = 0; k < frames_.count(); ++k) {
             const int weight = masks_[std::size_t(k)].ptr(y)[x];
             if (k == r || weight == 0) continue;
+            const float d = drift[pair(k, r)][std::size_t(x)];
             for (int c = 0; c < 3; ++c) {
               std::uint8_t& z = frames_.frame(k)[std::size_t(c)][i];
-              const int seen = seenBy(k, r, frames_.frame(r)[std::size_t(c)][i]);
+              const int seen = seenBy(k, r, frames_.frame(r)[std::size_t(c)][i], d);
               z = std::uint8_t((seen * weight + int(z) * (255 - weight) + 127) / 255);
             }
             counts[std::size_t(k)] += moving_[std::size_t(k)].ptr(y)[x] != 0;
           }
         }
+      }
       for (std::size_t k = 0; k < counts.size(); ++k) replaced[k] += counts[k];
     });
     return {replaced.begin(), replaced.end()};
@@ -258,11 +317,10 @@ class GhostFinder {
   FrameSet& frames_;
   const int anchor_;
   const std::vector<double>& relative_;
-  const int region_;
-  const int regionsX_;
-  const int regionsY_;
-  std::vector<int> references_;
-  std::vector<LevelTolerances> tolerances_;
+  const cv::Size cells_;
+  const Enlargement across_;
+  const Enlargement down_;
+  std::vector<PairAgreement> agreements_;
   std::vector<cv::Mat> masks_;   // replacement weights
   std::vector<cv::Mat> moving_;  // what counts as moving
 };

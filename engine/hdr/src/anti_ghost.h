@@ -8,11 +8,11 @@
 
 namespace Zal::hdr {
 
-// Takes out what moved between the frames (darkest first, `relative` their linear exposures). Each
-// region takes the best-exposed frame as its reference (the anchor, unless another frame is far
-// better exposed there); where the reference's sample is well exposed, a sample of another frame
-// whose exposure-normalised value disagrees with it beyond the spread that frame pair shows at that
-// level becomes what that frame would have recorded of the reference's view, blended in with a
+// Takes out what moved between the frames (darkest first, `relative` their linear exposures). The
+// reference of a pixel is the anchor, or where the anchor clipped or is black, the nearest frame
+// that recorded it; where the reference's sample is well exposed, a sample of another frame whose
+// exposure-normalised value disagrees with it beyond the spread that frame pair shows at that level
+// and place becomes what that frame would have recorded of the reference's view, blended in with a
 // weight that fades out around the moving object. No sample loses its weight in the merge, and a
 // sample the reference cannot stand in for is never changed.
 void suppressGhosts(FrameSet& frames, int anchor, const std::vector<double>& relative, const LogFn& log);

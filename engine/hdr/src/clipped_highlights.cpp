@@ -117,44 +117,40 @@ cv::Rect clippedArea(const FrameSet::Frame& darkest, int width, int height, int 
   return box & cv::Rect(0, 0, width, height);
 }
 
-// Channels clipped while others are not: their ratio to the unclipped ones, as it is where the
-// channel was recorded nearby, continued into the clipped part.
+// A channel clipped where both others were recorded: its ratio to them, as it is where all three
+// were recorded nearby, continued into the clipped part. The reference is the same pair where the
+// ratio is measured and where it is applied, so a rebuilt colour is one that the recorded
+// surroundings show. Where a second channel clipped too, one recorded channel cannot tell the
+// colour: the clipped channels keep the merge's clip level, the colour the darkest frame shows.
 void rebuildFromOtherChannels(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped,
                               const std::array<cv::Mat, 3>& nearClipping, PlaneArena& arena) {
-  std::array<cv::Mat, 3> channel;
+  std::array<cv::Mat, 3> channel, recorded;
   for (cv::Mat& plane : channel) plane = arena.plane(hdr.size(), CV_32F);
   cv::split(hdr, channel.data());
+  for (int c = 0; c < 3; ++c) recorded[std::size_t(c)] = arena.of(1.0 - clipped[std::size_t(c)]);
+  // Each channel is rebuilt from the others as merged, whatever the order.
+  std::array<cv::Mat, 3> rebuilt = channel;
   for (int c = 0; c < 3; ++c) {
     if (cv::countNonZero(clipped[std::size_t(c)]) == 0) continue;
-    cv::Mat& current = channel[std::size_t(c)];
-    const cv::Mat& a = clipped[std::size_t((c + 1) % 3)];
-    const cv::Mat& b = clipped[std::size_t((c + 2) % 3)];
+    const auto a = std::size_t((c + 1) % 3), b = std::size_t((c + 2) % 3);
+    const cv::Mat& current = channel[std::size_t(c)];
+    const cv::Mat othersRecorded = arena.of(recorded[a].mul(recorded[b]));
     cv::Mat logReference = arena.plane(hdr.size(), CV_32F), logChannel = arena.plane(hdr.size(), CV_32F);
-    const cv::Mat recorded = [&] {
-      // The reference: the other channels, each by how far it is recorded.
-      const cv::Mat wa = arena.of(1.0 - a), wb = arena.of(1.0 - b);
-      const cv::Mat referenceWeight = arena.of(wa + wb);
-      const cv::Mat weighted = arena.of(arena.of(channel[std::size_t((c + 1) % 3)].mul(wa)) +
-                                        arena.of(channel[std::size_t((c + 2) % 3)].mul(wb)));
-      const cv::Mat reference = arena.of(weighted / arena.of(cv::max(referenceWeight, 1e-6)));
-      cv::log(arena.of(cv::max(reference, kDarkest)), logReference);
-      return arena.of(cv::min(referenceWeight, 1.0));
-    }();
+    cv::log(arena.of(cv::max(arena.of(arena.of(channel[a] + channel[b]) * 0.5), kDarkest)), logReference);
     cv::log(arena.of(cv::max(current, kDarkest)), logChannel);
-    // Known ratios: recorded channel and recorded reference.
+    // Known ratios: all three channels recorded, this one close to clipping.
     const cv::Mat known =
-        arena.of(arena.of(arena.of(1.0 - clipped[std::size_t(c)]).mul(nearClipping[std::size_t(c)])).mul(recorded));
+        arena.of(arena.of(recorded[std::size_t(c)].mul(nearClipping[std::size_t(c)])).mul(othersRecorded));
     const cv::Mat ratio = pushPull(arena.of(logChannel - logReference), known, arena);
     logChannel.release();
     cv::Mat estimate = arena.plane(hdr.size(), CV_32F);
     cv::exp(arena.of(logReference + ratio), estimate);
-    // The merge's value is a lower bound of a clipped channel; where the reference is clipped too,
-    // the estimate means nothing.
-    const cv::Mat trust = arena.of(clipped[std::size_t(c)].mul(recorded));
-    const cv::Mat rebuilt = arena.of(cv::max(current, estimate));
-    current = arena.of(current.mul(arena.of(1.0 - trust))) + arena.of(rebuilt.mul(trust));
+    // The merge's value is a lower bound of a clipped channel.
+    const cv::Mat trust = arena.of(clipped[std::size_t(c)].mul(othersRecorded));
+    const cv::Mat raised = arena.of(cv::max(current, estimate));
+    rebuilt[std::size_t(c)] = arena.of(arena.of(current.mul(arena.of(1.0 - trust))) + arena.of(raised.mul(trust)));
   }
-  cv::merge(channel.data(), 3, hdr);
+  cv::merge(rebuilt.data(), 3, hdr);
 }
 
 // Pixels clipped in all three channels: a dome, unchanged at the plateau's rim and rising towards

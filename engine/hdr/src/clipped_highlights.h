@@ -11,8 +11,9 @@
 namespace Zal::hdr {
 
 // Rebuilds the channels of `hdr` (32FC3, linear) that are clipped in the darkest frame of `frames`
-// (frame 0): a channel clipped beside recorded ones from its ratio to them as recorded nearby, a
-// pixel clipped in every channel into a smooth dome that keeps the core the brightest part. The
+// (frame 0): a channel clipped beside two recorded ones from its ratio to them as recorded nearby,
+// a pixel clipped in every channel into a smooth dome that keeps the core the brightest part; a
+// pixel with two channels clipped keeps the colour the darkest frame gives it. The
 // working planes go into `workspace` as far as it holds them: memory that frame 0 does not lie in
 // and whose contents may go.
 void rebuildClippedHighlights(const FrameSet& frames, cv::Mat& hdr, const MemoryBlocks& workspace = {});

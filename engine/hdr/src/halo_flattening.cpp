@@ -1,5 +1,6 @@
 #include "halo_flattening.h"
 
+#include "brightest_level.h"
 #include "edge_preserving_base.h"
 #include "huge_pages.h"
 #include "enlarged_rows.h"
@@ -42,8 +43,6 @@ constexpr float kShadowLevel = 16.0f;
 // drawn 0.6 of the way to an even histogram, no band stretched beyond 1.5 times its even share,
 // so that a smooth sky's faint noise is not brought out.
 constexpr LevelShaping kLevelShaping{0.6f, 1.5f, 0.5f};
-
-float brightestOf(const std::uint8_t* px) { return float(std::max({px[0], px[1], px[2]})); }
 
 // The picture's brightest channel in `level`, and its highest value.
 void brightestChannel(const cv::Mat& picture, cv::Mat& level, float& highest) {
@@ -93,8 +92,6 @@ class ToneCurve {
   double low_ = 0.0, scale_ = 0.0;
   std::array<float, kCurveBins> level_{};
 };
-
-std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 // The radius of the filters on the reduced copies, and their size.
 struct Reduction {
@@ -184,17 +181,7 @@ void HaloFlattening::apply(cv::Mat& picture, const cv::Mat& workspace) {
     for (int y = begin; y < end; ++y) {
       std::uint8_t* px = picture.ptr<std::uint8_t>(y);
       const float* t = target.ptr<float>(y);
-      for (int x = 0; x < picture.cols; ++x, px += 3) {
-        const float to = std::min(shaped(t[x]), white);
-        const float l = brightestOf(px);
-        // Colour ratios kept; a black pixel has none and is lifted as a grey.
-        if (l >= 1.0f) {
-          const float gain = to / l;
-          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) * gain);
-        } else {
-          for (int c = 0; c < 3; ++c) px[c] = toByte(float(px[c]) + to - l);
-        }
-      }
+      for (int x = 0; x < picture.cols; ++x, px += 3) setBrightest(px, std::min(shaped(t[x]), white));
     }
   });
 }

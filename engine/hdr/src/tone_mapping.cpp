@@ -2,6 +2,7 @@
 
 #include "enlarged_rows.h"
 #include "exact_maths.h"
+#include "fine_detail.h"
 #include "ground_lift.h"
 #include "halo_flattening.h"
 #include "huge_pages.h"
@@ -9,6 +10,7 @@
 #include "log_base_strips.h"
 #include "parallel.h"
 #include "plane_arena.h"
+#include "radiance_values.h"
 #include "tone_mapping_memory.h"
 #include "tone_tables.h"
 #include "zal_hdr/conversion.h"
@@ -22,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
-#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -71,15 +72,27 @@ constexpr float kEdgeCounterShare = 0.03f;
 constexpr double kEdgeCounterReach = 18.0;
 constexpr double kSurroundingsScale = 0.25;
 // The block operator's levels crowd into the bands of its blocks' histograms (a garden, a sky)
-// and leave the tones between them empty; they are drawn 0.6 of the way to an even histogram,
+// and leave the tones between them empty; they are drawn 0.8 of the way to an even histogram,
 // no band stretched beyond 3 times or squeezed below half its even share.
-constexpr LevelShaping kLevelShaping{0.6f, 3.0f, 0.5f};
+constexpr LevelShaping kLevelShaping{0.8f, 3.0f, 0.5f};
 // Black has no logarithm; far below the operators' ranges it lands on this share of the maximum.
 constexpr float kBlackShare = 1e-9f;
 // The block operator needs blocks of a few pixels at least.
 constexpr int kSmallestBlockImage = 64;
 
 float toUnit(int value) { return float(std::clamp(value, 0, 100)) / 100.0f; }
+
+// The local operators' pictures have their fine structure refitted to the radiance's in windows of
+// the detail step's reach, which count as flat below its coring level. Where they hold detail the
+// least slope is a plain exposure's, raised by the method's strength; a window holds an edge
+// between two parts, whose contrast the operator compresses, where a step across it at the least
+// slope would take more than half of the display's range of log levels.
+FineDetail fineDetailOf(int strength) {
+  const float least = (1.0f + toUnit(strength)) / float(kDisplayGamma);
+  // A step across a window's middle spreads its log radiance by half the step.
+  const float edgeSpread = std::log(255.0f) / 2.0f / least / 2.0f;
+  return {int(kDetailReach), kDetailCoring * kDetailCoring, edgeSpread * edgeSpread, least};
+}
 
 // XDll's inputs: luminance (the brightest channel, so that no colour ratio exceeds 1 and the
 // colour transform never lifts a channel above its pixel's level) and the three ratios; and room
@@ -89,10 +102,6 @@ struct Planes {
   float* ratio;
   float* sample;
 };
-
-// Radiance that is not a positive finite number counts as black: one infinite pixel would
-// otherwise take the whole luminance range.
-float sanitised(float v) { return v > 0.0f && v <= std::numeric_limits<float>::max() ? v : 0.0f; }
 
 // The luminance plane; returns its maximum.
 float prepareLuminance(const cv::Mat& hdr, float* lum) {
@@ -104,7 +113,7 @@ float prepareLuminance(const cv::Mat& hdr, float* lum) {
       const float* in = hdr.ptr<float>(y);
       std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
       for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float l = std::max({sanitised(in[0]), sanitised(in[1]), sanitised(in[2])});
+        const float l = brightestRadiance(in);
         lum[j] = l;
         runMaximum = std::max(runMaximum, l);
       }
@@ -381,6 +390,11 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   } else {
     prepareTransform(p, hdr, planes, out);
     XDll(&p, nullptr);
+  }
+  if (type == ToneMappingType::Balancer || type == ToneMappingType::Enhancer) {
+    // The luminance and ratio planes have served their turn.
+    const int strength = type == ToneMappingType::Balancer ? values.balancerStrength : values.enhancerStrength;
+    followRadianceDetail(out, hdr, maximum * kBlackShare, fineDetailOf(strength), std::span(first, 4 * n));
   }
   releaseFreedHeap();
   return out;

@@ -1,10 +1,13 @@
 #pragma once
 // Writing a file so that readers see either the old file or the complete new one: the data goes
-// to a temporary file in the same folder, which is renamed over the target once it is complete.
+// to a temporary file in the same folder, which is renamed over the target once it is complete and
+// on disk. Every write is checked, so a full disk fails the save and leaves the old file as it was.
 // A symbolic link is followed (the file it names is replaced, the link stays), a read-only file is
-// refused, and temporaries a killed save left behind are removed once they are a day old. A file
+// refused, and what interrupted saves left in the folder is tidied first (write_through.h). A file
 // with several hard links cannot be replaced without splitting them: once the new data is complete
 // it is written through into that file, with a copy of the old data to put back on failure.
+#include "write_through.h"
+
 #include "zal/io/io_status.h"
 
 #include <cstdio>
@@ -12,20 +15,22 @@
 
 namespace Zal::io::detail {
 
+// What the stream writes to: the descriptor, and the errno of its first write that failed.
+struct CheckedOutput {
+  int fd = -1;
+  int error = 0;
+};
+
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string target);
+  // `noun` opens the failure messages: "<noun> 'target' cannot be written: ...".
+  explicit AtomicFileWriter(std::string target, std::string noun = "Image file");
   ~AtomicFileWriter();  // removes the temporary file unless commit() succeeded
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Creates the temporary file; stream() is valid after success. The pattern of the temporary
-  // names ends in kTemporaryMark and six random characters.
-  static constexpr const char* kTemporaryMark = ".zaltmp.";
-  // The hidden copy of a hard-linked file's old data while the new data is written through. The
-  // clean-up of stale temporaries leaves it alone: after a kill in mid-write it may be the only
-  // intact copy of the user's picture. Of the same length as kTemporaryMark.
-  static constexpr const char* kBackupMark = ".zalold.";
+  // Creates the temporary file; stream() is valid after success. It writes, reads and seeks
+  // through the file's descriptor and remembers the first failed write.
   IoStatus open();
   std::FILE* stream() const { return stream_; }
 
@@ -35,13 +40,15 @@ class AtomicFileWriter {
 
  private:
   IoStatus failure(const std::string& what) const;
+  IoStatus failure(int error);
   void discard();
-  IoStatus writeThrough();
-  int createTemporary(std::string& name, const char* mark) const;
 
   std::string target_;       // as the caller named it, for messages
+  std::string noun_;
   std::string destination_;  // the file replaced: the target, or what its links lead to
   std::string temporary_;
+  FileDescriptor file_;
+  CheckedOutput output_;
   std::FILE* stream_ = nullptr;
 };
 

@@ -1,13 +1,17 @@
 #include "file_decoder.h"
 
-#include "exif_reader.h"
+#include "bmp_reader.h"
+#include "exif_block.h"
+#include "exr_reader.h"
 #include "freeimage_support.h"
+#include "gif_reader.h"
 #include "image_format.h"
 #include "image_header.h"
 #include "input_file.h"
 #include "jpeg_pixels.h"
 #include "orientation.h"
-#include "pixel_transfer.h"
+#include "png_reader.h"
+#include "radiance_reader.h"
 #include "raw_decoder.h"
 #include "tiff_reader.h"
 
@@ -15,10 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
 namespace Zal::io::detail {
@@ -29,51 +31,52 @@ DecodeResult failure(int code, std::string message) { return {{code, std::move(m
 
 DecodeResult cancellation() { return {cancelledStatus(), {}}; }
 
-// FreeImage's JPEG decoder scales down by 2, 4 or 8 while decoding, as far as the larger side
-// stays at least the size asked in the flags' upper 16 bits.
-int jpegLoadFlags(const DecodeOptions& options) {
-  if (!options.iconMode()) return JPEG_ACCURATE;
-  const int longest = std::min(std::max(options.iconWidth, options.iconHeight), 0xFFFF);
-  return longest << 16;
-}
-
-// Size of the stored picture before any reduction while decoding.
-cv::Size storedSize(FIBITMAP* bitmap) {
-  const auto width = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGWidth");
-  const auto height = tagNumber(FIMD_COMMENTS, bitmap, "OriginalJPEGHeight");
-  if (width && height && *width > 0 && *height > 0) return {int(*width), int(*height)};
-  return {int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap))};
-}
-
-// Read through a stream that a cancel ends, so that a large picture stops decoding soon after.
-// `pixels` false reads only the header and the metadata.
-BitmapPtr loadBitmap(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options, bool pixels) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return nullptr;
-  CancellableInput input{file.get(), options.cancel};
-  FreeImageIO io = cancellableInputCallbacks();
-  const int flags = (format == FIF_JPEG ? jpegLoadFlags(options) : 0) | (pixels ? 0 : FIF_LOAD_NOPIXELS);
-  return BitmapPtr(FreeImage_LoadFromHandle(format, &io, &input, flags));
-}
-
-// A full-size JPEG and a TIFF of the usual layouts go straight into the engine's image, with
-// FreeImage reading only the metadata; any other picture, and a file the direct way does not
-// take, is FreeImage's bitmap copied over. The direct ways stop within a batch of rows on a cancel.
-struct LoadedPicture {
+// What a format's reader gives: the stored pixels, and from the metadata the orientation and the
+// shooting data.
+struct Picture {
   cv::Mat pixels;
-  BitmapPtr bitmap;  // without pixels when `pixels` holds them
+  cv::Size storedSize;  // before a reduction while decoding
+  int orientation = 1;
+  ExifInfo exif;
 };
 
-LoadedPicture loadPicture(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
-  LoadedPicture loaded;
-  if (format == FIF_JPEG && !options.iconMode()) loaded.pixels = decodeJpegPixels(path, options.cancel);
-  if (format == FIF_TIFF) loaded.pixels = decodeTiffPixels(path, options.cancel);
-  if (!loaded.pixels.empty()) loaded.bitmap = loadBitmap(path, format, options, false);
-  if (loaded.pixels.empty() && !isCancelled(options)) loaded.bitmap = loadBitmap(path, format, options, true);
-  return loaded;
+Picture readJpegPicture(const std::string& path, const DecodeOptions& options) {
+  JpegRequest request;
+  request.cancel = options.cancel;
+  if (options.iconMode()) request.iconSide = std::min(std::max(options.iconWidth, options.iconHeight), 0xFFFF);
+  JpegContents contents;
+  if (!readJpeg(path, request, contents)) return {};
+  const ExifValues exif = readExifBlock(contents.exif.data(), contents.exif.size());
+  return {std::move(contents.image), contents.storedSize, exif.orientation, exif.info};
 }
 
-DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& options) {
+// TIFF pictures are shown as stored, whatever their orientation tag says.
+Picture readTiffPicture(const std::string& path, const DecodeOptions& options) {
+  cv::Mat pixels = decodeTiffPixels(path, options.cancel);
+  if (pixels.empty()) return {};
+  const cv::Size size = pixels.size();
+  return {std::move(pixels), size, 1, readTiffMetadata(path).exif};
+}
+
+Picture readPicture(const std::string& path, FREE_IMAGE_FORMAT format, const DecodeOptions& options) {
+  if (format == FIF_JPEG) return readJpegPicture(path, options);
+  if (format == FIF_TIFF) return readTiffPicture(path, options);
+  cv::Mat pixels;
+  switch (format) {
+    case FIF_PNG: pixels = decodePng(path, options.cancel); break;
+    case FIF_BMP: pixels = decodeBmp(path); break;
+    case FIF_GIF: pixels = decodeGif(path, options.cancel); break;
+    case FIF_HDR: pixels = decodeRadiance(path, options.cancel); break;
+    case FIF_EXR: pixels = decodeExr(path, options.cancel); break;
+    default: break;
+  }
+  const cv::Size size = pixels.size();
+  return {std::move(pixels), size, 1, {}};
+}
+
+// Each format through a reader that checks what it reads, after the declared size was checked
+// against the limit: FreeImage reads none of these files.
+DecodeResult decodePicture(const std::string& path, const DecodeOptions& options) {
   const FREE_IMAGE_FORMAT format = inputFormat(path);
   if (format == FIF_UNKNOWN)
     return failure(kUnsupportedFormat, quoted(path) + " is not an image of a supported kind "
@@ -81,30 +84,21 @@ DecodeResult decodeWithFreeImage(const std::string& path, const DecodeOptions& o
   if (IoStatus header = checkDeclaredPicture(path, format, options.maxPixels); !header.ok())
     return {std::move(header), {}};
   MessageCapture messages;
-  LoadedPicture loaded = loadPicture(path, format, options);
-  BitmapPtr& bitmap = loaded.bitmap;
+  Picture picture = readPicture(path, format, options);
   // A cancel cuts the file short, which the decoder then reports.
   if (isCancelled(options)) return cancellation();
   // Decoders fill missing or corrupt data with grey or black and only warn.
   if (messages.reportsDamage())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged: " + messages.text());
-  // FreeImage refuses even the header of some TIFF layouts our reader takes (planes stored in
-  // tiles): such a picture comes without EXIF, and unturned as FreeImage leaves every TIFF.
-  const bool withoutMetadata = !bitmap && !loaded.pixels.empty() && format == FIF_TIFF;
-  if (!bitmap && !withoutMetadata)
+  if (picture.pixels.empty())
     return failure(kDecodeFailed, "Image file " + quoted(path) + " cannot be decoded: " +
                                       (messages.text().empty() ? "the decoder gave no image." : messages.text()));
-
   DecodedImage decoded;
-  decoded.image = loaded.pixels.empty() ? matFromBitmap(bitmap.get()) : std::move(loaded.pixels);
-  if (decoded.image.empty())
-    return failure(kDecodeFailed, "Image file " + quoted(path) + " has a pixel format that is not supported.");
-  const int orientation = bitmap ? readOrientation(bitmap.get()) : 1;
-  decoded.originalSize = bitmap ? storedSize(bitmap.get()) : decoded.image.size();
-  if (orientationSwapsAxes(orientation)) std::swap(decoded.originalSize.width, decoded.originalSize.height);
-  if (bitmap) decoded.exif = readExif(bitmap.get());
-  bitmap.reset();
-  applyOrientation(decoded.image, orientation);
+  decoded.image = std::move(picture.pixels);
+  decoded.originalSize = picture.storedSize;
+  if (orientationSwapsAxes(picture.orientation)) std::swap(decoded.originalSize.width, decoded.originalSize.height);
+  decoded.exif = picture.exif;
+  applyOrientation(decoded.image, picture.orientation);
   return {{}, std::move(decoded)};
 }
 
@@ -116,7 +110,7 @@ std::chrono::milliseconds rawTimeLimit(const std::string& path, const DecodeOpti
   return seconds(60 + 2 * (error ? 0 : std::min<std::uintmax_t>(megabytes, 10'000)));
 }
 
-// The converter turns raw pixels upright itself; FreeImage reads only the metadata.
+// The converter turns raw pixels upright itself and reads the shooting data.
 DecodeResult decodeRaw(const std::string& path, const DecodeOptions& options) {
   DecodedImage decoded;
   std::string error;
@@ -125,9 +119,7 @@ DecodeResult decodeRaw(const std::string& path, const DecodeOptions& options) {
   if (decoded.image.empty())
     return failure(kDecodeFailed, "Camera raw file " + quoted(path) + " cannot be decoded: " + error + ".");
   decoded.originalSize = decoded.image.size();
-  MessageCapture ignored;  // a file without readable metadata is still a picture
-  const BitmapPtr metadata(FreeImage_Load(FIF_RAW, path.c_str(), FIF_LOAD_NOPIXELS));
-  if (metadata) decoded.exif = readExif(metadata.get());
+  decoded.exif = readCameraRawExif(path, options.cancel);
   return {{}, std::move(decoded)};
 }
 
@@ -148,7 +140,7 @@ DecodeResult decodeFile(const std::string& path, const DecodeOptions& options) {
     if (isCancelled(options)) return cancellation();
     IoStatus check = checkInputFile(path);
     if (!check.ok()) return {std::move(check), {}};
-    DecodeResult result = isCameraRawPath(path) ? decodeRaw(path, options) : decodeWithFreeImage(path, options);
+    DecodeResult result = isCameraRawPath(path) ? decodeRaw(path, options) : decodePicture(path, options);
     if (!result.status.ok()) return result;
     if (isCancelled(options)) return cancellation();
     cv::Mat& image = result.decoded.image;

@@ -1,12 +1,16 @@
 #include "image_header.h"
 
-#include "freeimage_support.h"
+#include "exr_reader.h"
 #include "input_file.h"
+#include "jpeg_pixels.h"
+#include "radiance_reader.h"
+#include "tiff_reader.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -52,14 +56,6 @@ class Reader {
     return value;
   }
   void skip(std::size_t count) { position_ += count; }
-  std::size_t position() const { return position_; }
-  std::string text() {
-    std::string value;
-    while (position_ < bytes_.size() && bytes_[position_] != 0) value.push_back(char(bytes_[position_++]));
-    if (position_ < bytes_.size()) ++position_;
-    return value;
-  }
-  bool atEnd() const { return position_ >= bytes_.size(); }
 
  private:
   const std::vector<unsigned char>& bytes_;
@@ -119,56 +115,45 @@ Declared bmpSize(const std::vector<unsigned char>& bytes, std::uint64_t fileSize
   return {w, h, uncompressed && offset + (w * bits + 31) / 32 * 4 * h > fileSize};
 }
 
-// The header's attributes, then one offset per chunk of lines: all must be in the file, or the
-// decoder runs at its end without stopping.
-Declared exrSize(const std::vector<unsigned char>& bytes, std::uint64_t fileSize) {
-  Reader in(bytes);
-  if (!in.has(8)) return {0, 0, true};
-  in.skip(4);
-  const std::uint64_t version = in.number(4);
-  if (version & 0x1A00) return {0, 0, false};  // tiled, deep or multi-part: not checked further
-  std::optional<Declared> window;
-  std::uint64_t linesPerChunk = 1;
-  for (;;) {
-    if (in.atEnd()) return {0, 0, true};
-    const std::string name = in.text();
-    if (name.empty()) break;
-    const std::string type = in.text();
-    if (!in.has(4)) return {0, 0, true};
-    const std::uint64_t size = in.number(4);
-    if (!in.has(size)) return {0, 0, true};
-    if (name == "dataWindow" && type == "box2i" && size == 16) {
-      const auto xMin = std::int64_t(std::int32_t(in.number(4))), yMin = std::int64_t(std::int32_t(in.number(4)));
-      const auto xMax = std::int64_t(std::int32_t(in.number(4))), yMax = std::int64_t(std::int32_t(in.number(4)));
-      if (xMax < xMin || yMax < yMin) return {0, 0, true};
-      window = Declared{std::uint64_t(xMax - xMin + 1), std::uint64_t(yMax - yMin + 1), false};
-    } else if (name == "compression" && size == 1) {
-      static constexpr std::uint64_t kLines[] = {1, 1, 1, 16, 32, 16, 32, 1, 16, 32};
-      const std::uint64_t method = in.number(1);
-      linesPerChunk = method < std::size(kLines) ? kLines[method] : 32;
-    } else {
-      in.skip(size);
-    }
-  }
-  if (!window) return {0, 0, true};
-  const std::uint64_t chunks = (window->height + linesPerChunk - 1) / linesPerChunk;
-  window->truncated = in.position() + chunks * 8 > fileSize;
-  return *window;
+// The header and every chunk, checked by the reader that opens the file for OpenEXR.
+Declared exrSize(const std::string& path) {
+  const ExrCheck check = checkExrFile(path);
+  if (check.result == ExrCheck::kUnsupported) return {};  // the decode says why
+  return {check.width, check.height, check.result == ExrCheck::kDamaged};
 }
 
-Declared freeImageSize(const std::string& path, FREE_IMAGE_FORMAT format) {
-  MessageCapture ignored;  // the full decode reports what is wrong
-  const BitmapPtr header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
-  if (!header) return {};
-  return {FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), false};
+// The signature and the first chunk, which must be the picture's header.
+Declared pngSize(const std::vector<unsigned char>& bytes) {
+  if (bytes.size() < 24) return {0, 0, true};
+  const auto big = [&](std::size_t at) {
+    return std::uint64_t(bytes[at]) << 24 | std::uint64_t(bytes[at + 1]) << 16 | std::uint64_t(bytes[at + 2]) << 8 |
+           std::uint64_t(bytes[at + 3]);
+  };
+  if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return {};  // libpng says what is wrong
+  return {big(16), big(20), false};
+}
+
+Declared radianceSize(const std::vector<unsigned char>& bytes) {
+  const std::optional<cv::Size> size = radianceDeclaredSize(bytes);
+  if (!size) return {};  // the decode says what is wrong
+  return {std::uint64_t(size->width), std::uint64_t(size->height), false};
+}
+
+Declared sizeOf(const std::optional<cv::Size>& size) {
+  if (!size) return {};  // the decode says what is wrong
+  return {std::uint64_t(size->width), std::uint64_t(size->height), false};
 }
 
 Declared declaredSize(const std::string& path, FREE_IMAGE_FORMAT format, std::uint64_t fileSize) {
   switch (format) {
+    case FIF_JPEG: return sizeOf(jpegDeclaredSize(path));
+    case FIF_TIFF: return sizeOf(tiffDeclaredSize(path));
+    case FIF_PNG: return pngSize(readHead(path));
     case FIF_GIF: return gifSize(readHead(path));
     case FIF_BMP: return bmpSize(readHead(path), fileSize);
-    case FIF_EXR: return exrSize(readHead(path), fileSize);
-    default: return freeImageSize(path, format);
+    case FIF_HDR: return radianceSize(readHead(path));
+    case FIF_EXR: return exrSize(path);
+    default: return {};
   }
 }
 
@@ -185,12 +170,11 @@ IoStatus checkDeclaredPicture(const std::string& path, FREE_IMAGE_FORMAT format,
   const std::uint64_t fileSize = std::filesystem::file_size(path, error);
   if (error) return {};
   const Declared size = declaredSize(path, format, fileSize);
-  if (size.truncated) return {kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged."};
-  const std::uint64_t pixels = size.width * size.height;
   const std::uint64_t limit = std::min(maxPixels ? maxPixels : defaultPixelLimit(), fileSize * kMaxPixelsPerFileByte);
-  if (pixels > limit)
+  if (size.width > 0 && size.height > limit / size.width)
     return {kDecodeFailed, "Image file " + quoted(path) + " is too large (" + std::to_string(size.width) + " x " +
                                std::to_string(size.height) + ")."};
+  if (size.truncated) return {kDecodeFailed, "Image file " + quoted(path) + " is truncated or damaged."};
   return {};
 }
 

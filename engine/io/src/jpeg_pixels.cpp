@@ -1,5 +1,7 @@
 #include "jpeg_pixels.h"
 
+#include "zal/io/embedded_profile.h"
+
 #include "freeimage_support.h"
 #include "huge_page_advice.h"
 
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace Zal::io::detail {
@@ -20,17 +24,25 @@ namespace {
 constexpr std::size_t kReadBytes = 64 * 1024;
 // Rows asked of libjpeg per call: at least its largest output group.
 constexpr int kRowsPerRead = 16;
+constexpr int kApp1 = JPEG_APP0 + 1;
+constexpr int kApp2 = JPEG_APP0 + 2;  // colour profiles
+constexpr char kExifMark[] = "Exif\0";            // with the zero byte after it: six bytes
+constexpr char kXmpMark[] = "http://ns.adobe.com/xap/1.0/";  // followed by a zero byte
 
 // libjpeg's error record with the jump out of a failed decode and the warning it told.
 struct Errors {
   jpeg_error_mgr manager;  // first, so that libjpeg's pointer is the record's
   std::jmp_buf exit;
   std::array<char, JMSG_LENGTH_MAX> warning{};
+  bool failed = false;
 };
 
 Errors& errors(j_common_ptr info) { return *reinterpret_cast<Errors*>(info->err); }
 
-[[noreturn]] void giveUp(j_common_ptr info) { std::longjmp(errors(info).exit, 1); }
+[[noreturn]] void giveUp(j_common_ptr info) {
+  errors(info).failed = true;
+  std::longjmp(errors(info).exit, 1);
+}
 
 // libjpeg's standard message handling tells only the first warning; it is kept.
 void keepWarning(j_common_ptr info) { info->err->format_message(info, errors(info).warning.data()); }
@@ -77,28 +89,86 @@ void skip(j_decompress_ptr info, long count) {
 
 void stopReading(j_decompress_ptr) {}
 
-bool readableColours(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB; }
+bool isInk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
 
-// Decodes into `image`; false when libjpeg gave up, the colours are not read here or the cancel
+bool readableColours(J_COLOR_SPACE space) {
+  return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB || isInk(space);
+}
+
+// The first EXIF block and XMP packet among the saved APP1 markers.
+void keepMetadata(const jpeg_decompress_struct& info, JpegContents& contents) {
+  for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+    if (m->marker != kApp1) continue;
+    const std::size_t length = m->data_length;
+    if (contents.exif.empty() && length >= 6 && std::memcmp(m->data, kExifMark, 6) == 0)
+      contents.exif.assign(m->data, m->data + length);
+    const std::size_t mark = sizeof kXmpMark;  // with its zero byte
+    if (contents.xmp.empty() && length > mark && std::memcmp(m->data, kXmpMark, mark) == 0)
+      contents.xmp.assign(reinterpret_cast<const char*>(m->data) + mark, length - mark);
+  }
+}
+
+// The scale FreeImage's decoder took for icons, which the icons keep.
+unsigned iconScale(const jpeg_decompress_struct& info, int side) {
+  const double scale = double(std::max(info.image_width, info.image_height)) / side;
+  return scale >= 8 ? 8 : scale >= 4 ? 4 : scale >= 2 ? 2 : 1;
+}
+
+// Inverted ink, as Adobe's files store it, multiplied by its black into RGB.
+void inkToBgr(const JSAMPLE* ink, std::uint8_t* bgr, JDIMENSION width) {
+  for (JDIMENSION x = 0; x < width; ++x, ink += 4, bgr += 3) {
+    const unsigned black = ink[3];
+    bgr[0] = std::uint8_t(black * ink[2] / 255);
+    bgr[1] = std::uint8_t(black * ink[1] / 255);
+    bgr[2] = std::uint8_t(black * ink[0] / 255);
+  }
+}
+
+// Reads into `contents`; false when libjpeg gave up, the colours are not read here or the cancel
 // came. Holds nothing that needs destroying: libjpeg leaves it by a long jump.
-bool decode(jpeg_decompress_struct& info, Errors& errors, cv::Mat& image, const std::atomic<bool>* cancel) {
+bool decode(jpeg_decompress_struct& info, Errors& errors, const JpegRequest& request, JpegContents& contents) {
   if (setjmp(errors.exit)) return false;
   jpeg_read_header(&info, TRUE);
-  if (!readableColours(info.jpeg_color_space)) return false;
-  // FreeImage's accurate decoding: the exact inverse transform and smooth chroma upsampling.
-  info.out_color_space = JCS_EXT_BGR;
-  info.dct_method = JDCT_ISLOW;
-  info.do_fancy_upsampling = TRUE;
+  contents.storedSize = {int(info.image_width), int(info.image_height)};
+  keepMetadata(info, contents);
+  contents.grey = info.jpeg_color_space == JCS_GRAYSCALE;
+  JOCTET* profile = nullptr;
+  unsigned profileLength = 0;
+  if (request.profile && jpeg_read_icc_profile(&info, &profile, &profileLength) && profile) {
+    contents.iccProfile.assign(profile, profile + profileLength);
+    std::free(profile);
+  }
+  if (!request.pixels) return true;
+  if (!readableColours(info.jpeg_color_space)) {
+    MessageCapture::report("the JPEG's colours are stored in a way that is not read");
+    return false;
+  }
+  const bool ink = isInk(info.jpeg_color_space);
+  info.out_color_space = ink ? JCS_CMYK : JCS_EXT_BGR;
+  if (request.iconSide > 0) {
+    info.scale_num = 1;
+    info.scale_denom = iconScale(info, request.iconSide);
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+  } else {
+    // FreeImage's accurate decoding: the exact inverse transform and smooth chroma upsampling.
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+  }
   jpeg_start_decompress(&info);
+  cv::Mat& image = contents.image;
   image.create(int(info.output_height), int(info.output_width), CV_8UC3);
   adviseHugePages(image);
+  std::vector<JSAMPLE> inkRows(ink ? std::size_t(info.output_width) * 4 * kRowsPerRead : 0);
   std::array<JSAMPROW, kRowsPerRead> rows;
   while (info.output_scanline < info.output_height) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) return false;
+    if (request.cancel && request.cancel->load(std::memory_order_relaxed)) return false;
     const int first = int(info.output_scanline);
     const int count = std::min(kRowsPerRead, int(info.output_height) - first);
-    for (int r = 0; r < count; ++r) rows[std::size_t(r)] = image.ptr(first + r);
-    jpeg_read_scanlines(&info, rows.data(), JDIMENSION(count));
+    for (int r = 0; r < count; ++r)
+      rows[std::size_t(r)] = ink ? inkRows.data() + std::size_t(r) * info.output_width * 4 : image.ptr(first + r);
+    const int read = int(jpeg_read_scanlines(&info, rows.data(), JDIMENSION(count)));
+    for (int r = 0; ink && r < read; ++r) inkToBgr(rows[std::size_t(r)], image.ptr(first + r), info.output_width);
   }
   jpeg_finish_decompress(&info);
   return true;
@@ -106,26 +176,65 @@ bool decode(jpeg_decompress_struct& info, Errors& errors, cv::Mat& image, const 
 
 }  // namespace
 
-cv::Mat decodeJpegPixels(const std::string& path, const std::atomic<bool>* cancel) {
+bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents& contents) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return {};
+  if (!file) return false;
   Errors errors;
   jpeg_decompress_struct info{};
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = giveUp;
   errors.manager.output_message = keepWarning;
   const auto input = std::make_unique<Source>();
-  input->input = {file.get(), cancel};
+  input->input = {file.get(), request.cancel};
   input->manager = {nullptr, 0, startReading, fill, skip, jpeg_resync_to_restart, stopReading};
   jpeg_create_decompress(&info);
   using Decompression = std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)>;
   const Decompression owned(&info, jpeg_destroy_decompress);
   info.src = &input->manager;
+  jpeg_save_markers(&info, kApp1, 0xFFFF);
+  jpeg_save_markers(&info, kApp2, 0xFFFF);
 
-  cv::Mat image;
-  if (!decode(info, errors, image, cancel)) return {};
+  if (!decode(info, errors, request, contents)) {
+    char message[JMSG_LENGTH_MAX] = "";
+    if (errors.failed) errors.manager.format_message(reinterpret_cast<j_common_ptr>(&info), message);
+    // The warning first: a file cut short fails for want of data after saying so.
+    if (errors.warning[0]) MessageCapture::report(errors.warning.data());
+    if (message[0]) MessageCapture::report(message);
+    contents.image.release();
+    return false;
+  }
   if (errors.warning[0]) MessageCapture::report(errors.warning.data());
-  return image;
+  return true;
+}
+
+cv::Mat decodeJpegPixels(const std::string& path, const std::atomic<bool>* cancel) {
+  JpegContents contents;
+  JpegRequest request;
+  request.cancel = cancel;
+  return readJpeg(path, request, contents) ? contents.image : cv::Mat();
+}
+
+std::optional<cv::Size> jpegDeclaredSize(const std::string& path) {
+  MessageCapture ignored;  // the decode reports what is wrong
+  JpegContents contents;
+  JpegRequest request;
+  request.pixels = false;
+  if (!readJpeg(path, request, contents)) return std::nullopt;
+  return contents.storedSize;
 }
 
 }  // namespace Zal::io::detail
+
+namespace Zal::io {
+
+JpegColours readJpegColours(const std::string& path) {
+  detail::MessageCapture ignored;  // a photograph whose header cannot be read has the defaults
+  detail::JpegRequest request;
+  request.pixels = false;
+  request.profile = true;
+  detail::JpegContents contents;
+  if (!detail::readJpeg(path, request, contents)) return {};
+  return {contents.grey, std::move(contents.iccProfile)};
+}
+
+}  // namespace Zal::io

@@ -1,19 +1,43 @@
 #pragma once
-// JPEG pixels decoded by libjpeg straight into the image the engine keeps: the picture's memory is
-// written once, row by row, with no bitmap in between. Gives exactly the pixels of FreeImage's
-// accurate JPEG decoding.
+// JPEG files read with libjpeg alone: the size, the EXIF and XMP blocks and the pixels, decoded
+// straight into the image the engine keeps (written once, row by row, with no bitmap in between).
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Zal::io::detail {
 
-// The file's full-size picture as 8UC3 BGR, as stored (no orientation applied). Empty when the
-// file is not a grey, YCbCr or RGB JPEG, when libjpeg gives up on it or when `cancel` (may be
-// null) turns true: the caller then decodes it the general way, which reports what is wrong. A
-// warning about the data (libjpeg's first, as FreeImage hears it) goes to the current
-// MessageCapture only with a picture.
+struct JpegRequest {
+  const std::atomic<bool>* cancel = nullptr;  // may be null
+  // Positive: the picture is decoded at a half, a quarter or an eighth as long as its longer side
+  // stays at least this long, with the fast transform; 0: full size with the exact one.
+  int iconSide = 0;
+  bool pixels = true;  // false: only the size and the metadata
+  bool profile = false;  // the colour profile too
+};
+
+struct JpegContents {
+  cv::Mat image;                    // 8UC3 BGR as stored (no orientation applied)
+  cv::Size storedSize;              // the picture's size before any reduction
+  std::vector<std::uint8_t> exif;   // the first EXIF block: "Exif", two zero bytes, a TIFF structure
+  std::string xmp;                  // the XMP packet
+  std::vector<char> iccProfile;     // the colour profile, its pieces joined
+  bool grey = false;                // stored as one channel of grey levels
+};
+
+// Reads the file as asked. False when libjpeg gives up on it (its message goes to the current
+// MessageCapture), when its colours are not grey, YCbCr, RGB, CMYK or YCCK, or when `cancel`
+// turns true. libjpeg's first warning about the data goes to the capture as well.
+bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents& contents);
+
+// The full-size pixels alone; empty when readJpeg fails.
 cv::Mat decodeJpegPixels(const std::string& path, const std::atomic<bool>* cancel);
+
+// The size the frame header declares; absent when libjpeg cannot read the header.
+std::optional<cv::Size> jpegDeclaredSize(const std::string& path);
 
 }  // namespace Zal::io::detail

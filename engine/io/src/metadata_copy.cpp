@@ -1,47 +1,69 @@
 #include "metadata_copy.h"
 
-#include "exif_orientation_reset.h"
+#include "exif_block.h"
 #include "freeimage_support.h"
 #include "image_format.h"
 #include "input_file.h"
+#include "jpeg_pixels.h"
+#include "tiff_reader.h"
 
-#include <span>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace Zal::io::detail {
 
 namespace {
 
-// The JPEG encoder writes EXIF from the raw block; FreeImage's TIFF encoder writes no EXIF at all,
-// only IPTC and XMP.
-std::span<const FREE_IMAGE_MDMODEL> writtenModels(FREE_IMAGE_FORMAT format) {
-  static constexpr FREE_IMAGE_MDMODEL jpeg[] = {FIMD_EXIF_RAW, FIMD_IPTC, FIMD_XMP};
-  static constexpr FREE_IMAGE_MDMODEL tiff[] = {FIMD_IPTC, FIMD_XMP};
-  if (format == FIF_JPEG) return jpeg;
-  if (format == FIF_TIFF) return tiff;
-  return {};
+// The source's metadata, read by our own readers: FreeImage sees none of the source's bytes.
+struct SourceMetadata {
+  std::vector<std::uint8_t> exif;  // a raw EXIF block
+  std::string xmp;
+};
+
+std::optional<SourceMetadata> readSource(const std::string& path) {
+  if (!checkInputFile(path).ok() || isCameraRawPath(path)) return std::nullopt;
+  const FREE_IMAGE_FORMAT format = inputFormat(path);
+  MessageCapture ignored;  // a source without readable metadata leaves the output without
+  if (format == FIF_JPEG) {
+    JpegRequest request;
+    request.pixels = false;
+    JpegContents contents;
+    if (!readJpeg(path, request, contents)) return std::nullopt;
+    return SourceMetadata{std::move(contents.exif), std::move(contents.xmp)};
+  }
+  if (format == FIF_TIFF) return SourceMetadata{{}, readTiffMetadata(path).xmp};
+  return std::nullopt;
 }
 
-void copyModel(FIBITMAP* to, FIBITMAP* from, FREE_IMAGE_MDMODEL model) {
-  FITAG* tag = nullptr;
-  FIMETADATA* search = FreeImage_FindFirstMetadata(model, from, &tag);
-  if (!search) return;
-  do {
-    FreeImage_SetMetadata(model, to, FreeImage_GetTagKey(tag), tag);
-  } while (FreeImage_FindNextMetadata(search, &tag));
-  FreeImage_FindCloseMetadata(search);
+bool attach(FIBITMAP* bitmap, FREE_IMAGE_MDMODEL model, const char* key, FREE_IMAGE_MDTYPE type, const void* value,
+            std::size_t length) {
+  FITAG* tag = FreeImage_CreateTag();
+  if (!tag) return false;
+  const bool set = FreeImage_SetTagKey(tag, key) && FreeImage_SetTagType(tag, type) &&
+                   FreeImage_SetTagCount(tag, DWORD(length)) && FreeImage_SetTagLength(tag, DWORD(length)) &&
+                   FreeImage_SetTagValue(tag, value) && FreeImage_SetMetadata(model, bitmap, key, tag);
+  FreeImage_DeleteTag(tag);
+  return set;
 }
 
 }  // namespace
 
 bool copyMetadata(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& sourcePath) {
-  if (writtenModels(format).empty() || !checkInputFile(sourcePath).ok()) return false;
-  const FREE_IMAGE_FORMAT sourceFormat = isCameraRawPath(sourcePath) ? FIF_RAW : inputFormat(sourcePath);
-  if (sourceFormat == FIF_UNKNOWN) return false;
-  MessageCapture ignored;  // a source without readable metadata leaves the output without
-  const BitmapPtr source(FreeImage_Load(sourceFormat, sourcePath.c_str(), FIF_LOAD_NOPIXELS));
+  if (format != FIF_JPEG && format != FIF_TIFF) return false;
+  std::optional<SourceMetadata> source = readSource(sourcePath);
   if (!source) return false;
-  for (const FREE_IMAGE_MDMODEL model : writtenModels(format)) copyModel(bitmap, source.get(), model);
-  resetExifOrientation(bitmap);
+  // The JPEG encoder writes EXIF from the raw block; FreeImage's TIFF encoder writes no EXIF.
+  std::vector<std::uint8_t>& exif = source->exif;
+  if (format == FIF_JPEG && !exif.empty()) {
+    // The pixels were turned upright when decoded. A block that might still tell a reader to turn
+    // them (damaged, or with an orientation that cannot be set to 1) is left out.
+    resetOrientationInExifBlock(exif.data(), exif.size());
+    if (exifBlockIsUpright(exif.data(), exif.size()))
+      attach(bitmap, FIMD_EXIF_RAW, "ExifRaw", FIDT_BYTE, exif.data(), exif.size());
+  }
+  if (!source->xmp.empty())
+    attach(bitmap, FIMD_XMP, "XMLPacket", FIDT_ASCII, source->xmp.c_str(), source->xmp.size());
   return true;
 }
 

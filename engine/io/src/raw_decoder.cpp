@@ -1,6 +1,7 @@
 #include "raw_decoder.h"
 
 #include "camera_raw_reader.h"
+#include "exif_reader.h"
 
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
@@ -18,6 +19,8 @@ constexpr int kSixteenBits = 16;
 constexpr int kBestQuality = 3;
 constexpr int kFastQuality = 0;
 constexpr int kCameraWhiteBalance = 1;
+// The description is read from the file's header alone.
+constexpr std::chrono::seconds kDescriptionTimeLimit{20};
 
 struct ImageRelease {
   void operator()(IplImage* image) const { cvReleaseImage(&image); }
@@ -52,6 +55,11 @@ cv::Mat decodeCameraRaw(const std::string& path, bool fast, std::chrono::millise
     for (int c = 0; c < 3; ++c) pixel[c] = curve[pixel[c]];
   });
   return bgr;
+}
+
+ExifInfo readCameraRawExif(const std::string& path, const std::atomic<bool>* cancel) {
+  const tarnwick::raw::RawShootingData data = tarnwick::raw::readRawShootingData(path, {kDescriptionTimeLimit, cancel});
+  return exifInfo(data.exposureTime, data.fNumber, data.iso);
 }
 
 }  // namespace Zal::io::detail

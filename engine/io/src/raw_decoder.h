@@ -1,5 +1,7 @@
 #pragma once
 // Camera raw files through the system's raw converter.
+#include "zal/io/exif_info.h"
+
 #include <opencv2/core.hpp>
 
 #include <atomic>
@@ -14,5 +16,8 @@ namespace Zal::io::detail {
 // Empty when the converter gives no image, with `error` saying why.
 cv::Mat decodeCameraRaw(const std::string& path, bool fast, std::chrono::milliseconds timeLimit,
                         const std::atomic<bool>* cancel, std::string& error);
+
+// The shooting data the converter reads from the file; none when it cannot.
+ExifInfo readCameraRawExif(const std::string& path, const std::atomic<bool>* cancel);
 
 }  // namespace Zal::io::detail

@@ -1,5 +1,6 @@
 #include "tiff_reader.h"
 
+#include "exif_reader.h"
 #include "freeimage_support.h"
 #include "huge_page_advice.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <memory>
 #include <vector>
@@ -19,6 +21,11 @@
 namespace Zal::io::detail {
 
 namespace {
+
+// How much larger than the picture itself one strip or tile may be.
+constexpr std::size_t kMaxBlockExcess = std::size_t(64) << 20;
+// Rows of a layout turned into RGB by libtiff between two cancel checks.
+constexpr int kRgbaBandRows = 64;
 
 struct TiffClose {
   void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -241,6 +248,12 @@ template <class ReadBlock>
 cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size, const std::atomic<bool>* cancel,
                    ReadBlock&& read) {
   if (block.bytes <= 0 || block.width <= 0 || block.height <= 0) return {};
+  // A block far larger than the picture describes no picture: its buffer is never made.
+  const double pictureBytes = double(size.area()) * double(CV_ELEM_SIZE(layout.type));
+  if (double(block.bytes) > pictureBytes + double(kMaxBlockExcess)) {
+    MessageCapture::report("Image data is damaged: a block is larger than the picture");
+    return {};
+  }
   const std::size_t planes = layout.separate ? std::size_t(CV_MAT_CN(layout.type)) : 1;
   const int planeType = layout.separate ? CV_MAT_DEPTH(layout.type) : layout.type;
   const std::size_t planeBytes = std::size_t(block.bytes);
@@ -288,22 +301,89 @@ bool worthHolding(const TiffFile& file) {
   return compression != COMPRESSION_NONE && file.bytes() <= 2 * samples + (toff_t(1) << 20);
 }
 
+// Any layout libtiff turns into 8-bit RGBA itself, read in bands of rows, as stored.
+cv::Mat readThroughRgba(TIFF* tiff, cv::Size size, const std::atomic<bool>* cancel) {
+  char message[1024] = "";
+  if (!TIFFRGBAImageOK(tiff, message)) {
+    MessageCapture::report(message);
+    return {};
+  }
+  TIFFRGBAImage picture{};
+  if (!TIFFRGBAImageBegin(&picture, tiff, 0, message)) {
+    MessageCapture::report(message);
+    return {};
+  }
+  const std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&picture, TIFFRGBAImageEnd);
+  picture.req_orientation = picture.orientation;  // the rows as stored, like every other layout
+  cv::Mat image(size, CV_8UC3);
+  cv::Mat band(std::min(kRgbaBandRows, size.height), size.width, CV_8UC4);
+  for (int y = 0; y < size.height; y += band.rows) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+    const int rows = std::min(band.rows, size.height - y);
+    picture.row_offset = y;
+    picture.col_offset = 0;
+    if (!TIFFRGBAImageGet(&picture, reinterpret_cast<std::uint32_t*>(band.data), std::uint32_t(size.width),
+                          std::uint32_t(rows))) {
+      MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
+      return {};
+    }
+    cv::Mat target = image.rowRange(y, y + rows);
+    cv::cvtColor(band.rowRange(0, rows), target, cv::COLOR_RGBA2BGR);
+  }
+  return image;
+}
+
+cv::Size pictureSize(TIFF* tiff) {
+  std::uint32_t width = 0, height = 0;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  return {int(std::min<std::uint32_t>(width, INT32_MAX)), int(std::min<std::uint32_t>(height, INT32_MAX))};
+}
+
 }  // namespace
+
+std::optional<cv::Size> tiffDeclaredSize(const std::string& path) {
+  MessageCapture ignored;  // the decode reports what is wrong
+  TiffFile file(path, nullptr);
+  if (!file.get()) return std::nullopt;
+  return pictureSize(file.get());
+}
+
+TiffMetadata readTiffMetadata(const std::string& path) {
+  MessageCapture ignored;  // a file without readable metadata is still a picture
+  TiffMetadata metadata;
+  TiffFile file(path, nullptr);
+  TIFF* tiff = file.get();
+  if (!tiff) return metadata;
+  std::uint32_t length = 0;
+  const char* packet = nullptr;
+  if (TIFFGetField(tiff, TIFFTAG_XMLPACKET, &length, &packet) && packet) metadata.xmp.assign(packet, length);
+  toff_t exifDirectory = 0;
+  if (!TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exifDirectory) || !TIFFReadEXIFDirectory(tiff, exifDirectory))
+    return metadata;
+  std::optional<double> exposureTime, fNumber, iso;
+  double value = 0;
+  if (TIFFGetField(tiff, EXIFTAG_EXPOSURETIME, &value)) exposureTime = value;
+  if (TIFFGetField(tiff, EXIFTAG_FNUMBER, &value)) fNumber = value;
+  std::uint16_t count = 0;
+  const std::uint16_t* speeds = nullptr;
+  if (TIFFGetField(tiff, EXIFTAG_ISOSPEEDRATINGS, &count, &speeds) && count > 0 && speeds) iso = speeds[0];
+  metadata.exif = exifInfo(exposureTime, fNumber, iso);
+  return metadata;
+}
 
 cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel, const StripReading& reading) {
   TiffFile file(path, cancel);
   if (!file.get()) return {};
   SampleLayout layout = layoutOf(file.get());
-  if (layout.type < 0) return {};
+  if (layout.type < 0) return readThroughRgba(file.get(), pictureSize(file.get()), cancel);
   if (readsByRows(file.get(), reading) && worthHolding(file)) {
     if (!file.holdInMemory()) return {};
     layout = layoutOf(file.get());  // which also sets up the new handle's colour output
   }
   TIFF* tiff = file.get();
-  std::uint32_t width = 0, height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  const cv::Size size{int(width), int(height)};
+  const cv::Size size = pictureSize(tiff);
+  const auto width = std::uint32_t(size.width), height = std::uint32_t(size.height);
   if (TIFFIsTiled(tiff)) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);

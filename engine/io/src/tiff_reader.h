@@ -1,10 +1,13 @@
 #pragma once
 // TIFF pixels through libtiff, strip by strip (a large strip a band of rows at a time) or tile by
 // tile straight into the image the engine keeps, checking the cancel between them.
+#include "zal/io/exif_info.h"
+
 #include <opencv2/core.hpp>
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace Zal::io::detail {
@@ -16,13 +19,24 @@ struct StripReading {
   std::size_t bandBytes = std::size_t(256) << 10;      // rows read between two cancel checks
 };
 
-// The first picture of a greyscale, RGB or RGBA file with 8- or 16-bit integer or 32-bit float
-// samples, interleaved or stored as one plane per sample, as 8UC3, 16UC3 or 32FC3 BGR (alpha
-// dropped, no orientation applied).
-// Empty for other layouts, when libtiff fails on the file or when `cancel` (may be null) turns
-// true: the caller then decodes it the general way. libtiff's errors, and a note when a strip or
-// tile cannot be read, go to the current MessageCapture.
+// The first picture of the file, as stored (no orientation applied): a greyscale, RGB or RGBA
+// picture with 8- or 16-bit integer or 32-bit float samples, interleaved or stored as one plane per
+// sample, as 8UC3, 16UC3 or 32FC3 BGR (alpha dropped); any other layout libtiff can turn into RGB
+// (palette, bilevel, CMYK, YCbCr, ...) as 8UC3.
+// Empty when libtiff fails on the file or when `cancel` (may be null) turns true. libtiff's
+// errors, and a note when a strip or tile cannot be read, go to the current MessageCapture.
 cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel,
                          const StripReading& reading = {});
+
+// The size of the first picture; absent when libtiff cannot read its directory.
+std::optional<cv::Size> tiffDeclaredSize(const std::string& path);
+
+// What the program takes of a TIFF file's metadata: the shooting data of its EXIF directory and
+// its XMP packet.
+struct TiffMetadata {
+  ExifInfo exif;
+  std::string xmp;
+};
+TiffMetadata readTiffMetadata(const std::string& path);
 
 }  // namespace Zal::io::detail

@@ -113,6 +113,9 @@ class AutoWhiteBalanceObject : public ParameterObject<CAlgorithmAutoWhiteBalance
 
  protected:
   Status process(Job& job) override;
+
+ private:
+  BufferPool buffers_;
 };
 
 struct SmoothAndSharpParams {

@@ -1,6 +1,7 @@
 // Blend, image enhancement and the automatic white balance.
 #include "edit/edit_renderer.h"
 #include "edit/faldrex_handles.h"
+#include "edit/light_measurement.h"
 #include "edit/white_balance_scale.h"
 #include "objects/adjustment_objects.h"
 #include "objects/edit_job.h"
@@ -82,7 +83,7 @@ Status ImageEnhanceObject::process(Job& job) {
 Status AutoWhiteBalanceObject::process(Job& job) {
   const ImageSet input = renderedInput(job, 0);
   if (input.images.empty() || input.images.front().empty()) return Status::failure(QStringLiteral("no picture to measure"));
-  cv::Mat picture = renderable(input.images.front());
+  cv::Mat picture = lightMeasurementPicture(renderable(input.images.front()), &buffers_);
   IplImage header = cvIplImage(picture);
   const HistographyHandle histography(ptCreateHistography(&header));
   double kelvin = 0.0, tint = 0.0;

@@ -1,6 +1,7 @@
 #include "bracket_fixture.h"
 
 #include "support/digest.h"
+#include "support/photographs.h"
 #include "support/test_images.h"
 #include "zal_hdr/conversion.h"
 
@@ -13,6 +14,7 @@
 namespace zal_hdr_test {
 
 const std::vector<cv::Mat>& bracket(const std::string& set) {
+  tarnwick::testing::expectPhotographsAsked();  // also when the set comes from the cache
   static std::map<std::string, std::vector<cv::Mat>> sets;
   auto it = sets.find(set);
   if (it == sets.end()) {

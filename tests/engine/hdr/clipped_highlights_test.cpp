@@ -98,6 +98,38 @@ TEST(ClippedHighlights, FullyClippedPlateauRisesTowardsItsCore) {
       if (distanceFromCentre(x, y) > kRadius + 6.0f) EXPECT_EQ(result.at<cv::Vec3f>(y, x), scene.at<cv::Vec3f>(y, x));
 }
 
+// A sun whose red and green clipped beside a recorded blue, inside a warm glow whose red clipped
+// further out than its green: the red is rebuilt above its clip level beside the recorded green and
+// blue, and where a second channel clipped no hue is made up: the clipped channels keep the darkest
+// frame's clip level side by side. Red stays at least green everywhere.
+TEST(ClippedHighlights, TwoChannelsClippedKeepTheDarkestFramesColour) {
+  cv::Mat scene(kHeight, kWidth, CV_32FC3);
+  tarnwick::testing::eachPixel<cv::Vec3f>(scene, [](cv::Vec3f& v, const int* at) {
+    const float d = distanceFromCentre(at[1], at[0]);
+    const cv::Vec3f glow = cv::Vec3f(0.2f, 1.3f, 2.4f) * std::exp(-std::max(d - 15.0f, 0.0f) / 15.0f);
+    v = d < 15.0f ? cv::Vec3f(0.5f, 2.0f, 2.2f) : cv::Vec3f(0.15f, 0.2f, 0.25f) + glow;  // B, G, R
+  });
+  const cv::Mat result = rebuilt(scene);
+  int twoClipped = 0, redRebuilt = 0;
+  double rebuiltRed = 0.0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const cv::Vec3f got = result.at<cv::Vec3f>(y, x), truth = scene.at<cv::Vec3f>(y, x);
+      EXPECT_GE(got[2], got[1]) << x << "," << y;
+      if (truth[1] >= 1.0f && truth[2] >= 1.0f) {
+        ++twoClipped;
+        EXPECT_FLOAT_EQ(got[2], got[1]) << x << "," << y;
+        EXPECT_FLOAT_EQ(got[0], std::min(truth[0], 1.0f)) << x << "," << y;
+      } else if (truth[2] >= 1.0f && truth[1] < 0.8f) {
+        ++redRebuilt;
+        rebuiltRed += got[2];
+      }
+    }
+  EXPECT_GT(twoClipped, 300);
+  ASSERT_GT(redRebuilt, 300);
+  EXPECT_GT(rebuiltRed / redRebuilt, 1.05);
+}
+
 // The rebuild's planes may lie in memory the merge no longer needs, as far as it holds them: in
 // none, part or all of them, and in a block whose start is off any alignment, the rebuilt bytes
 // are those of planes on the heap.

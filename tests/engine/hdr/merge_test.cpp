@@ -3,6 +3,8 @@
 #include "frame_set.h"
 #include "huge_pages.h"
 #include "strip_merge.h"
+#include "support/each_pixel.h"
+#include "support/sunset_scene.h"
 #include "support/test_images.h"
 #include "trevasc/inverted_float16.hpp"
 #include "zal_hdr/conversion.h"
@@ -298,20 +300,55 @@ TEST(MergeAntiGhost, RemovesAnObjectPastedIntoOneFrame) {
   EXPECT_TRUE(log.has("Exposure 3 of 3: 1.7% of its pixels left out as moving", 8));
 }
 
-// Three exposures two stops apart made from one frame: a scene in which nothing moved and whose
-// frames agree exactly but for rounding and clipping.
-std::vector<cv::Mat> stillBracket(const cv::Mat& frame) {
+// A frame's linear radiance.
+cv::Mat radianceOf(const cv::Mat& frame) {
   cv::Mat linear;
   frame.convertTo(linear, CV_32F, 1.0 / 255.0);
   cv::pow(linear, Zal::hdr::kDisplayGamma, linear);
+  return linear;
+}
+
+// Three exposures two stops apart made from one scene (linear radiance, on the middle exposure's
+// scale): a scene in which nothing moved. With `fallOff`, each darker frame's light falls off
+// towards the corners by that share more than the next brighter one's, as when the lens or the
+// camera's processing differ between exposures: the frames then agree but for a difference that
+// drifts slowly across the picture.
+std::vector<cv::Mat> stillBracket(const cv::Mat& linear, double fallOff = 0.0) {
+  const double exposures[] = {0.25, 1.0, 4.0};
   std::vector<cv::Mat> frames;
-  for (double exposure : {0.25, 1.0, 4.0}) {
+  for (int k = 0; k < 3; ++k) {
+    cv::Mat light = linear * exposures[k];
+    const double share = fallOff * double(2 - k);
+    const cv::Point2f centre(float(linear.cols) / 2.0f, float(linear.rows) / 2.0f);
+    const float corner = centre.dot(centre);
+    tarnwick::testing::eachPixel<cv::Vec3f>(light, [&](cv::Vec3f& v, const int* at) {
+      const cv::Point2f d(float(at[1]) - centre.x, float(at[0]) - centre.y);
+      v *= float(1.0 - share * double(d.dot(d) / corner));
+    });
     cv::Mat bytes;
-    cv::pow(cv::min(linear * exposure, 1.0), 1.0 / Zal::hdr::kDisplayGamma, bytes);
+    cv::pow(cv::min(light, 1.0), 1.0 / Zal::hdr::kDisplayGamma, bytes);
     bytes.convertTo(bytes, CV_8U, 255.0);
     frames.push_back(bytes);
   }
   return frames;
+}
+
+// The mean difference of two merges in display levels over the whole picture, and the largest
+// mean over any 32 x 32 block.
+struct Difference {
+  double mean;
+  double worstBlock;
+};
+
+Difference differenceOf(const cv::Mat& a, const cv::Mat& b) {
+  cv::Mat difference;
+  cv::cvtColor(cv::abs(zal_hdr_test::displayLevels(a) - zal_hdr_test::displayLevels(b)), difference,
+               cv::COLOR_BGR2GRAY);
+  double worst = 0.0;
+  for (int y = 0; y + 32 <= difference.rows; y += 32)
+    for (int x = 0; x + 32 <= difference.cols; x += 32)
+      worst = std::max(worst, cv::mean(difference(cv::Rect(x, y, 32, 32)))[0]);
+  return {meanLevelDifference(a, b), worst};
 }
 
 // The largest step between neighbouring pixels of the difference of two merges, in display
@@ -331,19 +368,20 @@ double largestStep(const cv::Mat& a, const cv::Mat& b, const cv::Mat& band) {
   return largest;
 }
 
+// On a still scene anti-ghost changes nothing visible, nowhere: also where the frames drift apart
+// slowly, and around a sun that clips the middle frame's sky.
 TEST(MergeAntiGhost, ChangesNothingVisibleOnAStillScene) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  for (const std::string& set : kSets) {
-    const std::vector<cv::Mat> frames = stillBracket(bracket(set)[1]);
-    const cv::Mat with = zal_hdr_test::displayLevels(merge(frames, {false, true}));
-    const cv::Mat without = zal_hdr_test::displayLevels(merge(frames));
-    const cv::Mat difference = cv::abs(with - without);
-    double largest = 0.0;
-    cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
-    const cv::Scalar mean = cv::mean(difference);
-    EXPECT_LT((mean[0] + mean[1] + mean[2]) / 3.0, 0.5) << set;
-    EXPECT_LE(largest, 8.0) << set;
-  }
+  std::vector<std::pair<std::string, cv::Mat>> scenes;
+  for (const std::string& set : kSets) scenes.emplace_back(set, radianceOf(bracket(set)[1]));
+  scenes.emplace_back("sunset", tarnwick::testing::makeSunsetScene(bracket("Flowers")[1]).radiance);
+  for (const auto& [name, radiance] : scenes)
+    for (const double fallOff : {0.0, 0.25}) {
+      const std::vector<cv::Mat> frames = stillBracket(radiance, fallOff);
+      const Difference d = differenceOf(merge(frames, {false, true}), merge(frames));
+      EXPECT_LT(d.mean, 0.5) << name << " fall-off " << fallOff;
+      EXPECT_LE(d.worstBlock, 2.0) << name << " fall-off " << fallOff;
+    }
 }
 
 // Around the removed object the merge passes into the untouched one without a visible step.

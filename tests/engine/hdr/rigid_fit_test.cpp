@@ -3,6 +3,7 @@
 #include "rigid_fit.h"
 
 #include "bracket_fixture.h"
+#include "support/photographs.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ struct Case {
 };
 
 TEST(RigidFit, FindsTheMotionWhereOpenCvsStepsSettle) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat reference = photograph();
   const Case cases[] = {
       {"shift", rigid(0.0, 2.4, -1.7), rigid(0, 0, 0), 1.0, 0.0},
@@ -74,6 +76,7 @@ TEST(RigidFit, FindsTheMotionWhereOpenCvsStepsSettle) {
 }
 
 TEST(RigidFit, RefusesPlanesThatCannotBeCompared) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat reference = photograph();
   const cv::Mat flat(reference.size(), CV_32F, cv::Scalar(0.5));
   struct Refused {

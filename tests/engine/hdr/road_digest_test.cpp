@@ -1,6 +1,7 @@
 // The merge and the tone mapping on real sets, compared with recorded digests of their output: the
 // strip-wise and in-place forms that save memory, and any change of form for speed, must give every
-// HDR value and every picture byte as before.
+// HDR value and every picture byte as before. A digest changes only with a change of what the
+// pictures should be, recorded with its reason in the history of this file.
 #include "bracket_fixture.h"
 #include "support/capture_stdout.h"
 #include "support/photographs.h"
@@ -28,12 +29,12 @@ struct Case {
 TEST(RoadDigests, MergeAndEveryToneMappingGiveTheRecordedBytes) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const Case cases[] = {
-      {"Flowers", false, 6201959519353572916u, 605820346826536776u, 5963599574637042497u, 305670780029077915u,
-       13083429781785889112u},
-      {"OldHouse", true, 6911143126270384251u, 10755835569095994035u, 1107812526860352388u, 12623100924306825985u,
+      {"Flowers", false, 4393861189647893746u, 5692777622902600241u, 17758243569802975919u, 16941552768689231521u,
+       14286243026523561904u},
+      {"OldHouse", true, 6911143126270384251u, 10755835569095994035u, 9120946244520008605u, 14298137672994893588u,
        1884427756510012463u},
-      {"Rovinia", true, 10216079753446553041u, 10869668897316279051u, 14868194310459538014u, 77150967254441189u,
-       6909769756015884674u},
+      {"Rovinia", true, 4922390346298845226u, 13393369626964347218u, 17210143289783902627u, 16533359994063930669u,
+       9757437244496938315u},
   };
   for (const Case& c : cases) {
     std::vector<cv::Mat> frames = zal_hdr_test::bracketCopy(c.set);

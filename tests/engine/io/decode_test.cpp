@@ -67,6 +67,7 @@ TEST(DecodeImageFiles, ReportsProgressOncePerFileFromZeroToAll) {
 }
 
 TEST(DecodeImageFiles, ACancelEndsTheRunWithANegativeCode) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
   std::atomic<bool> cancel{true};
   DecodeOptions options;
   options.cancel = &cancel;

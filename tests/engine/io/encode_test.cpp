@@ -3,6 +3,7 @@
 
 #include "image_format.h"
 #include "io_fixtures.h"
+#include "marked_names.h"
 #include "support/test_images.h"
 #include "support/unprivileged.h"
 #include "support/photographs.h"
@@ -371,22 +372,35 @@ TEST(SaveImageFile, ANameAtTheFoldersLimitIsWrittenWithoutATemporaryLeft) {
   }
 }
 
+// Only what a save of this program made is ever removed: a user's file that looks alike stays.
 TEST(SaveImageFile, TemporariesOfKilledSavesAreRemovedOnceADayOld) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
+  const auto madeBySave = [&](const std::string& served) {
+    std::string path;
+    const int fd = Zal::io::detail::createMarkedFile(folder.file(served), Zal::io::detail::kTemporaryMark, "", path);
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+    return std::filesystem::path(path).filename().string();
+  };
+  const std::string killed = madeBySave("killed.png"), running = madeBySave("running.png");
+  const std::string made = madeBySave("altered.png");
+  const std::string altered = ".A" + made.substr(2);
+  std::filesystem::rename(folder.file(made), folder.file(altered));
   const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
   const struct {
     std::string name;
     bool old;
     bool removed;
   } files[] = {
-      {".killed.png.zaltmp.AbC123", true, true},
-      {".running.png.zaltmp.XyZ789", false, false},  // perhaps a save in progress
-      {"user.zaltmp.AbC123", true, false},            // not hidden: the user's
-      {".other.png.zaltmp.AbC1234", true, false},     // not our pattern
+      {killed, true, true},
+      {running, false, false},  // perhaps a save in progress
+      {".notes.txt.zaltmp.abc123", true, false},  // the user's, in the same style
+      {altered, true, false},  // one letter changed: fails the check
+      {killed.substr(1), true, false},  // not hidden
   };
   for (const auto& f : files) {
-    writeBytes(folder.file(f.name), "partial");
+    if (!std::filesystem::exists(folder.file(f.name))) writeBytes(folder.file(f.name), "partial");
     if (f.old) std::filesystem::last_write_time(folder.file(f.name), twoDaysAgo);
   }
   ASSERT_EQ(saveImageFile(folder.file("new.png"), photo(0.02)).code, 0);

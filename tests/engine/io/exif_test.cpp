@@ -1,4 +1,4 @@
-#include "exif_orientation_reset.h"
+#include "exif_block.h"
 #include "exif_reader.h"
 
 #include "io_fixtures.h"

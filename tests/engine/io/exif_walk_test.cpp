@@ -1,6 +1,6 @@
 // The orientation reset's walk over hand-built raw EXIF blocks: sub-IFDs, the MakerNote stop,
 // offsets out of range, cycles and damaged blocks.
-#include "exif_orientation_reset.h"
+#include "exif_block.h"
 
 #include <gtest/gtest.h>
 

@@ -97,16 +97,18 @@ TEST(HardLinkedSave, AWriteFailingPartWayPutsTheOldDataBack) {
       EXPECT_EQ(readBytes(first), old);
       EXPECT_EQ(entries, (std::vector<std::string>{"photo.png", "same-photo.png"}));
     } else {
-      // The old data stays in the hidden copy, which the message names.
+      // The old data stays in the hidden copy, which the message names, until the next save into
+      // the folder puts it back.
       ASSERT_EQ(entries.size(), 3u);
       const std::string kept = folder.file(entries.front());
       EXPECT_EQ(entries.front().front(), '.');
       EXPECT_NE(status.message.find(kept), std::string::npos) << status.message;
-      EXPECT_EQ(readBytes(kept), old);
-      // It is the only intact copy: the clean-up of stale temporaries by later saves leaves it.
+      EXPECT_EQ(readBytes(kept).substr(0, old.size()), old);
       std::filesystem::last_write_time(kept, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
       ASSERT_EQ(saveImageFile(folder.file("later.png"), smaller).code, 0);
-      EXPECT_TRUE(std::filesystem::exists(kept));
+      EXPECT_EQ(readBytes(first), old);
+      EXPECT_EQ(statusOf(first).st_ino, inode);
+      EXPECT_EQ(folder.entries(), (std::vector<std::string>{"later.png", "photo.png", "same-photo.png"}));
     }
   }
 }

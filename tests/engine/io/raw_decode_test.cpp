@@ -18,12 +18,14 @@ namespace {
 
 using namespace zal_io_test;
 
-// A stand-in raw converter first on PATH: it records its arguments and writes a prepared image.
+// A stand-in raw converter first on PATH: asked to describe a file it gives shooting data,
+// otherwise it records its arguments and writes a prepared image.
 class FakeRawConverter : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(folder_.path() / "bin");
-    useScript("printf '%s\\n' \"$@\" > \"" + folder_.file("args") + "\"\ncat \"" + folder_.file("output") + "\"");
+    useScript("if [ \"$1\" = -i ]; then printf 'Camera: Test\\nISO speed: 200\\nShutter: 1/125.0 sec\\nAperture: f/8.0\\n'; "
+              "exit 0; fi\nprintf '%s\\n' \"$@\" > \"" + folder_.file("args") + "\"\ncat \"" + folder_.file("output") + "\"");
     savedPath_ = std::getenv("PATH");
     setenv("PATH", (folder_.file("bin") + ":/usr/bin:/bin").c_str(), 1);
   }
@@ -66,6 +68,10 @@ TEST_F(FakeRawConverter, DecodesLinearSixteenBitOutputAsEncodedBgrWhateverTheSuf
     EXPECT_EQ(first[1], 0);
     EXPECT_NEAR(first[0], 0.4614 * 65535, 40);  // 18 % linear is 46 % on the sRGB curve
     EXPECT_EQ(image.at<cv::Vec3w>(0, 1), cv::Vec3w(0, 0, 0));
+    // The shooting data comes from the converter's description of the file.
+    EXPECT_EQ(result.decoded.exif.exposureText, "1/125 s");
+    EXPECT_EQ(result.decoded.exif.apertureText, "f/8");
+    EXPECT_EQ(result.decoded.exif.isoText, "ISO 200");
 
     // 16 linear bits with the camera's white balance, then the file as an absolute path.
     const std::vector<std::string> args = arguments();

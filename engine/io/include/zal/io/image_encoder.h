@@ -22,9 +22,9 @@ struct SaveOptions {
   std::string profileFolder;
   // TIFF files with 16 bits per sample instead of 8.
   bool tiff16 = false;
-  // A source photograph whose metadata is carried into the file: EXIF (orientation reset to
-  // normal), IPTC and XMP into JPEG, IPTC and XMP into TIFF; empty for none. Failing to read it
-  // is not an error.
+  // A source photograph whose metadata is carried into the file: a JPEG's EXIF (orientation reset
+  // to normal) into JPEG, its XMP into JPEG and TIFF, a TIFF's XMP likewise; empty for none.
+  // Failing to read it is not an error.
   std::string metadataSource;
   // Resolution recorded in the file, in dots per inch; 0 leaves the encoder's default.
   int dotsPerInch = 0;

@@ -1,0 +1,78 @@
+#include "share_token_store.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <optional>
+
+#include "secret_service_tokens.h"
+#include "settings_path.h"
+#include "token_file.h"
+
+namespace tarnwick::share {
+namespace {
+
+const QString kGroup = QStringLiteral("qorzusession");
+
+std::optional<QString> clearSetting(const QString& key) {
+  QSettings settings(settingsPath, QSettings::IniFormat);
+  settings.beginGroup(kGroup);
+  if (!settings.contains(key)) return std::nullopt;
+  return settings.value(key).toString();
+}
+
+void removeClearSetting(const QString& key) {
+  QSettings settings(settingsPath, QSettings::IniFormat);
+  settings.beginGroup(kGroup);
+  if (settings.contains(key)) settings.remove(key);
+}
+
+std::optional<QString> storedToken(const QString& key) {
+  if (tokenVault() == TokenVault::SecretService) {
+    std::string token;
+    if (secret_service::lookup(key.toStdString(), token) == secret_service::Lookup::Found)
+      return QString::fromStdString(token);
+  }
+  const QMap<QString, QString> file = readTokenFile(tokenFilePath());
+  if (const auto found = file.constFind(key); found != file.constEnd()) return *found;
+  return clearSetting(key);
+}
+
+bool storeInFile(const QString& key, const QString& token) {
+  if (settingsPath.isEmpty()) return false;
+  QMap<QString, QString> tokens = readTokenFile(tokenFilePath());
+  tokens.insert(key, token);
+  return writeTokenFile(tokenFilePath(), tokens);
+}
+
+void removeFromFile(const QString& key) {
+  QMap<QString, QString> tokens = readTokenFile(tokenFilePath());
+  if (tokens.remove(key) > 0) writeTokenFile(tokenFilePath(), tokens);
+}
+
+}  // namespace
+
+TokenVault tokenVault() {
+  return secret_service::running() ? TokenVault::SecretService : TokenVault::PrivateFile;
+}
+
+QString tokenFilePath() {
+  if (settingsPath.isEmpty()) return {};
+  return QFileInfo(settingsPath).absolutePath() + QStringLiteral("/share-tokens.json");
+}
+
+bool hasShareToken(const QString& key) { return storedToken(key).has_value(); }
+
+QString shareToken(const QString& key) { return storedToken(key).value_or(QString()); }
+
+bool storeShareToken(const QString& key, const QString& token) {
+  if (tokenVault() == TokenVault::SecretService &&
+      secret_service::store(key.toStdString(), token.toStdString())) {
+    removeFromFile(key);
+  } else if (!storeInFile(key, token)) {
+    return false;
+  }
+  removeClearSetting(key);
+  return true;
+}
+
+}  // namespace tarnwick::share

@@ -1,0 +1,105 @@
+#include "png_reader.h"
+
+#include "freeimage_support.h"
+#include "huge_page_advice.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+namespace Zal::io::detail {
+
+namespace {
+
+constexpr double kScreenGamma = 2.2;
+
+[[noreturn]] void reportError(png_structp png, png_const_charp message) {
+  MessageCapture::report(message);
+  png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+bool cancelled(const CancellableInput& input) { return input.cancel && input.cancel->load(std::memory_order_relaxed); }
+
+void readData(png_structp png, png_bytep data, png_size_t length) {
+  const auto& input = *static_cast<const CancellableInput*>(png_get_io_ptr(png));
+  if (cancelled(input)) png_error(png, "cancelled");
+  if (std::fread(data, 1, length, input.file) != length) png_error(png, "unexpected end of file");
+}
+
+// The read structures, destroyed together.
+struct PngReader {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  PngReader() = default;
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// Sets libpng's transforms to give three 8- or 16-bit BGR samples a pixel.
+void askForBgr(png_structp png, png_infop info) {
+  const int colour = png_get_color_type(png, info);
+  const int bits = png_get_bit_depth(png, info);
+  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colour == PNG_COLOR_TYPE_GRAY && bits < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if ((colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS)) png_set_strip_alpha(png);
+  if (!(colour & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  if (bits == 16) png_set_swap(png);
+  // As FreeImage: a file that states no gamma is left as it is.
+  double gamma = 0;
+  if (png_get_gAMA(png, info, &gamma)) png_set_gamma(png, kScreenGamma, gamma);
+  png_read_update_info(png, info);
+}
+
+// Reads the picture into `image`; false on a libpng error or a cancel. Holds nothing that needs
+// destroying: libpng leaves it by a long jump.
+bool decode(png_structp png, png_infop info, const CancellableInput& input, cv::Mat& image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  const int passes = png_set_interlace_handling(png);
+  askForBgr(png, info);
+  const int bits = png_get_bit_depth(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  const int type = bits == 16 ? CV_16UC3 : CV_8UC3;
+  if (png_get_channels(png, info) != 3 || (bits != 8 && bits != 16) ||
+      png_get_rowbytes(png, info) != std::size_t(width) * 3 * std::size_t(bits / 8)) {
+    MessageCapture::report("the PNG's samples are stored in a way that is not read");
+    return false;
+  }
+  image.create(int(height), int(width), type);
+  Zal::adviseHugePages(image);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      if (cancelled(input)) return false;
+      png_read_row(png, image.ptr(int(y)), nullptr);
+    }
+  }
+  png_read_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+cv::Mat decodePng(const std::string& path, const std::atomic<bool>* cancel) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return {};
+  PngReader reader;
+  png_structp png = reader.png;
+  if (!png || !reader.info) return {};
+  // As FreeImage: benign errors (several IDAT streams, for one) still give the picture.
+  png_set_benign_errors(png, 1);
+  // No more than the picture's size for any one chunk of metadata.
+  png_set_chunk_malloc_max(png, 8 << 20);
+  CancellableInput input{file.get(), cancel};
+  png_set_read_fn(png, &input, readData);
+  cv::Mat image;
+  if (!decode(png, reader.info, input, image)) return {};
+  return image;
+}
+
+}  // namespace Zal::io::detail

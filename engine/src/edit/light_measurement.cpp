@@ -1,0 +1,338 @@
+#include "edit/light_measurement.h"
+
+#include "edit/buffer_pool.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace Zal::detail {
+
+namespace {
+
+using Pixels = cv::Mat_<cv::Vec3b>;
+using Masks = cv::Mat_<uchar>;
+
+// Mask bits: one per channel at the ceiling, and one for a pixel that the estimate must leave out.
+constexpr uchar kClippedBits = 7;
+constexpr uchar kLeftOut = 8;
+
+// Pixels with a channel darker than this say too little about their colour to learn from.
+constexpr int kDarkest = 16;
+// A colour, seen from the channel to fill in, is the log ratio of the two other channels, in bins
+// of 1/32 (about 3 %) over -2..2; ratios beyond count in the end bins.
+constexpr int kColourBins = 128;
+constexpr double kColourSpan = 2.0;
+// Pixels of a colour are looked for in square tiles, 32 along the longer side, then in blocks of
+// 2 x 2, 4 x 4... tiles up to the whole picture, until one holds enough of them: a twentieth of a
+// tile's pixels, so that the search reaches as far at every picture size, and at least 20.
+constexpr int kTilesAlong = 32;
+constexpr int kEnoughShare = 20;
+constexpr int kEnoughPixels = 20;
+// Pictures larger than this along their longer side are measured on a lattice of their pixels as
+// fine: the statistics of the light need no more.
+constexpr int kMeasuredSide = 2048;
+
+const std::array<double, 256>& logOf() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int i = 1; i < 256; ++i) t[i] = std::log(double(i));
+    return t;
+  }();
+  return table;
+}
+
+// The colour bin of two channel values, for every pair.
+const std::vector<std::uint8_t>& binOf() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(256 * 256);
+    for (int a = 1; a < 256; ++a)
+      for (int b = 1; b < 256; ++b) {
+        const double d = logOf()[a] - logOf()[b];
+        t[a * 256 + b] = std::uint8_t(std::clamp(int(std::floor((d + kColourSpan) * kColourBins / (2 * kColourSpan))), 0, kColourBins - 1));
+      }
+    return t;
+  }();
+  return table;
+}
+
+// Working pictures, from the caller's pool when there is one.
+struct Buffers {
+  BufferPool* pool;
+  cv::Mat take(cv::Size size, int type) const { return pool ? pool->take(size, type) : cv::Mat(size, type); }
+};
+
+template <class Sample>
+void copyLattice(const cv::Mat& bgr, int step, Pixels& out) {
+  for (int row = 0; row < out.rows; ++row) {
+    const Sample* in = bgr.ptr<Sample>(row * step);
+    cv::Vec3b* px = out[row];
+    for (int col = 0; col < out.cols; ++col)
+      for (int c = 0; c < 3; ++c) px[col][c] = std::uint8_t(in[3 * col * step + c] >> (8 * (sizeof(Sample) - 1)));
+  }
+}
+
+// Every `step`-th pixel of every `step`-th row, 16-bit samples by their high byte as the estimate
+// counts them; the picture itself when it is 8-bit and `step` is 1.
+Pixels lattice(const cv::Mat& bgr, int step, const Buffers& buffers) {
+  if (bgr.depth() == CV_8U && step == 1) return bgr;
+  Pixels out = buffers.take(cv::Size((bgr.cols + step - 1) / step, (bgr.rows + step - 1) / step), CV_8UC3);
+  if (bgr.depth() == CV_8U)
+    copyLattice<std::uint8_t>(bgr, step, out);
+  else
+    copyLattice<std::uint16_t>(bgr, step, out);
+  return out;
+}
+
+// A pixel seen from the channel to fill in: the colour bin of the two other channels, their
+// geometric mean in logs (the level) and the log ratio of the channel to that mean.
+class ChannelView {
+ public:
+  explicit ChannelView(int channel)
+      : c_(channel), x_(channel == 0 ? 1 : 0), y_(channel == 2 ? 1 : 2), log_(logOf().data()), bins_(binOf().data()) {}
+
+  int bin(const cv::Vec3b& px) const { return bins_[px[x_] * 256 + px[y_]]; }
+  double level(const cv::Vec3b& px) const { return 0.5 * (log_[px[x_]] + log_[px[y_]]); }
+  double ratio(const cv::Vec3b& px) const { return log_[px[c_]] - level(px); }
+  // The product of the two other channels: the square of their geometric mean.
+  double product(const cv::Vec3b& px) const { return double(px[x_]) * px[y_]; }
+  bool seesColour(const cv::Vec3b& px) const { return px[x_] > 0 && px[y_] > 0; }
+
+ private:
+  int c_, x_, y_;
+  const double* log_;
+  const std::uint8_t* bins_;
+};
+
+// A pixel to learn from: no channel at the ceiling or in the dark.
+inline bool teaches(const cv::Vec3b& px, uchar mask) {
+  return mask == 0 && px[0] >= kDarkest && px[1] >= kDarkest && px[2] >= kDarkest;
+}
+
+// The channel of a mask with one clipped channel.
+inline int clippedChannel(uchar mask) { return mask & 1 ? 0 : mask & 2 ? 1 : 2; }
+
+struct Sums {
+  double weight = 0, weightedRatio = 0;
+  int pixels = 0;
+
+  void add(const Sums& other) {
+    weight += other.weight;
+    weightedRatio += other.weightedRatio;
+    pixels += other.pixels;
+  }
+};
+
+// The weighted ratios of every colour per tile, and per block of tiles at each coarser scale up
+// to the whole picture.
+class TileStatistics {
+ public:
+  explicit TileStatistics(cv::Size picture)
+      : tileSize_(std::max(1, (std::max(picture.width, picture.height) + kTilesAlong - 1) / kTilesAlong)),
+        enough_(std::max(kEnoughPixels, tileSize_ * tileSize_ / kEnoughShare)) {
+    scales_.emplace_back((picture.width + tileSize_ - 1) / tileSize_, (picture.height + tileSize_ - 1) / tileSize_);
+  }
+
+  void add(int col, int row, int bin, double weight, double ratio) {
+    Sums& s = scales_[0].at(col / tileSize_, row / tileSize_, bin);
+    s.weight += weight;
+    s.weightedRatio += weight * ratio;
+    ++s.pixels;
+  }
+
+  // Sums the tiles into blocks, scale by scale; after the last add.
+  void gather() {
+    while (scales_.back().cols > 1 || scales_.back().rows > 1) {
+      const Scale& fine = scales_.back();
+      Scale coarse((fine.cols + 1) / 2, (fine.rows + 1) / 2);
+      for (int row = 0; row < fine.rows; ++row)
+        for (int col = 0; col < fine.cols; ++col)
+          for (int bin = 0; bin < kColourBins; ++bin) coarse.at(col / 2, row / 2, bin).add(fine.at(col, row, bin));
+      scales_.push_back(std::move(coarse));
+    }
+    found_.assign(scales_[0].sums.size(), kNotLookedUp);
+  }
+
+  // exp of the ratio of the colour for a pixel, looked up once per tile and colour; none when the
+  // picture has no pixel to learn it from.
+  std::optional<float> factorNear(int col, int row, int bin) {
+    const int tileCol = col / tileSize_, tileRow = row / tileSize_;
+    float& found = found_[(std::size_t(tileRow) * scales_[0].cols + tileCol) * kColourBins + bin];
+    if (found == kNotLookedUp) {
+      const std::optional<double> ratio = ratioNear(tileCol, tileRow, bin);
+      found = ratio ? float(std::exp(*ratio)) : kNone;
+    }
+    return found == kNone ? std::nullopt : std::optional<float>(found);
+  }
+
+ private:
+  static constexpr float kNotLookedUp = -1, kNone = -2;
+
+  struct Scale {
+    Scale(int c, int r) : cols(c), rows(r), sums(std::size_t(c) * r * kColourBins) {}
+    Sums& at(int col, int row, int bin) { return sums[(std::size_t(row) * cols + col) * kColourBins + bin]; }
+    const Sums& at(int col, int row, int bin) const {
+      return sums[(std::size_t(row) * cols + col) * kColourBins + bin];
+    }
+    int cols, rows;
+    std::vector<Sums> sums;
+  };
+
+  // The ratio of the colour in the smallest block around the tile that holds enough pixels of it,
+  // or else of it and its two neighbouring bins (a colour on a bin's edge has its like in the next
+  // one); failing that, of the nearest colours with any pixel in the picture.
+  std::optional<double> ratioNear(int tileCol, int tileRow, int bin) const {
+    for (std::size_t k = 0; k < scales_.size(); ++k) {
+      const int col = tileCol >> k, row = tileRow >> k;
+      Sums s = scales_[k].at(col, row, bin);
+      if (s.pixels >= enough_) return s.weightedRatio / s.weight;
+      if (bin > 0) s.add(scales_[k].at(col, row, bin - 1));
+      if (bin + 1 < kColourBins) s.add(scales_[k].at(col, row, bin + 1));
+      if (s.pixels >= enough_) return s.weightedRatio / s.weight;
+    }
+    const Scale& whole = scales_.back();
+    for (int d = 0; d < kColourBins; ++d) {
+      Sums s;
+      if (bin - d >= 0) s.add(whole.at(0, 0, bin - d));
+      if (d > 0 && bin + d < kColourBins) s.add(whole.at(0, 0, bin + d));
+      if (s.pixels > 0) return s.weightedRatio / s.weight;
+    }
+    return std::nullopt;
+  }
+
+  int tileSize_, enough_;
+  std::vector<Scale> scales_;
+  std::vector<float> found_;
+};
+
+// One channel filled in for the pixels clipped in it alone, from the pixels of their colour nearby.
+// Only pixels that the ceiling could not have cut teach: those whose channel, at the mean ratio of
+// their colour, lies under it. Brighter ones would be there only with a ratio below the colour's,
+// and would pull the filled-in values down. They weigh as the estimate weighs pixels: by the sixth
+// power of their level.
+class ChannelFill {
+ public:
+  ChannelFill(const Pixels& pixels, const Masks& masks, int channel) : view_(channel), statistics_(pixels.size()) {
+    const std::array<double, kColourBins> mean = meanRatios(pixels, masks);
+    const double ceiling = logOf()[kEstimateCeiling];
+    const double ceilingSixth = std::pow(double(kEstimateCeiling), 6);
+    eachTeacher(pixels, masks, [&](int row, int col, const cv::Vec3b& px, int bin) {
+      if (view_.level(px) + mean[bin] > ceiling) return;
+      const double product = view_.product(px);
+      statistics_.add(col, row, bin, product * product * product / ceilingSixth, view_.ratio(px));
+    });
+    statistics_.gather();
+  }
+
+  // The channel's value for a pixel clipped in it alone: at least the ceiling. None when it has no
+  // colour (a black channel) or nothing to learn its colour from.
+  std::optional<float> valueAt(int col, int row, const cv::Vec3b& px) {
+    if (!view_.seesColour(px)) return std::nullopt;
+    const std::optional<float> factor = statistics_.factorNear(col, row, view_.bin(px));
+    if (!factor) return std::nullopt;
+    return std::max(float(kEstimateCeiling), *factor * std::sqrt(float(view_.product(px))));
+  }
+
+ private:
+  // Visits the pixels to learn from with their colour bin.
+  template <class Visit>
+  void eachTeacher(const Pixels& pixels, const Masks& masks, Visit visit) const {
+    for (int row = 0; row < pixels.rows; ++row) {
+      const cv::Vec3b* px = pixels[row];
+      const uchar* mask = masks[row];
+      for (int col = 0; col < pixels.cols; ++col)
+        if (teaches(px[col], mask[col])) visit(row, col, px[col], view_.bin(px[col]));
+    }
+  }
+
+  std::array<double, kColourBins> meanRatios(const Pixels& pixels, const Masks& masks) const {
+    std::array<double, kColourBins> sum{};
+    std::array<int, kColourBins> count{};
+    eachTeacher(pixels, masks, [&](int, int, const cv::Vec3b& px, int bin) {
+      sum[bin] += view_.ratio(px);
+      ++count[bin];
+    });
+    for (int bin = 0; bin < kColourBins; ++bin) sum[bin] = count[bin] ? sum[bin] / count[bin] : 0.0;
+    return sum;
+  }
+
+  ChannelView view_;
+  TileStatistics statistics_;
+};
+
+// Per pixel, one bit per channel at the ceiling, and the left-out bit where two or three are.
+Masks clippedChannels(const Pixels& pixels, const Buffers& buffers) {
+  Masks masks = buffers.take(pixels.size(), CV_8UC1);
+  {
+    cv::Mat atCeiling = buffers.take(pixels.size(), CV_8UC3);
+    cv::threshold(pixels, atCeiling, kEstimateCeiling - 1, 1, cv::THRESH_BINARY);
+    cv::transform(atCeiling, masks, cv::Matx13f(1, 2, 4));
+  }
+  static const cv::Mat withLeftOut = [] {
+    cv::Mat table(1, 256, CV_8U);
+    for (int v = 0; v < 256; ++v) table.at<uchar>(v) = uchar(v | (v == 3 || v > 4 ? kLeftOut : 0));
+    return table;
+  }();
+  cv::LUT(masks, withLeftOut, masks);
+  return masks;
+}
+
+bool clippedAlone(uchar mask) { return mask == 1 || mask == 2 || mask == 4; }
+
+}  // namespace
+
+cv::Mat lightMeasurementPicture(const cv::Mat& bgr, BufferPool* pool) {
+  const Buffers buffers{pool};
+  const Pixels pixels = lattice(bgr, (std::max(bgr.rows, bgr.cols) + kMeasuredSide - 1) / kMeasuredSide, buffers);
+  Masks masks = clippedChannels(pixels, buffers);
+  std::array<bool, 3> toFill{};
+  for (int row = 0; row < masks.rows; ++row) {
+    const uchar* mask = masks[row];
+    for (int col = 0; col < masks.cols; ++col) {
+      toFill[0] |= mask[col] == 1;
+      toFill[1] |= mask[col] == 2;
+      toFill[2] |= mask[col] == 4;
+    }
+  }
+  if (!toFill[0] && !toFill[1] && !toFill[2]) return pixels.size() == bgr.size() ? bgr : cv::Mat(pixels);
+
+  std::array<std::optional<ChannelFill>, 3> fills;
+  for (int channel = 0; channel < 3; ++channel)
+    if (toFill[channel]) fills[channel].emplace(pixels, masks, channel);
+  // The filled-in values, once to find the largest (the pixels without one are left out), once to
+  // write them scaled with the picture under the ceiling.
+  auto filled = [&](int row, int col, uchar mask) {
+    return fills[clippedChannel(mask)]->valueAt(col, row, pixels(row, col));
+  };
+  float top = 0;
+  for (int row = 0; row < masks.rows; ++row) {
+    uchar* mask = masks[row];
+    for (int col = 0; col < masks.cols; ++col) {
+      if (!clippedAlone(mask[col])) continue;
+      if (const std::optional<float> value = filled(row, col, mask[col]))
+        top = std::max(top, *value);
+      else
+        mask[col] |= kLeftOut;
+    }
+  }
+  const float under = kEstimateCeiling - 1;
+  const float scale = top > under ? under / top : 1.0f;
+  Pixels measured = buffers.take(pixels.size(), CV_8UC3);
+  pixels.convertTo(measured, CV_8U, scale);
+  for (int row = 0; row < masks.rows; ++row) {
+    const uchar* mask = masks[row];
+    cv::Vec3b* out = measured[row];
+    for (int col = 0; col < masks.cols; ++col)
+      if (mask[col] & kLeftOut)
+        out[col] = cv::Vec3b(255, 255, 255);
+      else if (mask[col])
+        out[col][clippedChannel(mask[col])] = uchar(*filled(row, col, mask[col]) * scale + 0.5f);
+  }
+  return measured;
+}
+
+}  // namespace Zal::detail

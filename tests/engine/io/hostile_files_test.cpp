@@ -1,0 +1,267 @@
+// A table of crafted files made in the test: damaged EXIF blocks, cut colour profiles and XMP
+// packets, OpenEXR headers with every flag and wrong attribute sizes, a tiled TIFF whose tiles all
+// point at one block, cut EXR and Radiance files, and the files the fuzzer found. Each ends with a
+// picture or a clear error, within a second and without allocating what it declares; a picture
+// saved with its metadata never tells a reader to turn it again.
+#include "exif_block.h"
+#include "io_fixtures.h"
+#include "support/wait_limits.h"
+#include "zal/io/image_decoder.h"
+#include "zal/io/image_encoder.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+#include <sys/resource.h>
+#include <tiffio.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zal_io_test;
+using namespace std::string_literals;
+
+std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string le64(std::uint64_t v) { return le32(std::uint32_t(v)) + le32(std::uint32_t(v >> 32)); }
+std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+cv::Mat picture(int width, int height) {
+  cv::Mat image(height, width, CV_8UC3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(x * 4), uchar(y * 4), uchar(x + y));
+  return image;
+}
+
+// A small JPEG written by the program, with `segments` (whole marker segments) after its start.
+std::string jpegWith(const ScratchFolder& folder, const std::string& segments) {
+  const std::string path = folder.file("plain.jpg");
+  EXPECT_TRUE(Zal::io::saveImageFile(path, picture(40, 24)).ok());
+  std::string bytes = readBytes(path);
+  bytes.insert(2, segments);
+  return bytes;
+}
+
+std::string segment(unsigned char marker, const std::string& body) {
+  return "\xFF"s + char(marker) + be16(unsigned(body.size() + 2)) + body;
+}
+std::string app1(const std::string& body) { return segment(0xE1, body); }
+
+// An EXIF block: IFD0 at 8 with `entries` (12 bytes each, counted by `count`), then `tail`.
+std::string exif(unsigned count, const std::string& entries, const std::string& tail = "") {
+  return "Exif\0\0II*\0"s + le32(8) + le16(count) + entries + le32(0) + tail;
+}
+std::string entry(unsigned tag, unsigned type, std::uint32_t count, std::uint32_t value) {
+  return le16(tag) + le16(type) + le32(count) + le32(value);
+}
+constexpr unsigned kOrientation = 274, kExifIfd = 34665, kExposure = 33434, kIso = 34855;
+constexpr unsigned kShort = 3, kLong = 4, kRational = 5;
+
+// A minimal OpenEXR header of one half channel "Y": attributes as given, then `rest`.
+std::string exrAttribute(const std::string& name, const std::string& type, const std::string& value,
+                         std::optional<std::uint32_t> size = std::nullopt) {
+  return name + '\0' + type + '\0' + le32(size.value_or(std::uint32_t(value.size()))) + value;
+}
+std::string box(int xMin, int yMin, int xMax, int yMax) {
+  return le32(std::uint32_t(xMin)) + le32(std::uint32_t(yMin)) + le32(std::uint32_t(xMax)) + le32(std::uint32_t(yMax));
+}
+std::string exrFile(std::uint32_t version, const std::string& channels, const std::string& window, const std::string& rest) {
+  return "\x76\x2F\x31\x01"s + le32(version) + channels + exrAttribute("compression", "compression", "\0"s) + window +
+         exrAttribute("displayWindow", "box2i", box(0, 0, 3, 3)) + exrAttribute("lineOrder", "lineOrder", "\0"s) +
+         exrAttribute("pixelAspectRatio", "float", le32(0x3F800000)) +
+         exrAttribute("screenWindowCenter", "v2f", le64(0)) + exrAttribute("screenWindowWidth", "float", le32(0x3F800000)) +
+         '\0' + rest;
+}
+std::string yChannel() { return "Y\0"s + le32(1) + le32(0) + le32(1) + le32(1) + '\0'; }
+std::string exrOf(std::uint32_t version = 2, std::string channels = exrAttribute("channels", "chlist", yChannel()),
+                  std::string window = exrAttribute("dataWindow", "box2i", box(0, 0, 3, 3))) {
+  // Four rows of four half samples, one chunk a row.
+  std::string chunks, table;
+  const std::uint32_t header = std::uint32_t(exrFile(version, channels, window, "").size());
+  for (int y = 0; y < 4; ++y) {
+    table += le64(header + 4 * 8 + std::uint64_t(y) * 16);
+    chunks += le32(std::uint32_t(y)) + le32(8) + std::string(8, '\x3C');
+  }
+  return exrFile(version, channels, window, table + chunks);
+}
+
+// A tiled TIFF of separate planes declaring width x height, every tile's offset at one small
+// deflated block.
+std::string tiffOfOneTile(std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t tiles = ((width + 255) / 256) * ((height + 255) / 256) * 3;
+  const std::string block = "\x78\x9C\x63\x60\x18\x05\xA3\x60\x14\x0C\x77\x00\x00\x00\x01\x00\x01"s;  // zeros
+  const unsigned entries = 11;
+  const std::uint32_t offsets = 8 + 2 + entries * 12 + 4, counts = offsets + 4 * tiles, data = counts + 4 * tiles,
+                      bits = data + std::uint32_t(block.size());
+  auto field = [](unsigned tag, unsigned type, std::uint32_t count, std::uint32_t value) {
+    return le16(tag) + le16(type) + le32(count) + (type == 3 && count == 1 ? le16(value) + le16(0) : le32(value));
+  };
+  std::string file = "II*\0"s + le32(8) + le16(entries) + field(256, 4, 1, width) + field(257, 4, 1, height) +
+                     field(258, 3, 3, bits) + field(259, 3, 1, 8) + field(262, 3, 1, 2) + field(277, 3, 1, 3) +
+                     field(284, 3, 1, 2) + field(322, 4, 1, 256) + field(323, 4, 1, 256) + field(324, 4, tiles, offsets) +
+                     field(325, 4, tiles, counts) + le32(0);
+  for (std::uint32_t i = 0; i < tiles; ++i) file += le32(data);
+  for (std::uint32_t i = 0; i < tiles; ++i) file += le32(std::uint32_t(block.size()));
+  return file + block + le16(8) + le16(8) + le16(8);
+}
+
+struct Case {
+  std::string name;
+  std::string bytes;
+  const char* says;  // in the error; nullptr: the picture decodes
+};
+
+std::vector<Case> exifCases(const ScratchFolder& folder) {
+  std::vector<Case> cases{
+      {"exif-header-only.jpg", jpegWith(folder, app1("Exif\0\0II*\0"s)), nullptr},
+      {"exif-65535-entries.jpg", jpegWith(folder, app1(exif(65535, entry(kOrientation, kShort, 1, 6)))), nullptr},
+      {"exif-ifd-loop.jpg", jpegWith(folder, app1(exif(2, entry(kExifIfd, kLong, 1, 8) + entry(kOrientation, kShort, 1, 6)))), nullptr},
+      {"exif-sub-ifd-to-itself.jpg",
+       jpegWith(folder, app1(exif(1, entry(kExifIfd, kLong, 1, 26), le16(1) + entry(kExifIfd, kLong, 1, 26) + le32(26)))), nullptr},
+      {"exif-orientation-long.jpg", jpegWith(folder, app1(exif(1, entry(kOrientation, kLong, 1, 6)))), nullptr},
+      {"exif-two-blocks.jpg",
+       jpegWith(folder, app1(exif(1, entry(kOrientation, kShort, 1, 6))) + app1(exif(1, entry(kOrientation, kShort, 1, 8)))), nullptr},
+      {"icc-cut.jpg", jpegWith(folder, segment(0xE2, "ICC_PROFILE\0\x01\x01"s + std::string(200, 'p'))).substr(0, 120), "truncated"},
+      {"xmp-cut.jpg", jpegWith(folder, app1("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta"s)).substr(0, 40), "truncated"},
+      {"icc-bad-sequence.jpg", jpegWith(folder, segment(0xE2, "ICC_PROFILE\0\x05\x02"s + "xx")), nullptr},
+  };
+  // Counts, offsets and lengths at their extremes, in the orientation, a sub-IFD pointer and a
+  // rational whose data lies elsewhere.
+  const std::uint32_t blockEnd = 8 + 2 + 3 * 12 + 4;
+  for (const std::uint32_t extreme : {0u, 1u, blockEnd, 65535u, 0x80000000u, 0xFFFFFFFFu}) {
+    const std::string n = std::to_string(extreme);
+    cases.push_back({"exif-count-" + n + ".jpg",
+                     jpegWith(folder, app1(exif(3, entry(kOrientation, kShort, extreme, 6) + entry(kIso, kShort, extreme, 100) +
+                                                       entry(kExposure, kRational, extreme, blockEnd)))),
+                     nullptr});
+    cases.push_back({"exif-offset-" + n + ".jpg",
+                     jpegWith(folder, app1(exif(3, entry(kOrientation, kShort, 1, 6) + entry(kExifIfd, kLong, 1, extreme) +
+                                                       entry(kExposure, kRational, 1, extreme)))),
+                     nullptr});
+    cases.push_back({"exif-ifd0-at-" + n + ".jpg",
+                     jpegWith(folder, app1("Exif\0\0II*\0"s + le32(extreme) + le16(1) + entry(kOrientation, kShort, 1, 8))), nullptr});
+  }
+  return cases;
+}
+
+// A small radiance picture written by the program as `name`, read back as bytes.
+std::string writtenRadiance(const ScratchFolder& folder, const std::string& name) {
+  cv::Mat radiance;
+  picture(16, 8).convertTo(radiance, CV_32FC3, 1.0 / 255);
+  EXPECT_TRUE(Zal::io::saveImageFile(folder.file(name), radiance).ok());
+  return readBytes(folder.file(name));
+}
+
+std::vector<Case> exrCases(const ScratchFolder& folder) {
+  const std::string written = writtenRadiance(folder, "written.exr");
+  std::vector<Case> cases{
+      {"exr-good.exr", exrOf(), nullptr},
+      {"exr-channels-past-attribute.exr",
+       exrOf(2, exrAttribute("channels", "chlist", yChannel() + std::string(400, 'Y'), 18)), "truncated or damaged"},
+      {"exr-attribute-past-header.exr", exrOf(2, exrAttribute("channels", "chlist", yChannel(), 0x7FFFFFF0)), "truncated or damaged"},
+      {"exr-negative-attribute.exr", exrOf(2, exrAttribute("channels", "chlist", yChannel(), 0xFFFFFFF0)), "truncated or damaged"},
+      {"exr-window-wrong-size.exr", exrOf(2, exrAttribute("channels", "chlist", yChannel()),
+                                          exrAttribute("dataWindow", "box2i", box(0, 0, 3, 3) + "\0"s)), "truncated or damaged"},
+      {"exr-window-huge.exr", exrOf(2, exrAttribute("channels", "chlist", yChannel()),
+                                    exrAttribute("dataWindow", "box2i", box(-2000000000, -2000000000, 2000000000, 2000000000))),
+       "is too large"},
+      {"exr-sub-sampled.exr", exrOf(2, exrAttribute("channels", "chlist", "Y\0"s + le32(1) + le32(0) + le32(2) + le32(2) + '\0')),
+       "sub-sampled"},
+  };
+  // The flag bits on a whole file and on its first 9 bytes.
+  for (const std::uint32_t flags : {0x200u, 0x400u, 0x800u, 0x1000u, 0x1A00u, 0x10000u}) {
+    const std::string file = exrOf(2 | flags);
+    const std::string n = std::to_string(flags);
+    // Long names are read; a tiled file needs its tile description; deep, multi-part and unknown
+    // flags are not read, and say so before anything else.
+    const bool read = flags == 0x400u, tiled = flags == 0x200u;
+    const char* says = read ? nullptr : tiled ? "truncated or damaged" : "cannot be decoded";
+    cases.push_back({"exr-flags-" + n + ".exr", file, says});
+    cases.push_back({"exr-flags-" + n + "-cut.exr", file.substr(0, 9), read || tiled ? "truncated or damaged" : says});
+  }
+  // Cut anywhere in the header, the offsets or the pixels.
+  for (const std::size_t length : {std::size_t(20), written.size() / 3, written.size() / 2, written.size() - 1})
+    cases.push_back({"exr-cut-" + std::to_string(length) + ".exr", written.substr(0, length), "truncated or damaged"});
+  return cases;
+}
+
+std::vector<Case> otherCases(const ScratchFolder& folder) {
+  const std::string hdr = writtenRadiance(folder, "written.hdr");
+  return {
+      {"tiles-at-one-block.tif", tiffOfOneTile(40000, 40000), "is too large (40000 x 40000)"},
+      {"hdr-last-byte-missing.hdr", hdr.substr(0, hdr.size() - 1), "truncated or damaged"},
+      {"hdr-header-only.hdr", hdr.substr(0, hdr.find("-Y")), "truncated or damaged"},
+      {"hdr-huge.hdr", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 100000 +X 100000\n" + std::string(64, '\2'), "is too large"},
+  };
+}
+
+TEST(HostileFiles, EachEndsWithAPictureOrAClearErrorQuicklyAndSmall) {
+  ScratchFolder folder;
+  std::vector<Case> cases = exifCases(folder);
+  for (auto* more : {&exrCases, &otherCases})
+    for (Case& c : (*more)(folder)) cases.push_back(std::move(c));
+  const long before = peakKilobytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.file(c.name);
+    writeBytes(path, c.bytes);
+    const auto start = std::chrono::steady_clock::now();
+    const Zal::io::DecodeResult result = Zal::io::decodeImageFile(path);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(tarnwick::testing::waitLimitMs(1000)));
+    if (!c.says) {
+      EXPECT_TRUE(result.status.ok()) << result.status.message;
+      EXPECT_FALSE(result.decoded.image.empty());
+      continue;
+    }
+    EXPECT_EQ(result.status.code, Zal::io::kDecodeFailed) << result.status.message;
+    EXPECT_NE(result.status.message.find(c.says), std::string::npos) << result.status.message;
+    EXPECT_TRUE(result.decoded.image.empty());
+  }
+  EXPECT_LT(peakKilobytes() - before, 100 * 1024) << "kilobytes of peak growth";
+}
+
+// Saved with the metadata of each damaged source: the save succeeds, and the picture reads back
+// as it was shown, never turned a second time by an orientation left in its EXIF.
+TEST(HostileFiles, APictureSavedWithDamagedExifReadsBackAsShown) {
+  ScratchFolder folder;
+  for (const Case& c : exifCases(folder)) {
+    if (c.says) continue;
+    SCOPED_TRACE(c.name);
+    const std::string source = folder.file(c.name);
+    writeBytes(source, c.bytes);
+    const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(source);
+    ASSERT_TRUE(shown.status.ok()) << shown.status.message;
+    Zal::io::SaveOptions options;
+    options.metadataSource = source;
+    const std::string saved = folder.file("saved.jpg");
+    ASSERT_TRUE(Zal::io::saveImageFile(saved, shown.decoded.image, options).ok());
+    const Zal::io::DecodeResult back = Zal::io::decodeImageFile(saved);
+    ASSERT_TRUE(back.status.ok()) << back.status.message;
+    EXPECT_EQ(back.decoded.image.size(), shown.decoded.image.size());
+  }
+}
+
+// A cancel ends the import of an OpenEXR file in the middle of its pixels.
+TEST(HostileFiles, ACancelEndsAnOpenExrImport) {
+  ScratchFolder folder;
+  cv::Mat radiance;
+  picture(64, 512).convertTo(radiance, CV_32FC3, 1.0 / 255);
+  const std::string path = folder.file("tall.exr");
+  ASSERT_TRUE(Zal::io::saveImageFile(path, radiance).ok());
+  std::atomic<bool> cancel{true};
+  Zal::io::DecodeOptions options;
+  options.cancel = &cancel;
+  EXPECT_EQ(Zal::io::decodeImageFile(path, options).status.code, Zal::io::kCancelled);
+}
+
+}  // namespace
