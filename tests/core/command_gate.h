@@ -60,6 +60,8 @@ class CommandGate {
 
   // Blocks until the next command has started.
   void waitStarted() { started_.acquire(); }
+  // False when none started within `milliseconds`.
+  bool waitStarted(int milliseconds) { return started_.tryAcquire(milliseconds); }
   void letFinish(int commands = 1) { gate_.release(commands); }
   // Every held and later command passes at once.
   void open() { gate_.release(INT_MAX / 2); }

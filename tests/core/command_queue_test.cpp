@@ -133,6 +133,34 @@ TEST_F(CommandQueueTest, CommandLeftInLineDuringTheDrainGoesBeforeTheNextParkedO
   EXPECT_EQ(gate_.executed()[3].command.param.value, 5200);
 }
 
+// Id -1 is no command's, so the worker refuses it and answers; parked like any other command, it
+// must vanish neither when the worker looks at its slot nor when a later post lines it up.
+class ParkedIdMinusOne : public CommandQueueTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ParkedIdMinusOne, RunsInItsTurn) {
+  const bool joined = GetParam();
+  start();
+  ASSERT_TRUE(queue_.post(makeCommand(EPA_BRIGHTNESS, 1, false)));
+  gate_.waitStarted();
+  EXPECT_FALSE(queue_.post(makeCommand(-1, 2, true, 5)));
+  if (joined) EXPECT_TRUE(queue_.post(makeCommand(EPA_CROP, 3, false)));
+  gate_.open();
+  // The commands a post lined up run in cycles of their own, which a stop could come before.
+  if (joined)
+    for (int started = 0; started < 2; ++started) ASSERT_TRUE(gate_.waitStarted(tarnwick::testing::waitLimitMs(30000)));
+  stop();
+  const QList<ExecutedCommand> executed = gate_.executed();
+  ASSERT_EQ(executed.size(), joined ? 3 : 2);
+  EXPECT_EQ(executed[1].command, makeCommand(-1, 2, true, 5));
+  EXPECT_EQ(executed[1].currentRequestId, 2);
+  if (joined) EXPECT_EQ(executed[2].command.pid, EPA_CROP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParkedIdMinusOne, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "LinedUpByALaterPost" : "TakenByTheDrain");
+                         });
+
 // A command parked while the first one runs, compared with it at the end of the same cycle.
 struct ParkedCase {
   const char* name;

@@ -20,9 +20,9 @@ SPipelineCommand fullCommand() {
   return command;
 }
 
-TEST(PipelineCommand, DefaultsMarkAnEmptyCommand) {
+TEST(PipelineCommand, DefaultsNameNoPipelineIdAndChangeNothing) {
   SPipelineCommand command;
-  EXPECT_TRUE(command.isEmpty());
+  EXPECT_EQ(command.pid, -1);
   EXPECT_EQ(command.param.value, -1);
   EXPECT_EQ(command.requestId, -1);
   EXPECT_FALSE(command.coalesce);

@@ -76,9 +76,9 @@ QList<FinishedReply> PostProcessTest::execute(bool small, const SPipelineCommand
   Zal::CPostProcessThread& target = worker(small);
   Replies& received = replies(small);
   const int before = received.finished.size();
-  // The direct operations wait for the worker's cycle to end: once one returns, the worker sleeps
-  // and a coalescing command is queued rather than parked behind the previous one.
-  target.getCutResultImageEntity();
+  // The worker may still be ending the cycle of the previous closing command; a coalescing command
+  // is then parked, and the closing command lines it up in front of itself, so its replies still
+  // come first.
   recorder_.clear();
   post(target, command);
   target.pipeline(kClosingPid, 0, kClosingRequest, false);

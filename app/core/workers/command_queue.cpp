@@ -39,17 +39,15 @@ bool CCommandQueue::post(const SPipelineCommand& command) {
 
 void CCommandQueue::park(const SPipelineCommand& command) {
   pending_ = command;
-  pendingRequestId_ = command.requestId;
   ++parkings_;
 }
 
 void CCommandQueue::lineUpPending(QList<SPipelineCommand>& line) {
-  if (pending_.isEmpty()) return;
+  if (!pending_) return;
   // The parked command that the worker's drain executes now, or one equal to the queued command it
   // executes, is done.
-  if (parkings_ != drained_ && !(pending_ == executing_)) line.append(pending_);
-  pending_ = SPipelineCommand();
-  pendingRequestId_ = -1;
+  if (parkings_ != drained_ && !(pending_ == executing_)) line.append(*pending_);
+  pending_.reset();
 }
 
 bool CCommandQueue::moveDeferred() {
@@ -69,18 +67,18 @@ void CCommandQueue::run(const Executor& executor) {
       std::lock_guard pendingLock(pendingMutex_);
       moveDeferred();
     };
-    const auto setExecuting = [this](const SPipelineCommand& command) {
+    const auto setExecuting = [this](const std::optional<SPipelineCommand>& command) {
       std::lock_guard pendingLock(pendingMutex_);
       executing_ = command;
     };
     takeDeferred();
-    SPipelineCommand taken;
+    std::optional<SPipelineCommand> taken;
     if (!queue_.isEmpty()) {
       taken = queue_.takeFirst();
-      currentRequestId_ = taken.requestId;
+      currentRequestId_ = taken->requestId;
       setExecuting(taken);
-      executor(taken);
-      setExecuting(SPipelineCommand());
+      executor(*taken);
+      setExecuting(std::nullopt);
     }
     takeDeferred();
     if (queue_.isEmpty()) drainPending(taken, executor);
@@ -89,26 +87,25 @@ void CCommandQueue::run(const Executor& executor) {
   }
 }
 
-void CCommandQueue::drainPending(const SPipelineCommand& taken, const Executor& executor) {
+void CCommandQueue::drainPending(const std::optional<SPipelineCommand>& taken, const Executor& executor) {
   for (;;) {
-    SPipelineCommand parked;
+    std::optional<SPipelineCommand> parked;
     quint64 parking;
     {
       std::lock_guard pendingLock(pendingMutex_);
+      // Commands left in line since the cycle last looked were posted before the parked one.
+      if (moveDeferred()) return;
       parked = pending_;
       parking = parkings_;
       drained_ = parking;
-      currentRequestId_ = pendingRequestId_;
+      currentRequestId_ = parked ? parked->requestId : -1;
     }
-    if (!parked.isEmpty() && !(parked == taken)) executor(parked);
+    if (parked && !(parked == taken)) executor(*parked);
     std::lock_guard pendingLock(pendingMutex_);
     drained_ = 0;
     // A different command parked while the copy executed is taken in the same drain.
     const bool done = parkings_ == parking || pending_ == parked;
-    if (done) {
-      pending_ = SPipelineCommand();
-      pendingRequestId_ = -1;
-    }
+    if (done) pending_.reset();
     // Commands left in line meanwhile run in the next cycles, before a command parked after them.
     if (moveDeferred()) return;
     if (done) {
@@ -123,8 +120,7 @@ void CCommandQueue::reset() {
   queue_.clear();
   std::lock_guard pendingLock(pendingMutex_);
   deferred_.clear();
-  pending_ = SPipelineCommand();
-  pendingRequestId_ = -1;
+  pending_.reset();
   parkingOpen_ = false;
 }
 

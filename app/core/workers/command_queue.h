@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace Zal {
 
@@ -35,7 +36,8 @@ class CCommandQueue {
   bool post(const SPipelineCommand& command);
 
   // GUI thread, after the stop flag was raised: makes the worker start one more cycle, in which it
-  // sees the flag and returns, without waiting for the command under way.
+  // sees the flag and returns, without waiting for the command under way. The command posted for
+  // that is never executed, since every cycle that could take it starts with the flag raised.
   void wake() { post(SPipelineCommand()); }
 
   // Worker thread: executes queued commands in the order posted, one per cycle, then the parked
@@ -54,7 +56,7 @@ class CCommandQueue {
   void lineUpPending(QList<SPipelineCommand>& line);
   // Appends the commands left in line to the queue (the work mutex held too); whether there were any.
   bool moveDeferred();
-  void drainPending(const SPipelineCommand& taken, const Executor& executor);
+  void drainPending(const std::optional<SPipelineCommand>& taken, const Executor& executor);
 
   std::mutex& workMutex_;
   std::condition_variable& wakeUp_;
@@ -64,12 +66,12 @@ class CCommandQueue {
   QList<SPipelineCommand> queue_;  // guarded by the work mutex
 
   std::mutex pendingMutex_;  // taken by the worker only while it holds the work mutex
-  SPipelineCommand pending_;  // guarded by the pending mutex, as are the next six
-  int pendingRequestId_ = -1;
+  // Empty rather than a command with a marker id: every id, -1 too, is a command the worker answers.
+  std::optional<SPipelineCommand> pending_;  // guarded by the pending mutex, as are the next five
   // Commands posted without coalescing while the worker was executing, oldest first.
   QList<SPipelineCommand> deferred_;
   // The queued command the worker executes now; empty between commands.
-  SPipelineCommand executing_;
+  std::optional<SPipelineCommand> executing_;
   // The number of the parking whose command the worker's drain executes now; 0 for none.
   quint64 drained_ = 0;
   // Counts parkings, so that the drain can tell a newly parked command from the one it copied even

@@ -63,15 +63,14 @@ struct SPipelineParam {
   friend bool operator==(const SPipelineParam& a, const SPipelineParam& b);
 };
 
-// One command; pid -1 marks an empty command. Equal commands agree in every field (doubles compare
-// as doubles, so a command carrying a NaN equals no command).
+// One command. Equal commands agree in every field (doubles compare as doubles, so a command
+// carrying a NaN equals no command).
 struct SPipelineCommand {
-  int pid = -1;
+  int pid = -1;  // no pipeline id: a worker refuses it like any id it does not know
   SPipelineParam param;
   int requestId = -1;     // the request id the command was posted with
   bool coalesce = false;  // whether the poster allowed it to be parked while the worker was busy
 
-  bool isEmpty() const { return pid == -1; }
   friend bool operator==(const SPipelineCommand&, const SPipelineCommand&) = default;
 };
 
