@@ -3,13 +3,14 @@
 // memory; then the same work with OpenCV (imread, MergeDebevec, TonemapReinhard, imwrite), the two
 // roads alternating for a few rounds in one run, and the ratio of the medians. The frames are
 // written to a temporary folder before anything is timed.
-//   bench_engine_road [none|balancer|enhancer] [align] [rounds N] [engine]
-// `none` and `enhancer` tone-map with that method instead of the Balancer; `align` merges with alignment on our side and
-// runs AlignMTB before MergeDebevec on OpenCV's (timed with the merge); `engine` runs our road
-// alone (for memory profilers, whose peak would otherwise be OpenCV's).
+//   bench_engine_road [none|balancer|enhancer] [align] [rounds N] [engine] [set NAME]
+// as road_options.h tells; with `align` OpenCV's road runs AlignMTB before MergeDebevec (timed with
+// the merge); `engine` runs our road alone (for memory profilers, whose peak would otherwise be
+// OpenCV's).
 #include "bracket_files.h"
 #include "engine_road.h"
 #include "phase_timer.h"
+#include "road_options.h"
 #include "support/process_stats.h"
 #include "zal_hdr/exposure.h"
 #include "zal_hdr/heap_thresholds.h"
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <strings.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,41 +33,14 @@ namespace {
 using tarnwick::bench::EngineRoad;
 using tarnwick::bench::median;
 using tarnwick::bench::Phase;
+using tarnwick::bench::RoadOptions;
 using tarnwick::bench::row;
 using tarnwick::bench::timed;
 
 constexpr double kMegapixels = 12.0;
-constexpr const char* kSet = "OldHouse";
-
-struct Method {
-  Zal::EToneMappingType type;
-  const char* name;
-};
-constexpr Method kMethods[] = {{Zal::TMO_None, "None"}, {Zal::TMO_Balancer, "Balancer"}, {Zal::TMO_Enhancer, "Enhancer"}};
-
-struct Options {
-  Method method = kMethods[1];
-  bool align = false;
-  bool engineOnly = false;
-  int rounds = 3;
-};
-
-Options options(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const auto method = std::find_if(std::begin(kMethods), std::end(kMethods),
-                                     [&](const Method& m) { return !strcasecmp(argv[i], m.name); });
-    if (method != std::end(kMethods)) o.method = *method;
-    else if (!std::strcmp(argv[i], "align")) o.align = true;
-    else if (!std::strcmp(argv[i], "engine")) o.engineOnly = true;
-    else if (!std::strcmp(argv[i], "rounds") && i + 1 < argc) o.rounds = std::max(1, std::atoi(argv[++i]));
-    else throw std::runtime_error(std::string("unknown option ") + argv[i]);
-  }
-  return o;
-}
 
 // One engine road: import, merge, tone mapping, edits and save.
-std::vector<Phase> engineRoad(const tarnwick::bench::BracketFiles& bracket, const QString& target, const Options& o) {
+std::vector<Phase> engineRoad(const tarnwick::bench::BracketFiles& bracket, const QString& target, const RoadOptions& o) {
   std::vector<Phase> phases;
   EngineRoad road(bracket.joined(), target);
   road.setMergeOptions(o.align, false);
@@ -82,7 +54,7 @@ std::vector<Phase> engineRoad(const tarnwick::bench::BracketFiles& bracket, cons
 
 // The same work with OpenCV.
 std::vector<Phase> openCvRoad(const std::vector<std::string>& files, const std::vector<float>& times,
-                              const std::string& target, const Options& o) {
+                              const std::string& target, const RoadOptions& o) {
   std::vector<Phase> phases;
   std::vector<cv::Mat> read(files.size()), aligned;
   cv::Mat hdr, ldr;
@@ -117,9 +89,9 @@ std::vector<Phase> medians(const std::vector<std::vector<Phase>>& rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = options(argc, argv);
+  const RoadOptions o = tarnwick::bench::roadOptions(argc, argv, 3);
   const QTemporaryDir folder;
-  tarnwick::bench::BracketFiles bracket = tarnwick::bench::writeBracketFiles(folder, kSet, kMegapixels);
+  tarnwick::bench::BracketFiles bracket = tarnwick::bench::writeBracketFiles(folder, o.set, kMegapixels);
   std::vector<cv::Mat>& frames = bracket.frames;
   const std::vector<std::string>& files = bracket.files;
   // OpenCV's merge needs exposure times; the files carry none, so both roads estimate them from
@@ -127,7 +99,7 @@ int main(int argc, char** argv) {
   const Zal::hdr::ExposureSeries series = Zal::hdr::measureExposures(frames, {});
   std::vector<float> times(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) times[std::size_t(series.order[i])] = float(series.relative[i] / 30.0);
-  std::printf("%s, 3 x %dx%d (%.1f MP) JPEG files, %d threads, GLIBC_TUNABLES=%s\n", kSet, frames[0].cols,
+  std::printf("%s, 3 x %dx%d (%.1f MP) JPEG files, %d threads, GLIBC_TUNABLES=%s\n", o.set.c_str(), frames[0].cols,
               frames[0].rows, double(frames[0].total()) / 1e6, cv::getNumThreads(),
               std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "(unset)");
   // Both roads start from the files: the frames of the set-up would only add to the peak.

@@ -39,7 +39,7 @@ cv::Point brightestArea(const cv::Mat& linear, double radius) {
 
 }  // namespace
 
-SunsetScene makeSunsetScene(const cv::Mat& photograph) {
+SunsetScene makeSunsetScene(const cv::Mat& photograph, const Exposures& exposures) {
   CV_Assert(photograph.type() == CV_8UC3);
   SunsetScene scene;
   cv::Mat linear;
@@ -59,9 +59,9 @@ SunsetScene makeSunsetScene(const cv::Mat& photograph) {
       v = inDisc * kDisc + (1.0 - inDisc) * (v + glow);
     }
   linear.convertTo(scene.radiance, CV_32FC3);
-  for (std::size_t k = 0; k < kSunsetExposures.size(); ++k) {
+  for (std::size_t k = 0; k < exposures.size(); ++k) {
     cv::Mat frame;
-    cv::pow(cv::min(linear * kSunsetExposures[k], 1.0), 1.0 / kGamma, frame);
+    cv::pow(cv::min(linear * exposures[k], 1.0), 1.0 / kGamma, frame);
     frame.convertTo(scene.frames[k], CV_8UC3, 255.0);
   }
   return scene;

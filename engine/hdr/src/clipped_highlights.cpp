@@ -2,13 +2,17 @@
 
 #include "parallel.h"
 #include "plane_arena.h"
+#include "push_pull.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace Zal::hdr {
 
@@ -36,47 +40,31 @@ constexpr float kDarkest = 1e-6f;
 constexpr float kNearStart = 160.0f;
 constexpr float kNearFull = 215.0f;
 
+// The rebuild works in strips of this many rows, whose planes stay small; only the push-pull's
+// coarser levels, the distance to the plateaus' rims and the dome's rise are whole planes.
+constexpr int kStripRows = kPushPullStripRows;
+
 float smoothStep(float value, float start, float full) {
   const float t = std::clamp((value - start) / (full - start), 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
 }
 
-// Every plane below lives in the arena, and each step is one OpenCV operation into a plane of
-// its own: a compound expression would put its intermediate results on fresh heap pages.
+// The weights of every code, looked up: each pixel takes several of them.
+struct CodeWeights {
+  std::array<float, 256> clipped;      // how far a sample counts as clipped
+  std::array<float, 256> nearClipping;  // how far a recorded sample lies close to clipping
+};
 
-// Fills the values of `value` where `weight` is small from the weighted values around them, at
-// whatever distance they lie: weighted means on ever coarser levels, pulled back up.
-cv::Mat pushPull(const cv::Mat& value, const cv::Mat& weight, PlaneArena& arena) {
-  if (value.rows < 2 || value.cols < 2) return arena.copyOf(value);
-  const cv::Size half((value.cols + 1) / 2, (value.rows + 1) / 2);
-  cv::Mat smallValue, smallWeight = arena.plane(half, CV_32F);
-  {
-    const cv::Mat weighted = arena.of(value.mul(weight));
-    cv::Mat smallWeighted = arena.plane(half, CV_32F);
-    cv::pyrDown(weighted, smallWeighted);
-    cv::pyrDown(weight, smallWeight);
-    smallValue = arena.of(smallWeighted / arena.of(cv::max(smallWeight, 1e-12)));
-  }
-  cv::Mat coarse = arena.plane(value.size(), CV_32F);
-  cv::pyrUp(pushPull(smallValue, arena.of(smallWeight * 4.0), arena), coarse, value.size());
-  smallValue.release();
-  smallWeight.release();
-  // Where the weight reaches 1 the pixel's own value holds; below it the coarse level fills in.
-  const cv::Mat own = arena.of(cv::min(weight, 1.0));
-  coarse = arena.of(coarse.mul(arena.of(1.0 - own)));
-  return arena.of(arena.of(value.mul(own)) + coarse);
-}
-
-// The weights of the codes inside `area` of a plane `width` samples wide.
-cv::Mat weightOf(const std::uint8_t* codes, int width, const cv::Rect& area, float start, float full,
-                 PlaneArena& arena) {
-  cv::Mat w = arena.plane(area.size(), CV_32F);
-  for (int y = 0; y < area.height; ++y) {
-    float* row = w.ptr<float>(y);
-    const std::uint8_t* in = codes + std::size_t(area.y + y) * std::size_t(width) + std::size_t(area.x);
-    for (int x = 0; x < area.width; ++x) row[x] = smoothStep(float(in[x]), start, full);
-  }
-  return w;
+const CodeWeights& codeWeights() {
+  static const CodeWeights weights = [] {
+    CodeWeights w{};
+    for (int code = 0; code < 256; ++code) {
+      w.clipped[std::size_t(code)] = smoothStep(float(code), kClipStart, kClipFull);
+      w.nearClipping[std::size_t(code)] = smoothStep(float(code), kNearStart, kNearFull);
+    }
+    return w;
+  }();
+  return weights;
 }
 
 // The bounding box of the samples from which the darkest frame counts as clipped, widened by
@@ -117,66 +105,243 @@ cv::Rect clippedArea(const FrameSet::Frame& darkest, int width, int height, int 
   return box & cv::Rect(0, 0, width, height);
 }
 
+// The clipped part of a merge: the merged values and the darkest frame's codes inside the area.
+class ClippedPart {
+ public:
+  ClippedPart(const FrameSet::Frame& darkest, int frameWidth, cv::Mat& hdr, const cv::Rect& area)
+      : darkest_(darkest), frameWidth_(frameWidth), area_(area), hdr_(hdr(area)) {}
+
+  cv::Size size() const { return area_.size(); }
+  const float* merged(int y) const { return hdr_.ptr<float>(y); }
+  float* merged(int y) { return hdr_.ptr<float>(y); }
+  // Channel c's codes of row y.
+  const std::uint8_t* codes(int c, int y) const {
+    return darkest_[std::size_t(c)] + std::size_t(area_.y + y) * std::size_t(frameWidth_) + std::size_t(area_.x);
+  }
+  // Whether any sample of channel c counts as clipped.
+  bool clips(int c) const {
+    constexpr auto kStart = std::uint8_t(kClipStart);
+    for (int y = 0; y < area_.height; ++y) {
+      const std::uint8_t* in = codes(c, y);
+      if (std::any_of(in, in + area_.width, [](std::uint8_t v) { return v > kStart; })) return true;
+    }
+    return false;
+  }
+
+ private:
+  const FrameSet::Frame& darkest_;
+  const int frameWidth_;
+  const cv::Rect area_;
+  cv::Mat hdr_;
+};
+
 // A channel clipped where both others were recorded: its ratio to them, as it is where all three
 // were recorded nearby, continued into the clipped part. The reference is the same pair where the
 // ratio is measured and where it is applied, so a rebuilt colour is one that the recorded
 // surroundings show. Where a second channel clipped too, one recorded channel cannot tell the
 // colour: the clipped channels keep the merge's clip level, the colour the darkest frame shows.
-void rebuildFromOtherChannels(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped,
-                              const std::array<cv::Mat, 3>& nearClipping, PlaneArena& arena) {
-  std::array<cv::Mat, 3> channel, recorded;
-  for (cv::Mat& plane : channel) plane = arena.plane(hdr.size(), CV_32F);
-  cv::split(hdr, channel.data());
-  for (int c = 0; c < 3; ++c) recorded[std::size_t(c)] = arena.of(1.0 - clipped[std::size_t(c)]);
-  // Each channel is rebuilt from the others as merged, whatever the order.
-  std::array<cv::Mat, 3> rebuilt = channel;
-  for (int c = 0; c < 3; ++c) {
-    if (cv::countNonZero(clipped[std::size_t(c)]) == 0) continue;
-    const auto a = std::size_t((c + 1) % 3), b = std::size_t((c + 2) % 3);
-    const cv::Mat& current = channel[std::size_t(c)];
-    const cv::Mat othersRecorded = arena.of(recorded[a].mul(recorded[b]));
-    cv::Mat logReference = arena.plane(hdr.size(), CV_32F), logChannel = arena.plane(hdr.size(), CV_32F);
-    cv::log(arena.of(cv::max(arena.of(arena.of(channel[a] + channel[b]) * 0.5), kDarkest)), logReference);
-    cv::log(arena.of(cv::max(current, kDarkest)), logChannel);
-    // Known ratios: all three channels recorded, this one close to clipping.
-    const cv::Mat known =
-        arena.of(arena.of(recorded[std::size_t(c)].mul(nearClipping[std::size_t(c)])).mul(othersRecorded));
-    const cv::Mat ratio = pushPull(arena.of(logChannel - logReference), known, arena);
-    logChannel.release();
-    cv::Mat estimate = arena.plane(hdr.size(), CV_32F);
-    cv::exp(arena.of(logReference + ratio), estimate);
-    // The merge's value is a lower bound of a clipped channel.
-    const cv::Mat trust = arena.of(clipped[std::size_t(c)].mul(othersRecorded));
-    const cv::Mat raised = arena.of(cv::max(current, estimate));
-    rebuilt[std::size_t(c)] = arena.of(arena.of(current.mul(arena.of(1.0 - trust))) + arena.of(raised.mul(trust)));
+class ChannelRebuild {
+ public:
+  ChannelRebuild(const ClippedPart& part, int c, PlaneArena& arena)
+      : part_(part), c_(c), a_((c + 1) % 3), b_((c + 2) % 3), arena_(arena),
+        ratio_(part.size(), [this](int begin, int end, cv::Mat& value, cv::Mat& weight) { logRatio(begin, end, value, weight); },
+               arena) {}
+
+  // Rows [begin, end) of the rebuilt channel into `out` (end - begin rows), from the merge as it
+  // was in those rows.
+  void rebuild(int begin, int end, cv::Mat& out) const {
+    const cv::Size size(part_.size().width, end - begin);
+    cv::Mat ratio = arena_.plane(size, CV_32F), logReference = arena_.plane(size, CV_32F);
+    ratio_.fill(begin, end, ratio);
+    logsOf(begin, logReference, nullptr);
+    for (int y = 0; y < size.height; ++y) {
+      float* r = ratio.ptr<float>(y);
+      const float* l = logReference.ptr<float>(y);
+      for (int x = 0; x < size.width; ++x) r[x] = l[x] + r[x];
+    }
+    cv::Mat estimate = arena_.plane(size, CV_32F);
+    cv::exp(ratio, estimate);
+    for (int y = 0; y < size.height; ++y) {
+      const float* merged = part_.merged(begin + y);
+      const float* e = estimate.ptr<float>(y);
+      const std::uint8_t* codes[3] = {part_.codes(0, begin + y), part_.codes(1, begin + y), part_.codes(2, begin + y)};
+      float* o = out.ptr<float>(y);
+      for (int x = 0; x < size.width; ++x) {
+        // The merge's value is a lower bound of a clipped channel.
+        const float current = merged[3 * x + c_];
+        const float trust = weights_.clipped[codes[c_][x]] * othersRecorded(codes, x);
+        const float raised = std::max(current, e[x]);
+        o[x] = current * (1.0f - trust) + raised * trust;
+      }
+    }
   }
-  cv::merge(rebuilt.data(), 3, hdr);
+
+ private:
+  float othersRecorded(const std::uint8_t* const* codes, int x) const {
+    return (1.0f - weights_.clipped[codes[a_][x]]) * (1.0f - weights_.clipped[codes[b_][x]]);
+  }
+
+  // Rows from `begin` on of the logarithm of the reference (the mean of the other two channels)
+  // and, when asked for, of the channel itself, as many as `reference` holds.
+  void logsOf(int begin, cv::Mat& reference, cv::Mat* channel) const {
+    cv::Mat floored = arena_.plane(reference.size(), CV_32F);
+    for (int y = 0; y < reference.rows; ++y) {
+      const float* merged = part_.merged(begin + y);
+      float* f = floored.ptr<float>(y);
+      for (int x = 0; x < reference.cols; ++x)
+        f[x] = std::max((merged[3 * x + a_] + merged[3 * x + b_]) * 0.5f + 0.0f, kDarkest);
+    }
+    cv::log(floored, reference);
+    if (!channel) return;
+    for (int y = 0; y < reference.rows; ++y) {
+      const float* merged = part_.merged(begin + y);
+      float* f = floored.ptr<float>(y);
+      for (int x = 0; x < reference.cols; ++x) f[x] = std::max(merged[3 * x + c_], kDarkest);
+    }
+    cv::log(floored, *channel);
+  }
+
+  // The push-pull's rows: the log ratio of the channel to the reference, known where all three
+  // channels were recorded and this one close to clipping.
+  void logRatio(int begin, int end, cv::Mat& value, cv::Mat& weight) const {
+    const cv::Size size(part_.size().width, end - begin);
+    value = arena_.plane(size, CV_32F);
+    weight = arena_.plane(size, CV_32F);
+    cv::Mat logReference = arena_.plane(size, CV_32F);
+    logsOf(begin, logReference, &value);
+    for (int y = 0; y < size.height; ++y) {
+      const std::uint8_t* codes[3] = {part_.codes(0, begin + y), part_.codes(1, begin + y), part_.codes(2, begin + y)};
+      const float* l = logReference.ptr<float>(y);
+      float* v = value.ptr<float>(y);
+      float* w = weight.ptr<float>(y);
+      for (int x = 0; x < size.width; ++x) {
+        v[x] = v[x] - l[x];
+        const float recorded = 1.0f - weights_.clipped[codes[c_][x]];
+        const float near = weights_.nearClipping[codes[c_][x]];
+        w[x] = recorded * near * othersRecorded(codes, x);
+      }
+    }
+  }
+
+  const ClippedPart& part_;
+  const CodeWeights& weights_ = codeWeights();
+  const int c_, a_, b_;
+  PlaneArena& arena_;
+  const PushPull ratio_;
+};
+
+// Rebuilds every clipped channel, each from the others as merged, whatever the order: the strips
+// of all channels are rebuilt before any is written back.
+void rebuildFromOtherChannels(ClippedPart& part, PlaneArena& arena) {
+  std::array<std::optional<ChannelRebuild>, 3> channels;
+  for (int c = 0; c < 3; ++c)
+    if (part.clips(c)) channels[std::size_t(c)].emplace(part, c, arena);
+  if (std::none_of(channels.begin(), channels.end(), [](const auto& c) { return c.has_value(); })) return;
+  const int width = part.size().width;
+  forEachStrip(part.size().height, kStripRows, [&](int begin, int end) {
+    std::array<cv::Mat, 3> rebuilt;
+    for (int c = 0; c < 3; ++c) {
+      if (!channels[std::size_t(c)]) continue;
+      rebuilt[std::size_t(c)] = arena.plane({width, end - begin}, CV_32F);
+      channels[std::size_t(c)]->rebuild(begin, end, rebuilt[std::size_t(c)]);
+    }
+    for (int c = 0; c < 3; ++c) {
+      if (rebuilt[std::size_t(c)].empty()) continue;
+      for (int y = begin; y < end; ++y) {
+        const float* in = rebuilt[std::size_t(c)].ptr<float>(y - begin);
+        float* out = part.merged(y) + c;
+        for (int x = 0; x < width; ++x) out[3 * x] = in[x];
+      }
+    }
+  });
+}
+
+// Rows [begin, end) of the part's merged values, in columns [left, left + gain.cols), scaled by
+// `gain` (end - begin rows, or one row for them all).
+void scaleRows(ClippedPart& part, int begin, int end, const cv::Mat& gain, int left = 0) {
+  if (gain.empty()) return;
+  for (int y = begin; y < end; ++y) {
+    const float* g = gain.ptr<float>(gain.rows == 1 ? 0 : y - begin);
+    float* out = part.merged(y) + 3 * left;
+    for (int x = 0; x < gain.cols; ++x, out += 3)
+      for (int c = 0; c < 3; ++c) out[c] *= g[x];
+  }
 }
 
 // Pixels clipped in all three channels: a dome, unchanged at the plateau's rim and rising towards
 // its core, the same for every channel so the colour stays.
-void raiseFullyClipped(cv::Mat& hdr, const std::array<cv::Mat, 3>& clipped, double diagonal, PlaneArena& arena) {
-  cv::Mat plateau = arena.plane(hdr.size(), CV_8U);
-  cv::compare(arena.of(arena.of(clipped[0].mul(clipped[1])).mul(clipped[2])), 0.5, plateau, cv::CMP_GT);
-  if (cv::countNonZero(plateau) == 0) return;
-  const float reach = float(std::max(1.0, kReachShare * diagonal));
-  cv::Mat distance = arena.plane(hdr.size(), CV_32F);
-  cv::distanceTransform(plateau, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
-  cv::Mat gain = arena.plane(hdr.size(), CV_32F);
-  for (int y = 0; y < hdr.rows; ++y) {
-    const float* d = distance.ptr<float>(y);
-    float* g = gain.ptr<float>(y);
-    for (int x = 0; x < hdr.cols; ++x) g[x] = 1.0f + (kRise - 1.0f) * (1.0f - std::exp(-d[x] / reach));
-  }
-  cv::GaussianBlur(gain, gain, cv::Size(), std::max(1.0, kSmoothShare * diagonal));
-  forEachRun(hdr.rows, [&](int begin, int end) {
+void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
+  const cv::Size size = part.size();
+  const std::array<float, 256>& clipped = codeWeights().clipped;
+  cv::Mat plateau = arena.plane(size, CV_8U);
+  // The first and last rows that hold plateau pixels, and each row's first and last plateau column.
+  std::mutex mutex;
+  int top = size.height, bottom = -1;
+  std::vector<int> rowLeft(std::size_t(size.height), size.width), rowRight(std::size_t(size.height), -1);
+  forEachRun(size.height, [&](int begin, int end) {
+    int runTop = size.height, runBottom = -1;
     for (int y = begin; y < end; ++y) {
-      const float* g = gain.ptr<float>(y);
-      float* out = hdr.ptr<float>(y);
-      for (int x = 0; x < hdr.cols; ++x, out += 3)
-        for (int c = 0; c < 3; ++c) out[c] *= g[x];
+      const std::uint8_t* codes[3] = {part.codes(0, y), part.codes(1, y), part.codes(2, y)};
+      std::uint8_t* p = plateau.ptr<std::uint8_t>(y);
+      for (int x = 0; x < size.width; ++x)
+        p[x] = clipped[codes[0][x]] * clipped[codes[1][x]] * clipped[codes[2][x]] > 0.5f ? 255 : 0;
+      const std::uint8_t *const rowStart = p, *const rowEnd = p + size.width;
+      const std::uint8_t* const firstInside = std::find(rowStart, rowEnd, std::uint8_t(255));
+      if (firstInside == rowEnd) continue;
+      const auto lastInside = std::find(std::make_reverse_iterator(rowEnd), std::make_reverse_iterator(rowStart), 255);
+      rowLeft[std::size_t(y)] = int(firstInside - rowStart);
+      rowRight[std::size_t(y)] = int(lastInside.base() - rowStart) - 1;
+      runTop = std::min(runTop, y);
+      runBottom = y;
+    }
+    const std::lock_guard lock(mutex);
+    top = std::min(top, runTop);
+    bottom = std::max(bottom, runBottom);
+  });
+  if (bottom < 0) return;
+  const float reach = float(std::max(1.0, kReachShare * diagonal));
+  cv::Mat gain = arena.plane(size, CV_32F);
+  cv::distanceTransform(plateau, gain, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  plateau.release();
+  forEachRun(size.height, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y) {
+      float* g = gain.ptr<float>(y);
+      for (int x = 0; x < size.width; ++x) g[x] = 1.0f + (kRise - 1.0f) * (1.0f - std::exp(-g[x] / reach));
     }
   });
+  // The smoothing reaches as far as OpenCV's kernel for this deviation. Beyond that reach of every
+  // plateau pixel the gain is 1 all around, and every such pixel is smoothed into the same value as
+  // in a plane of ones: that plane's middle row, column by column.
+  const double sigma = std::max(1.0, kSmoothShare * diagonal);
+  const int radius = (cvRound(sigma * 8.0 + 1.0) | 1) / 2;
+  cv::Mat ones = arena.plane({size.width, 2 * radius + 1}, CV_32F), farSmooth = arena.plane(ones.size(), CV_32F);
+  ones.setTo(1.0f);
+  cv::GaussianBlur(ones, farSmooth, cv::Size(), sigma);
+  const cv::Mat farRow = farSmooth.row(radius);
+  const int first = std::max(0, top - radius), last = std::min(size.height, bottom + radius + 1);
+  // The smoothing reads the gain beyond a strip's rows and columns, from the whole plane: each strip
+  // is smoothed as the whole plane is. The strips are taller than the reach, so that few rows are
+  // read twice; only the columns within reach of the plateaus near them are smoothed.
+  forEachStrip(last - first, std::max(kStripRows, 4 * radius), [&](int begin, int end) {
+    const int stripTop = first + begin, stripBottom = first + end;
+    const auto reachTop = std::size_t(std::max(0, stripTop - radius));
+    const auto reachBottom = std::size_t(std::min(size.height, stripBottom + radius));
+    const int left = *std::min_element(rowLeft.begin() + reachTop, rowLeft.begin() + reachBottom);
+    const int right = *std::max_element(rowRight.begin() + reachTop, rowRight.begin() + reachBottom);
+    if (right < 0) {
+      scaleRows(part, stripTop, stripBottom, farRow);
+      return;
+    }
+    const int from = std::max(0, left - radius), to = std::min(size.width, right + radius + 1);
+    cv::Mat smooth = arena.plane({to - from, end - begin}, CV_32F);
+    cv::GaussianBlur(gain(cv::Rect(from, stripTop, to - from, end - begin)), smooth, cv::Size(), sigma);
+    scaleRows(part, stripTop, stripBottom, farRow.colRange(0, from));
+    scaleRows(part, stripTop, stripBottom, smooth, from);
+    scaleRows(part, stripTop, stripBottom, farRow.colRange(to, size.width), to);
+  });
+  if (first == 0 && last == size.height) return;
+  forEachRun(first, [&](int begin, int end) { scaleRows(part, begin, end, farRow); });
+  forEachRun(size.height - last, [&](int begin, int end) { scaleRows(part, last + begin, last + end, farRow); });
 }
 
 }  // namespace
@@ -188,14 +353,9 @@ void rebuildClippedHighlights(const FrameSet& frames, cv::Mat& hdr, const Memory
   const cv::Rect area = clippedArea(darkest, width, height, int(std::ceil(kMarginShare * diagonal)));
   if (area.empty()) return;
   PlaneArena arena(workspace);
-  std::array<cv::Mat, 3> clipped, nearClipping;
-  for (int c = 0; c < 3; ++c) {
-    clipped[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kClipStart, kClipFull, arena);
-    nearClipping[std::size_t(c)] = weightOf(darkest[std::size_t(c)], width, area, kNearStart, kNearFull, arena);
-  }
-  cv::Mat part = hdr(area);
-  rebuildFromOtherChannels(part, clipped, nearClipping, arena);
-  raiseFullyClipped(part, clipped, diagonal, arena);
+  ClippedPart part(darkest, width, hdr, area);
+  rebuildFromOtherChannels(part, arena);
+  raiseFullyClipped(part, diagonal, arena);
 }
 
 }  // namespace Zal::hdr

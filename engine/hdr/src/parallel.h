@@ -25,4 +25,14 @@ void forEachRun(int count, Body&& body) {
       runs);
 }
 
+// Calls body(begin, end) for strips of `stripRows` rows (the last one shorter) covering [0, rows),
+// on OpenCV's thread pool.
+template <class Body>
+void forEachStrip(int rows, int stripRows, Body&& body) {
+  const int strips = (rows + stripRows - 1) / stripRows;
+  forEachRun(strips, [&](int first, int last) {
+    for (int s = first; s < last; ++s) body(s * stripRows, std::min(rows, (s + 1) * stripRows));
+  });
+}
+
 }  // namespace Zal::hdr

@@ -78,8 +78,8 @@ IoStatus saveImageFile(const std::string& path, const cv::Mat& image, const Save
                                                 "(jpg, jpeg, jpe, bmp, png, tif, tiff, hdr, exr)."};
 
     const int depth = sampleDepth(format, options.tiff16);
-    const BitmapPtr bitmap = bitmapFromMat(isHdrFormat(format) ? finiteRadiance(image) : image, depth);
-    if (!bitmap) return {kWriteFailed, "Image file " + quoted(path) + " cannot be written: not enough memory."};
+    const PixelBitmap bitmap = bitmapFromMat(isHdrFormat(format) ? finiteRadiance(image) : image, depth);
+    if (!bitmap.get()) return {kWriteFailed, "Image file " + quoted(path) + " cannot be written: not enough memory."};
     std::string note;
     if (carriesProfile(format)) {
       auto profile = readProfile(options.profileFolder, options.colorSpace);

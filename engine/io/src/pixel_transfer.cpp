@@ -1,5 +1,7 @@
 #include "pixel_transfer.h"
 
+#include "huge_page_advice.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
@@ -64,7 +66,7 @@ cv::Mat matFromBitmap(FIBITMAP* bitmap) {
   return image;
 }
 
-BitmapPtr bitmapFromMat(const cv::Mat& bgr, int depth) {
+PixelBitmap bitmapFromMat(const cv::Mat& bgr, int depth) {
   cv::Mat image = convertDepth(bgr, depth);
   if (depth != CV_8U) {
     cv::Mat rgb;  // never in place: `image` may share the caller's pixels
@@ -72,12 +74,27 @@ BitmapPtr bitmapFromMat(const cv::Mat& bgr, int depth) {
     image = rgb;
   }
   const FREE_IMAGE_TYPE type = depth == CV_8U ? FIT_BITMAP : depth == CV_16U ? FIT_RGB16 : FIT_RGBF;
-  BitmapPtr bitmap(FreeImage_AllocateT(type, image.cols, image.rows, int(image.elemSize() * 8)));
-  if (!bitmap) return nullptr;
+  const auto bitsPerPixel = unsigned(image.elemSize() * 8);
   const std::size_t rowBytes = std::size_t(image.cols) * image.elemSize();
-  for (int y = 0; y < image.rows; ++y)
-    std::memcpy(FreeImage_GetScanLine(bitmap.get(), image.rows - 1 - y), image.ptr(y), rowBytes);
-  return bitmap;
+  // FreeImage's own bitmaps clear their pixels when they are made, touching a whole picture of
+  // fresh memory in small pages; these pixels are touched once, by the copy, in huge ones.
+  PixelBitmap result;
+  const std::size_t pitch = (rowBytes + 3) & ~std::size_t(3);
+  try {
+    result.pixels.create(image.rows, int(pitch), CV_8U);
+  } catch (const cv::Exception&) {
+    return result;
+  }
+  adviseHugePages(result.pixels);
+  for (int y = 0; y < image.rows; ++y) {
+    std::uint8_t* row = result.pixels.ptr(image.rows - 1 - y);
+    std::memcpy(row, image.ptr(y), rowBytes);
+    // Formats that store whole rows (BMP) write the padding too.
+    std::memset(row + rowBytes, 0, pitch - rowBytes);
+  }
+  result.bitmap.reset(FreeImage_ConvertFromRawBitsEx(FALSE, result.pixels.data, type, image.cols, image.rows, int(pitch),
+                                                     bitsPerPixel, 0, 0, 0, FALSE));
+  return result;
 }
 
 cv::Mat convertDepth(const cv::Mat& image, int depth) {

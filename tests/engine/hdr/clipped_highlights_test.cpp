@@ -1,4 +1,5 @@
 // Highlights that even the darkest frame clipped: rebuilt from what was recorded around them.
+#include "bracket_fixture.h"
 #include "clipped_highlights.h"
 #include "frame_set.h"
 #include "huge_pages.h"
@@ -35,8 +36,8 @@ cv::Mat codesOf(const cv::Mat& scene) {
 // What the merge can tell of the scene: every channel at most the darkest frame's white. The
 // rebuild's planes go into a workspace of `workspaceBytes` bytes (and the heap when it is full).
 cv::Mat rebuilt(const cv::Mat& scene, std::size_t workspaceBytes = 0) {
-  Zal::hdr::PlaneBlock memory(FrameSet::bytesFor(kWidth, kHeight, 1));
-  FrameSet frames(kWidth, kHeight, 1, 0, memory.data());
+  Zal::hdr::PlaneBlock memory(FrameSet::bytesFor(scene.cols, scene.rows, 1));
+  FrameSet frames(scene.cols, scene.rows, 1, 0, memory.data());
   frames.load(0, codesOf(scene));
   cv::Mat hdr = cv::min(scene, 1.0);
   // Leftovers of earlier work, which the rebuild must not take for its own results.
@@ -146,4 +147,25 @@ TEST(ClippedHighlights, AWorkspaceOfAnySizeGivesTheBytesOfTheHeap) {
     const cv::Mat inWorkspace = rebuilt(scene, bytes);
     EXPECT_EQ(cv::norm(inWorkspace, onTheHeap, cv::NORM_INF), 0.0) << bytes << " bytes";
   }
+}
+
+// The dome's smoothing is worked out only near the plateaus; everywhere else it takes the value it
+// has far from any. Suns at different heights and sides of a wide picture, one at its edge, give
+// the bytes recorded when the whole plane was smoothed.
+TEST(ClippedHighlights, DomesAwayFromEachOtherGiveTheBytesOfAWholePlaneSmoothing) {
+  struct Sun {
+    cv::Point centre;
+    float radius;
+  };
+  const Sun suns[] = {{{90, 60}, 18.0f}, {{600, 250}, 25.0f}, {{1019, 140}, 12.0f}, {{400, 0}, 9.0f}};
+  cv::Mat scene(380, 1020, CV_32FC3);
+  tarnwick::testing::eachPixel<cv::Vec3f>(scene, [&](cv::Vec3f& v, const int* at) {
+    v = cv::Vec3f(0.3f, 0.35f, 0.4f);
+    for (const Sun& sun : suns) {
+      const float d = std::hypot(float(at[1] - sun.centre.x), float(at[0] - sun.centre.y));
+      const cv::Vec3f glow = d < sun.radius ? cv::Vec3f(2.0f, 2.0f, 2.0f) : cv::Vec3f(0.5f, 0.6f, 0.7f) * (sun.radius / d);
+      for (int c = 0; c < 3; ++c) v[c] = std::max(v[c], glow[c]);
+    }
+  });
+  EXPECT_EQ(zal_hdr_test::digest(rebuilt(scene)), 9736379034130174013u);
 }

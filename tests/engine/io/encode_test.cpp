@@ -18,9 +18,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -476,3 +480,26 @@ TEST(SaveImageFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
 }
 
 }  // namespace
+
+// Rows whose bytes are no multiple of four are padded in a BMP file: the padding holds zeros, not
+// whatever the memory held before, so that the same picture always gives the same file.
+TEST(SaveImageFile, BmpRowPaddingHoldsZeros) {
+  ScratchFolder folder;
+  for (const int width : {5, 6, 7}) {
+    cv::Mat picture(9, width, CV_8UC3, cv::Scalar(10, 20, 30));
+    // Freed blocks full of ones, of about the pixels' size, for the save's allocations to reuse.
+    std::vector<std::vector<std::uint8_t>> junk;
+    for (std::size_t bytes = 64; bytes < 1024; bytes += 8) junk.emplace_back(bytes, 0xff);
+    junk.clear();
+    const std::string path = folder.file("padded.bmp");
+    ASSERT_EQ(saveImageFile(path, picture, {}).code, 0) << width;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), 14u);
+    const std::uint32_t pixels = file[10] | file[11] << 8 | file[12] << 16 | std::uint32_t(file[13]) << 24;
+    const std::size_t rowBytes = 3 * std::size_t(width), pitch = (rowBytes + 3) & ~std::size_t(3);
+    ASSERT_EQ(file.size(), pixels + pitch * 9) << width;
+    for (int row = 0; row < 9; ++row)
+      for (std::size_t b = rowBytes; b < pitch; ++b) EXPECT_EQ(file[pixels + row * pitch + b], 0) << width << " row " << row;
+  }
+}

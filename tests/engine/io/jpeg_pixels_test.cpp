@@ -26,9 +26,9 @@ cv::Mat freeImagePixels(const std::string& path) {
 }
 
 void save(const std::string& path, const cv::Mat& bgr, bool grey, int flags) {
-  BitmapPtr bitmap = Zal::io::detail::bitmapFromMat(bgr, CV_8U);
-  if (grey) bitmap.reset(FreeImage_ConvertToGreyscale(bitmap.get()));
-  ASSERT_TRUE(bitmap && FreeImage_Save(FIF_JPEG, bitmap.get(), path.c_str(), flags)) << path;
+  Zal::io::detail::PixelBitmap bitmap = Zal::io::detail::bitmapFromMat(bgr, CV_8U);
+  if (grey) bitmap.bitmap.reset(FreeImage_ConvertToGreyscale(bitmap.get()));
+  ASSERT_TRUE(bitmap.get() && FreeImage_Save(FIF_JPEG, bitmap.get(), path.c_str(), flags)) << path;
 }
 
 TEST(JpegPixels, SameBytesAsFreeImageOverSamplingsProgressionGreyAndOddSizes) {
