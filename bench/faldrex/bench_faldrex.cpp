@@ -5,6 +5,7 @@
 #include "photo.h"
 
 #include "faldrex/faldrex.h"
+#include "parallel_for.h"
 #include "pixel/blend/blend_modes.h"
 #include "support/process_stats.h"
 
@@ -112,8 +113,10 @@ void BM_SmoothFilter(benchmark::State& state) {
 }
 
 // A blend mode chosen by name: a 4-channel texture of a tenth of the photo's size, cover-centred at
-// 80 % over the photo into a separate destination.
+// 80 % over the photo into a separate destination; on one thread (the modes' rows otherwise run on
+// all cores).
 void BM_BlendModeByName(benchmark::State& state) {
+  const tarnwick::SerialLoops oneThread;
   const char* mode = faldrex::BlendModeNames[state.range(0)];
   state.SetLabel(mode);
   IplPtr src = toIpl(photo());

@@ -3,6 +3,7 @@
 // blur and the high-pass filter built on it, 8-bit soft light and overlay, the six-colour grey mix,
 // and saturation changes toward a pixel's luma.
 #include "faldrex/faldrex.h"
+#include "pixel/core/row_strips.h"
 
 #include <opencv2/core/core_c.h>
 
@@ -35,9 +36,26 @@ constexpr int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 int softLight8(int b, int l);
 int overlay8(int b, int l);
 
+// softLight8 of every pair of bytes, made once: entry (b << 8) | l. The looks take it for every
+// channel of every pixel, and its square root costs more than a look-up.
+const std::uint8_t* softLight8Table();
+
 // Percent weights of the primaries and secondaries: reds, yellows, greens, cyans, blues, magentas.
 using SixColourWeights = std::array<int, 6>;
-// min + (max - mid) * primary / 100 + (mid - min) * secondary / 100, clamped to 0..255.
+
+// The six-colour grey of one set of weights: min + (max - mid) * primary / 100 + (mid - min) *
+// secondary / 100, clamped to 0..255, each product divided on its own (truncated toward zero).
+// The quotients of every byte difference are taken once, when the mix is made.
+class SixColourMix {
+ public:
+  explicit SixColourMix(const SixColourWeights& w);
+  int operator()(int r, int g, int b) const;
+
+ private:
+  // share_[k][d]: d * weight k / 100.
+  std::array<std::array<int, 256>, 6> share_;
+};
+
 int sixColourGrey(int r, int g, int b, const SixColourWeights& w);
 
 // (9798 r + 19234 g + 3736 b + 8192) >> 15: the rounded luma byte.
@@ -53,11 +71,22 @@ inline std::uint8_t* bytesAt(const IplImage* image, int x, int y) {
          std::ptrdiff_t(image->nChannels) * x;
 }
 
-// Calls f(x, y) for every pixel of a width x height picture, row by row.
+// Calls f(y) for every row of the picture, in strips of rows on all cores: f may write only row y
+// of its outputs.
+template <class F>
+void forEachRow(const IplImage* image, F f) {
+  forRowStrips(image->height, image->width, [&](int first, int end) {
+    for (int y = first; y < end; ++y) f(y);
+  });
+}
+
+// Calls f(x, y) for every pixel of the picture, in strips of rows on all cores: f may write only
+// the pixel (x, y) of its outputs.
 template <class F>
 void forEachPixel(const IplImage* image, F f) {
-  for (int y = 0; y < image->height; ++y)
+  forEachRow(image, [&](int y) {
     for (int x = 0; x < image->width; ++x) f(x, y);
+  });
 }
 
 }  // namespace faldrex

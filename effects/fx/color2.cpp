@@ -52,6 +52,13 @@ struct LumaNode : Composite<Inner> {
     this->template member<0>().eval(p, args, cursor);
     out = pxPixelLuma(p);
   }
+  template <class BArgs>
+    requires BlockEvaluable<Inner, BArgs>
+  void evalBlock(Block<int>& out, BArgs& args, const PixelCursor& cursor, int n) {
+    Block<PixelQ15> p;
+    evalBlockOf(this->template member<0>(), p, args, cursor, n);
+    for (std::ptrdiff_t i = 0; i < kBlockPixels; ++i) out.set(i, pxPixelLuma(p.get(i)));
+  }
 };
 
 // Darkened toward the corners, then a blue-to-yellow map of its own luma laid over it in hard

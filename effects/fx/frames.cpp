@@ -88,6 +88,7 @@ int frameRegionCode(int x, int y, int t, int right, int bottom) {
 // columns so that a tiled edge repeats seamlessly.
 struct FramePieces {
   using Value = PixelQ15A;
+  static constexpr bool kPixelLeaf = true;
   using Sampler = LayerSampler<0, 1, 4, WrapAroundLayer>;
   std::array<Sampler, kPieces> samplers;
   int t = 0, right = 0, bottom = 0;
@@ -114,7 +115,8 @@ struct FramePieces {
   void beginRow(Frame2Args& args, const PixelCursor& cursor) {
     beginRows(args, cursor, std::make_index_sequence<kPieces>{});
   }
-  void eval(PixelQ15A& out, Frame2Args& args, const PixelCursor& cursor) {
+  template <class Args>
+  void eval(PixelQ15A& out, Args& args, const PixelCursor& cursor) {
     const int code = frameRegionCode(cursor.x, cursor.y, t, right, bottom);
     if (code == 9)
       out = PixelQ15A{};

@@ -24,19 +24,21 @@ void blendOver(IplImage* dst, IplImage* layer, const char* mode, int opacity, co
 // Toned, mixed with a sixth of its grey in overlay, then its own inverted high pass in soft light.
 void filmGrain(IplImage* src, IplImage* dst, IplImage* grain, const EffectRegion* region) {
   const ToneTables t = buildToneTables(kGrainSets[0]);
+  const SixColourMix greyMix({-121, 143, 195, 180, 182, -27});
   const OwnedImage mixed = cloneImage(src);
   forEachPixel(src, [&](int x, int y) {
     const std::uint8_t* s = bytesAt(src, x, y);
     std::uint8_t* m = bytesAt(mixed.get(), x, y);
     const int toned[3] = {t.b[s[0]], t.g[s[1]], t.r[s[2]]};
-    const int grey = sixColourGrey(toned[2], toned[1], toned[0], {-121, 143, 195, 180, 182, -27});
+    const int grey = greyMix(toned[2], toned[1], toned[0]);
     for (int c = 0; c < 3; ++c) m[c] = std::uint8_t((toned[c] * 213 + overlay8(toned[c], grey) * 43 + 64) >> 8);
   });
   highPassRgb(mixed.get(), dst, 10, true);
+  const std::uint8_t* soft = softLight8Table();
   forEachPixel(dst, [&](int x, int y) {
     const std::uint8_t* m = bytesAt(mixed.get(), x, y);
     std::uint8_t* d = bytesAt(dst, x, y);
-    for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(softLight8(m[c], d[c]));
+    for (int c = 0; c < 3; ++c) d[c] = soft[m[c] << 8 | d[c]];
   });
   blendOver(dst, grain, "soft_light", 100, region);
 }

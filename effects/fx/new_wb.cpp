@@ -15,7 +15,7 @@ int lumaStep(const std::uint8_t* a, const std::uint8_t* b, int weight) {
   return ((((lumaSum(b) - lumaSum(a) + 8192) >> 15) * weight) + 64) >> 8;
 }
 
-int mixOf(const std::uint8_t* p, const SixColourWeights& w) { return sixColourGrey(p[2], p[1], p[0], w); }
+int mixOf(const std::uint8_t* p, const SixColourMix& mix) { return mix(p[2], p[1], p[0]); }
 
 // Every channel the same grey level, through the look's tables.
 void storeToned(std::uint8_t* d, int grey, const ToneTables& t) {
@@ -27,12 +27,14 @@ void storeToned(std::uint8_t* d, int grey, const ToneTables& t) {
 // The grey looks: the six-colour grey of each pixel through the look's tables.
 void toneGrey(const IplImage* src, IplImage* dst, const SixColourWeights& w, const ToneSet& set) {
   const ToneTables t = buildToneTables(set);
-  forEachPixel(src, [&](int x, int y) { storeToned(bytesAt(dst, x, y), mixOf(bytesAt(src, x, y), w), t); });
+  const SixColourMix mix(w);
+  forEachPixel(src, [&](int x, int y) { storeToned(bytesAt(dst, x, y), mixOf(bytesAt(src, x, y), mix), t); });
 }
 
 // The blurred picture's luma shift added to the source, then toned grey.
 void softFocusGrey(const IplImage* src, IplImage* dst) {
   const ToneTables t = buildToneTables(kNewWbSets[3]);
+  const SixColourMix mix({13, 140, 75, 106, -66, 7});
   gaussianBlurRgb(src, dst, 10);
   forEachPixel(src, [&](int x, int y) {
     const std::uint8_t* s = bytesAt(src, x, y);
@@ -40,7 +42,7 @@ void softFocusGrey(const IplImage* src, IplImage* dst) {
     const int step = lumaStep(s, d, 128);
     const std::uint8_t c[3] = {std::uint8_t(clampByte(s[0] + step)), std::uint8_t(clampByte(s[1] + step)),
                                std::uint8_t(clampByte(s[2] + step))};
-    storeToned(d, mixOf(c, {13, 140, 75, 106, -66, 7}), t);
+    storeToned(d, mixOf(c, mix), t);
   });
 }
 
@@ -56,19 +58,25 @@ OwnedImage tonedWithHighPass(const IplImage* src, IplImage* dst, const ToneSet& 
 // Toned colour with its own inverted high pass laid over it in soft light.
 void tonedSoftLight(const IplImage* src, IplImage* dst) {
   const OwnedImage toned = tonedWithHighPass(src, dst, kNewWbSets[4], 10, true);
+  const std::uint8_t* soft = softLight8Table();
   forEachPixel(src, [&](int x, int y) {
     const std::uint8_t* t = bytesAt(toned.get(), x, y);
     std::uint8_t* d = bytesAt(dst, x, y);
-    for (int c = 0; c < 3; ++c) d[c] = std::uint8_t((t[c] * 52 + softLight8(t[c], d[c]) * 204 + 64) >> 8);
+    for (int c = 0; c < 3; ++c) d[c] = std::uint8_t((t[c] * 52 + soft[t[c] << 8 | d[c]] * 204 + 64) >> 8);
   });
 }
 
 // Half the source, half the source in soft light under a high pass: local contrast.
-int detailByte(int s, int highPass) { return (128 * (s + softLight8(s, highPass)) + 64) >> 8; }
+int detailByte(int s, int highPass, const std::uint8_t* soft) { return (128 * (s + soft[s << 8 | highPass]) + 64) >> 8; }
 
 // 30 % of the colour and 70 % of its six-colour grey, through the tables of look F.
+const SixColourMix& splitToneMix() {
+  static const SixColourMix mix({35, 104, -1, 63, 36, 114});
+  return mix;
+}
+
 void storeSplitTone(std::uint8_t* d, const std::uint8_t* c, const ToneTables& t) {
-  const int grey = mixOf(c, {35, 104, -1, 63, 36, 114});
+  const int grey = mixOf(c, splitToneMix());
   const auto index = [&](int k) { return (c[k] * 77 + grey * 179 + 64) >> 8; };
   d[0] = t.b[index(0)];
   d[1] = t.g[index(1)];
@@ -80,11 +88,12 @@ void detailSplitTone(const IplImage* src, IplImage* dst) {
   const OwnedImage detail = cloneImage(src);
   highPassRgb(src, detail.get(), 15, false);
   highPassRgb(src, dst, 5, false);
+  const std::uint8_t* soft = softLight8Table();
   forEachPixel(src, [&](int x, int y) {
     const std::uint8_t* s = bytesAt(src, x, y);
     std::uint8_t* m = bytesAt(detail.get(), x, y);
     std::uint8_t* d = bytesAt(dst, x, y);
-    for (int c = 0; c < 3; ++c) m[c] = std::uint8_t(detailByte(s[c], m[c]));
+    for (int c = 0; c < 3; ++c) m[c] = std::uint8_t(detailByte(s[c], m[c], soft));
     const int step = lumaStep(m, d, 38);
     const std::uint8_t c[3] = {std::uint8_t(clampByte(m[0] + step)), std::uint8_t(clampByte(m[1] + step)),
                                std::uint8_t(clampByte(m[2] + step))};
@@ -95,11 +104,12 @@ void detailSplitTone(const IplImage* src, IplImage* dst) {
 void plainSplitTone(const IplImage* src, IplImage* dst) {
   const ToneTables t = buildToneTables(kNewWbSets[5]);
   highPassRgb(src, dst, 15, false);
+  const std::uint8_t* soft = softLight8Table();
   forEachPixel(src, [&](int x, int y) {
     const std::uint8_t* s = bytesAt(src, x, y);
     std::uint8_t* d = bytesAt(dst, x, y);
-    const std::uint8_t c[3] = {std::uint8_t(detailByte(s[0], d[0])), std::uint8_t(detailByte(s[1], d[1])),
-                               std::uint8_t(detailByte(s[2], d[2]))};
+    const std::uint8_t c[3] = {std::uint8_t(detailByte(s[0], d[0], soft)), std::uint8_t(detailByte(s[1], d[1], soft)),
+                               std::uint8_t(detailByte(s[2], d[2], soft))};
     storeSplitTone(d, c, t);
   });
 }

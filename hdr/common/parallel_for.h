@@ -133,12 +133,28 @@ class LoopPool {
   std::vector<std::jthread> threads_;  // last: joined before the rest goes
 };
 
+// Whether the loops this thread starts run on it alone (see SerialLoops).
+inline thread_local bool serialHere = false;
+
 }  // namespace detail
+
+// While one lives, the loops its thread starts, and the loops nested in them, run on that thread
+// alone: a benchmark measures the work of one core with it.
+class SerialLoops {
+ public:
+  SerialLoops() : previous_(detail::serialHere) { detail::serialHere = true; }
+  ~SerialLoops() { detail::serialHere = previous_; }
+  SerialLoops(const SerialLoops&) = delete;
+  SerialLoops& operator=(const SerialLoops&) = delete;
+
+ private:
+  const bool previous_;
+};
 
 template <class Fn>
 void parallelFor(int count, Fn fn) {
   static const bool oneCore = usableCores() <= 1;
-  if (count <= 1 || oneCore) {
+  if (count <= 1 || oneCore || detail::serialHere) {
     for (int i = 0; i < count; ++i) fn(i);
     return;
   }

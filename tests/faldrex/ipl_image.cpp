@@ -1,5 +1,7 @@
 #include "ipl_image.h"
 
+#include "support/digest.h"
+
 #include <cstring>
 
 namespace faldrex::testing {
@@ -48,6 +50,14 @@ void setSample(IplImage* image, int x, int y, int c, int value) {
 std::vector<std::uint8_t> rawBytes(const IplImage* image) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(image->imageData);
   return {data, data + image->imageSize};
+}
+
+std::uint64_t pixelDigest(const IplImage* image) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (int y = 0; y < image->height; ++y)
+    hash = tarnwick::testing::fnv1a(image->imageData + std::ptrdiff_t(image->widthStep) * y,
+                                    std::size_t(image->width) * std::size_t(image->nChannels), hash);
+  return hash;
 }
 
 }  // namespace faldrex::testing

@@ -30,4 +30,8 @@ void setSample(IplImage* image, int x, int y, int c, int value);
 // Every byte of the image buffer, row padding included.
 std::vector<std::uint8_t> rawBytes(const IplImage* image);
 
+// A digest of the image's pixel bytes, row by row (row padding left out), to compare a large
+// output with a value recorded in a test.
+std::uint64_t pixelDigest(const IplImage* image);
+
 }  // namespace faldrex::testing

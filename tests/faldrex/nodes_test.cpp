@@ -77,6 +77,8 @@ TEST(Nodes, CacheRecallReturnsWhatTheBaseStoredInTheSamePixel) {
   runPipeline<Node>(args, dst.get(), pxRegionInit(unset, false));
   for (int x = 0; x < 3; ++x)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(testing::sampleAt(dst.get(), x, 0, c), (40 * x + c) / 2) << x;
+  // Evaluated at one pixel, the store leaves that pixel in the record's slot.
+  evalAt<Node>(args, 2, 0);
   EXPECT_EQ(rgb(pxSlot<1>(args)), std::make_tuple(82 << 7, 81 << 7, 80 << 7));
 }
 

@@ -1,6 +1,8 @@
 #include "support/process_stats.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <sched.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +29,17 @@ double processorSeconds() {
 }
 
 double peakMegabytes() { return double(usage().ru_maxrss) / 1024.0; }
+
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+double loadAverage() {
+  double load = 0;
+  return getloadavg(&load, 1) == 1 ? load : 0;
+}
 
 QuietStdout::QuietStdout() : saved_(dup(STDOUT_FILENO)) {
   std::fflush(stdout);

@@ -14,6 +14,11 @@ double processorSeconds();
 // The largest resident size of this process so far, in megabytes.
 double peakMegabytes();
 
+// The cores this process may run on (taskset narrows them), and the machine's load over the last
+// minute: figures measured on a shared machine are read with both.
+int usableCores();
+double loadAverage();
+
 // Sends standard output to /dev/null while it lives.
 class QuietStdout {
  public:

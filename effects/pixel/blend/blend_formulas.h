@@ -19,9 +19,15 @@ constexpr int pxPinLightBand(int b, int a) {
   return a;
 }
 
+// c ? x : y through a mask: both values are already computed, and no jump hides one of them.
+constexpr int pxSelect(bool c, int x, int y) {
+  const int mask = -int(c);
+  return (x & mask) | (y & ~mask);
+}
+
 // The single-precision root of a << 15, truncated: 8191 gives 16383 where a double root gives
-// 16382. Values at or below 0 give 0.
-inline int pxSqrtQ15(int a) { return a > 0 ? int(std::sqrt(float(a << 15))) : 0; }
+// 16382. Values at or below 0 give 0 (the root of 0).
+inline int pxSqrtQ15(int a) { return int(std::sqrt(float((a > 0 ? a : 0) << 15))); }
 
 namespace detail {
 // Layer values come from 8-bit samples (at most 32640), so the divisors of the dodge and burn
@@ -56,10 +62,12 @@ constexpr int overlayValue(int a, int b, bool dark) {
 constexpr int blend_overlay(int a, int b, int o) { return pxLerpQ15(a, detail::overlayValue(a, b, a < 16384), o); }
 constexpr int blend_hard_light(int a, int b, int o) { return pxLerpQ15(a, detail::overlayValue(a, b, b < 16384), o); }
 
+// Both values are computed and the branch picks one through a mask, with no jump: the compiler can
+// then take many pixels at once, the root among them.
 inline int blend_soft_light(int a, int b, int o) {
-  const int f = b < 16384 ? a + (((2 * b - 32767) * (a - ((a * a) >> 15))) >> 15)
-                          : a + (((2 * b - 32767) * (pxSqrtQ15(a) - a)) >> 15);
-  return pxLerpQ15(a, f, o);
+  const int lower = a + (((2 * b - 32767) * (a - ((a * a) >> 15))) >> 15);
+  const int upper = a + (((2 * b - 32767) * (pxSqrtQ15(a) - a)) >> 15);
+  return pxLerpQ15(a, pxSelect(b < 16384, lower, upper), o);
 }
 
 // The upper half is not capped and reaches 65536 and more for bright pixels, so its mix is taken in

@@ -1,7 +1,8 @@
 #include "pixel/blend/blend_modes.h"
 
-#include "pixel/core/blend_node.h"
-#include "pixel/core/layer_sampler.h"
+#include "pixel/blend/blend_rows.h"
+#include "pixel/blend/blend_wrappers.h"
+#include "pixel/core/row_cursor.h"
 #include "pixel/core/run_loop.h"
 #include "pt/image_checks.h"
 
@@ -16,10 +17,9 @@ namespace {
 // A BGR source read as fully covered, for the loops that write alpha over a source without it.
 struct OpaqueRowCursor : RowReader<3> {
   using Value = PixelQ15A;
-  template <class Args>
-  void eval(PixelQ15A& out, Args&, const PixelCursor& cursor) const {
+  static void read(PixelQ15A& out, const std::uint8_t* px) {
     PixelQ15 colour;
-    bytesToPixel3(colour, at(cursor));
+    bytesToPixel3(colour, px);
     out = {colour.r, colour.g, colour.b, 32768};
   }
 };
@@ -35,24 +35,29 @@ struct KeepAlpha {
   }
 };
 
-// Loop K of a mode: bit 2 keepAlpha, bit 1 a four-channel source, bit 0 a four-channel layer.
+// Loop K of a mode: bit 2 keepAlpha, bit 1 a four-channel source, bit 0 a four-channel layer. Per
+// pixel: the base read, the layer sampled at the pixel's full-picture position, the wrapper at the
+// opacity, the store.
 template <class Mode, int K>
 struct BlendLoop {
   static constexpr bool keep = (K & 4) != 0, sourceAlpha = (K & 2) != 0, layerAlpha = (K & 1) != 0;
   static constexpr bool fourBytes = K >= 2;
 
   using Base = std::conditional_t<sourceAlpha, RowCursor4, std::conditional_t<keep, OpaqueRowCursor, RowCursor>>;
-  using Layer = LayerSampler<1, 2, layerAlpha ? 4 : 3>;
   // The whole-pixel modes have only the three-channel wrappers; on a four-channel base they change
   // the colour and leave the alpha.
   using ThreeChannel = std::conditional_t<layerAlpha, Blend3Alpha<Mode>, Blend3<Mode>>;
   using Kind = std::conditional_t<Mode::wholePixel || !fourBytes, ThreeChannel,
                                   std::conditional_t<layerAlpha, Blend4Alpha<Mode>, Blend4<Mode>>>;
   using Wrapper = std::conditional_t<keep, KeepAlpha<Kind>, Kind>;
-  using Node = BlendNode<Base, Layer, OpacityNode<3>, Wrapper>;
   using Store = std::conditional_t<fourBytes, Store8U4, Store8U3>;
 
-  static int run(BlendArgs& args, IplImage* dst, const RegionRect& r) { return runPipeline<Node, Store>(args, dst, r); }
+  using Rows = blend_rows::BlendRows<Base, layerAlpha ? 4 : 3, Store>;
+
+  static int run(BlendArgs& args, IplImage* dst, const RegionRect& r) {
+    return blend_rows::runBlendRows<Rows>(
+        args, dst, r, blend_rows::blendBlockWith<Wrapper, typename Rows::BaseValue, typename Rows::LayerValue>);
+  }
 };
 
 template <class Mode, int... K>

@@ -48,7 +48,7 @@ using DodgeSum = ChannelMode<blend_dodge_sum>;
 namespace detail {
 // Each colour channel of a mixed toward the same channel of source raised by d.
 template <class Base, class Source>
-void shiftTowards(Base& a, const Source& source, int d, int o) {
+FALDREX_PIXEL_INLINE void shiftTowards(Base& a, const Source& source, int d, int o) {
   a.r = pxLerpQ15(a.r, source.r + d, o);
   a.g = pxLerpQ15(a.g, source.g + d, o);
   a.b = pxLerpQ15(a.b, source.b + d, o);

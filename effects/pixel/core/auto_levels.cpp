@@ -1,7 +1,10 @@
 #include "pixel/core/auto_levels.h"
 
 #include "pixel/core/row_cursor.h"
+#include "pixel/core/row_strips.h"
 #include "pt/curve_builders.h"
+
+#include <mutex>
 
 namespace faldrex {
 
@@ -31,17 +34,29 @@ struct HistogramNode : RawRowCursor {
 
 }  // namespace
 
+// Strips of rows are counted on all cores, each into a histogram of its own that is then added to
+// the record's: the counts do not depend on the order of the additions.
 int runPipeline_levelsHistogram(LevelsHistogramArgs& args) {
   const IplImage* image = pxSlot<0>(args);
-  PixelCursor cursor{};
-  cursor.width = image->width;
-  cursor.height = image->height;
-  HistogramNode node;
-  node.begin(args, cursor);
-  for (cursor.row = cursor.y = 0; cursor.y < image->height; cursor.row = ++cursor.y) {
-    node.beginRow(args, cursor);
-    for (cursor.col = cursor.x = 0; cursor.x < image->width; cursor.col = ++cursor.x) node.eval(args, cursor);
-  }
+  std::mutex adding;
+  forRowStrips(image->height, image->width, [&](int first, int end) {
+    LevelsHistogramArgs strip = makeNodeArgs_levelsHistogram(image, LevelsHistogram{});
+    PixelCursor cursor{};
+    cursor.width = image->width;
+    cursor.height = image->height;
+    HistogramNode node;
+    node.begin(strip, cursor);
+    for (cursor.row = cursor.y = first; cursor.y < end; cursor.row = ++cursor.y) {
+      node.beginRow(strip, cursor);
+      for (cursor.col = cursor.x = 0; cursor.x < image->width; cursor.col = ++cursor.x) node.eval(strip, cursor);
+    }
+    const LevelsHistogram& counted = pxSlot<1>(strip);
+    LevelsHistogram& total = pxSlot<1>(args);
+    const std::lock_guard lock(adding);
+    for (std::size_t c = 0; c < 3; ++c)
+      for (std::size_t i = 0; i < 256; ++i) total.bins[c][i] += counted.bins[c][i];
+    total.count += counted.count;
+  });
   return 0;
 }
 

@@ -22,6 +22,20 @@ struct BlendNode : Composite<Base, Layer, Opacity> {
     this->template member<1>().eval(layer, args, cursor);
     Wrapper::apply(out, layer, o);
   }
+  template <class BArgs>
+    requires BlockEvaluable<Base, BArgs> && BlockEvaluable<Layer, BArgs> && BlockEvaluable<Opacity, BArgs>
+  FALDREX_PIXEL_INLINE void evalBlock(Block<Value>& out, BArgs& args, const PixelCursor& cursor, int n) {
+    evalBlockOf(this->template member<0>(), out, args, cursor, n);
+    Block<int> o;
+    evalBlockOf(this->template member<2>(), o, args, cursor, n);
+    Block<typename Layer::Value> layer;
+    evalBlockOf(this->template member<1>(), layer, args, cursor, n);
+    for (std::ptrdiff_t i = 0; i < kBlockPixels; ++i) {
+      Value v = out.get(i);
+      Wrapper::apply(v, layer.get(i), o.get(i));
+      out.set(i, v);
+    }
+  }
 };
 
 // (p * f) >> 15 per channel: a pixel node times a Q15 factor node, as a blend from black.

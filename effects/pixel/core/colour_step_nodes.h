@@ -6,6 +6,7 @@
 #include "pixel/core/value_nodes.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace faldrex {
 
@@ -22,7 +23,7 @@ using TintNode = ConvertNode<Inner, PixelQ15, pxTintFromLightness>;
 
 namespace detail {
 template <int K>
-void desaturateBy(PixelQ15& out, const PixelQ15& in) {
+FALDREX_PIXEL_INLINE void desaturateBy(PixelQ15& out, const PixelQ15& in) {
   pxDesaturateKeepLightness(out, in, K);
 }
 }  // namespace detail
@@ -34,14 +35,14 @@ using DesaturateNode = ConvertNode<Inner, PixelQ15, detail::desaturateBy<K>>;
 // Each channel (0..32767, which a clamp before the node guarantees) through the 512-entry levels
 // table of a slot, back in Q15.
 template <class Inner, std::size_t TableSlot>
-struct LevelsTableNode : InnerStep<Inner> {
+struct LevelsTableNode : InnerStep<LevelsTableNode<Inner, TableSlot>, Inner> {
   template <class Args>
-  void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    const LutTable& table = pxSlot<TableSlot>(args);
-    out.r = pxLevelsTableLookup(table, out.r);
-    out.g = pxLevelsTableLookup(table, out.g);
-    out.b = pxLevelsTableLookup(table, out.b);
+  static auto step(Args& args) {
+    return [&table = std::as_const(pxSlot<TableSlot>(args))](PixelQ15& p) {
+      p.r = pxLevelsTableLookup(table, p.r);
+      p.g = pxLevelsTableLookup(table, p.g);
+      p.b = pxLevelsTableLookup(table, p.b);
+    };
   }
 };
 

@@ -18,6 +18,17 @@ struct ConvertNode : Composite<Inner> {
     this->template member<0>().eval(in, args, cursor);
     Convert(out, in);
   }
+  template <class BArgs>
+    requires BlockEvaluable<Inner, BArgs>
+  FALDREX_PIXEL_INLINE void evalBlock(Block<Out>& out, BArgs& args, const PixelCursor& cursor, int n) {
+    Block<typename Inner::Value> in;
+    evalBlockOf(this->template member<0>(), in, args, cursor, n);
+    for (std::ptrdiff_t i = 0; i < kBlockPixels; ++i) {
+      Out o;
+      Convert(o, in.get(i));
+      out.set(i, o);
+    }
+  }
 };
 
 // The inner pixel (never below 0: a floored levels value) converted to HsvQ15.
@@ -30,11 +41,10 @@ using HsvToRgbNode = ConvertNode<Inner, PixelQ15, pxHsvToRgb>;
 
 // The inner HsvQ15 with its saturation scaled by Gain(hue) (0 keeps it, see pxHsvScaleSaturation).
 template <class Inner, int (*Gain)(int)>
-struct HueGainNode : InnerStep<Inner> {
+struct HueGainNode : InnerStep<HueGainNode<Inner, Gain>, Inner> {
   template <class Args>
-  void eval(HsvQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    pxHsvScaleSaturation(out, Gain(out.hue));
+  static auto step(Args&) {
+    return [](HsvQ15& c) { pxHsvScaleSaturation(c, Gain(c.hue)); };
   }
 };
 
@@ -46,6 +56,11 @@ struct HueTintNode : EmptyMember {
   void eval(HsvQ15& out, Args& args, const PixelCursor&) const {
     out = pxSlot<Slot>(args);
     fixRedComponent(&out.hue);
+  }
+  template <class Args>
+  void evalBlock(Block<HsvQ15>& out, BlockArgs<Args>& args, const PixelCursor&, int) const {
+    out = args.template scratch<Slot>();
+    for (std::ptrdiff_t i = 0; i < kBlockPixels; ++i) fixRedComponent(&out.hue[i]);
   }
 };
 

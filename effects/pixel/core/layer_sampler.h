@@ -80,6 +80,7 @@ struct WrapAroundLayer {
 template <std::size_t ImageSlot, std::size_t PlacementSlot, int Channels = 3, class Index = ClampToLayer>
 struct LayerSampler {
   static_assert(Channels == 3 || Channels == 4);
+  static constexpr bool kPixelLeaf = true;
   using Value = std::conditional_t<Channels == 4, PixelQ15A, PixelQ15>;
 
   const std::uint8_t* row0 = nullptr;

@@ -6,40 +6,44 @@
 
 namespace faldrex {
 
-// b through table 0, r through table 2, g through table 1.
-inline void pxApplyChannelLuts(PixelQ15& p, const ChannelLuts& luts) {
-  p.b = pxLutLookup(luts[0], p.b);
-  p.r = pxLutLookup(luts[2], p.r);
-  p.g = pxLutLookup(luts[1], p.g);
-}
+// b through table 0, r through table 2, g through table 1, the tables' addresses taken once.
+struct ChannelLutStep {
+  const std::int32_t *b, *g, *r;
+  explicit ChannelLutStep(const ChannelLuts& luts) : b(luts[0].data()), g(luts[1].data()), r(luts[2].data()) {}
+  FALDREX_PIXEL_INLINE void operator()(PixelQ15& p) const {
+    p.b = pxLutLookup(b, p.b);
+    p.r = pxLutLookup(r, p.r);
+    p.g = pxLutLookup(g, p.g);
+  }
+};
+
+inline void pxApplyChannelLuts(PixelQ15& p, const ChannelLuts& luts) { ChannelLutStep{luts}(p); }
 
 // Builds its own tables from a preset when the run begins and owns them until the run ends (also
 // when an exception leaves the run); two nodes with one preset each build their own.
 template <class Inner, CurveSet (*Preset)()>
-struct LutNode : InnerStep<Inner> {
+struct LutNode : InnerStep<LutNode<Inner, Preset>, Inner> {
   ChannelLuts luts;
 
   template <class Args>
   void begin(Args& args, const PixelCursor& cursor) {
-    InnerStep<Inner>::begin(args, cursor);
+    Composite<Inner>::begin(args, cursor);
     CurveSet set = Preset();
     pxCurveSetToLuts(luts, set);
     pxCurveSetFree(set);
   }
   template <class Args>
-  void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    pxApplyChannelLuts(out, luts);
+  auto step(Args&) const {
+    return ChannelLutStep(luts);
   }
 };
 
 // The same with tables the kernel built into a slot of the record.
 template <class Inner, std::size_t LutSlot>
-struct SlotLutNode : InnerStep<Inner> {
+struct SlotLutNode : InnerStep<SlotLutNode<Inner, LutSlot>, Inner> {
   template <class Args>
-  void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    pxApplyChannelLuts(out, pxSlot<LutSlot>(args));
+  static auto step(Args& args) {
+    return ChannelLutStep(pxSlot<LutSlot>(args));
   }
 };
 

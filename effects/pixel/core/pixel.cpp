@@ -1,7 +1,5 @@
 #include "pixel/core/pixel.h"
 
-#include <algorithm>
-
 namespace faldrex {
 
 void pxRgbToHsv(HsvQ15& out, const PixelQ15& in) {
@@ -43,33 +41,6 @@ void pxHsvToRgb(PixelQ15& out, const HsvQ15& in) {
     case 4: out = {rising, low, v}; break;
     default: out = {v, low, falling}; break;
   }
-}
-
-namespace {
-int maxPlusMin(const PixelQ15& p) {
-  return std::max({p.r, p.g, p.b}) + std::min({p.r, p.g, p.b});
-}
-}  // namespace
-
-void pxDesaturateKeepLightness(PixelQ15& out, const PixelQ15& in, int k) {
-  const int grey = int(in.r * double(0.299f) + in.g * double(0.587f) + in.b * double(0.114f));
-  const int t = (32768 - k) * grey;
-  out.b = (in.b * k + t) >> 15;
-  out.g = (in.g * k + t) >> 15;
-  out.r = (in.r * k + t) >> 15;
-  const int delta = (maxPlusMin(in) - maxPlusMin(out)) >> 1;
-  out.b += delta;
-  out.g += delta;
-  out.r += delta;
-}
-
-void pxTintFromLightness(PixelQ15& out, const PixelQ15& in) {
-  const int lightness = maxPlusMin(in) >> 1;
-  // 32640 is the Q15 value of 8-bit white.
-  const int m = (lightness >> 14) == 0 ? lightness : 32640 - lightness;
-  out.r = lightness;
-  out.g = int(lightness + m * double(0.15f));
-  out.b = int(lightness - m * double(0.15f));
 }
 
 }  // namespace faldrex

@@ -1,10 +1,13 @@
 #pragma once
 // Pixel values in Q15 fixed point (32768 = 1.0) and the stateless operations on them that every
 // pixel pipeline is composed of. Values may leave 0..32767 between stages; only the stores clamp.
+#include <algorithm>
 #include <cstdint>
 
 // For the per-pixel steps the compiler would otherwise call out of the pixel loop.
 #define FALDREX_PIXEL_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, written after its parameter list.
+#define FALDREX_PIXEL_LAMBDA __attribute__((always_inline))
 
 namespace faldrex {
 
@@ -141,10 +144,33 @@ inline void pxHsvScaleSaturation(HsvQ15& c, int k) {
   c.s = s > 32768 ? 32768 : int(s);
 }
 
+namespace detail {
+FALDREX_PIXEL_INLINE int maxPlusMin(const PixelQ15& p) {
+  return std::max(p.r, std::max(p.g, p.b)) + std::min(p.r, std::min(p.g, p.b));
+}
+}  // namespace detail
+
 // Mixes towards grey by k (32768 keeps the colours, 0 gives grey), then restores the HSL lightness.
-void pxDesaturateKeepLightness(PixelQ15& out, const PixelQ15& in, int k);
+FALDREX_PIXEL_INLINE void pxDesaturateKeepLightness(PixelQ15& out, const PixelQ15& in, int k) {
+  const int grey = int(in.r * double(0.299f) + in.g * double(0.587f) + in.b * double(0.114f));
+  const int t = (32768 - k) * grey;
+  out.b = (in.b * k + t) >> 15;
+  out.g = (in.g * k + t) >> 15;
+  out.r = (in.r * k + t) >> 15;
+  const int delta = (detail::maxPlusMin(in) - detail::maxPlusMin(out)) >> 1;
+  out.b += delta;
+  out.g += delta;
+  out.r += delta;
+}
 
 // A fixed hue (green highest, blue lowest) whose spread grows with the distance from black or white.
-void pxTintFromLightness(PixelQ15& out, const PixelQ15& in);
+FALDREX_PIXEL_INLINE void pxTintFromLightness(PixelQ15& out, const PixelQ15& in) {
+  const int lightness = detail::maxPlusMin(in) >> 1;
+  // 32640 is the Q15 value of 8-bit white.
+  const int m = (lightness >> 14) == 0 ? lightness : 32640 - lightness;
+  out.r = lightness;
+  out.g = int(lightness + m * double(0.15f));
+  out.b = int(lightness - m * double(0.15f));
+}
 
 }  // namespace faldrex

@@ -56,6 +56,7 @@ struct FixedFalloff {
 template <class Params, bool Twelve = false>
 struct RadialFalloffNode {
   using Value = int;
+  static constexpr bool kPixelLeaf = true;
   RadialFalloffState state;
 
   template <class Args>

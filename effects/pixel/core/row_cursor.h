@@ -1,6 +1,7 @@
 #pragma once
 // Source readers: nodes that read the image of slot 0 at the cursor's column and row.
 #include "pixel/core/node_args.h"
+#include "pixel/core/pixel_block.h"
 #include "pixel/core/pixel.h"
 #include "pixel/core/region.h"
 
@@ -9,8 +10,10 @@
 
 namespace faldrex {
 
-// A member without per-run state or row work.
+// A member without per-run state or row work; a leaf of its pipeline, evaluated pixel by pixel in
+// a block unless it says otherwise.
 struct EmptyMember {
+  static constexpr bool kPixelLeaf = true;
   template <class Args>
   void begin(Args&, const PixelCursor&) {}
   template <class Args>
@@ -41,6 +44,7 @@ struct Composite {
 // must be at least as large as the destination.
 template <int BytesPerPixel>
 struct RowReader : EmptyMember {
+  static constexpr int bytesPerPixel = BytesPerPixel;
   const std::uint8_t* rowPtr = nullptr;
 
   template <class Args>
@@ -54,18 +58,20 @@ struct RowReader : EmptyMember {
 // A BGR source read with bytesToPixel3.
 struct RowCursor : RowReader<3> {
   using Value = PixelQ15;
+  static void read(PixelQ15& out, const std::uint8_t* px) { bytesToPixel3(out, px); }
   template <class Args>
   void eval(PixelQ15& out, Args&, const PixelCursor& cursor) const {
-    bytesToPixel3(out, at(cursor));
+    read(out, at(cursor));
   }
 };
 
 // A BGRA source read with bytesToPixel4 (alpha 255 reads as 32768).
 struct RowCursor4 : RowReader<4> {
   using Value = PixelQ15A;
+  static void read(PixelQ15A& out, const std::uint8_t* px) { bytesToPixel4(out, px); }
   template <class Args>
   void eval(PixelQ15A& out, Args&, const PixelCursor& cursor) const {
-    bytesToPixel4(out, at(cursor));
+    read(out, at(cursor));
   }
 };
 

@@ -32,13 +32,22 @@ struct ConstPixelNode : EmptyMember {
 
 using ZeroNode = ConstPixelNode<0, 0, 0>;
 
-// The value held in a fixed slot of the record.
+// The value held in a fixed slot of the record; in a block, the block of a scratch slot.
 template <std::size_t Slot, class V>
 struct SlotNode : EmptyMember {
   using Value = V;
   template <class Args>
   void eval(V& out, Args& args, const PixelCursor&) const {
     out = pxSlot<Slot>(args);
+  }
+  template <class Args>
+  FALDREX_PIXEL_INLINE void evalBlock(Block<V>& out, BlockArgs<Args>& args, const PixelCursor&, int) const {
+    if constexpr (kScratchSlot<V>) {
+      out = args.template scratch<Slot>();
+    } else {
+      const V v = pxSlot<Slot>(args);
+      for (std::ptrdiff_t i = 0; i < kBlockPixels; ++i) out.set(i, v);
+    }
   }
 };
 
@@ -53,26 +62,41 @@ using OpacityNode = SlotNode<Slot, int>;
 template <std::size_t Slot, class V = PixelQ15>
 using CacheRecall = SlotNode<Slot, V>;
 
-// A node that evaluates its inner node and then changes the value in place.
-template <class Inner>
+// A node that evaluates its inner node and then changes the value in place with the step that
+// Node::step(args) returns: a function of the value alone, set up once per pixel or once per block.
+template <class Node, class Inner>
 struct InnerStep : Composite<Inner> {
   using Value = typename Inner::Value;
 
- protected:
   template <class Args>
-  void evalInner(Value& out, Args& args, const PixelCursor& cursor) {
+  FALDREX_PIXEL_INLINE void eval(Value& out, Args& args, const PixelCursor& cursor) {
     this->template member<0>().eval(out, args, cursor);
+    static_cast<Node*>(this)->step(args)(out);
+  }
+  template <class BArgs>
+    requires BlockEvaluable<Inner, BArgs>
+  FALDREX_PIXEL_INLINE void evalBlock(Block<Value>& out, BArgs& args, const PixelCursor& cursor, int n) {
+    evalBlockOf(this->template member<0>(), out, args, cursor, n);
+    stepBlock(out, static_cast<Node*>(this)->step(args));
   }
 };
 
 // The inner value, returned unchanged and also copied into a scratch slot for a later stage of
 // the same pixel (a PixelQ15 or an HsvQ15 slot).
 template <class Inner, std::size_t Slot>
-struct CacheStore : InnerStep<Inner> {
+struct CacheStore : Composite<Inner> {
+  using Value = typename Inner::Value;
+
   template <class Args>
-  void eval(typename Inner::Value& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
+  void eval(Value& out, Args& args, const PixelCursor& cursor) {
+    this->template member<0>().eval(out, args, cursor);
     pxSlot<Slot>(args) = out;
+  }
+  template <class Args>
+    requires BlockEvaluable<Inner, BlockArgs<Args>>
+  FALDREX_PIXEL_INLINE void evalBlock(Block<Value>& out, BlockArgs<Args>& args, const PixelCursor& cursor, int n) {
+    evalBlockOf(this->template member<0>(), out, args, cursor, n);
+    args.template scratch<Slot>() = out;
   }
 };
 
@@ -81,11 +105,10 @@ using HsvCacheNode = CacheStore<Inner, Slot>;
 
 // Every channel the inner pixel's luma.
 template <class Inner = RowCursor>
-struct GreyNode : InnerStep<Inner> {
+struct GreyNode : InnerStep<GreyNode<Inner>, Inner> {
   template <class Args>
-  void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    pxPixelFill(out, pxPixelLuma(out));
+  static auto step(Args&) {
+    return [](PixelQ15& p) { pxPixelFill(p, pxPixelLuma(p)); };
   }
 };
 
@@ -107,16 +130,17 @@ struct FixedMatrix {
 
 // The inner pixel times a matrix, minus D in every channel.
 template <class Inner, class Matrix, int D = 0>
-struct MatrixMixNode : InnerStep<Inner> {
+struct MatrixMixNode : InnerStep<MatrixMixNode<Inner, Matrix, D>, Inner> {
   template <class Args>
-  void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    pxMatrixApply(out, Matrix::get(args));
-    if constexpr (D != 0) {
-      out.r -= D;
-      out.g -= D;
-      out.b -= D;
-    }
+  static auto step(Args& args) {
+    return [m = Matrix::get(args)](PixelQ15& p) {
+      pxMatrixApply(p, m);
+      if constexpr (D != 0) {
+        p.r -= D;
+        p.g -= D;
+        p.b -= D;
+      }
+    };
   }
 };
 
@@ -130,22 +154,22 @@ using MatrixNode = MonoMixNode<RowCursor, MatrixSlot, 0>;
 
 // Every channel floored at Lo, then capped at Hi (no cap when Hi is INT_MAX).
 template <class Inner, int Lo, int Hi = INT_MAX>
-struct ClampNode : InnerStep<Inner> {
+struct ClampNode : InnerStep<ClampNode<Inner, Lo, Hi>, Inner> {
   template <class Args>
-  void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    pxPixelFloor(out, Lo);
-    if constexpr (Hi != INT_MAX) pxPixelCeil(out, Hi);
+  static auto step(Args&) {
+    return [](PixelQ15& p) {
+      pxPixelFloor(p, Lo);
+      if constexpr (Hi != INT_MAX) pxPixelCeil(p, Hi);
+    };
   }
 };
 
 // The levels stretch with the AutoLevelsResult of a slot.
 template <class Inner, std::size_t LevelsSlot>
-struct LevelsApplyNode : InnerStep<Inner> {
+struct LevelsApplyNode : InnerStep<LevelsApplyNode<Inner, LevelsSlot>, Inner> {
   template <class Args>
-  void eval(PixelQ15& out, Args& args, const PixelCursor& cursor) {
-    this->evalInner(out, args, cursor);
-    pxLevelsApply(out, pxSlot<LevelsSlot>(args));
+  static auto step(Args& args) {
+    return [l = AutoLevelsResult(pxSlot<LevelsSlot>(args))](PixelQ15& p) { pxLevelsApply(p, l); };
   }
 };
 
