@@ -19,6 +19,9 @@ function(tarnwick_apply_sanitizers)
   # C library are left out (as in the test run).
   if(TARNWICK_SANITIZE STREQUAL "thread")
     set(TARNWICK_BUILD_TOOL_ENV "TSAN_OPTIONS=ignore_noninstrumented_modules=1" PARENT_SCOPE)
+    # Its reports name functions, files and lines, inlined ones too: line tables are all they need,
+    # and full debug information would cost a quarter more compile time.
+    add_compile_options(-g1)
   endif()
 endfunction()
 
@@ -46,10 +49,56 @@ function(tarnwick_library name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
+# The compile rules of test programs and of the precompiled headers they share. Line tables are
+# enough for a failing test's backtrace; the full debug information, mostly of GoogleTest's, Qt's
+# and OpenCV's templates, cost a quarter of the tests' compile time (a Debug build keeps it for
+# stepping through a test).
+function(tarnwick_test_compile_rules target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
+# Whether `target` builds on Qt, directly or through the libraries it links.
+function(tarnwick_links_qt target result)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending item)
+    # $<LINK_ONLY:library>, $<LINK_LIBRARY:feature,library> and the like name the library last.
+    string(REGEX REPLACE "^\\$<[A-Z_]+:(.*,)?([^,>]+)>$" "\\2" item "${item}")
+    if(item MATCHES "^Qt5::")
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${item} ${property})
+      if(libraries)
+        list(APPEND pending ${libraries})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# Gives a test program the precompiled headers of its kind (tests/support), once all that it links
+# is known.
+function(tarnwick_share_test_pch target)
+  tarnwick_links_qt(${target} qt)
+  if(qt)
+    target_precompile_headers(${target} REUSE_FROM tarnwick_qt_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM tarnwick_test_pch)
+  endif()
+endfunction()
+
 # A GoogleTest executable registered with CTest, one test per case.
 # tarnwick_gtest(target [SINGLE_THREADED] sources...): SINGLE_THREADED marks a program whose tests
 # start no thread of any kind (pure functions, exact-value sweeps, form layouts without the engine
-# client); the thread sanitizer has nothing to watch there, so its build leaves them out.
+# client); the thread sanitizer has nothing to watch there, so its build leaves them out. In every
+# other build a test of such a program that starts a thread fails, so a wrong mark shows at once.
 function(tarnwick_gtest target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "" "")
   set(labels threaded)
@@ -63,6 +112,13 @@ function(tarnwick_gtest target)
   add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE tarnwick_test_support tarnwick_photograph_check GTest::gtest GTest::gmock
     GTest::gtest_main)
+  tarnwick_test_compile_rules(${target})
+  # (A deferred call reads its arguments' variables when it runs: the target's name goes in as text.)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tarnwick_share_test_pch [[${target}]])")
+  if(arg_SINGLE_THREADED)
+    target_link_libraries(${target} PRIVATE tarnwick_single_thread_guard)
+  endif()
   if(NOT exclude)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})

@@ -26,7 +26,10 @@ install_packages() {
 configure_and_build() {
   local dir="$1"; shift
   local launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # The test programs share precompiled headers: ccache caches what includes one only with these
+  # sloppinesses (the header's own hash stands for its definitions and time macros).
+  local ccache="env;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+  command -v ccache >/dev/null && launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=$ccache" "-DCMAKE_C_COMPILER_LAUNCHER=$ccache")
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@"
   cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }

@@ -27,8 +27,11 @@ fi
 export QT_QPA_PLATFORM=offscreen
 if [[ "$sanitize" == thread ]]; then
   # Libraries built without the sanitizer synchronise where it cannot see: calls they make into the
-  # C library are left out, the rest is named in the suppressions.
-  export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}"
+  # C library are left out, the rest is named in the suppressions. Every thread of ours is joined
+  # before its program ends (one that is not is reported as a leak), and the threads of libraries
+  # still alive then are not watched: the second the sanitizer would wait at each exit for threads
+  # to touch freed memory would only idle.
+  export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ignore_noninstrumented_modules=1 atexit_sleep_ms=0 ${TSAN_OPTIONS:-}"
 fi
 timeout=600
 [[ "$sanitize" == thread ]] && timeout=1800

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "usable_cores.h"
+
 namespace tarnwick {
 
 namespace detail {
@@ -92,7 +94,7 @@ class LoopPool {
 
  private:
   LoopPool() {
-    const int workers = int(std::max(1u, std::thread::hardware_concurrency())) - 1;
+    const int workers = usableCores() - 1;
     for (int t = 0; t < workers; ++t) threads_.emplace_back([this] { work(); });
   }
 
@@ -151,7 +153,7 @@ class SerialLoops {
 
 template <class Fn>
 void parallelFor(int count, Fn fn) {
-  static const bool oneCore = std::thread::hardware_concurrency() <= 1;
+  static const bool oneCore = usableCores() <= 1;
   if (count <= 1 || oneCore || detail::serialHere) {
     for (int i = 0; i < count; ++i) fn(i);
     return;

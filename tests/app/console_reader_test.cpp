@@ -41,7 +41,7 @@ TEST(ConsoleReader, QueuesTypedLinesUntilTheEndOfInput) {
     QStringList queued;
   } cases[] = {
       {"help\n\nobjects\n", {"help", "objects"}},
-      {std::string(200, 'a') + "\nexit\n", {QString(119, 'a'), "exit"}},
+      {std::string(200, 'a').append("\nexit\n"), {QString(119, 'a'), "exit"}},
       {accents + "\n", {QString(119, QChar(0xE9))}},
       {"Exit\nexit \n", {"Exit", "exit "}},
       {"\n\n", {}},

@@ -131,7 +131,7 @@ TEST(EditPipelines, EffectDrawsTheScriptOfItsIndexWithTheProgramFolderImages) {
     return imageOf(effect, "ResultImageEntity#0");
   };
   // The same as the library draws with the engine's loader; a script with a texture included.
-  Zal::detail::EffectImageFolder folder{std::string(TARNWICK_PROGRAM_DIR) + "/effects"};
+  Zal::detail::EffectImageFolder folder{TARNWICK_PROGRAM_DIR "/effects"};
   for (const int index : {12, 44, 121}) {
     cv::Mat expected = photo().clone();
     IplImage header = cvIplImage(expected);

@@ -1,4 +1,5 @@
 #include "parallel_for.h"
+#include "usable_cores.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@ namespace {
 
 // A thread whose own calls of a loop are done waits for the others; meanwhile it works on the
 // loops nested in them. Here the outer loop's short call finishes at once and the long one nests
-// a loop whose calls each wait until every thread of the machine has taken part in it: without
+// a loop whose calls each wait until every thread of the pool has taken part in it: without
 // that help one thread sits idle and the calls wait in vain.
 TEST(ParallelFor, AWaitingThreadWorksOnTheLoopsNestedInItsLoop) {
-  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  const auto threads = std::size_t(tarnwick::usableCores());
   if (threads < 2) GTEST_SKIP() << "one core runs every loop on the calling thread";
   for (int round = 0; round < 5; ++round) {
     std::mutex mutex;

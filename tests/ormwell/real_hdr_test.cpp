@@ -5,6 +5,7 @@
 #include "support/capture_stdout.h"
 #include "support/digest.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "support/test_images.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,7 @@ TEST_P(RealHdr, LocalOperatorsGiveTheRecordedBytesAlsoWhenCalledConcurrently) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BracketSets, RealHdr, testing::ValuesIn(tarnwick::testing::kBracketSets));
+INSTANTIATE_TEST_SUITE_P(BracketSets, RealHdr,
+                         testing::ValuesIn(tarnwick::testing::sweep(tarnwick::testing::kBracketSets)));
 
 }  // namespace

@@ -4,6 +4,7 @@
 // form of the same search on random planes.
 #include "align_pyramid.h"
 #include "align_search.h"
+#include "support/sanitizer_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,8 @@ TEST(ShiftSearch, MatchesThePlainSearchOnRandomPlanes) {
   std::mt19937 random(17);
   // One set of storage for every call: later, smaller planes reuse what earlier ones left.
   trevasc::SearchBuffers buffers;
-  for (int trial = 0; trial < 30; ++trial) {
+  // Under a sanitizer: the first ten, two of them large.
+  for (int trial = 0; trial < tarnwick::testing::sweepLength(30, 10); ++trial) {
     // Odd and even sides; every fifth plane large enough for several bands of rows per level.
     const bool large = trial % 5 == 0;
     const int w = std::uniform_int_distribution(large ? 700 : 2, large ? 1100 : 200)(random);

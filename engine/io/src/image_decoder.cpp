@@ -3,6 +3,8 @@
 #include "file_decoder.h"
 #include "input_file.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -68,7 +70,7 @@ DecodeSetResult decodeImageFiles(const std::vector<std::string>& paths, const De
       progress.fileDone();
     }
   };
-  const int threads = std::min<int>(total, std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = std::min(total, cv::getNumberOfCPUs());
   {
     std::vector<std::jthread> helpers;
     try {

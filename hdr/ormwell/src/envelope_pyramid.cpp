@@ -5,13 +5,13 @@
 #include "pixel_loops.h"
 #include "plane_filters.h"
 #include "parallel_for.h"
+#include "usable_cores.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 
 namespace ormwell {
 
@@ -83,7 +83,7 @@ constexpr int kLeastErodeRows = 32;
 // Bands of rows run at once; the rows either side of a cut are kept as they were before any band
 // starts, so that every row sees the original values of its neighbours.
 void erode(Envelope kind, float* p, int w, int h) {
-  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = tarnwick::usableCores();
   const int bands = std::clamp(h / kLeastErodeRows, 1, cores);
   const std::size_t width = std::size_t(w);
   // Per band: the original rows above and at its first row, and two rows of working copies.
@@ -114,7 +114,7 @@ void erode(Envelope kind, float* p, int w, int h) {
 class BandRows {
  public:
   BandRows(int outputRows, int rows, int width)
-      : bands_(std::clamp(outputRows / kLeastErodeRows, 1, int(std::max(1u, std::thread::hardware_concurrency())))),
+      : bands_(std::clamp(outputRows / kLeastErodeRows, 1, tarnwick::usableCores())),
         outputRows_(outputRows),
         rowsPerBand_(std::size_t(rows) * std::size_t(width)),
         scratch_(allocatePlane<float>(rowsPerBand_ * std::size_t(bands_), AllocationSite::Steps)) {}

@@ -1,9 +1,10 @@
 #pragma once
 // Rows of a plane split into bands for parallel work: a few bands per core, none smaller than
 // kBandPixels pixels, so that small planes stay on one thread.
+#include "usable_cores.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 namespace trevasc {
@@ -14,7 +15,7 @@ class RowBands {
 
   RowBands(int width, int height) : height_(std::max(height, 0)) {
     const std::int64_t pixels = std::int64_t(std::max(width, 0)) * height_;
-    const std::int64_t perCore = 4 * std::int64_t(std::max(1u, std::thread::hardware_concurrency()));
+    const std::int64_t perCore = 4 * std::int64_t(tarnwick::usableCores());
     count_ = int(std::clamp<std::int64_t>(pixels / kBandPixels, 1, std::max<std::int64_t>(1, std::min<std::int64_t>(height_, perCore))));
   }
 

@@ -67,7 +67,7 @@ TEST(WholeFile, ReplacesTheFileOrWritesThroughItsHardLinks) {
 
 TEST(WholeFile, AHiddenNameBesideEndsLikeTheFileAndFitsTheFolder) {
   Scratch folder;
-  for (const std::string name : {std::string("pAnd2More.jpg"), std::string(248, 'x') + ".jpg"}) {
+  for (const std::string name : {std::string("pAnd2More.jpg"), std::string(248, 'x').append(".jpg")}) {
     const std::string hidden = Zal::io::hiddenNameBeside(folder.file(name));
     const std::filesystem::path path(hidden);
     EXPECT_EQ(path.parent_path(), std::filesystem::path(folder.file(name)).parent_path());

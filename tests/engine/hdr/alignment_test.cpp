@@ -4,6 +4,7 @@
 #include "frame_set.h"
 #include "huge_pages.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "support/test_images.h"
 #include "zal_hdr/exposure.h"
 
@@ -93,7 +94,7 @@ const Motion kMotions[] = {{"shift (+9, -5)", 9, -5, 0}, {"shift (-14, +7)", -14
 
 TEST(AlignFrames, RecoversShiftsAndRotationsOfAnyFrameToWithinAPixel) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  for (const auto& set : tarnwick::testing::kBracketSets) {
+  for (const auto& set : tarnwick::testing::sweep(tarnwick::testing::kBracketSets)) {
     const std::vector<cv::Mat>& frames = zal_hdr_test::bracket(set);
     for (int k = 0; k < int(frames.size()); ++k)
       for (const Motion& motion : kMotions) {
@@ -105,7 +106,7 @@ TEST(AlignFrames, RecoversShiftsAndRotationsOfAnyFrameToWithinAPixel) {
 
 TEST(AlignFrames, RecoversAMostlyClippedBrightestFrame) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  for (const auto& set : tarnwick::testing::kBracketSets) {
+  for (const auto& set : tarnwick::testing::sweep(tarnwick::testing::kBracketSets)) {
     const std::vector<cv::Mat> frames = withClippedBrightest(set);
     for (const Motion& motion : kMotions) {
       SCOPED_TRACE(std::string(set) + ", " + motion.name);

@@ -1,16 +1,15 @@
 // The vector logarithm and exponential against the library's, on every float they work out
 // themselves and on what only the library answers.
 #include "exact_maths.h"
+#include "support/sanitizer_sweep.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -32,32 +31,21 @@ std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 // A sanitizer's build checks the sweep's memory and threads, not its bits, which the plain build
 // checks on every float; it runs many times slower, so there only every 16th run of floats is swept.
-constexpr std::uint64_t kRunsApart = TARNWICK_WAIT_SCALE > 1 ? 16 : 1;
+constexpr std::uint64_t kRunsApart = tarnwick::testing::kSanitizerBuild ? 16 : 1;
 
 // The first float in [first, end) whose vector result differs from `library`'s, or 0 when none.
 template <class Vector, class Library>
 std::uint32_t firstDifference(std::uint64_t first, std::uint64_t end, Vector vector, Library library) {
   constexpr std::uint64_t kChunk = 1u << 16;
-  std::atomic<std::uint64_t> next{first};
-  std::atomic<std::uint32_t> firstWrong{0};
-  const auto sweep = [&] {
-    std::vector<float> x(kChunk), y(kChunk);
-    for (std::uint64_t start; (start = next.fetch_add(kChunk * kRunsApart)) < end && firstWrong == 0;) {
-      const std::size_t count = std::size_t(std::min(kChunk, end - start));
-      for (std::size_t j = 0; j < count; ++j) x[j] = std::bit_cast<float>(std::uint32_t(start + j));
-      vector(x.data(), count, y.data());
-      for (std::size_t j = 0; j < count; ++j)
-        if (bitsOf(y[j]) != bitsOf(library(x[j]))) {
-          std::uint32_t none = 0;
-          firstWrong.compare_exchange_strong(none, std::uint32_t(start + j));
-          break;
-        }
-    }
-  };
-  std::vector<std::thread> threads(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  for (auto& t : threads) t = std::thread(sweep);
-  for (auto& t : threads) t.join();
-  return firstWrong;
+  std::vector<float> x(kChunk), y(kChunk);
+  for (std::uint64_t start = first; start < end; start += kChunk * kRunsApart) {
+    const std::size_t count = std::size_t(std::min(kChunk, end - start));
+    for (std::size_t j = 0; j < count; ++j) x[j] = std::bit_cast<float>(std::uint32_t(start + j));
+    vector(x.data(), count, y.data());
+    for (std::size_t j = 0; j < count; ++j)
+      if (bitsOf(y[j]) != bitsOf(library(x[j]))) return std::uint32_t(start + j);
+  }
+  return 0;
 }
 
 TEST(NaturalLogs, TheVectorFormGivesTheLibrarysBitsForEveryPositiveFiniteFloat) {

@@ -11,6 +11,7 @@
 #include "zal_hdr/error.h"
 #include "zal_hdr/merge.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -373,7 +374,7 @@ double largestStep(const cv::Mat& a, const cv::Mat& b, const cv::Mat& band) {
 TEST(MergeAntiGhost, ChangesNothingVisibleOnAStillScene) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   std::vector<std::pair<std::string, cv::Mat>> scenes;
-  for (const std::string& set : kSets) scenes.emplace_back(set, radianceOf(bracket(set)[1]));
+  for (const std::string& set : tarnwick::testing::sweep(kSets)) scenes.emplace_back(set, radianceOf(bracket(set)[1]));
   scenes.emplace_back("sunset", tarnwick::testing::makeSunsetScene(bracket("Flowers")[1]).radiance);
   for (const auto& [name, radiance] : scenes)
     for (const double fallOff : {0.0, 0.25}) {
@@ -399,7 +400,7 @@ TEST(MergeAntiGhost, LeavesNoSeamAroundARemovedObject) {
 
 TEST(MergeAntiGhost, KeepsStillScenesAlmostAsTheyAre) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  for (const std::string& set : kSets) {
+  for (const std::string& set : tarnwick::testing::sweep(kSets)) {
     const auto& frames = bracket(set);
     EXPECT_LT(meanLevelDifference(merge(frames, {false, true}), merge(frames)), 1.0) << set;
   }

@@ -4,6 +4,7 @@
 // darkest and brightest), beside the figures of generic HDR tools on the same brackets.
 #include "support/photographs.h"
 #include "support/picture_figures.h"
+#include "support/sanitizer_sweep.h"
 #include "support/sunset_scene.h"
 #include "support/test_images.h"
 #include "zal_hdr/merge.h"
@@ -80,7 +81,7 @@ struct Bracket {
 
 std::vector<Bracket> brackets() {
   std::vector<Bracket> all;
-  for (const std::string& set : tarnwick::testing::kBracketSets) {
+  for (const std::string& set : tarnwick::testing::sweep(tarnwick::testing::kBracketSets)) {
     const auto frames = tarnwick::testing::loadBracketSet(set);
     all.push_back({set, {frames.begin(), frames.end()}});
   }

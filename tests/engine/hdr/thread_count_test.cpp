@@ -3,6 +3,7 @@
 #include "bracket_fixture.h"
 #include "support/capture_stdout.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
 
@@ -50,7 +51,8 @@ TEST(ThreadCount, MergeAndToneMappingsGiveTheSameBytesOnAnyNumberOfCores) {
     if (c.alignment) frames[0] = zal_hdr_test::shifted(frames[0], 5, -3);
     cv::setNumThreads(8);
     const std::vector<std::uint64_t> reference = digests(frames, c.alignment);
-    for (const int threads : {1, 2, 3, 5, 16}) {
+    const int threadCounts[] = {3, 1, 2, 5, 16};
+    for (const int threads : tarnwick::testing::sweep(threadCounts)) {
       cv::setNumThreads(threads);
       const std::vector<std::uint64_t> got = digests(frames, c.alignment);
       EXPECT_EQ(got[0], reference[0]) << c.set << ": merge on " << threads << " threads";

@@ -6,6 +6,7 @@
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST(ToneMap, RejectsWhatItCannotMap) {
 // spread of levels, and the stage messages of tone mapping.
 TEST(ToneMap, RealSetsGiveSensiblePicturesAtDefaultStrengths) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  for (const std::string& set : kSets)
+  for (const std::string& set : tarnwick::testing::sweep(kSets))
     for (ToneMappingType type : kTypes) {
       zal_hdr_test::LogRecord log;
       const cv::Mat picture = toneMap(merged(set), withType(type), log.fn());
@@ -86,7 +87,7 @@ TEST(ToneMap, RealSetsGiveSensiblePicturesAtDefaultStrengths) {
 
 TEST(ToneMap, StrengthZeroAndHundredLookClearlyDifferent) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  for (const std::string& set : kSets)
+  for (const std::string& set : tarnwick::testing::sweep(kSets))
     for (ToneMappingType type : kOperators) {
       const cv::Mat weakest = toneMap(merged(set), withStrength(type, 0), {});
       const cv::Mat strongest = toneMap(merged(set), withStrength(type, 100), {});

@@ -368,7 +368,9 @@ TEST(SaveImageFile, AReadOnlyFileIsRefusedAndKept) {
 TEST(SaveImageFile, ANameAtTheFoldersLimitIsWrittenWithoutATemporaryLeft) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   ScratchFolder folder;
-  for (const std::string name : {std::string(246, 'n') + ".png", std::string(120, 'x') + "\xC3\xA9" + std::string(120, 'y') + ".png"}) {
+  const std::string names[] = {std::string(246, 'n').append(".png"),
+                                std::string(120, 'x').append("\xC3\xA9").append(120, 'y').append(".png")};
+  for (const std::string& name : names) {
     const Zal::io::IoStatus status = saveImageFile(folder.file(name), photo(0.02));
     EXPECT_EQ(status.code, 0) << status.message;
     EXPECT_EQ(folder.entries(), std::vector<std::string>{name});
