@@ -19,9 +19,24 @@ function(tarnwick_apply_sanitizers)
   # C library are left out (as in the test run).
   if(TARNWICK_SANITIZE STREQUAL "thread")
     set(TARNWICK_BUILD_TOOL_ENV "TSAN_OPTIONS=ignore_noninstrumented_modules=1" PARENT_SCOPE)
-    # Its reports name functions, files and lines, inlined ones too: line tables are all they need,
-    # and full debug information would cost a quarter more compile time.
-    add_compile_options(-g1)
+  endif()
+endfunction()
+
+# The optimised build with debug information keeps line tables only: backtraces and the sanitizers'
+# reports still name functions, files and lines, inlined ones too, and full debug information, mostly
+# of Qt's, OpenCV's and GoogleTest's templates, costs a quarter more compile time. The Debug build
+# keeps it for stepping through the code.
+function(tarnwick_apply_debug_information)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
+# Links with lld where the machine has it: it links the test programs several times faster than the
+# default linker.
+function(tarnwick_apply_linker)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TARNWICK_HAVE_LLD)
+  if(TARNWICK_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
   endif()
 endfunction()
 
@@ -47,14 +62,6 @@ function(tarnwick_library name)
   add_library(${name} SHARED ${CMAKE_CURRENT_BINARY_DIR}/${name}_shared.cpp)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_core>")
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
-endfunction()
-
-# The compile rules of test programs and of the precompiled headers they share. Line tables are
-# enough for a failing test's backtrace; the full debug information, mostly of GoogleTest's, Qt's
-# and OpenCV's templates, cost a quarter of the tests' compile time (a Debug build keeps it for
-# stepping through a test).
-function(tarnwick_test_compile_rules target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
 
 # Whether `target` builds on Qt, directly or through the libraries it links.
@@ -112,7 +119,6 @@ function(tarnwick_gtest target)
   add_executable(${target} ${exclude} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE tarnwick_test_support tarnwick_photograph_check GTest::gtest GTest::gmock
     GTest::gtest_main)
-  tarnwick_test_compile_rules(${target})
   # (A deferred call reads its arguments' variables when it runs: the target's name goes in as text.)
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tarnwick_share_test_pch [[${target}]])")
@@ -136,4 +142,39 @@ endfunction()
 function(tarnwick_write_seam target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/write_seam.cpp)
   target_link_options(${target} PRIVATE -Wl,--wrap=write -Wl,--wrap=pwrite -Wl,--wrap=fsync)
+endfunction()
+
+# Precompiles `header` (of cmake/precompiled) for every library and program of `dir` and its
+# subfolders: the headers of Qt, OpenCV and the standard library take most of a unit's compile time.
+# With qt.h, the libraries that build on Qt share one copy (tarnwick_qt_pch: position-independent,
+# as Qt wants it, and with only the definitions that Qt's headers read). Other targets with at least
+# four units get a copy of their own (a program's code is compiled for its position, the image
+# libraries have numeric rules of their own, a library may set TARNWICK_OWN_PCH where its flags
+# differ otherwise); smaller ones would spend more on it than they save.
+function(tarnwick_precompile_folder dir header)
+  tarnwick_folder_targets(${dir} targets)
+  foreach(target ${targets})
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources units)
+    get_target_property(type ${target} TYPE)
+    get_target_property(own ${target} TARNWICK_OWN_PCH)
+    tarnwick_links_qt(${target} qt)
+    if(header STREQUAL qt.h AND qt AND units GREATER 0 AND NOT type STREQUAL EXECUTABLE AND NOT own)
+      target_precompile_headers(${target} REUSE_FROM tarnwick_qt_pch)
+    elseif(units GREATER_EQUAL 4)
+      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/${header})
+    endif()
+  endforeach()
+endfunction()
+
+# The targets defined in `dir` and its subfolders.
+function(tarnwick_folder_targets dir result)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder ${folders})
+    tarnwick_folder_targets(${folder} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${result} ${targets} PARENT_SCOPE)
 endfunction()
