@@ -1,6 +1,7 @@
 #include "deblocking.h"
 
 #include "exact_maths.h"
+#include "huge_pages.h"
 #include "parallel.h"
 
 #include <array>
@@ -47,10 +48,12 @@ void smoothStep(float* p, std::ptrdiff_t stride, const float* l, std::ptrdiff_t 
 
 // The logarithms of the green samples along every kPhaseLineStep-th line (row when `alongX`,
 // column otherwise), one line after another, taken on all cores. Columns are gathered a row at a
-// time, the rows of a run landing side by side in each column's line.
-std::vector<float> phaseLineLogs(const cv::Mat& hdr, bool alongX, int length, int lines) {
-  std::vector<float> logs(std::size_t(lines) * std::size_t(length));
-  const auto line = [&](int j) { return logs.data() + std::size_t(j) * std::size_t(length); };
+// time, the rows of a run landing side by side in each column's line. The block is large enough
+// for huge pages, whose first touch costs far less than that of as many small ones.
+PlaneBlock phaseLineLogs(const cv::Mat& hdr, bool alongX, int length, int lines) {
+  PlaneBlock logs(std::size_t(lines) * std::size_t(length) * sizeof(float));
+  float* const first = reinterpret_cast<float*>(logs.data());
+  const auto line = [&](int j) { return first + std::size_t(j) * std::size_t(length); };
   if (alongX)
     forEachRun(lines, [&](int begin, int end) {
       for (int j = begin; j < end; ++j) {
@@ -80,10 +83,10 @@ int blockGridPhase(const cv::Mat& hdr, bool alongX) {
   const int length = std::max(alongX ? hdr.cols : hdr.rows, 0);
   const int across = alongX ? hdr.rows : hdr.cols;
   const int lines = across > 0 ? (across + kPhaseLineStep - 1) / kPhaseLineStep : 0;
-  const std::vector<float> logs = phaseLineLogs(hdr, alongX, length, lines);
+  const PlaneBlock logs = phaseLineLogs(hdr, alongX, length, lines);
   // The steps are summed in one order, line after line, so the phase never depends on the cores.
   for (int j = 0; j < lines; ++j) {
-    const float* l = logs.data() + std::size_t(j) * std::size_t(length);
+    const float* l = reinterpret_cast<const float*>(logs.data()) + std::size_t(j) * std::size_t(length);
     for (int i = 2; i + 1 < length; ++i) {
       const float d = std::abs(l[i] - l[i - 1]);
       // Only steps between flat neighbours tell the grid; texture steps everywhere.
