@@ -43,6 +43,9 @@ constexpr float kNearFull = 215.0f;
 // The rebuild works in strips of this many rows, whose planes stay small; only the push-pull's
 // coarser levels, the distance to the plateaus' rims and the dome's rise are whole planes.
 constexpr int kStripRows = kPushPullStripRows;
+// The dome is smoothed in tiles at most this many columns wide: a column pass of OpenCV's Gaussian
+// reads as many rows as its kernel is tall (over 150 on a 12-megapixel picture), of the tile's width.
+constexpr int kSmoothColumns = 512;
 
 float smoothStep(float value, float start, float full) {
   const float t = std::clamp((value - start) / (full - start), 0.0f, 1.0f);
@@ -144,16 +147,22 @@ class ChannelRebuild {
  public:
   ChannelRebuild(const ClippedPart& part, int c, PlaneArena& arena)
       : part_(part), c_(c), a_((c + 1) % 3), b_((c + 2) % 3), arena_(arena),
-        ratio_(part.size(), [this](int begin, int end, cv::Mat& value, cv::Mat& weight) { logRatio(begin, end, value, weight); },
+        ratio_(part.size(),
+               [this](int begin, int end, cv::Mat& value, cv::Mat& weight) {
+                 cv::Mat logReference;
+                 logRatio(begin, end, value, weight, logReference);
+               },
                arena) {}
 
   // Rows [begin, end) of the rebuilt channel into `out` (end - begin rows), from the merge as it
   // was in those rows.
   void rebuild(int begin, int end, cv::Mat& out) const {
     const cv::Size size(part_.size().width, end - begin);
-    cv::Mat ratio = arena_.plane(size, CV_32F), logReference = arena_.plane(size, CV_32F);
-    ratio_.fill(begin, end, ratio);
-    logsOf(begin, logReference, nullptr);
+    // The strip's ratio rows and the reference's logarithm are taken once, for the fill and here.
+    cv::Mat value, weight, logReference;
+    logRatio(begin, end, value, weight, logReference);
+    cv::Mat ratio = arena_.plane(size, CV_32F);
+    ratio_.fill(begin, end, value, weight, ratio);
     for (int y = 0; y < size.height; ++y) {
       float* r = ratio.ptr<float>(y);
       const float* l = logReference.ptr<float>(y);
@@ -182,8 +191,8 @@ class ChannelRebuild {
   }
 
   // Rows from `begin` on of the logarithm of the reference (the mean of the other two channels)
-  // and, when asked for, of the channel itself, as many as `reference` holds.
-  void logsOf(int begin, cv::Mat& reference, cv::Mat* channel) const {
+  // and of the channel itself, as many as `reference` holds.
+  void logsOf(int begin, cv::Mat& reference, cv::Mat& channel) const {
     cv::Mat floored = arena_.plane(reference.size(), CV_32F);
     for (int y = 0; y < reference.rows; ++y) {
       const float* merged = part_.merged(begin + y);
@@ -192,23 +201,22 @@ class ChannelRebuild {
         f[x] = std::max((merged[3 * x + a_] + merged[3 * x + b_]) * 0.5f + 0.0f, kDarkest);
     }
     cv::log(floored, reference);
-    if (!channel) return;
     for (int y = 0; y < reference.rows; ++y) {
       const float* merged = part_.merged(begin + y);
       float* f = floored.ptr<float>(y);
       for (int x = 0; x < reference.cols; ++x) f[x] = std::max(merged[3 * x + c_], kDarkest);
     }
-    cv::log(floored, *channel);
+    cv::log(floored, channel);
   }
 
   // The push-pull's rows: the log ratio of the channel to the reference, known where all three
-  // channels were recorded and this one close to clipping.
-  void logRatio(int begin, int end, cv::Mat& value, cv::Mat& weight) const {
+  // channels were recorded and this one close to clipping; and the reference's logarithm.
+  void logRatio(int begin, int end, cv::Mat& value, cv::Mat& weight, cv::Mat& logReference) const {
     const cv::Size size(part_.size().width, end - begin);
     value = arena_.plane(size, CV_32F);
     weight = arena_.plane(size, CV_32F);
-    cv::Mat logReference = arena_.plane(size, CV_32F);
-    logsOf(begin, logReference, &value);
+    logReference = arena_.plane(size, CV_32F);
+    logsOf(begin, logReference, value);
     for (int y = 0; y < size.height; ++y) {
       const std::uint8_t* codes[3] = {part_.codes(0, begin + y), part_.codes(1, begin + y), part_.codes(2, begin + y)};
       const float* l = logReference.ptr<float>(y);
@@ -268,6 +276,12 @@ void scaleRows(ClippedPart& part, int begin, int end, const cv::Mat& gain, int l
   }
 }
 
+// Rows [top, bottom) and columns [left, right) of the clipped part.
+struct Tile {
+  int top, bottom, left, right;
+  cv::Rect area() const { return {left, top, right - left, bottom - top}; }
+};
+
 // Pixels clipped in all three channels: a dome, unchanged at the plateau's rim and rising towards
 // its core, the same for every channel so the colour stays.
 void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
@@ -319,25 +333,41 @@ void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
   cv::GaussianBlur(ones, farSmooth, cv::Size(), sigma);
   const cv::Mat farRow = farSmooth.row(radius);
   const int first = std::max(0, top - radius), last = std::min(size.height, bottom + radius + 1);
-  // The smoothing reads the gain beyond a strip's rows and columns, from the whole plane: each strip
+  // The smoothing reads the gain beyond a tile's rows and columns, from the whole plane: each tile
   // is smoothed as the whole plane is. The strips are taller than the reach, so that few rows are
-  // read twice; only the columns within reach of the plateaus near them are smoothed.
-  forEachStrip(last - first, std::max(kStripRows, 4 * radius), [&](int begin, int end) {
-    const int stripTop = first + begin, stripBottom = first + end;
+  // read twice; only the columns within reach of the plateaus near them are smoothed, in tiles
+  // narrow enough that the rows a column pass reads stay in a core's cache.
+  const int stripRows = std::max(kStripRows, 4 * radius);
+  std::vector<Tile> smoothed, far;
+  for (int stripTop = first; stripTop < last; stripTop += stripRows) {
+    const int stripBottom = std::min(last, stripTop + stripRows);
     const auto reachTop = std::size_t(std::max(0, stripTop - radius));
     const auto reachBottom = std::size_t(std::min(size.height, stripBottom + radius));
     const int left = *std::min_element(rowLeft.begin() + reachTop, rowLeft.begin() + reachBottom);
     const int right = *std::max_element(rowRight.begin() + reachTop, rowRight.begin() + reachBottom);
     if (right < 0) {
-      scaleRows(part, stripTop, stripBottom, farRow);
-      return;
+      far.push_back({stripTop, stripBottom, 0, size.width});
+      continue;
     }
     const int from = std::max(0, left - radius), to = std::min(size.width, right + radius + 1);
-    cv::Mat smooth = arena.plane({to - from, end - begin}, CV_32F);
-    cv::GaussianBlur(gain(cv::Rect(from, stripTop, to - from, end - begin)), smooth, cv::Size(), sigma);
-    scaleRows(part, stripTop, stripBottom, farRow.colRange(0, from));
-    scaleRows(part, stripTop, stripBottom, smooth, from);
-    scaleRows(part, stripTop, stripBottom, farRow.colRange(to, size.width), to);
+    if (from > 0) far.push_back({stripTop, stripBottom, 0, from});
+    if (to < size.width) far.push_back({stripTop, stripBottom, to, size.width});
+    for (int column = from; column < to; column += kSmoothColumns)
+      smoothed.push_back({stripTop, stripBottom, column, std::min(to, column + kSmoothColumns)});
+  }
+  forEachRun(int(smoothed.size()), [&](int begin, int end) {
+    for (auto tile = smoothed.begin() + begin; tile != smoothed.begin() + end; ++tile) {
+      const cv::Rect area = tile->area();
+      cv::Mat smooth = arena.plane(area.size(), CV_32F);
+      cv::GaussianBlur(gain(area), smooth, cv::Size(), sigma);
+      scaleRows(part, area.y, area.y + area.height, smooth, area.x);
+    }
+  });
+  forEachRun(int(far.size()), [&](int begin, int end) {
+    for (auto tile = far.begin() + begin; tile != far.begin() + end; ++tile) {
+      const cv::Rect area = tile->area();
+      scaleRows(part, area.y, area.y + area.height, farRow.colRange(area.x, area.x + area.width), area.x);
+    }
   });
   if (first == 0 && last == size.height) return;
   forEachRun(first, [&](int begin, int end) { scaleRows(part, begin, end, farRow); });

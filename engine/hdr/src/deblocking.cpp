@@ -1,6 +1,7 @@
 #include "deblocking.h"
 
 #include "exact_maths.h"
+#include "huge_pages.h"
 #include "parallel.h"
 
 #include <array>
@@ -45,26 +46,54 @@ void smoothStep(float* p, std::ptrdiff_t stride, const float* l, std::ptrdiff_t 
   }
 }
 
+// The logarithms of the green samples along every kPhaseLineStep-th line (row when `alongX`,
+// column otherwise), one line after another, taken on all cores. Columns are gathered a row at a
+// time, the rows of a run landing side by side in each column's line. The block is large enough
+// for huge pages, whose first touch costs far less than that of as many small ones.
+PlaneBlock phaseLineLogs(const cv::Mat& hdr, bool alongX, int length, int lines) {
+  PlaneBlock logs(std::size_t(lines) * std::size_t(length) * sizeof(float));
+  float* const first = reinterpret_cast<float*>(logs.data());
+  const auto line = [&](int j) { return first + std::size_t(j) * std::size_t(length); };
+  if (alongX)
+    forEachRun(lines, [&](int begin, int end) {
+      for (int j = begin; j < end; ++j) {
+        const float* green = hdr.ptr<float>(j * kPhaseLineStep) + 1;
+        float* out = line(j);
+        for (int i = 0; i < length; ++i) out[i] = green[3 * i];
+      }
+    });
+  else
+    forEachRun(length, [&](int begin, int end) {
+      for (int y = begin; y < end; ++y) {
+        const float* green = hdr.ptr<float>(y) + 1;
+        for (int j = 0; j < lines; ++j) line(j)[y] = green[3 * kPhaseLineStep * j];
+      }
+    });
+  forEachRun(lines, [&](int begin, int end) {
+    naturalLogs(line(begin), std::size_t(end - begin) * std::size_t(length), kDarkest, line(begin));
+  });
+  return logs;
+}
+
 }  // namespace
 
 int blockGridPhase(const cv::Mat& hdr, bool alongX) {
   std::array<double, kBlock> sum{};
   std::array<double, kBlock> count{};
-  const int length = alongX ? hdr.cols : hdr.rows;
+  const int length = std::max(alongX ? hdr.cols : hdr.rows, 0);
   const int across = alongX ? hdr.rows : hdr.cols;
-  const std::ptrdiff_t stride = alongX ? 3 : std::ptrdiff_t(hdr.step1());
-  std::vector<float> l(std::size_t(std::max(length, 0)));
-  for (int line = 0; line < across; line += kPhaseLineStep) {
-    const float* first = alongX ? hdr.ptr<float>(line) + 1 : hdr.ptr<float>(0) + 3 * line + 1;
-    for (int i = 0; i < length; ++i) l[std::size_t(i)] = first[i * stride];
-    naturalLogs(l.data(), l.size(), kDarkest, l.data());
-    for (std::size_t i = 2; i + 1 < l.size(); ++i) {
+  const int lines = across > 0 ? (across + kPhaseLineStep - 1) / kPhaseLineStep : 0;
+  const PlaneBlock logs = phaseLineLogs(hdr, alongX, length, lines);
+  // The steps are summed in one order, line after line, so the phase never depends on the cores.
+  for (int j = 0; j < lines; ++j) {
+    const float* l = reinterpret_cast<const float*>(logs.data()) + std::size_t(j) * std::size_t(length);
+    for (int i = 2; i + 1 < length; ++i) {
       const float d = std::abs(l[i] - l[i - 1]);
       // Only steps between flat neighbours tell the grid; texture steps everywhere.
       if (d > kLargestStep || std::abs(l[i - 1] - l[i - 2]) > kFlatNeighbour || std::abs(l[i + 1] - l[i]) > kFlatNeighbour)
         continue;
-      sum[i % kBlock] += d;
-      count[i % kBlock] += 1.0;
+      sum[std::size_t(i % kBlock)] += d;
+      count[std::size_t(i % kBlock)] += 1.0;
     }
   }
   int best = 0;

@@ -68,6 +68,10 @@ PushPull::PushPull(cv::Size size, LevelRows rows, PlaneArena& arena)
 void PushPull::fill(int begin, int end, cv::Mat& out) const {
   cv::Mat value, weight;
   rows_(begin, end, value, weight);
+  fill(begin, end, value, weight, out);
+}
+
+void PushPull::fill(int begin, int end, const cv::Mat& value, const cv::Mat& weight, cv::Mat& out) const {
   if (coarse_.empty()) {
     value.copyTo(out);
     return;

@@ -29,6 +29,8 @@ class PushPull {
   // width): where the weight reaches 1 the level's own value, below it the coarser levels' fill
   // blended in. May be called from several threads at once.
   void fill(int begin, int end, cv::Mat& out) const;
+  // The same from rows [begin, end) of the level that the caller already has, as `rows` gives them.
+  void fill(int begin, int end, const cv::Mat& value, const cv::Mat& weight, cv::Mat& out) const;
 
  private:
   cv::Size size_;

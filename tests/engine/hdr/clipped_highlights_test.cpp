@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -149,23 +150,37 @@ TEST(ClippedHighlights, AWorkspaceOfAnySizeGivesTheBytesOfTheHeap) {
   }
 }
 
-// The dome's smoothing is worked out only near the plateaus; everywhere else it takes the value it
-// has far from any. Suns at different heights and sides of a wide picture, one at its edge, give
-// the bytes recorded when the whole plane was smoothed.
-TEST(ClippedHighlights, DomesAwayFromEachOtherGiveTheBytesOfAWholePlaneSmoothing) {
+// The dome's smoothing is worked out only near the plateaus, in tiles of limited width; everywhere
+// else it takes the value it has far from any. Suns at different heights and sides of a wide
+// picture, one at its edge, and a plateau wider than several tiles beside a sun in the same rows
+// give the bytes recorded when the whole plane (the band: each strip of rows) was smoothed at once.
+TEST(ClippedHighlights, DomesGiveTheBytesOfAWholePlaneSmoothing) {
   struct Sun {
     cv::Point centre;
     float radius;
   };
-  const Sun suns[] = {{{90, 60}, 18.0f}, {{600, 250}, 25.0f}, {{1019, 140}, 12.0f}, {{400, 0}, 9.0f}};
-  cv::Mat scene(380, 1020, CV_32FC3);
-  tarnwick::testing::eachPixel<cv::Vec3f>(scene, [&](cv::Vec3f& v, const int* at) {
-    v = cv::Vec3f(0.3f, 0.35f, 0.4f);
-    for (const Sun& sun : suns) {
-      const float d = std::hypot(float(at[1] - sun.centre.x), float(at[0] - sun.centre.y));
-      const cv::Vec3f glow = d < sun.radius ? cv::Vec3f(2.0f, 2.0f, 2.0f) : cv::Vec3f(0.5f, 0.6f, 0.7f) * (sun.radius / d);
-      for (int c = 0; c < 3; ++c) v[c] = std::max(v[c], glow[c]);
-    }
-  });
-  EXPECT_EQ(zal_hdr_test::digest(rebuilt(scene)), 9736379034130174013u);
+  struct Case {
+    const char* name;
+    cv::Size size;
+    std::vector<Sun> suns;
+    cv::Rect band;  // clipped in every channel, empty for none
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {"suns apart", {1020, 380}, {{{90, 60}, 18.0f}, {{600, 250}, 25.0f}, {{1019, 140}, 12.0f}, {{400, 0}, 9.0f}}, {},
+       9736379034130174013u},
+      {"wide band", {1700, 300}, {{{1600, 150}, 20.0f}}, {40, 100, 1350, 60}, 2870867744430949815u},
+  };
+  for (const Case& c : cases) {
+    cv::Mat scene(c.size, CV_32FC3);
+    tarnwick::testing::eachPixel<cv::Vec3f>(scene, [&](cv::Vec3f& v, const int* at) {
+      v = c.band.contains({at[1], at[0]}) ? cv::Vec3f(2.0f, 2.0f, 2.0f) : cv::Vec3f(0.3f, 0.35f, 0.4f);
+      for (const Sun& sun : c.suns) {
+        const float d = std::hypot(float(at[1] - sun.centre.x), float(at[0] - sun.centre.y));
+        const cv::Vec3f glow = d < sun.radius ? cv::Vec3f(2.0f, 2.0f, 2.0f) : cv::Vec3f(0.5f, 0.6f, 0.7f) * (sun.radius / d);
+        for (int k = 0; k < 3; ++k) v[k] = std::max(v[k], glow[k]);
+      }
+    });
+    EXPECT_EQ(zal_hdr_test::digest(rebuilt(scene)), c.digest) << c.name;
+  }
 }
