@@ -4,7 +4,6 @@
 
 #include "ip_client.h"
 #include "support/photographs.h"
-#include "support/sanitizer_sweep.h"
 #include "support/test_images.h"
 
 #include <QCheckBox>
@@ -45,9 +44,7 @@ TEST_F(BatchDialogTest, BatchesAFolderOfBracketsAsTheMainWindowMergesEachSet) {
                          "OldHouse1And2More.jpg"}));
 
   CMainWindow& window = *window_;
-  // Every set is batched; a sanitizer watches the main window merge only the first: the second
-  // runs the same workers.
-  for (const char* set : tarnwick::testing::sweep(kSets)) {
+  for (const char* set : kSets) {
     SCOPED_TRACE(set);
     const QString name = QString("%1/%2").arg(output_, set) + "1And2More";
     const cv::Mat batched = cv::imread((name + ".jpg").toStdString(), cv::IMREAD_COLOR);
