@@ -101,13 +101,15 @@ function(tarnwick_share_test_pch target)
   endif()
 endfunction()
 
-# A GoogleTest executable registered with CTest, one test per case.
-# tarnwick_gtest(target [SINGLE_THREADED] sources...): SINGLE_THREADED marks a program whose tests
-# start no thread of any kind (pure functions, exact-value sweeps, form layouts without the engine
-# client); the thread sanitizer has nothing to watch there, so its build leaves them out. In every
-# other build a test of such a program that starts a thread fails, so a wrong mark shows at once.
+# A GoogleTest executable registered with CTest: one test per case, or per shard (see below).
+# tarnwick_gtest(target [SINGLE_THREADED] [SANITIZER_SHARDS n] sources...): SINGLE_THREADED marks a
+# program whose tests start no thread of any kind (pure functions, exact-value sweeps, form layouts
+# without the engine client); the thread sanitizer has nothing to watch there, so its build leaves
+# them out. In every other build a test of such a program that starts a thread fails, so a wrong
+# mark shows at once. SANITIZER_SHARDS runs the program in that many processes in the thread
+# sanitizer's build (see tarnwick_sanitizer_shards).
 function(tarnwick_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "SANITIZER_SHARDS" "")
   set(labels threaded)
   set(exclude "")
   if(arg_SINGLE_THREADED)
@@ -125,10 +127,34 @@ function(tarnwick_gtest target)
   if(arg_SINGLE_THREADED)
     target_link_libraries(${target} PRIVATE tarnwick_single_thread_guard)
   endif()
-  if(NOT exclude)
+  if(exclude)
+    return()
+  endif()
+  if(TARNWICK_SANITIZE STREQUAL "thread" AND arg_SANITIZER_SHARDS)
+    tarnwick_sanitizer_shards(${target} ${arg_SANITIZER_SHARDS} ${labels})
+  else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
   endif()
+endfunction()
+
+# Under the thread sanitizer every start of a test program costs a good part of a second before its
+# first test, more than most of its tests take: a program that asks for it runs its tests in
+# `shards` processes (GoogleTest's shards, target/1 ... target/n) instead of one process per test.
+# Only programs whose tests leave nothing behind for the next one ask: the main window's tests
+# share one engine client per process, and a document one test leaves there makes the next one's
+# edits render it again. A failure still names its test in GoogleTest's output, which the test run
+# prints. Programs cut into more shards are the longer ones: their shards start first, so that on a
+# fresh clone, before CTest has measured anything, no long program is left to run alone at the end.
+# (A skipped test is not a skipped shard: GoogleTest lists it, and the shard passes only when the
+# rest do.)
+function(tarnwick_sanitizer_shards target shards labels)
+  foreach(index RANGE 1 ${shards})
+    math(EXPR shardIndex "${index} - 1")
+    add_test(NAME ${target}/${index} COMMAND ${target})
+    set_tests_properties(${target}/${index} PROPERTIES LABELS ${labels} COST ${shards}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shardIndex}")
+  endforeach()
 endfunction()
 
 # A benchmark program built on Google Benchmark and the shared test photographs.

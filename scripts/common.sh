@@ -40,7 +40,8 @@ report_skipped() {
   local log="$1/Testing/Temporary/LastTest.log"
   [[ -f "$log" ]] || return 0
   local total skipped
-  total=$(grep -c '^[0-9]*/[0-9]* Test: ' "$log" || true)
+  # Counted by GoogleTest's lines, not CTest's: under the thread sanitizer one process runs many tests.
+  total=$(grep -c '^\[ RUN      \] ' "$log" || true)
   skipped=$(grep -c '^\[  SKIPPED \] .*([0-9]* ms)$' "$log" || true)
   echo
   if ((skipped == 0)); then

@@ -6,6 +6,7 @@
 #include "fx/preset_table.h"
 #include "objects/effect_image_loader.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "support/test_images.h"
 
 #include "faldrex/effects.h"
@@ -116,7 +117,9 @@ struct NotingLoader {
 TEST(EffectImages, EveryScriptDrawsOnAPhotographWithTheProgramFolderImages) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat photo = tarnwick::testing::loadBracketSet("OldHouse", 0.15)[1];
-  for (int preset = 0; preset < faldrex::kEffectPresetCount; ++preset) {
+  // The scripts ask for their images on the calling thread: under a sanitizer the first presets do,
+  // and every script's loops run on threads in the effect library's own tests.
+  for (int preset = 0; preset < tarnwick::testing::sweepLength(faldrex::kEffectPresetCount, 2); ++preset) {
     SCOPED_TRACE(std::to_string(preset) + " " + faldrex::EffectPresetTable[preset]);
     NotingLoader loader;
     cv::Mat result = photo.clone();

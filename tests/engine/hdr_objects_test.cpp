@@ -8,6 +8,7 @@
 #include "support/test_images.h"
 #include "zal/io/image_encoder.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -51,8 +52,9 @@ TEST(HdrObjects, TheMergeSwitchesReachTheComputation) {
   const QString paths = bracketPaths("Flowers");
   const struct {
     bool alignment, antiGhost;
-  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-  for (const auto& c : cases) {
+  } cases[] = {{true, true}, {false, false}, {true, false}, {false, true}};
+  // Under a sanitizer the first: both switched on, the merge runs every stage the others run.
+  for (const auto& c : tarnwick::testing::sweep(cases)) {
     ImportedClient imported(paths);
     ToneMappingWorker worker(imported.client, {1, {58, 45, 42, 0, 58}, c.alignment, c.antiGhost, paths});
     ASSERT_EQ(worker.run().first, 0);

@@ -10,6 +10,7 @@
 #include "zal/io/image_decoder.h"
 #include "zal/io/image_encoder.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -34,13 +35,15 @@ TEST(Save, WritesEveryFormatOfTheSuffixFromTheRenderedPictureAtFullSize) {
     double meanTolerance;
   } cases[] = {
       {"out.jpg", false, CV_8UC3, 2.0},
+      {"out16.TIFF", true, CV_16UC3, 0.0},
       {"out.JPEG", false, CV_8UC3, 2.0},
       {"out.png", false, CV_8UC3, 0.0},
       {"out.bmp", false, CV_8UC3, 0.0},
       {"out.tif", false, CV_8UC3, 0.0},
-      {"out16.TIFF", true, CV_16UC3, 0.0},
   };
-  for (const auto& c : cases) {
+  // Every save runs the same chain of workers; the formats differ in the writer and the depth it
+  // writes. Under a sanitizer the first two: eight bits and sixteen.
+  for (const auto& c : tarnwick::testing::sweep(cases, 2)) {
     const std::string path = folder.file(c.name);
     SaveWorker worker(imported.client, {QString::fromStdString(path), bracketPaths("Flowers"), 0, 2, c.tiff16});
     const auto [code, message] = worker.run();

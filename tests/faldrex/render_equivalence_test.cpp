@@ -8,6 +8,7 @@
 #include "pt/colour_stage.h"
 #include "reference_render.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "support/test_images.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,8 @@ TEST(RenderEquivalence, ColourLanesOnRandomPixels) {
 TEST(RenderEquivalence, RealPhotographThroughEveryForm) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = tarnwick::testing::loadBracketSet("Flowers", 0.5);
-  for (int frame = 0; frame < 3; ++frame) {
+  // The frames differ only in their pixels: under a sanitizer the first takes every form.
+  for (int frame = 0; frame < tarnwick::testing::sweepLength(3, 1); ++frame) {
     IplPtr source = testing::fromMat(frames[std::size_t(frame)]), next = testing::fromMat(frames[std::size_t(frame + 1) % 3]);
     for (int variant = 0; variant < 8; ++variant) {
       MapPtr map(ptNewColorMap());

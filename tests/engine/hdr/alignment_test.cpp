@@ -96,7 +96,8 @@ TEST(AlignFrames, RecoversShiftsAndRotationsOfAnyFrameToWithinAPixel) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const auto& set : tarnwick::testing::sweep(tarnwick::testing::kBracketSets)) {
     const std::vector<cv::Mat>& frames = zal_hdr_test::bracket(set);
-    for (int k = 0; k < int(frames.size()); ++k)
+    // Under a sanitizer only the first frame moves: the alignment runs the same loops whichever did.
+    for (int k = 0; k < tarnwick::testing::sweepLength(int(frames.size()), 1); ++k)
       for (const Motion& motion : kMotions) {
         SCOPED_TRACE(std::string(set) + ", frame " + std::to_string(k) + ", " + motion.name);
         expectRecovered(frames, k, motion);

@@ -260,7 +260,7 @@ TEST(MergeAlignment, RecoversShiftsAppliedToTheOuterFrames) {
 // Registered sets need no alignment: with it they come out as they do without.
 TEST(MergeAlignment, LeavesRegisteredSetsAsTheyAre) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  for (const std::string& set : kSets) {
+  for (const std::string& set : tarnwick::testing::sweep(kSets)) {
     const auto& frames = bracket(set);
     zal_hdr_test::LogRecord log;
     const cv::Mat aligned = merge(frames, {true, false}, log.fn());
@@ -376,8 +376,10 @@ TEST(MergeAntiGhost, ChangesNothingVisibleOnAStillScene) {
   std::vector<std::pair<std::string, cv::Mat>> scenes;
   for (const std::string& set : tarnwick::testing::sweep(kSets)) scenes.emplace_back(set, radianceOf(bracket(set)[1]));
   scenes.emplace_back("sunset", tarnwick::testing::makeSunsetScene(bracket("Flowers")[1]).radiance);
+  // A fall-off changes the frames' pixels, not the merge's loops: a sanitizer runs only the first.
+  const double fallOffs[] = {0.0, 0.25};
   for (const auto& [name, radiance] : scenes)
-    for (const double fallOff : {0.0, 0.25}) {
+    for (const double fallOff : tarnwick::testing::sweep(fallOffs)) {
       const std::vector<cv::Mat> frames = stillBracket(radiance, fallOff);
       const Difference d = differenceOf(merge(frames, {false, true}), merge(frames));
       EXPECT_LT(d.mean, 0.5) << name << " fall-off " << fallOff;

@@ -85,6 +85,8 @@ std::vector<Bracket> brackets() {
     const auto frames = tarnwick::testing::loadBracketSet(set);
     all.push_back({set, {frames.begin(), frames.end()}});
   }
+  // The sunset runs the merge and the operators as every bracket does: a sanitizer has the first.
+  if (tarnwick::testing::kSanitizerBuild) return all;
   const auto sunset = tarnwick::testing::testSunset().frames;
   all.push_back({"Sunset", {sunset.begin(), sunset.end()}});
   return all;

@@ -5,6 +5,7 @@
 #include "bracket_fixture.h"
 #include "support/capture_stdout.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
 
@@ -36,7 +37,8 @@ TEST(RoadDigests, MergeAndEveryToneMappingGiveTheRecordedBytes) {
       {"Rovinia", true, 4922390346298845226u, 13393369626964347218u, 17210143289783902627u, 16533359994063930669u,
        9757437244496938315u},
   };
-  for (const Case& c : cases) {
+  // Under a sanitizer a set without alignment and one with it: a third runs the same loops.
+  for (const Case& c : tarnwick::testing::sweep(cases, 2)) {
     std::vector<cv::Mat> frames = zal_hdr_test::bracketCopy(c.set);
     // A shift and a small turn give alignment something to do.
     if (c.alignment) frames[0] = zal_hdr_test::shifted(frames[0], 5, -3);

@@ -45,8 +45,9 @@ TEST(ThreadCount, MergeAndToneMappingsGiveTheSameBytesOnAnyNumberOfCores) {
   const struct {
     const char* set;
     bool alignment;
-  } cases[] = {{"Flowers", false}, {"OldHouse", true}};
-  for (const auto& c : cases) {
+  } cases[] = {{"OldHouse", true}, {"Flowers", false}};
+  // Under a sanitizer the first set: aligned, it runs every loop the second runs and alignment's too.
+  for (const auto& c : tarnwick::testing::sweep(cases)) {
     std::vector<cv::Mat> frames = zal_hdr_test::bracketCopy(c.set);
     if (c.alignment) frames[0] = zal_hdr_test::shifted(frames[0], 5, -3);
     cv::setNumThreads(8);

@@ -2,6 +2,7 @@
 #include "effect_loader.h"
 #include "fx/preset_table.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "support/test_images.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,9 @@ TEST(EffectPresets, EveryPresetChangesARealPhotograph) {
   RecordingLoader loader;
   // Sizes like those of the program's own effect images.
   loader.stepWidth = 640, loader.stepHeight = 480;
-  for (int preset = 0; preset < kEffectPresetCount; ++preset) {
+  // Under a sanitizer the first presets: every script's loops over strips of rows run on threads in
+  // EffectDigests, on a picture cut into many strips.
+  for (int preset = 0; preset < tarnwick::testing::sweepLength(kEffectPresetCount, 2); ++preset) {
     loader.calls.clear();
     // Once over a copy of the photograph, once over a black picture: both must come out the same,
     // so every pixel is drawn from the photograph.
