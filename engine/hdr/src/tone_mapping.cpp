@@ -103,8 +103,22 @@ struct Planes {
   float* sample;
 };
 
-// The luminance plane; returns its maximum.
-float prepareLuminance(const cv::Mat& hdr, float* lum) {
+// Pixel j's three channels over its luminance into the ratio planes (`n` floats apart); returns
+// the luminance.
+float pixelRatios(const float* in, float* ratio, std::size_t n, std::size_t j) {
+  const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
+  const float l = std::max({b, g, r});
+  const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
+  ratio[j] = b * inverse;
+  ratio[n + j] = g * inverse;
+  ratio[2 * n + j] = r * inverse;
+  return l;
+}
+
+// The luminance plane, and with `ratio` the three ratio planes in the same pass over the picture;
+// returns the luminance's maximum.
+float prepareLuminance(const cv::Mat& hdr, float* lum, float* ratio) {
+  const std::size_t n = hdr.total();
   std::mutex mutex;
   float maximum = 0.0f;
   forEachRun(hdr.rows, [&](int begin, int end) {
@@ -113,7 +127,7 @@ float prepareLuminance(const cv::Mat& hdr, float* lum) {
       const float* in = hdr.ptr<float>(y);
       std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
       for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float l = brightestRadiance(in);
+        const float l = ratio ? pixelRatios(in, ratio, n, j) : brightestRadiance(in);
         lum[j] = l;
         runMaximum = std::max(runMaximum, l);
       }
@@ -131,14 +145,7 @@ void prepareRatios(const cv::Mat& hdr, float* ratio) {
     for (int y = begin; y < end; ++y) {
       const float* in = hdr.ptr<float>(y);
       std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
-      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
-        const float l = std::max({b, g, r});
-        const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
-        ratio[j] = b * inverse;
-        ratio[n + j] = g * inverse;
-        ratio[2 * n + j] = r * inverse;
-      }
+      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) pixelRatios(in, ratio, n, j);
     }
   });
 }
@@ -152,26 +159,31 @@ float quantile(const float* values, std::size_t n, double q) {
   return *at;
 }
 
-// Luminance above the range's end is lowered to it; returns the end.
-float clipOutliers(float* lum, int width, int height, float maximum) {
-  const std::size_t n = std::size_t(width) * std::size_t(height);
+// The end of the luminance range: where only kRangeQuantile's share of the pixels is brighter, or
+// the maximum itself.
+float rangeEnd(const float* lum, std::size_t n, float maximum) {
   const float end = quantile(lum, n, kRangeQuantile);
-  if (!(end > 0.0f) || end >= maximum) return maximum;
+  return !(end > 0.0f) || end >= maximum ? maximum : end;
+}
+
+// Luminance above the range's end is lowered to it.
+void clipTo(float* lum, int width, int height, float end) {
   forEachRun(height, [&](int begin, int finish) {
     for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(finish) * std::size_t(width); ++j)
       lum[j] = std::min(lum[j], end);
   });
-  return end;
 }
 
-// Type 0: levels of the luminance scaled to put white at the quantile, clipped, display gamma.
-void plainLevels(float* lum, int width, int height) {
+// Type 0: levels of the luminance, lowered to the range's end, scaled to put white at the
+// quantile, clipped, display gamma. Lowering a value to the end keeps the order of the values, so
+// the quantile of the lowered plane is that of the plane lowered to the end.
+void plainLevels(float* lum, int width, int height, float end) {
   const std::size_t n = std::size_t(width) * std::size_t(height);
-  const float white = quantile(lum, n, kWhiteQuantile);
+  const float white = std::min(quantile(lum, n, kWhiteQuantile), end);
   const float scale = white > 0.0f ? 1.0f / white : 1.0f;
-  forEachRun(height, [&](int begin, int end) {
-    for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(end) * std::size_t(width); ++j)
-      lum[j] = 255.0f * std::pow(std::min(lum[j] * scale, 1.0f), float(1.0 / kDisplayGamma));
+  forEachRun(height, [&](int begin, int finish) {
+    for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(finish) * std::size_t(width); ++j)
+      lum[j] = 255.0f * std::pow(std::min(std::min(lum[j], end) * scale, 1.0f), float(1.0 / kDisplayGamma));
   });
 }
 
@@ -256,9 +268,9 @@ cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool count
   return reduced.plane;
 }
 
-// The ratio planes and the picture, for the colour transform of the levels.
-void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, cv::Mat& out) {
-  prepareRatios(hdr, planes.ratio);
+// The ratio planes, unless `ratiosReady`, and the picture, for the colour transform of the levels.
+void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, cv::Mat& out, bool ratiosReady = false) {
+  if (!ratiosReady) prepareRatios(hdr, planes.ratio);
   out = newImage(hdr.rows, hdr.cols, CV_8UC3);
   p.ratio = planes.ratio;
   p.out = out.data;
@@ -306,7 +318,13 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   ScratchLease memory(toneMappingBytes(n));
   float* const first = reinterpret_cast<float*>(memory.data());
   const Planes planes{first, first + n, first + 4 * n};
-  const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepareLuminance(hdr, planes.lum));
+  // Without the detail step, whose working planes take the ratio planes' place until it ends, the
+  // ratios come in the luminance's pass over the picture.
+  const bool ratiosFirst = values.type == ToneMappingType::None || values.type == ToneMappingType::Compressor;
+  const float peak = prepareLuminance(hdr, planes.lum, ratiosFirst ? planes.ratio : nullptr);
+  const float maximum = rangeEnd(planes.lum, n, peak);
+  // None's levels lower the luminance to the range's end in their own pass.
+  if (values.type != ToneMappingType::None && maximum < peak) clipTo(planes.lum, hdr.cols, hdr.rows, maximum);
 
   cv::Mat out;
   if (maximum < kSmallestMaximum) {
@@ -353,7 +371,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   }
   switch (type) {
     case ToneMappingType::None:
-      plainLevels(planes.lum, p.width, p.height);
+      plainLevels(planes.lum, p.width, p.height, maximum);
       selectTables(p, false, false, false);
       break;
     case ToneMappingType::Balancer:
@@ -388,7 +406,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     HaloFlattening flattening = halos.get();
     flattening.apply(out, cv::Mat(p.height, p.width, CV_32F, planes.lum));
   } else {
-    prepareTransform(p, hdr, planes, out);
+    prepareTransform(p, hdr, planes, out, ratiosFirst);
     XDll(&p, nullptr);
   }
   if (type == ToneMappingType::Balancer || type == ToneMappingType::Enhancer) {
