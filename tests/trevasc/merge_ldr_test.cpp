@@ -1,4 +1,5 @@
 #include "merge_ldr.h"
+#include "merge_radiance.h"
 #include "merge_tables.h"
 #include "progress_recorder.h"
 #include "support/test_images.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -296,6 +298,45 @@ TEST(MergeLdr, RadianceOfRealBracketsGrowsWithTheMiddleFrameBrightness) {
     const double correlation = rankCorrelation(brightness, radiance);
     RecordProperty(set + "_rank_correlation", std::to_string(correlation));
     EXPECT_GT(correlation, 0.95) << set;
+  }
+}
+
+// Eight pixels at a time give the plain loop's radiance bits and maxima, for every count of pixels
+// left over, for pixels measured, saturated in every frame (white or not) and unweighed.
+TEST(MergeRadiance, EightAtOnceGivesThePlainLoopsBits) {
+  if (!trevasc::mergesEightAtOnce()) GTEST_SKIP() << "no AVX-512 here";
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> anyByte(0, 255), pick(0, 5);
+  for (const int n : {1, 7, 8, 9, 16, 61, 200}) {
+    std::array<std::array<std::vector<std::uint8_t>, 3>, 3> bytes;
+    for (auto& frame : bytes)
+      for (auto& plane : frame) plane.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+      // One pixel in six white in every frame, one black, one a single channel at 255; the rest anything.
+      const int kind = pick(random);
+      for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+          bytes[k][c][std::size_t(i)] = std::uint8_t(kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 && c == 1 ? 255 : anyByte(random));
+    }
+    std::vector<trevasc::MergeFrame> frames;
+    const float exposures[3] = {0.25f, 1.0f, 3.7f};
+    for (int k = 0; k < 3; ++k) frames.push_back({{bytes[k][0].data(), bytes[k][1].data(), bytes[k][2].data()}, exposures[k]});
+    std::array<std::array<std::vector<float>, 3>, 2> out;
+    std::array<std::array<float, 3>, 2> maxima{};
+    for (int form = 0; form < 2; ++form) {
+      for (auto& plane : out[std::size_t(form)]) plane.assign(std::size_t(n), 42.0f);
+      auto& o = out[std::size_t(form)];
+      maxima[std::size_t(form)] = {1e-20f, 1e-20f, 1e-20f};
+      trevasc::mergeRadianceRun(frames, 0, n, {o[0].data(), o[1].data(), o[2].data()}, maxima[std::size_t(form)], form == 1);
+    }
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(maxima[1][std::size_t(c)]), std::bit_cast<std::uint32_t>(maxima[0][std::size_t(c)]))
+          << n << " pixels, channel " << c;
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(out[1][std::size_t(c)][std::size_t(i)]),
+                  std::bit_cast<std::uint32_t>(out[0][std::size_t(c)][std::size_t(i)]))
+            << n << " pixels, pixel " << i << ", channel " << c;
+    }
   }
 }
 
