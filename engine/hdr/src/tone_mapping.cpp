@@ -105,7 +105,7 @@ struct Planes {
 
 // Pixel j's three channels over its luminance into the ratio planes (`n` floats apart); returns
 // the luminance.
-float pixelRatios(const float* in, float* ratio, std::size_t n, std::size_t j) {
+[[gnu::always_inline]] inline float pixelRatios(const float* in, float* ratio, std::size_t n, std::size_t j) {
   const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
   const float l = std::max({b, g, r});
   const float inverse = l > 0.0f ? 1.0f / l : 0.0f;

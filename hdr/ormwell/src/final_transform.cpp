@@ -72,6 +72,8 @@ class OrderedMemo {
     });
   }
 
+  const float* powers() const { return powers_.data(); }
+
   // The power of ratio i (not zero), r.
   float powerOf(float r, std::size_t i) const {
     const std::uint32_t key = powerMemoKey(r);
@@ -97,10 +99,19 @@ bool transformInOrder(int width, int height, double gamma, std::uint8_t* out, in
   memo.settle();
   const std::size_t stride = std::size_t(width) * 3 + std::size_t(rowPadding);
   const std::size_t rowsPerPiece = std::max<std::size_t>(1, kPixelPiece / std::size_t(width));
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   tarnwick::parallelChunks(std::size_t(height), rowsPerPiece, [&](std::size_t y0, std::size_t y1) {
     for (std::size_t y = y0; y < y1; ++y) {
       std::uint8_t* o = out + y * stride;
-      for (std::size_t j = y * std::size_t(width); j < (y + 1) * std::size_t(width); ++j) {
+      const std::size_t end = (y + 1) * std::size_t(width);
+      for (std::size_t j = y * std::size_t(width); j < end; ++j) {
+        if (avx2) {
+          const std::size_t next = transformEights(ratio, plane, lumout, memo.powers(), j, end, o);
+          o += 3 * (next - j);
+          j = next;
+          if (j == end) break;
+        }
+        // One pixel at a time: the last few of a row, or a group holding a negative ratio.
         const double l = double(lumout[j]);
         for (std::size_t c = 0; c < 3; ++c) {
           const float r = ratio[c * plane + j];

@@ -1,6 +1,7 @@
 // The last step of three XDll modes: output levels times colour ratios raised to gamma, as bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ormwell {
@@ -13,5 +14,11 @@ bool applyTransform(int width, int height, double gamma, std::uint8_t* out, int 
 
 // The memo key of a ratio: 8 bits of its exponent and the top 12 bits of its mantissa, sign ignored.
 std::uint32_t powerMemoKey(float ratio);
+
+// The bytes of pixels j, j + 1, ... (before `end`, in one row) into `out`, eight at a time with
+// AVX2, from the memo's `powers`; stops before the last few and before a group holding a negative
+// ratio, whose power may not be the memo's, and returns where it stopped.
+std::size_t transformEights(const float* ratio, std::size_t plane, const float* lumout, const float* powers,
+                            std::size_t j, std::size_t end, std::uint8_t* out);
 
 }  // namespace ormwell
