@@ -1,6 +1,6 @@
 #include "png_reader.h"
 
-#include "huge_page_advice.h"
+#include "fresh_memory.h"
 #include "png_support.h"
 
 #include <csetjmp>
@@ -45,7 +45,7 @@ bool decode(png_structp png, png_infop info, const CancellableInput& input, cv::
     return false;
   }
   image.create(int(height), int(width), type);
-  Zal::adviseHugePages(image);
+  Zal::prepareFreshMemory(image);
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       if (cancelled(input)) return false;
