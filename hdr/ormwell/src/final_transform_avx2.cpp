@@ -28,6 +28,30 @@ TRANSFORM_FN __m128i levelBytes(__m256d level, __m128 power) {
 
 }  // namespace
 
+[[gnu::target("avx2")]] std::size_t settleEights(const float* ratios, std::size_t c, std::size_t j, std::size_t end,
+                                                 const std::uint32_t* first, SettlingOffer offer, void* memo) {
+  // Entries only ever fall, so one read while other threads lower them is never below the entry
+  // as it is now: a ratio it shows at or after its key's entry cannot settle that key earlier.
+  const __m256i sign = _mm256_set1_epi32(std::int32_t(0x80000000u));
+  const __m256i lanes = _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21);
+  for (; j + 8 <= end; j += 8) {
+    const __m256 r = _mm256_loadu_ps(ratios + j);
+    const __m256i b = _mm256_castps_si256(r);
+    const __m256i negative = _mm256_castps_si256(_mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ));
+    const __m256i zero = _mm256_cmpeq_epi32(b, _mm256_setzero_si256());
+    // Ratios not zero and not negative; the others read no entry.
+    const __m256i plain = _mm256_andnot_si256(_mm256_or_si256(negative, zero), _mm256_set1_epi32(-1));
+    const __m256i seen = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(first),
+                                                     memoKeys(b), plain, 4);
+    const __m256i number = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(3 * j + c)), lanes);
+    // number < seen as unsigned numbers.
+    const __m256i earlier = _mm256_cmpgt_epi32(_mm256_xor_si256(seen, sign), _mm256_xor_si256(number, sign));
+    int offered = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(earlier, plain), negative)));
+    for (; offered; offered &= offered - 1) offer(memo, j + std::size_t(__builtin_ctz(unsigned(offered))), c);
+  }
+  return j;
+}
+
 [[gnu::target("avx2")]] std::size_t transformEights(const float* ratio, std::size_t plane, const float* lumout,
                                                     const float* powers, std::size_t j, std::size_t end,
                                                     std::uint8_t* out) {
