@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -337,6 +338,38 @@ TEST(MergeRadiance, EightAtOnceGivesThePlainLoopsBits) {
                   std::bit_cast<std::uint32_t>(out[0][std::size_t(c)][std::size_t(i)]))
             << n << " pixels, pixel " << i << ", channel " << c;
     }
+  }
+}
+
+// Eight codes at a time are encodeInvertedFloat16's of the scaled radiance, on both sides of every
+// limit, and the saturation codes where the first channel says the pixel was saturated everywhere.
+TEST(MergeCodes, EightAtOnceGiveTheCodesOfOneAtATime) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> values{0.5f, 1.0f, 1.9999999f, 2.0f, 3.0f, inf, nan, -nan, -0.0f, 0.0f, -0.5f,
+                                  std::bit_cast<float>(0x30000000u), std::bit_cast<float>(0x2FFFFFFFu),
+                                  std::bit_cast<float>(0x3FFFFFFFu), 1e-30f, 0.123f, -1.0f, 0.75f, 1.25f, 1e-9f,
+                                  0.001f, 7.0f, 0.3f, 0.9f};
+  const std::array<std::uint16_t, 3> saturated{0x0123, 0x4567, 0x89AB};
+  for (const float scale : {1.0f, 0.37f, 2.5f}) {
+    // Channel c reads the values turned by c places, so that a saturated first channel meets every other value.
+    std::array<std::vector<float>, 3> planes;
+    for (int c = 0; c < 3; ++c)
+      for (std::size_t i = 0; i < values.size(); ++i) planes[std::size_t(c)].push_back(values[(i + std::size_t(c)) % values.size()]);
+    std::array<std::vector<std::uint16_t>, 3> codes;
+    for (auto& plane : codes) plane.assign(values.size(), kUntouched);
+    const int n = int(values.size());
+    const int stopped = trevasc::encodeEights({planes[0].data(), planes[1].data(), planes[2].data()}, 0, n, scale, saturated,
+                                              {codes[0].data(), codes[1].data(), codes[2].data()});
+    EXPECT_EQ(stopped, n - n % 8);
+    for (int i = 0; i < stopped; ++i)
+      for (int c = 0; c < 3; ++c) {
+        const bool wholly = !(planes[0][std::size_t(i)] >= 0.0f);
+        const std::uint16_t expected =
+            wholly ? saturated[std::size_t(c)] : encodeInvertedFloat16(planes[std::size_t(c)][std::size_t(i)] * scale);
+        EXPECT_EQ(codes[std::size_t(c)][std::size_t(i)], expected) << "value " << planes[std::size_t(c)][std::size_t(i)]
+                                                                   << " scale " << scale << " channel " << c;
+      }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "merge_radiance.h"
 #include "pixel_count.h"
+#include "processor_features.h"
 #include "progress.h"
 #include "scratch_array.h"
 #include "trevasc/inverted_float16.hpp"
@@ -14,7 +15,6 @@ namespace trevasc {
 namespace {
 
 using Frame = MergeFrame;
-using CodePlanes = std::array<std::uint16_t*, 3>;
 
 bool validInput(int count, const LdrImage* images, const CodePlanes& out) {
   if (count < 1 || !images || !out[0] || !out[1] || !out[2]) return false;
@@ -74,7 +74,9 @@ Scaling scaling(const std::array<float, 3>& maxima) {
 
 void encodePlanes(const FloatPlanes& value, int n, const Scaling& s, const CodePlanes& out,
                   LdrProgressFn progress) {
+  const bool wide = hasAvx2();
   forEachProgressRun(n, progressStep(n, 10), 90, progress, [&](int begin, int end) {
+    if (wide) begin = encodeEights(value, begin, end, s.scale, s.saturated, out);
     for (int i = begin; i < end; ++i) {
       const bool saturated = !(value[0][i] >= 0.0f);
       for (int c = 0; c < 3; ++c)

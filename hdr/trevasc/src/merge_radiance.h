@@ -15,6 +15,7 @@ struct MergeFrame {
 };
 
 using FloatPlanes = std::array<float*, 3>;
+using CodePlanes = std::array<std::uint16_t*, 3>;
 
 // The least weight sum of a measured pixel, and the least channel maximum.
 inline constexpr float kTiny = 1e-20f;
@@ -32,5 +33,12 @@ bool mergesEightAtOnce();
 // Only where mergesEightAtOnce().
 int mergeRadianceEights(const std::vector<MergeFrame>& frames, int begin, int end, const FloatPlanes& out,
                         std::array<float, 3>& maxima);
+
+// The codes of pixels i, i + 1, ... (before `end`): each radiance times `scale` as an
+// InvertedFloat16, or the channel's `saturated` code for a pixel saturated in every frame; eight at
+// a time with AVX2 (only where the processor has it). Stops before the last few and returns where
+// it stopped.
+int encodeEights(const FloatPlanes& value, int i, int end, float scale, const std::array<std::uint16_t, 3>& saturated,
+                 const CodePlanes& out);
 
 }  // namespace trevasc
