@@ -119,24 +119,26 @@ void blendRowGeneric(const BlendRow& row) {
 void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps, const WeightTables& weights,
                  float* out, BlendForm form) {
   const auto blendRow = form == BlendForm::Avx2 ? blendRowAvx2 : blendRowGeneric;
-  parallelFor(g.blocks(), [&](int b) {
-    const int r = b / g.n, c = b % g.n;
-    std::array<Neighbour, kBlendOffsets> neighbours;
-    int count = 0;
-    for (int dr = -kBlendReach; dr <= kBlendReach; ++dr)
-      for (int dc = -kBlendReach; dc <= kBlendReach; ++dc) {
-        const int nr = r + dr, nc = c + dc;
-        if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
-          neighbours[std::size_t(count++)] = {(dr + kBlendReach) * kBlendSpan + dc + kBlendReach,
-                                              maps + (std::size_t(nr) * g.n + nc) * kLevelBins};
-      }
-    // A block with every neighbour is a regular one, whose weights' sums are kept.
-    const bool whole = count == kBlendOffsets;
-    const int cols = g.blockWidth(c);
-    for (int py = 0; py < g.blockHeight(r); ++py) {
-      const std::size_t start = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
+  // Row by row of the picture across all its blocks: the blocks of a block row share their
+  // weights row by row, which then stays in the nearest cache for the whole picture row instead
+  // of being fetched again for every block.
+  parallelFor(g.height, [&](int y) {
+    const int r = std::min(y / g.bh, g.n - 1), py = y - r * g.bh;
+    for (int c = 0; c < g.n; ++c) {
+      std::array<Neighbour, kBlendOffsets> neighbours;
+      int count = 0;
+      for (int dr = -kBlendReach; dr <= kBlendReach; ++dr)
+        for (int dc = -kBlendReach; dc <= kBlendReach; ++dc) {
+          const int nr = r + dr, nc = c + dc;
+          if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
+            neighbours[std::size_t(count++)] = {(dr + kBlendReach) * kBlendSpan + dc + kBlendReach,
+                                                maps + (std::size_t(nr) * g.n + nc) * kLevelBins};
+        }
+      // A block with every neighbour is a regular one, whose weights' sums are kept.
+      const bool whole = count == kBlendOffsets;
+      const std::size_t start = std::size_t(y) * g.width + std::size_t(c) * g.bw;
       blendRow({neighbours.data(), count, weights.row(r, c, py), whole ? weights.totalsRow(py) : nullptr, level + start,
-                cols, out + start});
+                g.blockWidth(c), out + start});
     }
   });
 }
