@@ -215,6 +215,19 @@ class Surroundings {
   const Enlargement down_;
 };
 
+// A row of logarithms `a` with their detail over the base `b` raised and, with `kCounter`, the
+// bright side of edges lowered by how much darker the surroundings `around` are. Apart for the two
+// cases, so that the compiler takes each loop a few pixels at a time.
+template <bool kCounter>
+void raisedLogs(const float* a, const float* b, const float* around, int width, float* out) {
+  for (int x = 0; x < width; ++x) {
+    const float d = a[x] - b[x];
+    const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
+    const float counter = kCounter ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
+    out[x] = a[x] + kDetailGain * cored + counter;
+  }
+}
+
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
 // that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
@@ -241,12 +254,10 @@ cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool count
         const float* around = surroundings ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         // The raised logarithms first, then their exponentials for the whole row at once.
-        for (int x = 0; x < width; ++x) {
-          const float d = a[x] - b[x];
-          const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
-          const float counter = around ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
-          out[x] = a[x] + kDetailGain * cored + counter;
-        }
+        if (around)
+          raisedLogs<true>(a, b, around, width, out);
+        else
+          raisedLogs<false>(a, b, nullptr, width, out);
         naturalExps(out, std::size_t(width), out);
         for (int x = 0; x < width; ++x) out[x] = std::min(out[x], maximum);
       }
