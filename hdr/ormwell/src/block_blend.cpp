@@ -119,11 +119,16 @@ void blendRowGeneric(const BlendRow& row) {
 void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps, const WeightTables& weights,
                  float* out, BlendForm form) {
   const auto blendRow = form == BlendForm::Avx2 ? blendRowAvx2 : blendRowGeneric;
-  // Row by row of the picture across all its blocks: the blocks of a block row share their
-  // weights row by row, which then stays in the nearest cache for the whole picture row instead
-  // of being fetched again for every block.
-  parallelFor(g.height, [&](int y) {
-    const int r = std::min(y / g.bh, g.n - 1), py = y - r * g.bh;
+  // A few rows of a block row at a time, across all its blocks: the blocks share their weights row
+  // by row, which then stay in a near cache for the whole width instead of being fetched again for
+  // every block.
+  constexpr int kRowsTogether = 4;
+  const int regularPieces = (g.bh + kRowsTogether - 1) / kRowsTogether;
+  const int pieces = (g.n - 1) * regularPieces + (g.lastH + kRowsTogether - 1) / kRowsTogether;
+  parallelFor(pieces, [&](int piece) {
+    const int r = std::min(piece / regularPieces, g.n - 1);
+    const int firstRow = (piece - r * regularPieces) * kRowsTogether;
+    const int endRow = std::min(firstRow + kRowsTogether, g.blockHeight(r));
     for (int c = 0; c < g.n; ++c) {
       std::array<Neighbour, kBlendOffsets> neighbours;
       int count = 0;
@@ -136,9 +141,11 @@ void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint
         }
       // A block with every neighbour is a regular one, whose weights' sums are kept.
       const bool whole = count == kBlendOffsets;
-      const std::size_t start = std::size_t(y) * g.width + std::size_t(c) * g.bw;
-      blendRow({neighbours.data(), count, weights.row(r, c, py), whole ? weights.totalsRow(py) : nullptr, level + start,
-                g.blockWidth(c), out + start});
+      for (int py = firstRow; py < endRow; ++py) {
+        const std::size_t start = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
+        blendRow({neighbours.data(), count, weights.row(r, c, py), whole ? weights.totalsRow(py) : nullptr,
+                  level + start, g.blockWidth(c), out + start});
+      }
     }
   });
 }
