@@ -22,7 +22,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <new>
@@ -106,38 +108,41 @@ struct Planes {
 // The luminance plane; returns its maximum.
 float prepareLuminance(const cv::Mat& hdr, float* lum) {
   std::mutex mutex;
-  float maximum = 0.0f;
+  std::int32_t maximum = 0;
   forEachRun(hdr.rows, [&](int begin, int end) {
-    float runMaximum = 0.0f;
+    // Luminance is never negative nor NaN, so its bits as integers order as its values do, and the
+    // largest is found a few pixels at a time.
+    std::int32_t runMaximum = 0;
     for (int y = begin; y < end; ++y) {
       const float* in = hdr.ptr<float>(y);
-      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
-      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float l = brightestRadiance(in);
-        lum[j] = l;
-        runMaximum = std::max(runMaximum, l);
-      }
+      float* row = lum + std::size_t(y) * std::size_t(hdr.cols);
+      const auto width = std::size_t(hdr.cols);
+      for (std::size_t x = 0; x < width; ++x) row[x] = brightestRadiance(in + 3 * x);
+      for (std::size_t x = 0; x < width; ++x) runMaximum = std::max(runMaximum, std::bit_cast<std::int32_t>(row[x]));
     }
     const std::lock_guard lock(mutex);
     maximum = std::max(maximum, runMaximum);
   });
-  return maximum;
+  return std::bit_cast<float>(maximum);
 }
 
 // The three ratio planes, each channel over the luminance prepareLuminance took.
 void prepareRatios(const cv::Mat& hdr, float* ratio) {
   const std::size_t n = hdr.total();
   forEachRun(hdr.rows, [&](int begin, int end) {
+    const auto width = std::size_t(hdr.cols);
     for (int y = begin; y < end; ++y) {
       const float* in = hdr.ptr<float>(y);
-      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
-      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
-        const float l = std::max({b, g, r});
+      float* const blue = ratio + std::size_t(y) * width;
+      float* const green = blue + n;
+      float* const red = green + n;
+      for (std::size_t x = 0; x < width; ++x) {
+        const float b = sanitised(in[3 * x]), g = sanitised(in[3 * x + 1]), r = sanitised(in[3 * x + 2]);
+        const float l = std::max(std::max(b, g), r);
         const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
-        ratio[j] = b * inverse;
-        ratio[n + j] = g * inverse;
-        ratio[2 * n + j] = r * inverse;
+        blue[x] = b * inverse;
+        green[x] = g * inverse;
+        red[x] = r * inverse;
       }
     }
   });
