@@ -138,10 +138,10 @@ void takeLogs(const cv::Mat& picture, const cv::Mat& hdr, float darkest, cv::Mat
       const std::uint8_t* px = picture.ptr<std::uint8_t>(y);
       float* r = radiance.ptr<float>(y);
       float* l = level.ptr<float>(y);
-      const auto width = std::size_t(picture.cols);
-      // Apart, so that the radiance is taken a few pixels at a time.
-      for (std::size_t x = 0; x < width; ++x) r[x] = brightestRadiance(in + 3 * x);
-      for (std::size_t x = 0; x < width; ++x) l[x] = logs[std::size_t(brightestOf(px + 3 * x))];
+      for (int x = 0; x < picture.cols; ++x, in += 3, px += 3) {
+        r[x] = brightestRadiance(in);
+        l[x] = logs[std::size_t(brightestOf(px))];
+      }
       naturalLogs(r, std::size_t(picture.cols), darkest, r);
     }
   });
