@@ -1,13 +1,13 @@
 // The whole road as a user's machine runs it: every run a process of its own that decodes three
-// 12-megapixel JPEG files, merges them, tone-maps and saves a JPEG, alternating with a process that
-// does the same with OpenCV (imread, AlignMTB when aligning, MergeDebevec, TonemapReinhard,
-// imwrite). Both inherit this process's environment, so GLIBC_TUNABLES (huge pages) holds for both.
+// 12-megapixel JPEG files, merges them, tone-maps and saves a JPEG (bench_road_engine, which loads
+// the libraries the program loads), alternating with a process that does the same with OpenCV
+// (bench_road_opencv: imread, AlignMTB when aligning, MergeDebevec, TonemapReinhard, imwrite).
+// Both inherit this process's environment, so GLIBC_TUNABLES (huge pages) holds for both.
 // Prints each run, the medians and the ratio engine / OpenCV (the median of the runs' ratios).
 //   bench_road [none|balancer|enhancer] [align] [rounds N] [engine] [set NAME]
 // as road_options.h tells (5 rounds unless told).
 #include "bracket_files.h"
 #include "child_run.h"
-#include "engine_road.h"
 #include "phase_timer.h"
 #include "road_child.h"
 #include "road_options.h"
@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -33,17 +32,6 @@ constexpr double kMegapixels = 12.0;
 // The merge's clip start: from this code on a sample counts as clipped.
 constexpr int kClipLevel = 232;
 
-
-// The engine's road in this process: bench_road --engine METHOD ALIGN(0|1) TARGET RESULT SOURCES.
-int engineChild(char** argv) {
-  EngineRoad road(QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[3]));
-  road.setMergeOptions(std::string(argv[2]) == "1", false);
-  road.toneMapping().setTMOType(toneMethodNamed(argv[1]).type);
-  const PhaseFigures phases{measuredPhase([&] { road.importFrames(); }), measuredPhase([&] { road.merge(); }),
-                            measuredPhase([&] { road.toneMap(); }), measuredPhase([&] { road.renderAndSave(); })};
-  reportPhases(argv[4], phases);
-  return 0;
-}
 
 struct Run {
   ChildRun process;
@@ -98,9 +86,9 @@ int driver(const RoadOptions& o) {
   const std::string programs = programFolder();
   const std::string result = folder.filePath("phases.txt").toStdString();
   const auto engineRun = [&] {
-    const ChildRun process = runChild(programs + "/bench_road",
-                                      {"--engine", o.method.name, o.align ? "1" : "0",
-                                       folder.filePath("engine.jpg").toStdString(), result, bracket.joined().toStdString()});
+    const ChildRun process = runChild(programs + "/bench_road_engine",
+                                      {o.method.name, o.align ? "1" : "0", folder.filePath("engine.jpg").toStdString(),
+                                       result, bracket.joined().toStdString()});
     return Run{process, readPhases(result)};
   };
   const auto openCvRun = [&] {
@@ -145,7 +133,6 @@ int driver(const RoadOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  if (argc == 7 && !std::strcmp(argv[1], "--engine")) return engineChild(argv + 1);
   return driver(roadOptions(argc, argv, 5));
 } catch (const std::exception& e) {
   std::fprintf(stderr, "bench_road: %s\n", e.what());

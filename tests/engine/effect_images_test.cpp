@@ -10,6 +10,7 @@
 #include "support/test_images.h"
 
 #include "faldrex/effects.h"
+#include "zal/io/stored_image.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -77,6 +78,19 @@ TEST(EffectImages, EveryImageIsInTheProgramFolderAtItsSizeWithTheChannelsItsKern
     }
   }
   EXPECT_EQ(withAlpha, int(kSampledWithAlpha.size()));
+}
+
+TEST(EffectImages, EveryImageIsReadAsOpenCvReadsIt) {
+  for (const auto& entry : Zal::effect_images::effectImageTable()) {
+    SCOPED_TRACE(entry.name);
+    const std::string path = kProgramEffects.path + "/" + entry.name;
+    const cv::Mat expected = cv::imread(path, cv::IMREAD_UNCHANGED);
+    const cv::Mat read = Zal::io::readStoredImage(path);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(read.type(), expected.type());
+    ASSERT_EQ(read.size(), expected.size());
+    EXPECT_EQ(cv::norm(read, expected, cv::NORM_INF), 0.0);
+  }
 }
 
 TEST(EffectImages, TexturesLaidOnWithContrastModesSitAroundMidGrey) {

@@ -1,7 +1,7 @@
 #include "exr_reader.h"
 
 #include "freeimage_support.h"
-#include "huge_page_advice.h"
+#include "fresh_memory.h"
 
 #include <OpenEXR/ImfArray.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -328,7 +328,7 @@ cv::Mat readChannels(Imf::IStream& stream, const std::atomic<bool>* cancel) {
     return {};
   }
   cv::Mat image(height, width, colour ? CV_32FC3 : CV_32FC1);
-  Zal::adviseHugePages(image);
+  Zal::prepareFreshMemory(image);
   Imf::FrameBuffer frame;
   const std::size_t pixel = image.elemSize(), row = image.step[0];
   if (colour) {

@@ -3,7 +3,7 @@
 #include "zal/io/embedded_profile.h"
 
 #include "freeimage_support.h"
-#include "huge_page_advice.h"
+#include "fresh_memory.h"
 
 #include <cstdio>
 // libjpeg's header needs FILE and size_t declared first.
@@ -158,7 +158,7 @@ bool decode(jpeg_decompress_struct& info, Errors& errors, const JpegRequest& req
   jpeg_start_decompress(&info);
   cv::Mat& image = contents.image;
   image.create(int(info.output_height), int(info.output_width), CV_8UC3);
-  adviseHugePages(image);
+  prepareFreshMemory(image);
   std::vector<JSAMPLE> inkRows(ink ? std::size_t(info.output_width) * 4 * kRowsPerRead : 0);
   std::array<JSAMPROW, kRowsPerRead> rows;
   while (info.output_scanline < info.output_height) {

@@ -1,6 +1,6 @@
 #include "pixel_transfer.h"
 
-#include "huge_page_advice.h"
+#include "fresh_memory.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -85,7 +85,7 @@ PixelBitmap bitmapFromMat(const cv::Mat& bgr, int depth) {
   } catch (const cv::Exception&) {
     return result;
   }
-  adviseHugePages(result.pixels);
+  prepareFreshMemory(result.pixels);
   for (int y = 0; y < image.rows; ++y) {
     std::uint8_t* row = result.pixels.ptr(image.rows - 1 - y);
     std::memcpy(row, image.ptr(y), rowBytes);

@@ -1,9 +1,7 @@
 #include "png_reader.h"
 
-#include "freeimage_support.h"
-#include "huge_page_advice.h"
-
-#include <png.h>
+#include "fresh_memory.h"
+#include "png_support.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -14,31 +12,6 @@ namespace Zal::io::detail {
 namespace {
 
 constexpr double kScreenGamma = 2.2;
-
-[[noreturn]] void reportError(png_structp png, png_const_charp message) {
-  MessageCapture::report(message);
-  png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
-bool cancelled(const CancellableInput& input) { return input.cancel && input.cancel->load(std::memory_order_relaxed); }
-
-void readData(png_structp png, png_bytep data, png_size_t length) {
-  const auto& input = *static_cast<const CancellableInput*>(png_get_io_ptr(png));
-  if (cancelled(input)) png_error(png, "cancelled");
-  if (std::fread(data, 1, length, input.file) != length) png_error(png, "unexpected end of file");
-}
-
-// The read structures, destroyed together.
-struct PngReader {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  PngReader() = default;
-  PngReader(const PngReader&) = delete;
-  PngReader& operator=(const PngReader&) = delete;
-  ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
 
 // Sets libpng's transforms to give three 8- or 16-bit BGR samples a pixel.
 void askForBgr(png_structp png, png_infop info) {
@@ -72,7 +45,7 @@ bool decode(png_structp png, png_infop info, const CancellableInput& input, cv::
     return false;
   }
   image.create(int(height), int(width), type);
-  Zal::adviseHugePages(image);
+  Zal::prepareFreshMemory(image);
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       if (cancelled(input)) return false;
@@ -88,17 +61,11 @@ bool decode(png_structp png, png_infop info, const CancellableInput& input, cv::
 cv::Mat decodePng(const std::string& path, const std::atomic<bool>* cancel) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) return {};
-  PngReader reader;
-  png_structp png = reader.png;
-  if (!png || !reader.info) return {};
-  // As FreeImage: benign errors (several IDAT streams, for one) still give the picture.
-  png_set_benign_errors(png, 1);
-  // No more than the picture's size for any one chunk of metadata.
-  png_set_chunk_malloc_max(png, 8 << 20);
   CancellableInput input{file.get(), cancel};
-  png_set_read_fn(png, &input, readData);
+  PngReader reader(input);
+  if (!reader.ready()) return {};
   cv::Mat image;
-  if (!decode(png, reader.info, input, image)) return {};
+  if (!decode(reader.png, reader.info, input, image)) return {};
   return image;
 }
 

@@ -2,7 +2,7 @@
 
 #include "exif_reader.h"
 #include "freeimage_support.h"
-#include "huge_page_advice.h"
+#include "fresh_memory.h"
 
 #include <opencv2/imgproc.hpp>
 #include <fcntl.h>
@@ -82,7 +82,7 @@ class TiffFile {
     void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return false;
     contents_ = {static_cast<char*>(memory), Unmap{mapped}};
-    Zal::adviseHugePages(memory, mapped);
+    Zal::prepareFreshMemory(memory, mapped);
     heldBytes_ = fileBytes;
     std::vector<Extent> strips = strips_;
     std::sort(strips.begin(), strips.end(), [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
@@ -261,7 +261,7 @@ cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size
   std::vector<uchar> buffer(planeBytes * planesPerPass);
   std::vector<cv::Mat> stored(planesPerPass);
   cv::Mat image(size, CV_MAKETYPE(CV_MAT_DEPTH(layout.type), 3));
-  Zal::adviseHugePages(image);
+  Zal::prepareFreshMemory(image);
   for (std::size_t firstPlane = 0; firstPlane < planes; firstPlane += planesPerPass) {
     for (int y = 0; y < size.height; y += block.height) {
       for (int x = 0; x < size.width; x += block.width) {

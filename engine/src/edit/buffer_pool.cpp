@@ -1,6 +1,6 @@
 #include "edit/buffer_pool.h"
 
-#include "huge_page_advice.h"
+#include "fresh_memory.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ cv::Mat BufferPool::take(cv::Size size, int type) {
   buffers_.erase(std::remove_if(buffers_.begin(), buffers_.end(), onlyPoolHolds), buffers_.end());
   if (buffers_.size() >= kMaxBuffers) buffers_.erase(buffers_.begin());
   cv::Mat fresh(size, type);
-  adviseHugePages(fresh);
+  prepareFreshMemory(fresh);
   buffers_.push_back(fresh);
   return fresh;
 }

@@ -1,6 +1,7 @@
 #include "objects/effect_image_loader.h"
 
-#include <opencv2/imgcodecs.hpp>
+#include "zal/io/stored_image.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
@@ -37,7 +38,7 @@ cv::Mat withChannels(const cv::Mat& image, int channels) {
 
 extern "C" IplImage* loadEffectImage(int kind, const char* name, void* folder) {
   if (!folder || !name || !plainFileName(name) || kind < 0 || kind > 2) return nullptr;
-  cv::Mat stored = cv::imread(static_cast<const EffectImageFolder*>(folder)->path + "/" + name, cv::IMREAD_UNCHANGED);
+  cv::Mat stored = io::readStoredImage(static_cast<const EffectImageFolder*>(folder)->path + "/" + name);
   if (stored.empty()) return nullptr;
   if (stored.depth() != CV_8U) stored.convertTo(stored, CV_8U, stored.depth() == CV_16U ? 1.0 / 257.0 : 255.0);
   const cv::Mat image = withChannels(stored, channelsOf(kind, stored.channels()));

@@ -1,0 +1,26 @@
+#pragma once
+// What the PNG readers share: libpng's read structures on a C stream that a cancel cuts short, with
+// libpng's errors going to the current MessageCapture.
+#include "freeimage_support.h"
+
+#include <png.h>
+
+namespace Zal::io::detail {
+
+bool cancelled(const CancellableInput& input);
+
+// The read structures, destroyed together, set up to read `input` (which must outlive them). Benign
+// errors (several IDAT streams, for one) still give the picture, and no chunk of metadata may take
+// more than the size of a picture.
+struct PngReader {
+  explicit PngReader(CancellableInput& input);
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader();
+  bool ready() const { return png && info; }
+
+  png_structp png;
+  png_infop info;
+};
+
+}  // namespace Zal::io::detail
