@@ -22,7 +22,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <new>
@@ -106,38 +108,41 @@ struct Planes {
 // The luminance plane; returns its maximum.
 float prepareLuminance(const cv::Mat& hdr, float* lum) {
   std::mutex mutex;
-  float maximum = 0.0f;
+  std::int32_t maximum = 0;
   forEachRun(hdr.rows, [&](int begin, int end) {
-    float runMaximum = 0.0f;
+    // Luminance is never negative nor NaN, so its bits as integers order as its values do, and the
+    // largest is found a few pixels at a time.
+    std::int32_t runMaximum = 0;
     for (int y = begin; y < end; ++y) {
       const float* in = hdr.ptr<float>(y);
-      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
-      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float l = brightestRadiance(in);
-        lum[j] = l;
-        runMaximum = std::max(runMaximum, l);
-      }
+      float* row = lum + std::size_t(y) * std::size_t(hdr.cols);
+      const auto width = std::size_t(hdr.cols);
+      for (std::size_t x = 0; x < width; ++x) row[x] = brightestRadiance(in + 3 * x);
+      for (std::size_t x = 0; x < width; ++x) runMaximum = std::max(runMaximum, std::bit_cast<std::int32_t>(row[x]));
     }
     const std::lock_guard lock(mutex);
     maximum = std::max(maximum, runMaximum);
   });
-  return maximum;
+  return std::bit_cast<float>(maximum);
 }
 
 // The three ratio planes, each channel over the luminance prepareLuminance took.
 void prepareRatios(const cv::Mat& hdr, float* ratio) {
   const std::size_t n = hdr.total();
   forEachRun(hdr.rows, [&](int begin, int end) {
+    const auto width = std::size_t(hdr.cols);
     for (int y = begin; y < end; ++y) {
       const float* in = hdr.ptr<float>(y);
-      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
-      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
-        const float l = std::max({b, g, r});
+      float* const blue = ratio + std::size_t(y) * width;
+      float* const green = blue + n;
+      float* const red = green + n;
+      for (std::size_t x = 0; x < width; ++x) {
+        const float b = sanitised(in[3 * x]), g = sanitised(in[3 * x + 1]), r = sanitised(in[3 * x + 2]);
+        const float l = std::max(std::max(b, g), r);
         const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
-        ratio[j] = b * inverse;
-        ratio[n + j] = g * inverse;
-        ratio[2 * n + j] = r * inverse;
+        blue[x] = b * inverse;
+        green[x] = g * inverse;
+        red[x] = r * inverse;
       }
     }
   });
@@ -215,6 +220,19 @@ class Surroundings {
   const Enlargement down_;
 };
 
+// A row of logarithms `a` with their detail over the base `b` raised and, with `kCounter`, the
+// bright side of edges lowered by how much darker the surroundings `around` are. Apart for the two
+// cases, so that the compiler takes each loop a few pixels at a time.
+template <bool kCounter>
+void raisedLogs(const float* a, const float* b, const float* around, int width, float* out) {
+  for (int x = 0; x < width; ++x) {
+    const float d = a[x] - b[x];
+    const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
+    const float counter = kCounter ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
+    out[x] = a[x] + kDetailGain * cored + counter;
+  }
+}
+
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
 // that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
@@ -241,12 +259,10 @@ cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool count
         const float* around = surroundings ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         // The raised logarithms first, then their exponentials for the whole row at once.
-        for (int x = 0; x < width; ++x) {
-          const float d = a[x] - b[x];
-          const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
-          const float counter = around ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
-          out[x] = a[x] + kDetailGain * cored + counter;
-        }
+        if (around)
+          raisedLogs<true>(a, b, around, width, out);
+        else
+          raisedLogs<false>(a, b, nullptr, width, out);
         naturalExps(out, std::size_t(width), out);
         for (int x = 0; x < width; ++x) out[x] = std::min(out[x], maximum);
       }
