@@ -14,6 +14,7 @@
 #include "zal_hdr/exposure.h"
 
 #include <QTemporaryDir>
+#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +22,6 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -78,9 +78,9 @@ int driver(const RoadOptions& o) {
               o.set.c_str(), first.cols, first.rows, double(first.total()) / 1e6, kClipLevel,
               100 * clippedShare(bracket.frames[0], kClipLevel), 100 * clippedShare(bracket.frames[1], kClipLevel),
               100 * clippedShare(bracket.frames[2], kClipLevel));
-  std::printf("%s, %s (OpenCV: %s); a process per run, %d runs alternating; %u threads; GLIBC_TUNABLES=%s\n\n",
+  std::printf("%s, %s (OpenCV: %s); a process per run, %d runs alternating; %d cores; GLIBC_TUNABLES=%s\n\n",
               o.method.name, o.align ? "with alignment" : "no alignment",
-              o.align ? "AlignMTB, MergeDebevec" : "MergeDebevec", o.rounds, std::thread::hardware_concurrency(),
+              o.align ? "AlignMTB, MergeDebevec" : "MergeDebevec", o.rounds, cv::getNumberOfCPUs(),
               std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "(unset)");
 
   const std::string programs = programFolder();

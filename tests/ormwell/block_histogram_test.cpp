@@ -21,6 +21,19 @@ namespace {
 using ormwell::BlockGrid;
 using ormwell_test::XDllRun;
 
+// Bins are truncated values; whatever lies below the table, or is not a number, takes its first
+// entry and whatever lies beyond it its last.
+TEST(BlockHistogram, BinIndicesTruncateAndStayInsideTheTable) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    int index;
+  } cases[] = {{std::nan(""), 0},   {-kInfinity, 0},   {-1.5, 0},     {-0.0, 0},         {0.0, 0},
+               {0.999, 0},          {1.0, 1},          {511.5, 511},  {1022.999, 1022},  {1023.0, 1023},
+               {1023.5, 1023},      {1e300, 1023},     {kInfinity, 1023}};
+  for (const auto& c : cases) EXPECT_EQ(ormwell::clampedIndex(c.value, 1023), c.index) << c.value;
+}
+
 // A w x h run in block mode over a smooth gradient of luminance between 0.01 and 100.
 XDllRun blockRun(int w, int h) {
   XDllRun run(w, h);

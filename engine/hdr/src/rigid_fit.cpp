@@ -80,6 +80,11 @@ int reflected(int i, int n) {
   return i;
 }
 
+// One tap of a filter: sums[x] += weight * in[x] for n columns.
+void addTap(float weight, const float* __restrict in, int n, float* __restrict sums) {
+  for (int x = 0; x < n; ++x) sums[x] += weight * in[x];
+}
+
 // The plane smoothed by a separable Gaussian of `size` taps (sigma as OpenCV derives it from the
 // size), in strips on all cores.
 cv::Mat smoothed(const cv::Mat& plane, int size) {
@@ -93,23 +98,27 @@ cv::Mat smoothed(const cv::Mat& plane, int size) {
     // The strip's rows and those its kernel reaches, filtered along the rows first.
     const int first = begin - reach, count = end - begin + 2 * reach;
     std::vector<float> along(std::size_t(count) * std::size_t(width));
+    // Columns whose taps all lie inside the row read it directly, tap by tap across the columns
+    // (each sum still adds its taps in order), so that the compiler takes them a few at a time; the
+    // others read through the reflected columns.
+    const int innerBegin = std::min(reach, width), innerEnd = std::max(innerBegin, width - reach);
     for (int r = 0; r < count; ++r) {
       const float* in = plane.ptr<float>(reflected(first + r, height));
       float* row = &along[std::size_t(r) * std::size_t(width)];
-      for (int x = 0; x < width; ++x) {
+      const auto reflectedTaps = [&](int x) {
         float sum = 0.0f;
         for (int k = 0; k < size; ++k) sum += kernel[k] * in[columns[std::size_t(x + k)]];
         row[x] = sum;
-      }
+      };
+      for (int x = 0; x < innerBegin; ++x) reflectedTaps(x);
+      std::fill(row + innerBegin, row + innerEnd, 0.0f);
+      for (int k = 0; k < size; ++k) addTap(kernel[k], in + innerBegin - reach + k, innerEnd - innerBegin, row + innerBegin);
+      for (int x = innerEnd; x < width; ++x) reflectedTaps(x);
     }
     for (int y = begin; y < end; ++y) {
       float* row = out.ptr<float>(y);
-      for (int x = 0; x < width; ++x) {
-        float sum = 0.0f;
-        for (int k = 0; k < size; ++k)
-          sum += kernel[k] * along[std::size_t(y - begin + k) * std::size_t(width) + std::size_t(x)];
-        row[x] = sum;
-      }
+      std::fill(row, row + width, 0.0f);
+      for (int k = 0; k < size; ++k) addTap(kernel[k], &along[std::size_t(y - begin + k) * std::size_t(width)], width, row);
     }
   });
   return out;

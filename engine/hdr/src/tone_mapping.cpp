@@ -22,7 +22,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <new>
@@ -103,16 +105,22 @@ struct Planes {
   float* sample;
 };
 
-// Pixel j's three channels over its luminance into the ratio planes (`n` floats apart); returns
-// the luminance.
-[[gnu::always_inline]] inline float pixelRatios(const float* in, float* ratio, std::size_t n, std::size_t j) {
-  const float b = sanitised(in[0]), g = sanitised(in[1]), r = sanitised(in[2]);
-  const float l = std::max({b, g, r});
-  const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
-  ratio[j] = b * inverse;
-  ratio[n + j] = g * inverse;
-  ratio[2 * n + j] = r * inverse;
-  return l;
+// Row y's three ratio planes (the row of the first at `blue`, the planes `n` floats apart), each
+// channel over the pixel's luminance, the brightest channel; with kLuminance, that luminance into
+// `lum` as well.
+template <bool kLuminance>
+void ratioRow(const float* in, std::size_t width, float* blue, std::size_t n, float* lum) {
+  float* const green = blue + n;
+  float* const red = green + n;
+  for (std::size_t x = 0; x < width; ++x) {
+    const float b = sanitised(in[3 * x]), g = sanitised(in[3 * x + 1]), r = sanitised(in[3 * x + 2]);
+    const float l = std::max(std::max(b, g), r);
+    const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
+    blue[x] = b * inverse;
+    green[x] = g * inverse;
+    red[x] = r * inverse;
+    if constexpr (kLuminance) lum[x] = l;
+  }
 }
 
 // The luminance plane, and with `ratio` the three ratio planes in the same pass over the picture;
@@ -120,33 +128,33 @@ struct Planes {
 float prepareLuminance(const cv::Mat& hdr, float* lum, float* ratio) {
   const std::size_t n = hdr.total();
   std::mutex mutex;
-  float maximum = 0.0f;
+  std::int32_t maximum = 0;
   forEachRun(hdr.rows, [&](int begin, int end) {
-    float runMaximum = 0.0f;
+    // Luminance is never negative nor NaN, so its bits as integers order as its values do, and the
+    // largest is found a few pixels at a time.
+    std::int32_t runMaximum = 0;
     for (int y = begin; y < end; ++y) {
       const float* in = hdr.ptr<float>(y);
-      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
-      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) {
-        const float l = ratio ? pixelRatios(in, ratio, n, j) : brightestRadiance(in);
-        lum[j] = l;
-        runMaximum = std::max(runMaximum, l);
-      }
+      float* row = lum + std::size_t(y) * std::size_t(hdr.cols);
+      const auto width = std::size_t(hdr.cols);
+      if (ratio)
+        ratioRow<true>(in, width, ratio + std::size_t(y) * width, n, row);
+      else
+        for (std::size_t x = 0; x < width; ++x) row[x] = brightestRadiance(in + 3 * x);
+      for (std::size_t x = 0; x < width; ++x) runMaximum = std::max(runMaximum, std::bit_cast<std::int32_t>(row[x]));
     }
     const std::lock_guard lock(mutex);
     maximum = std::max(maximum, runMaximum);
   });
-  return maximum;
+  return std::bit_cast<float>(maximum);
 }
 
 // The three ratio planes, each channel over the luminance prepareLuminance took.
 void prepareRatios(const cv::Mat& hdr, float* ratio) {
   const std::size_t n = hdr.total();
   forEachRun(hdr.rows, [&](int begin, int end) {
-    for (int y = begin; y < end; ++y) {
-      const float* in = hdr.ptr<float>(y);
-      std::size_t j = std::size_t(y) * std::size_t(hdr.cols);
-      for (int x = 0; x < hdr.cols; ++x, ++j, in += 3) pixelRatios(in, ratio, n, j);
-    }
+    const auto width = std::size_t(hdr.cols);
+    for (int y = begin; y < end; ++y) ratioRow<false>(hdr.ptr<float>(y), width, ratio + std::size_t(y) * width, n, nullptr);
   });
 }
 
@@ -227,6 +235,19 @@ class Surroundings {
   const Enlargement down_;
 };
 
+// A row of logarithms `a` with their detail over the base `b` raised and, with `kCounter`, the
+// bright side of edges lowered by how much darker the surroundings `around` are. Apart for the two
+// cases, so that the compiler takes each loop a few pixels at a time.
+template <bool kCounter>
+void raisedLogs(const float* a, const float* b, const float* around, int width, float* out) {
+  for (int x = 0; x < width; ++x) {
+    const float d = a[x] - b[x];
+    const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
+    const float counter = kCounter ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
+    out[x] = a[x] + kDetailGain * cored + counter;
+  }
+}
+
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
 // that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
@@ -253,12 +274,10 @@ cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool count
         const float* around = surroundings ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         // The raised logarithms first, then their exponentials for the whole row at once.
-        for (int x = 0; x < width; ++x) {
-          const float d = a[x] - b[x];
-          const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
-          const float counter = around ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
-          out[x] = a[x] + kDetailGain * cored + counter;
-        }
+        if (around)
+          raisedLogs<true>(a, b, around, width, out);
+        else
+          raisedLogs<false>(a, b, nullptr, width, out);
         naturalExps(out, std::size_t(width), out);
         for (int x = 0; x < width; ++x) out[x] = std::min(out[x], maximum);
       }

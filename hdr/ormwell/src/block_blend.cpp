@@ -119,24 +119,33 @@ void blendRowGeneric(const BlendRow& row) {
 void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps, const WeightTables& weights,
                  float* out, BlendForm form) {
   const auto blendRow = form == BlendForm::Avx2 ? blendRowAvx2 : blendRowGeneric;
-  parallelFor(g.blocks(), [&](int b) {
-    const int r = b / g.n, c = b % g.n;
-    std::array<Neighbour, kBlendOffsets> neighbours;
-    int count = 0;
-    for (int dr = -kBlendReach; dr <= kBlendReach; ++dr)
-      for (int dc = -kBlendReach; dc <= kBlendReach; ++dc) {
-        const int nr = r + dr, nc = c + dc;
-        if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
-          neighbours[std::size_t(count++)] = {(dr + kBlendReach) * kBlendSpan + dc + kBlendReach,
-                                              maps + (std::size_t(nr) * g.n + nc) * kLevelBins};
+  // A few rows of a block row at a time, across all its blocks: the blocks share their weights row
+  // by row, which then stay in a near cache for the whole width instead of being fetched again for
+  // every block.
+  constexpr int kRowsTogether = 4;
+  const int regularPieces = (g.bh + kRowsTogether - 1) / kRowsTogether;
+  const int pieces = (g.n - 1) * regularPieces + (g.lastH + kRowsTogether - 1) / kRowsTogether;
+  parallelFor(pieces, [&](int piece) {
+    const int r = std::min(piece / regularPieces, g.n - 1);
+    const int firstRow = (piece - r * regularPieces) * kRowsTogether;
+    const int endRow = std::min(firstRow + kRowsTogether, g.blockHeight(r));
+    for (int c = 0; c < g.n; ++c) {
+      std::array<Neighbour, kBlendOffsets> neighbours;
+      int count = 0;
+      for (int dr = -kBlendReach; dr <= kBlendReach; ++dr)
+        for (int dc = -kBlendReach; dc <= kBlendReach; ++dc) {
+          const int nr = r + dr, nc = c + dc;
+          if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
+            neighbours[std::size_t(count++)] = {(dr + kBlendReach) * kBlendSpan + dc + kBlendReach,
+                                                maps + (std::size_t(nr) * g.n + nc) * kLevelBins};
+        }
+      // A block with every neighbour is a regular one, whose weights' sums are kept.
+      const bool whole = count == kBlendOffsets;
+      for (int py = firstRow; py < endRow; ++py) {
+        const std::size_t start = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
+        blendRow({neighbours.data(), count, weights.row(r, c, py), whole ? weights.totalsRow(py) : nullptr,
+                  level + start, g.blockWidth(c), out + start});
       }
-    // A block with every neighbour is a regular one, whose weights' sums are kept.
-    const bool whole = count == kBlendOffsets;
-    const int cols = g.blockWidth(c);
-    for (int py = 0; py < g.blockHeight(r); ++py) {
-      const std::size_t start = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
-      blendRow({neighbours.data(), count, weights.row(r, c, py), whole ? weights.totalsRow(py) : nullptr, level + start,
-                cols, out + start});
     }
   });
 }

@@ -45,6 +45,7 @@ void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin,
     std::int32_t* counts = fineCounts + std::size_t(b) * std::size_t(g.Q);
     std::fill_n(counts, g.Q, 0);
     std::array<float, kLogPiece> x, logs;
+    std::array<int, kLogPiece> fine;
     for (int y = r * g.bh; y < r * g.bh + g.blockHeight(r); ++y)
       for (int x0 = c * g.bw; x0 < c * g.bw + g.blockWidth(c); x0 += kLogPiece) {
         const std::size_t first = std::size_t(y) * std::size_t(g.width) + std::size_t(x0);
@@ -54,11 +55,16 @@ void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin,
           for (std::size_t i = 0; i < count; ++i) x[i] = off + lum[first + i];
           log10Floats(x.data(), count, logs.data());
         }
-        for (std::size_t i = 0; i < count; ++i) {
-          const float a = range != 0.0f ? (logs[i] - logMin) / range : 0.5f;
-          ++counts[clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1)];
+        // The bins first, a few pixels at a time, then the counts.
+        const auto bin = [&](std::size_t i, float a) {
+          fine[i] = clampedIndex(double(float(g.Q - 1) * a) + 0.5, g.Q - 1);
           level[first + i] = std::uint16_t(clampedIndex(double(1023.0f * a) + 0.5, kLevelBins - 1));
-        }
+        };
+        if (range != 0.0f)
+          for (std::size_t i = 0; i < count; ++i) bin(i, (logs[i] - logMin) / range);
+        else
+          for (std::size_t i = 0; i < count; ++i) bin(i, 0.5f);
+        for (std::size_t i = 0; i < count; ++i) ++counts[fine[i]];
       }
   });
 }

@@ -1,6 +1,7 @@
 // Small arithmetic helpers with the rounding points the operators depend on.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace ormwell {
@@ -14,10 +15,7 @@ inline float lnFloat(float x) { return float(std::log(double(x))); }
 
 // trunc(v) as an index into a table of last + 1 entries: values outside the table, and NaN, go to
 // the nearer end instead of reading or writing past it.
-inline int clampedIndex(double v, int last) {
-  if (!(v >= 0.0)) return 0;
-  if (v >= double(last)) return last;
-  return int(v);
-}
+// Written without branches, so that loops of it can run on vectors.
+inline int clampedIndex(double v, int last) { return int(v >= 0.0 ? std::min(v, double(last)) : 0.0); }
 
 }  // namespace ormwell

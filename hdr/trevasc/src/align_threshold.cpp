@@ -3,6 +3,7 @@
 #include "processor_features.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #ifdef __x86_64__
 #include <immintrin.h>
@@ -27,12 +28,17 @@ namespace {
                                           std::array<std::array<std::int64_t, 256>, 4>& lanes) {
   const __m128i low = _mm_setzero_si128();
   const __m128i high = _mm_set1_epi32(255);
-  alignas(16) std::int32_t levels[4];
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i truncated = _mm256_cvttpd_epi32(_mm256_loadu_pd(values + i));
-    _mm_store_si128(reinterpret_cast<__m128i*>(levels), _mm_min_epi32(_mm_max_epi32(truncated, low), high));
-    for (std::size_t lane = 0; lane < 4; ++lane) ++lanes[lane][std::size_t(levels[lane])];
+    const __m128i levels = _mm_min_epi32(_mm_max_epi32(truncated, low), high);
+    // The levels are taken out of the register two at a time: stored and read back one by one,
+    // they would wait on the store for many cycles.
+    const auto first = std::uint64_t(_mm_cvtsi128_si64(levels)), second = std::uint64_t(_mm_extract_epi64(levels, 1));
+    ++lanes[0][first & 0xFFu];
+    ++lanes[1][first >> 32];
+    ++lanes[2][second & 0xFFu];
+    ++lanes[3][second >> 32];
   }
   return i;
 }
