@@ -1,7 +1,7 @@
-// The engine's tone mapping of one merged 12-megapixel bracket by each local method, a few rounds
-// each, with wall and processor time: the medians and every round, so that two builds run
-// alternately on a busy machine can be compared.
-//   bench_tone_mapping [balancer|enhancer] [rounds N]     (both methods without a name)
+// The engine's tone mapping of one merged 12-megapixel bracket by each local method and by the
+// plain levels of None, a few rounds each, with wall and processor time: the medians and every
+// round, so that two builds run alternately on a busy machine can be compared.
+//   bench_tone_mapping [balancer|enhancer|none] [rounds N]     (every method without a name)
 #include "phase_timer.h"
 #include "support/digest.h"
 #include "support/test_images.h"
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   const struct {
     Zal::hdr::ToneMappingType type;
     const char* name;
-  } methods[] = {{Zal::hdr::ToneMappingType::Balancer, "Balancer"}, {Zal::hdr::ToneMappingType::Enhancer, "Enhancer"}};
+  } methods[] = {{Zal::hdr::ToneMappingType::Balancer, "Balancer"}, {Zal::hdr::ToneMappingType::Enhancer, "Enhancer"},
+                 {Zal::hdr::ToneMappingType::None, "None"}};
   for (const auto& method : methods) {
     if (!only.empty() && strcasecmp(only.c_str(), method.name) != 0) continue;
     Zal::hdr::ToneMappingValues values;

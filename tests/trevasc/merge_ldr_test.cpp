@@ -1,4 +1,5 @@
 #include "merge_ldr.h"
+#include "merge_radiance.h"
 #include "merge_tables.h"
 #include "progress_recorder.h"
 #include "support/test_images.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -296,6 +299,77 @@ TEST(MergeLdr, RadianceOfRealBracketsGrowsWithTheMiddleFrameBrightness) {
     const double correlation = rankCorrelation(brightness, radiance);
     RecordProperty(set + "_rank_correlation", std::to_string(correlation));
     EXPECT_GT(correlation, 0.95) << set;
+  }
+}
+
+// Eight pixels at a time give the plain loop's radiance bits and maxima, for every count of pixels
+// left over, for pixels measured, saturated in every frame (white or not) and unweighed.
+TEST(MergeRadiance, EightAtOnceGivesThePlainLoopsBits) {
+  if (!trevasc::mergesEightAtOnce()) GTEST_SKIP() << "no AVX-512 here";
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> anyByte(0, 255), pick(0, 5);
+  for (const int n : {1, 7, 8, 9, 16, 61, 200}) {
+    std::array<std::array<std::vector<std::uint8_t>, 3>, 3> bytes;
+    for (auto& frame : bytes)
+      for (auto& plane : frame) plane.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+      // One pixel in six white in every frame, one black, one a single channel at 255; the rest anything.
+      const int kind = pick(random);
+      for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+          bytes[k][c][std::size_t(i)] = std::uint8_t(kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 && c == 1 ? 255 : anyByte(random));
+    }
+    std::vector<trevasc::MergeFrame> frames;
+    const float exposures[3] = {0.25f, 1.0f, 3.7f};
+    for (int k = 0; k < 3; ++k) frames.push_back({{bytes[k][0].data(), bytes[k][1].data(), bytes[k][2].data()}, exposures[k]});
+    std::array<std::array<std::vector<float>, 3>, 2> out;
+    std::array<std::array<float, 3>, 2> maxima{};
+    for (int form = 0; form < 2; ++form) {
+      for (auto& plane : out[std::size_t(form)]) plane.assign(std::size_t(n), 42.0f);
+      auto& o = out[std::size_t(form)];
+      maxima[std::size_t(form)] = {1e-20f, 1e-20f, 1e-20f};
+      trevasc::mergeRadianceRun(frames, 0, n, {o[0].data(), o[1].data(), o[2].data()}, maxima[std::size_t(form)], form == 1);
+    }
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(maxima[1][std::size_t(c)]), std::bit_cast<std::uint32_t>(maxima[0][std::size_t(c)]))
+          << n << " pixels, channel " << c;
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(out[1][std::size_t(c)][std::size_t(i)]),
+                  std::bit_cast<std::uint32_t>(out[0][std::size_t(c)][std::size_t(i)]))
+            << n << " pixels, pixel " << i << ", channel " << c;
+    }
+  }
+}
+
+// Eight codes at a time are encodeInvertedFloat16's of the scaled radiance, on both sides of every
+// limit, and the saturation codes where the first channel says the pixel was saturated everywhere.
+TEST(MergeCodes, EightAtOnceGiveTheCodesOfOneAtATime) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> values{0.5f, 1.0f, 1.9999999f, 2.0f, 3.0f, inf, nan, -nan, -0.0f, 0.0f, -0.5f,
+                                  std::bit_cast<float>(0x30000000u), std::bit_cast<float>(0x2FFFFFFFu),
+                                  std::bit_cast<float>(0x3FFFFFFFu), 1e-30f, 0.123f, -1.0f, 0.75f, 1.25f, 1e-9f,
+                                  0.001f, 7.0f, 0.3f, 0.9f};
+  const std::array<std::uint16_t, 3> saturated{0x0123, 0x4567, 0x89AB};
+  for (const float scale : {1.0f, 0.37f, 2.5f}) {
+    // Channel c reads the values turned by c places, so that a saturated first channel meets every other value.
+    std::array<std::vector<float>, 3> planes;
+    for (int c = 0; c < 3; ++c)
+      for (std::size_t i = 0; i < values.size(); ++i) planes[std::size_t(c)].push_back(values[(i + std::size_t(c)) % values.size()]);
+    std::array<std::vector<std::uint16_t>, 3> codes;
+    for (auto& plane : codes) plane.assign(values.size(), kUntouched);
+    const int n = int(values.size());
+    const int stopped = trevasc::encodeEights({planes[0].data(), planes[1].data(), planes[2].data()}, 0, n, scale, saturated,
+                                              {codes[0].data(), codes[1].data(), codes[2].data()});
+    EXPECT_EQ(stopped, n - n % 8);
+    for (int i = 0; i < stopped; ++i)
+      for (int c = 0; c < 3; ++c) {
+        const bool wholly = !(planes[0][std::size_t(i)] >= 0.0f);
+        const std::uint16_t expected =
+            wholly ? saturated[std::size_t(c)] : encodeInvertedFloat16(planes[std::size_t(c)][std::size_t(i)] * scale);
+        EXPECT_EQ(codes[std::size_t(c)][std::size_t(i)], expected) << "value " << planes[std::size_t(c)][std::size_t(i)]
+                                                                   << " scale " << scale << " channel " << c;
+      }
   }
 }
 

@@ -193,20 +193,18 @@ class ChannelRebuild {
   // Rows from `begin` on of the logarithm of the reference (the mean of the other two channels)
   // and of the channel itself, as many as `reference` holds.
   void logsOf(int begin, cv::Mat& reference, cv::Mat& channel) const {
-    cv::Mat floored = arena_.plane(reference.size(), CV_32F);
+    // Both floored in one pass over the merged rows, each then takes its logarithm in place.
     for (int y = 0; y < reference.rows; ++y) {
       const float* merged = part_.merged(begin + y);
-      float* f = floored.ptr<float>(y);
-      for (int x = 0; x < reference.cols; ++x)
+      float* f = reference.ptr<float>(y);
+      float* g = channel.ptr<float>(y);
+      for (int x = 0; x < reference.cols; ++x) {
         f[x] = std::max((merged[3 * x + a_] + merged[3 * x + b_]) * 0.5f + 0.0f, kDarkest);
+        g[x] = std::max(merged[3 * x + c_], kDarkest);
+      }
     }
-    cv::log(floored, reference);
-    for (int y = 0; y < reference.rows; ++y) {
-      const float* merged = part_.merged(begin + y);
-      float* f = floored.ptr<float>(y);
-      for (int x = 0; x < reference.cols; ++x) f[x] = std::max(merged[3 * x + c_], kDarkest);
-    }
-    cv::log(floored, channel);
+    cv::log(reference, reference);
+    cv::log(channel, channel);
   }
 
   // The push-pull's rows: the log ratio of the channel to the reference, known where all three

@@ -30,20 +30,31 @@ constexpr float kDarkest = 1e-12f;
 // equal steps: these shares of d are added on the near side and taken on the far side.
 constexpr std::array<float, 3> kRamp{5.0f / 12.0f, 3.0f / 12.0f, 1.0f / 12.0f};
 
-// The six samples p2 p1 p0 | q0 q1 q2 around a border, `stride` floats apart; p0 at `p`, its
-// logarithm at `l`, the others' `logStride` floats apart.
-void smoothStep(float* p, std::ptrdiff_t stride, const float* l, std::ptrdiff_t logStride) {
-  const auto logAt = [&](int k) { return l[(k - 2) * logStride]; };
-  const float l0 = logAt(0), l1 = logAt(1), l2 = logAt(2), l3 = logAt(3), l4 = logAt(4), l5 = logAt(5);
-  if (std::abs(l2 - 2.0f * l1 + l0) > kSmoothSide || std::abs(l5 - 2.0f * l4 + l3) > kSmoothSide) return;
+// The step to spread across a border from the logarithms l0..l5 of its six samples p2 p1 p0 |
+// q0 q1 q2: the part beyond the sides' own slope, or 0 where a side is not smooth or the step is
+// too large (an edge or texture). Free of branches, so that a loop over many borders vectorizes.
+[[gnu::always_inline]] inline float borderStep(float l0, float l1, float l2, float l3, float l4, float l5) {
+  const bool smooth = !(std::abs(l2 - 2.0f * l1 + l0) > kSmoothSide) && !(std::abs(l5 - 2.0f * l4 + l3) > kSmoothSide);
   const float slope = (l2 - l0 + l5 - l3) / 4.0f;
   const float step = l3 - l2 - slope;
-  if (std::abs(step) > kLargestStep || step == 0.0f) return;
+  return smooth && !(std::abs(step) > kLargestStep) ? step : 0.0f;
+}
+
+// Spreads a step over the six samples around a border, `stride` floats apart, p0 at `p`.
+void spreadStep(float* p, std::ptrdiff_t stride, float step) {
   for (int k = 0; k < 3; ++k) {
     const float gain = std::exp(kRamp[std::size_t(k)] * step);
     p[-k * stride] *= gain;
     p[(1 + k) * stride] /= gain;
   }
+}
+
+// The border whose p0 is at `p`, its samples `stride` floats apart; its logarithms at `l`, the
+// others `logStride` floats apart.
+void smoothStep(float* p, std::ptrdiff_t stride, const float* l, std::ptrdiff_t logStride) {
+  const auto logAt = [&](int k) { return l[(k - 2) * logStride]; };
+  const float step = borderStep(logAt(0), logAt(1), logAt(2), logAt(3), logAt(4), logAt(5));
+  if (step != 0.0f) spreadStep(p, stride, step);
 }
 
 // The logarithms of the green samples along every kPhaseLineStep-th line (row when `alongX`,
@@ -131,12 +142,18 @@ void smoothBlockBorders(cv::Mat& hdr) {
     forEachRun(hdr.cols, [&](int begin, int end) {
       // The logarithms of the six rows around a border, over this run's columns.
       const std::ptrdiff_t width = 3 * std::ptrdiff_t(end - begin);
-      std::vector<float> l(std::size_t(6 * width));
+      std::vector<float> l(std::size_t(6 * width)), steps(static_cast<std::size_t>(width));
       for (int b = firstBorder(phaseY); b + 2 < hdr.rows; b += kBlock) {
         for (int k = 0; k < 6; ++k)
           naturalLogs(hdr.ptr<float>(b - 3 + k) + 3 * begin, std::size_t(width), kDarkest, l.data() + k * width);
+        // The steps of the whole line of borders first, many at a time, then the few to spread.
+        const float* at = l.data();
+        for (std::ptrdiff_t j = 0; j < width; ++j)
+          steps[std::size_t(j)] = borderStep(at[j], at[width + j], at[2 * width + j], at[3 * width + j],
+                                             at[4 * width + j], at[5 * width + j]);
         float* p0 = hdr.ptr<float>(b - 1) + 3 * begin;
-        for (std::ptrdiff_t j = 0; j < width; ++j) smoothStep(p0 + j, rowFloats, l.data() + 2 * width + j, width);
+        for (std::ptrdiff_t j = 0; j < width; ++j)
+          if (steps[std::size_t(j)] != 0.0f) spreadStep(p0 + j, rowFloats, steps[std::size_t(j)]);
       }
     });
 }

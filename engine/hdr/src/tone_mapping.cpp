@@ -105,8 +105,28 @@ struct Planes {
   float* sample;
 };
 
-// The luminance plane; returns its maximum.
-float prepareLuminance(const cv::Mat& hdr, float* lum) {
+// Row y's three ratio planes (the row of the first at `blue`, the planes `n` floats apart), each
+// channel over the pixel's luminance, the brightest channel; with kLuminance, that luminance into
+// `lum` as well.
+template <bool kLuminance>
+void ratioRow(const float* in, std::size_t width, float* blue, std::size_t n, float* lum) {
+  float* const green = blue + n;
+  float* const red = green + n;
+  for (std::size_t x = 0; x < width; ++x) {
+    const float b = sanitised(in[3 * x]), g = sanitised(in[3 * x + 1]), r = sanitised(in[3 * x + 2]);
+    const float l = std::max(std::max(b, g), r);
+    const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
+    blue[x] = b * inverse;
+    green[x] = g * inverse;
+    red[x] = r * inverse;
+    if constexpr (kLuminance) lum[x] = l;
+  }
+}
+
+// The luminance plane, and with `ratio` the three ratio planes in the same pass over the picture;
+// returns the luminance's maximum.
+float prepareLuminance(const cv::Mat& hdr, float* lum, float* ratio) {
+  const std::size_t n = hdr.total();
   std::mutex mutex;
   std::int32_t maximum = 0;
   forEachRun(hdr.rows, [&](int begin, int end) {
@@ -117,7 +137,10 @@ float prepareLuminance(const cv::Mat& hdr, float* lum) {
       const float* in = hdr.ptr<float>(y);
       float* row = lum + std::size_t(y) * std::size_t(hdr.cols);
       const auto width = std::size_t(hdr.cols);
-      for (std::size_t x = 0; x < width; ++x) row[x] = brightestRadiance(in + 3 * x);
+      if (ratio)
+        ratioRow<true>(in, width, ratio + std::size_t(y) * width, n, row);
+      else
+        for (std::size_t x = 0; x < width; ++x) row[x] = brightestRadiance(in + 3 * x);
       for (std::size_t x = 0; x < width; ++x) runMaximum = std::max(runMaximum, std::bit_cast<std::int32_t>(row[x]));
     }
     const std::lock_guard lock(mutex);
@@ -131,20 +154,7 @@ void prepareRatios(const cv::Mat& hdr, float* ratio) {
   const std::size_t n = hdr.total();
   forEachRun(hdr.rows, [&](int begin, int end) {
     const auto width = std::size_t(hdr.cols);
-    for (int y = begin; y < end; ++y) {
-      const float* in = hdr.ptr<float>(y);
-      float* const blue = ratio + std::size_t(y) * width;
-      float* const green = blue + n;
-      float* const red = green + n;
-      for (std::size_t x = 0; x < width; ++x) {
-        const float b = sanitised(in[3 * x]), g = sanitised(in[3 * x + 1]), r = sanitised(in[3 * x + 2]);
-        const float l = std::max(std::max(b, g), r);
-        const float inverse = l > 0.0f ? 1.0f / l : 0.0f;
-        blue[x] = b * inverse;
-        green[x] = g * inverse;
-        red[x] = r * inverse;
-      }
-    }
+    for (int y = begin; y < end; ++y) ratioRow<false>(hdr.ptr<float>(y), width, ratio + std::size_t(y) * width, n, nullptr);
   });
 }
 
@@ -157,26 +167,31 @@ float quantile(const float* values, std::size_t n, double q) {
   return *at;
 }
 
-// Luminance above the range's end is lowered to it; returns the end.
-float clipOutliers(float* lum, int width, int height, float maximum) {
-  const std::size_t n = std::size_t(width) * std::size_t(height);
+// The end of the luminance range: where only kRangeQuantile's share of the pixels is brighter, or
+// the maximum itself.
+float rangeEnd(const float* lum, std::size_t n, float maximum) {
   const float end = quantile(lum, n, kRangeQuantile);
-  if (!(end > 0.0f) || end >= maximum) return maximum;
+  return !(end > 0.0f) || end >= maximum ? maximum : end;
+}
+
+// Luminance above the range's end is lowered to it.
+void clipTo(float* lum, int width, int height, float end) {
   forEachRun(height, [&](int begin, int finish) {
     for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(finish) * std::size_t(width); ++j)
       lum[j] = std::min(lum[j], end);
   });
-  return end;
 }
 
-// Type 0: levels of the luminance scaled to put white at the quantile, clipped, display gamma.
-void plainLevels(float* lum, int width, int height) {
+// Type 0: levels of the luminance, lowered to the range's end, scaled to put white at the
+// quantile, clipped, display gamma. Lowering a value to the end keeps the order of the values, so
+// the quantile of the lowered plane is that of the plane lowered to the end.
+void plainLevels(float* lum, int width, int height, float end) {
   const std::size_t n = std::size_t(width) * std::size_t(height);
-  const float white = quantile(lum, n, kWhiteQuantile);
+  const float white = std::min(quantile(lum, n, kWhiteQuantile), end);
   const float scale = white > 0.0f ? 1.0f / white : 1.0f;
-  forEachRun(height, [&](int begin, int end) {
-    for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(end) * std::size_t(width); ++j)
-      lum[j] = 255.0f * std::pow(std::min(lum[j] * scale, 1.0f), float(1.0 / kDisplayGamma));
+  forEachRun(height, [&](int begin, int finish) {
+    for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(finish) * std::size_t(width); ++j)
+      lum[j] = 255.0f * std::pow(std::min(std::min(lum[j], end) * scale, 1.0f), float(1.0 / kDisplayGamma));
   });
 }
 
@@ -272,9 +287,9 @@ cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool count
   return reduced.plane;
 }
 
-// The ratio planes and the picture, for the colour transform of the levels.
-void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, cv::Mat& out) {
-  prepareRatios(hdr, planes.ratio);
+// The ratio planes, unless `ratiosReady`, and the picture, for the colour transform of the levels.
+void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, cv::Mat& out, bool ratiosReady = false) {
+  if (!ratiosReady) prepareRatios(hdr, planes.ratio);
   out = newImage(hdr.rows, hdr.cols, CV_8UC3);
   p.ratio = planes.ratio;
   p.out = out.data;
@@ -322,7 +337,13 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   ScratchLease memory(toneMappingBytes(n));
   float* const first = reinterpret_cast<float*>(memory.data());
   const Planes planes{first, first + n, first + 4 * n};
-  const float maximum = clipOutliers(planes.lum, hdr.cols, hdr.rows, prepareLuminance(hdr, planes.lum));
+  // Without the detail step, whose working planes take the ratio planes' place until it ends, the
+  // ratios come in the luminance's pass over the picture.
+  const bool ratiosFirst = values.type == ToneMappingType::None || values.type == ToneMappingType::Compressor;
+  const float peak = prepareLuminance(hdr, planes.lum, ratiosFirst ? planes.ratio : nullptr);
+  const float maximum = rangeEnd(planes.lum, n, peak);
+  // None's levels lower the luminance to the range's end in their own pass.
+  if (values.type != ToneMappingType::None && maximum < peak) clipTo(planes.lum, hdr.cols, hdr.rows, maximum);
 
   cv::Mat out;
   if (maximum < kSmallestMaximum) {
@@ -369,7 +390,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   }
   switch (type) {
     case ToneMappingType::None:
-      plainLevels(planes.lum, p.width, p.height);
+      plainLevels(planes.lum, p.width, p.height, maximum);
       selectTables(p, false, false, false);
       break;
     case ToneMappingType::Balancer:
@@ -404,7 +425,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     HaloFlattening flattening = halos.get();
     flattening.apply(out, cv::Mat(p.height, p.width, CV_32F, planes.lum));
   } else {
-    prepareTransform(p, hdr, planes, out);
+    prepareTransform(p, hdr, planes, out, ratiosFirst);
     XDll(&p, nullptr);
   }
   if (type == ToneMappingType::Balancer || type == ToneMappingType::Enhancer) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 
 namespace ormwell {
 
@@ -52,17 +53,19 @@ class OrderedMemo {
     tarnwick::parallelChunks(kMemoEntries, kKeyPiece, [&](std::size_t begin, std::size_t end) {
       std::fill(first + begin, first + end, kNone);
     });
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     tarnwick::parallelChunks(plane_, kPixelPiece, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t j = begin; j < end; ++j)
-        for (std::size_t c = 0; c < 3; ++c) {
-          const float r = ratio_[c * plane_ + j];
-          if (std::bit_cast<std::uint32_t>(r) == 0 || !settles(r, gamma_)) continue;
-          const Index i = Index(3 * j + c);
-          std::atomic_ref<Index> entry(first[powerMemoKey(r)]);
-          Index seen = entry.load(std::memory_order_relaxed);
-          while (i < seen && !entry.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+      // Each key ends with the least number offered, whatever the order of the offers.
+      if constexpr (std::is_same_v<Index, std::uint32_t>)
+        if (avx2) {
+          for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t rest = settleEights(ratio_ + c * plane_, c, begin, end, first, &offerRatio, this);
+            for (std::size_t j = rest; j < end; ++j) offer(j, c);
           }
+          return;
         }
+      for (std::size_t j = begin; j < end; ++j)
+        for (std::size_t c = 0; c < 3; ++c) offer(j, c);
     });
     tarnwick::parallelChunks(kMemoEntries, kKeyPiece, [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin; k < end; ++k) {
@@ -71,6 +74,24 @@ class OrderedMemo {
       }
     });
   }
+
+  const float* powers() const { return powers_.data(); }
+
+ private:
+  // Ratio 3 j + c becomes its key's first settling ratio unless one before it already is.
+  void offer(std::size_t j, std::size_t c) {
+    const float r = ratio_[c * plane_ + j];
+    if (std::bit_cast<std::uint32_t>(r) == 0 || !settles(r, gamma_)) return;
+    const Index i = Index(3 * j + c);
+    std::atomic_ref<Index> entry(first_[powerMemoKey(r)]);
+    Index seen = entry.load(std::memory_order_relaxed);
+    while (i < seen && !entry.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+    }
+  }
+
+  static void offerRatio(void* memo, std::size_t j, std::size_t c) { static_cast<OrderedMemo*>(memo)->offer(j, c); }
+
+ public:
 
   // The power of ratio i (not zero), r.
   float powerOf(float r, std::size_t i) const {
@@ -97,10 +118,19 @@ bool transformInOrder(int width, int height, double gamma, std::uint8_t* out, in
   memo.settle();
   const std::size_t stride = std::size_t(width) * 3 + std::size_t(rowPadding);
   const std::size_t rowsPerPiece = std::max<std::size_t>(1, kPixelPiece / std::size_t(width));
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   tarnwick::parallelChunks(std::size_t(height), rowsPerPiece, [&](std::size_t y0, std::size_t y1) {
     for (std::size_t y = y0; y < y1; ++y) {
       std::uint8_t* o = out + y * stride;
-      for (std::size_t j = y * std::size_t(width); j < (y + 1) * std::size_t(width); ++j) {
+      const std::size_t end = (y + 1) * std::size_t(width);
+      for (std::size_t j = y * std::size_t(width); j < end; ++j) {
+        if (avx2) {
+          const std::size_t next = transformEights(ratio, plane, lumout, memo.powers(), j, end, o);
+          o += 3 * (next - j);
+          j = next;
+          if (j == end) break;
+        }
+        // One pixel at a time: the last few of a row, or a group holding a negative ratio.
         const double l = double(lumout[j]);
         for (std::size_t c = 0; c < 3; ++c) {
           const float r = ratio[c * plane + j];

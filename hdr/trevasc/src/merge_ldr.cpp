@@ -1,7 +1,8 @@
 #include "merge_ldr.h"
 
-#include "merge_tables.h"
+#include "merge_radiance.h"
 #include "pixel_count.h"
+#include "processor_features.h"
 #include "progress.h"
 #include "scratch_array.h"
 #include "trevasc/inverted_float16.hpp"
@@ -13,17 +14,7 @@
 namespace trevasc {
 namespace {
 
-constexpr float kTiny = 1e-20f;
-
-// One frame's planes and exposure, copied out of the caller's record so that the compiler need not
-// reload them after every store into the float planes.
-struct Frame {
-  std::array<std::uint8_t*, 3> plane;
-  float exposure;
-};
-
-using FloatPlanes = std::array<float*, 3>;
-using CodePlanes = std::array<std::uint16_t*, 3>;
+using Frame = MergeFrame;
 
 bool validInput(int count, const LdrImage* images, const CodePlanes& out) {
   if (count < 1 || !images || !out[0] || !out[1] || !out[2]) return false;
@@ -55,42 +46,10 @@ void carrySaturation(const std::vector<Frame>& frames, int n, LdrProgressFn prog
 // returns the per-channel maxima.
 std::array<float, 3> mergeRadiance(const std::vector<Frame>& frames, int n, const FloatPlanes& value,
                                    LdrProgressFn progress) {
-  const MergeTables& t = mergeTables();
-  const Frame& last = frames.back();
+  const bool wide = mergesEightAtOnce();
   std::array<float, 3> maxima{kTiny, kTiny, kTiny};
-  forEachProgressRun(n, progressStep(n, 70), 20, progress, [&](int begin, int end) {
-    // Local copies: stores into the float planes could otherwise alias the maxima and the plane
-    // pointers, and every pixel would wait for them to be read back.
-    float* const out0 = value[0];
-    float* const out1 = value[1];
-    float* const out2 = value[2];
-    float m0 = maxima[0], m1 = maxima[1], m2 = maxima[2];
-    for (int i = begin; i < end; ++i) {
-      double rad0 = 0, rad1 = 0, rad2 = 0, wsum = 0;
-      for (const Frame& f : frames) {
-        const int z0 = f.plane[0][i], z1 = f.plane[1][i], z2 = f.plane[2][i];
-        const double w = t.weight[z0] + t.weight[z1] + t.weight[z2];
-        rad0 += w * t.response[z0] * f.exposure;
-        rad1 += w * t.response[z1] * f.exposure;
-        rad2 += w * t.response[z2] * f.exposure;
-        wsum += w;
-      }
-      // One array, so that the compiler divides two channels in one instruction.
-      std::array<float, 3> v{0.0f, 0.0f, 0.0f};
-      if (wsum >= double(kTiny)) {
-        v = {float(rad0 / wsum), float(rad1 / wsum), float(rad2 / wsum)};
-      } else if (last.plane[0][i] == 255 && last.plane[1][i] == 255 && last.plane[2][i] == 255) {
-        v = {-1.0f, -1.0f, -1.0f};
-      }
-      out0[i] = v[0];
-      out1[i] = v[1];
-      out2[i] = v[2];
-      if (v[0] > m0) m0 = v[0];
-      if (v[1] > m1) m1 = v[1];
-      if (v[2] > m2) m2 = v[2];
-    }
-    maxima = {m0, m1, m2};
-  });
+  forEachProgressRun(n, progressStep(n, 70), 20, progress,
+                     [&](int begin, int end) { mergeRadianceRun(frames, begin, end, value, maxima, wide); });
   return maxima;
 }
 
@@ -115,7 +74,9 @@ Scaling scaling(const std::array<float, 3>& maxima) {
 
 void encodePlanes(const FloatPlanes& value, int n, const Scaling& s, const CodePlanes& out,
                   LdrProgressFn progress) {
+  const bool wide = hasAvx2();
   forEachProgressRun(n, progressStep(n, 10), 90, progress, [&](int begin, int end) {
+    if (wide) begin = encodeEights(value, begin, end, s.scale, s.saturated, out);
     for (int i = begin; i < end; ++i) {
       const bool saturated = !(value[0][i] >= 0.0f);
       for (int c = 0; c < 3; ++c)

@@ -21,10 +21,35 @@ using Zal::hdr::naturalLogs;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNoFloor = -kInf;
 
+// The vector forms this processor runs: the AVX-512 form implies the AVX2 one.
+std::vector<MathsForm> vectorForms() {
+  switch (Zal::hdr::fastestMathsForm()) {
+    case MathsForm::Avx512:
+      return {MathsForm::Avx2Fma, MathsForm::Avx512};
+    case MathsForm::Avx2Fma:
+      return {MathsForm::Avx2Fma};
+    case MathsForm::Generic:
+      break;
+  }
+  return {};
+}
+
 std::vector<MathsForm> forms() {
-  std::vector<MathsForm> all{MathsForm::Generic};
-  if (Zal::hdr::fastestMathsForm() == MathsForm::Avx2Fma) all.push_back(MathsForm::Avx2Fma);
+  std::vector<MathsForm> all = vectorForms();
+  all.insert(all.begin(), MathsForm::Generic);
   return all;
+}
+
+const char* nameOf(MathsForm form) {
+  switch (form) {
+    case MathsForm::Generic:
+      return "generic";
+    case MathsForm::Avx2Fma:
+      return "AVX2";
+    case MathsForm::Avx512:
+      return "AVX-512";
+  }
+  return "?";
 }
 
 std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
@@ -48,19 +73,22 @@ std::uint32_t firstDifference(std::uint64_t first, std::uint64_t end, Vector vec
   return 0;
 }
 
-TEST(NaturalLogs, TheVectorFormGivesTheLibrarysBitsForEveryPositiveFiniteFloat) {
-  if (Zal::hdr::fastestMathsForm() != MathsForm::Avx2Fma) GTEST_SKIP() << "no AVX2 and FMA here";
-  // Every positive finite float lies below the bits of infinity.
-  const std::uint32_t wrong = firstDifference(
-      1, 0x7F800000,
-      [](const float* x, std::size_t n, float* y) { naturalLogs(x, n, kNoFloor, y, MathsForm::Avx2Fma); },
-      [](float v) { return std::log(v); });
-  EXPECT_EQ(wrong, 0u) << "log of " << std::bit_cast<float>(wrong);
+TEST(NaturalLogs, TheVectorFormsGiveTheLibrarysBitsForEveryPositiveFiniteFloat) {
+  if (vectorForms().empty()) GTEST_SKIP() << "no AVX2 and FMA here";
+  for (const MathsForm form : vectorForms()) {
+    // Every positive finite float lies below the bits of infinity.
+    const std::uint32_t wrong = firstDifference(
+        1, 0x7F800000,
+        [form](const float* x, std::size_t n, float* y) { naturalLogs(x, n, kNoFloor, y, form); },
+        [](float v) { return std::log(v); });
+    EXPECT_EQ(wrong, 0u) << "log of " << std::bit_cast<float>(wrong) << ", " << nameOf(form);
+  }
 }
 
 // Every float of size below 88, each sign; larger sizes are the library's own.
+// The AVX-512 form takes the AVX2 form's exponential.
 TEST(NaturalExps, TheVectorFormGivesTheLibrarysBitsForEveryFloatItWorksOut) {
-  if (Zal::hdr::fastestMathsForm() != MathsForm::Avx2Fma) GTEST_SKIP() << "no AVX2 and FMA here";
+  if (vectorForms().empty()) GTEST_SKIP() << "no AVX2 and FMA here";
   constexpr std::uint32_t kSign = 0x80000000, k88 = 0x42B00000;
   for (const std::uint32_t sign : {0u, kSign}) {
     const std::uint32_t wrong = firstDifference(
@@ -85,14 +113,14 @@ TEST(ExactMaths, EveryFormRaisesToTheFloorAndLeavesSpecialValuesToTheLibrary) {
         for (std::size_t i = 0; i < count; ++i) {
           const float expected = std::log(std::max(values[i], floor));
           EXPECT_EQ(bitsOf(out[i]), bitsOf(expected)) << "log of " << values[i] << " floor " << floor << ", count "
-                                                      << count << (form == MathsForm::Generic ? ", generic" : ", vector");
+                                                      << count << ", " << nameOf(form);
         }
         if (floor != kNoFloor) continue;
         std::vector<float> inPlace(values.begin(), values.begin() + std::ptrdiff_t(count));
         naturalExps(inPlace.data(), count, inPlace.data(), form);
         for (std::size_t i = 0; i < count; ++i)
           EXPECT_EQ(bitsOf(inPlace[i]), bitsOf(std::exp(values[i])))
-              << "exp of " << values[i] << ", count " << count << (form == MathsForm::Generic ? ", generic" : ", vector");
+              << "exp of " << values[i] << ", count " << count << ", " << nameOf(form);
       }
 }
 
