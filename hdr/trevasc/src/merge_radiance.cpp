@@ -1,17 +1,11 @@
 #include "merge_radiance.h"
 
 #include "merge_tables.h"
+#include "processor_features.h"
 
 namespace trevasc {
 
-bool mergesEightAtOnce() {
-#ifdef __x86_64__
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2");
-  return has;
-#else
-  return false;
-#endif
-}
+bool mergesEightAtOnce() { return hasAvx512() && hasAvx2(); }
 
 void mergeRadianceRun(const std::vector<MergeFrame>& frames, int begin, int end, const FloatPlanes& value,
                       std::array<float, 3>& maxima, bool wide) {

@@ -14,9 +14,15 @@ inline bool hasPopcnt() {
   static const bool has = __builtin_cpu_supports("popcnt");
   return has;
 }
+
+inline bool hasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f");
+  return has;
+}
 #else
 inline bool hasAvx2() { return false; }
 inline bool hasPopcnt() { return false; }
+inline bool hasAvx512() { return false; }
 #endif
 
 }  // namespace trevasc
