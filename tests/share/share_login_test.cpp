@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "flickr_dlg.h"
 #include "register_resources.h"
@@ -30,52 +31,61 @@ namespace {
 using tarnwick::testing::HttpReply;
 using tarnwick::testing::LoopbackHttpServer;
 
-// One authority and server identity for the whole program: the engine reads its certificate
-// database once.
-struct Environment {
-  QTemporaryDir home;
-  tarnwick::testing::TestCertificates certificates = tarnwick::testing::makeTestCertificates();
-  QString authorityFile = home.filePath(QStringLiteral("authority.pem"));
-  bool trusted = false;
-};
-
-Environment& environment() {
-  static Environment* shared = [] {
-    auto* made = new Environment;
-    tarnwick::testing::writeTextFile(made->authorityFile.toStdString(), made->certificates.authorityPem);
-    made->trusted = tarnwick::testing::trustInNssDatabase(made->home.path().toStdString(),
-                                                          made->authorityFile.toStdString());
+// One authority, server identity and application for the whole program: the engine reads its
+// certificate database once. The application goes at the end of the tests, before the exit
+// handlers run: the web engine stops its threads with it, which would otherwise still be drawing
+// while the process tears down its libraries.
+class LoginEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    certificates = tarnwick::testing::makeTestCertificates();
+    tarnwick::testing::writeTextFile(authorityFile.toStdString(), certificates.authorityPem);
+    trusted = tarnwick::testing::trustInNssDatabase(home.path().toStdString(), authorityFile.toStdString());
     // The web engine runs in this test's environment only: its own home, no sandbox (the tests may
     // run as root) and drawing in software on the offscreen platform.
-    setenv("HOME", qPrintable(made->home.path()), 1);
+    setenv("HOME", qPrintable(home.path()), 1);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     setenv("QT_QUICK_BACKEND", "software", 1);
     setenv("no_proxy", "127.0.0.1", 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    setenv("XDG_RUNTIME_DIR", qPrintable(made->home.path()), 1);
+    setenv("XDG_RUNTIME_DIR", qPrintable(home.path()), 1);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    static int argc = 1;
-    static char name[] = "share_login_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    application = std::make_unique<QApplication>(argc, argv);
     tarnwick::registerResources();
-    return made;
-  }();
-  return *shared;
-}
+  }
+
+  void TearDown() override {
+    application.reset();
+    home.remove();
+  }
+
+  QTemporaryDir home;
+  tarnwick::testing::TestCertificates certificates;
+  QString authorityFile = home.filePath(QStringLiteral("authority.pem"));
+  bool trusted = false;
+
+ private:
+  int argc = 1;
+  char name[18] = "share_login_tests";
+  char* argv[2] = {name, nullptr};
+  std::unique_ptr<QApplication> application;
+};
+
+auto* const environment =
+    static_cast<LoginEnvironment*>(::testing::AddGlobalTestEnvironment(new LoginEnvironment));
 
 class WebLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(environment().trusted) << "certutil could not make the test's certificate database";
+    ASSERT_TRUE(environment->trusted) << "certutil could not make the test's certificate database";
     ASSERT_TRUE(settingsFolder.isValid());
     settingsPath = settingsFolder.filePath(QStringLiteral("tarnwick.ini"));
     server = std::make_unique<LoopbackHttpServer>(tarnwick::testing::TlsIdentity{
-        environment().certificates.serverPem, environment().certificates.serverKeyPem});
+        environment->certificates.serverPem, environment->certificates.serverKeyPem});
     tarnwick::share::ShareApiConfig config;
     config.internationalUrl = QString::fromStdString(server->baseUrl() + "intl/");
     config.applicationKey = QStringLiteral("1234abcdefghijklmnopqrst");
-    config.caCertificatesFile = environment().authorityFile;
+    config.caCertificatesFile = environment->authorityFile;
     tarnwick::share::setShareApiConfig(config);
     server->setRoute("/intl/index.php/getlogin/flickr", {200, page("intl/index.php/signin/flickr")});
     view = std::make_unique<CShareView>(nullptr, nullptr);
