@@ -1,5 +1,6 @@
 #include "clipped_highlights.h"
 
+#include "gaussian_smoothing.h"
 #include "parallel.h"
 #include "plane_arena.h"
 #include "push_pull.h"
@@ -43,7 +44,7 @@ constexpr float kNearFull = 215.0f;
 // The rebuild works in strips of this many rows, whose planes stay small; only the push-pull's
 // coarser levels, the distance to the plateaus' rims and the dome's rise are whole planes.
 constexpr int kStripRows = kPushPullStripRows;
-// The dome is smoothed in tiles at most this many columns wide: a column pass of OpenCV's Gaussian
+// The dome is smoothed in tiles at most this many columns wide: a column pass of the smoothing
 // reads as many rows as its kernel is tall (over 150 on a 12-megapixel picture), of the tile's width.
 constexpr int kSmoothColumns = 512;
 
@@ -321,15 +322,14 @@ void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
       for (int x = 0; x < size.width; ++x) g[x] = 1.0f + (kRise - 1.0f) * (1.0f - std::exp(-g[x] / reach));
     }
   });
-  // The smoothing reaches as far as OpenCV's kernel for this deviation. Beyond that reach of every
-  // plateau pixel the gain is 1 all around, and every such pixel is smoothed into the same value as
-  // in a plane of ones: that plane's middle row, column by column.
-  const double sigma = std::max(1.0, kSmoothShare * diagonal);
-  const int radius = (cvRound(sigma * 8.0 + 1.0) | 1) / 2;
-  cv::Mat ones = arena.plane({size.width, 2 * radius + 1}, CV_32F), farSmooth = arena.plane(ones.size(), CV_32F);
+  // Beyond the smoothing's reach of every plateau pixel the gain is 1 all around, and every such
+  // pixel is smoothed into the same value as in a plane of ones: that plane's middle row, column by
+  // column.
+  const GaussianSmoothing smoothing(std::max(1.0, kSmoothShare * diagonal));
+  const int radius = smoothing.radius();
+  cv::Mat ones = arena.plane({size.width, 2 * radius + 1}, CV_32F), farRow = arena.plane({size.width, 1}, CV_32F);
   ones.setTo(1.0f);
-  cv::GaussianBlur(ones, farSmooth, cv::Size(), sigma);
-  const cv::Mat farRow = farSmooth.row(radius);
+  smoothing.smooth(ones, {0, radius, size.width, 1}, farRow, arena);
   const int first = std::max(0, top - radius), last = std::min(size.height, bottom + radius + 1);
   // The smoothing reads the gain beyond a tile's rows and columns, from the whole plane: each tile
   // is smoothed as the whole plane is. The strips are taller than the reach, so that few rows are
@@ -357,7 +357,7 @@ void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
     for (auto tile = smoothed.begin() + begin; tile != smoothed.begin() + end; ++tile) {
       const cv::Rect area = tile->area();
       cv::Mat smooth = arena.plane(area.size(), CV_32F);
-      cv::GaussianBlur(gain(area), smooth, cv::Size(), sigma);
+      smoothing.smooth(gain, area, smooth, arena);
       scaleRows(part, area.y, area.y + area.height, smooth, area.x);
     }
   });
