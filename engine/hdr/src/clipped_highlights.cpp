@@ -1,5 +1,6 @@
 #include "clipped_highlights.h"
 
+#include "clipped_rows.h"
 #include "gaussian_smoothing.h"
 #include "parallel.h"
 #include "plane_arena.h"
@@ -19,11 +20,8 @@ namespace Zal::hdr {
 
 namespace {
 
-// Codes of the darkest frame from which a sample counts as clipped, fully from the second: JPEG
-// ringing keeps clipped samples a few codes below 255, and the soft start keeps the rebuilt parts
-// free of the sources' 8x8 blocks.
-constexpr float kClipStart = 232.0f;
-constexpr float kClipFull = 250.0f;
+using namespace clipped;
+
 // A plateau clipped in all three channels rises by this factor (two stops) at its core...
 constexpr float kRise = 3.0f;
 // ...reached this far inside it, as a share of the picture's diagonal.
@@ -34,12 +32,6 @@ constexpr double kSmoothShare = 0.004;
 // carried in from nearby and, many times over, for the dome's smoothing. Most pictures clip in a
 // small part, and whole-picture planes would cost far more time and memory than the rebuild.
 constexpr double kMarginShare = 0.06;
-constexpr float kDarkest = 1e-6f;
-
-// Ratios are taken where the channel was recorded close to clipping: darker parts of other
-// objects nearby tell nothing of the clipped part's colour.
-constexpr float kNearStart = 160.0f;
-constexpr float kNearFull = 215.0f;
 
 // The rebuild works in strips of this many rows, whose planes stay small; only the push-pull's
 // coarser levels, the distance to the plateaus' rims and the dome's rise are whole planes.
@@ -47,29 +39,6 @@ constexpr int kStripRows = kPushPullStripRows;
 // The dome is smoothed in tiles at most this many columns wide: a column pass of the smoothing
 // reads as many rows as its kernel is tall (over 150 on a 12-megapixel picture), of the tile's width.
 constexpr int kSmoothColumns = 512;
-
-float smoothStep(float value, float start, float full) {
-  const float t = std::clamp((value - start) / (full - start), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
-}
-
-// The weights of every code, looked up: each pixel takes several of them.
-struct CodeWeights {
-  std::array<float, 256> clipped;      // how far a sample counts as clipped
-  std::array<float, 256> nearClipping;  // how far a recorded sample lies close to clipping
-};
-
-const CodeWeights& codeWeights() {
-  static const CodeWeights weights = [] {
-    CodeWeights w{};
-    for (int code = 0; code < 256; ++code) {
-      w.clipped[std::size_t(code)] = smoothStep(float(code), kClipStart, kClipFull);
-      w.nearClipping[std::size_t(code)] = smoothStep(float(code), kNearStart, kNearFull);
-    }
-    return w;
-  }();
-  return weights;
-}
 
 // The bounding box of the samples from which the darkest frame counts as clipped, widened by
 // margin and kept inside the picture; empty when nothing is clipped.
@@ -171,39 +140,19 @@ class ChannelRebuild {
     }
     cv::Mat estimate = arena_.plane(size, CV_32F);
     cv::exp(ratio, estimate);
-    for (int y = 0; y < size.height; ++y) {
-      const float* merged = part_.merged(begin + y);
-      const float* e = estimate.ptr<float>(y);
-      const std::uint8_t* codes[3] = {part_.codes(0, begin + y), part_.codes(1, begin + y), part_.codes(2, begin + y)};
-      float* o = out.ptr<float>(y);
-      for (int x = 0; x < size.width; ++x) {
-        // The merge's value is a lower bound of a clipped channel.
-        const float current = merged[3 * x + c_];
-        const float trust = weights_.clipped[codes[c_][x]] * othersRecorded(codes, x);
-        const float raised = std::max(current, e[x]);
-        o[x] = current * (1.0f - trust) + raised * trust;
-      }
-    }
+    for (int y = 0; y < size.height; ++y)
+      raiseRow(part_.merged(begin + y), c_, codesOf(begin + y), estimate.ptr<float>(y), size.width, out.ptr<float>(y));
   }
 
  private:
-  float othersRecorded(const std::uint8_t* const* codes, int x) const {
-    return (1.0f - weights_.clipped[codes[a_][x]]) * (1.0f - weights_.clipped[codes[b_][x]]);
-  }
+  CodeRows codesOf(int y) const { return {part_.codes(c_, y), part_.codes(a_, y), part_.codes(b_, y)}; }
 
   // Rows from `begin` on of the logarithm of the reference (the mean of the other two channels)
   // and of the channel itself, as many as `reference` holds.
   void logsOf(int begin, cv::Mat& reference, cv::Mat& channel) const {
     // Both floored in one pass over the merged rows, each then takes its logarithm in place.
-    for (int y = 0; y < reference.rows; ++y) {
-      const float* merged = part_.merged(begin + y);
-      float* f = reference.ptr<float>(y);
-      float* g = channel.ptr<float>(y);
-      for (int x = 0; x < reference.cols; ++x) {
-        f[x] = std::max((merged[3 * x + a_] + merged[3 * x + b_]) * 0.5f + 0.0f, kDarkest);
-        g[x] = std::max(merged[3 * x + c_], kDarkest);
-      }
-    }
+    for (int y = 0; y < reference.rows; ++y)
+      floorRow(part_.merged(begin + y), c_, reference.cols, reference.ptr<float>(y), channel.ptr<float>(y));
     cv::log(reference, reference);
     cv::log(channel, channel);
   }
@@ -216,22 +165,11 @@ class ChannelRebuild {
     weight = arena_.plane(size, CV_32F);
     logReference = arena_.plane(size, CV_32F);
     logsOf(begin, logReference, value);
-    for (int y = 0; y < size.height; ++y) {
-      const std::uint8_t* codes[3] = {part_.codes(0, begin + y), part_.codes(1, begin + y), part_.codes(2, begin + y)};
-      const float* l = logReference.ptr<float>(y);
-      float* v = value.ptr<float>(y);
-      float* w = weight.ptr<float>(y);
-      for (int x = 0; x < size.width; ++x) {
-        v[x] = v[x] - l[x];
-        const float recorded = 1.0f - weights_.clipped[codes[c_][x]];
-        const float near = weights_.nearClipping[codes[c_][x]];
-        w[x] = recorded * near * othersRecorded(codes, x);
-      }
-    }
+    for (int y = 0; y < size.height; ++y)
+      ratioRow(codesOf(begin + y), logReference.ptr<float>(y), size.width, value.ptr<float>(y), weight.ptr<float>(y));
   }
 
   const ClippedPart& part_;
-  const CodeWeights& weights_ = codeWeights();
   const int c_, a_, b_;
   PlaneArena& arena_;
   const PushPull ratio_;
@@ -285,7 +223,7 @@ struct Tile {
 // its core, the same for every channel so the colour stays.
 void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
   const cv::Size size = part.size();
-  const std::array<float, 256>& clipped = codeWeights().clipped;
+  const std::array<float, 256>& weights = clippedWeights();
   cv::Mat plateau = arena.plane(size, CV_8U);
   // The first and last rows that hold plateau pixels, and each row's first and last plateau column.
   std::mutex mutex;
@@ -297,7 +235,7 @@ void raiseFullyClipped(ClippedPart& part, double diagonal, PlaneArena& arena) {
       const std::uint8_t* codes[3] = {part.codes(0, y), part.codes(1, y), part.codes(2, y)};
       std::uint8_t* p = plateau.ptr<std::uint8_t>(y);
       for (int x = 0; x < size.width; ++x)
-        p[x] = clipped[codes[0][x]] * clipped[codes[1][x]] * clipped[codes[2][x]] > 0.5f ? 255 : 0;
+        p[x] = weights[codes[0][x]] * weights[codes[1][x]] * weights[codes[2][x]] > 0.5f ? 255 : 0;
       const std::uint8_t *const rowStart = p, *const rowEnd = p + size.width;
       const std::uint8_t* const firstInside = std::find(rowStart, rowEnd, std::uint8_t(255));
       if (firstInside == rowEnd) continue;
