@@ -41,7 +41,8 @@ std::byte* allocate(std::size_t bytes) {
 // freed strips and planes of a few megabytes stay resident in the threads' arenas, whose tops
 // malloc_trim does not reach, and add up to tens of megabytes at the peaks of a merge and a tone
 // mapping. A fixed threshold hands every block of this size and more back to the system when it
-// is freed. Set once, before any thread of ours allocates.
+// is freed; smaller ones stay, at most that much free at each arena's top. Set once, before any
+// thread of ours allocates.
 [[maybe_unused]] const bool kFixedThresholds = (useHeapThresholds(kEngineHeap), true);
 
 class ScratchPool {
