@@ -21,16 +21,18 @@ namespace Zal {
 // decoder or one copy), spreads the rest. Both only advise the kernel: the contents stay as they
 // are, and a kernel that knows neither leaves the faults to the first writes.
 //
+// Buffers from this size on are worth touching on all cores: their first touch, or a copy into them.
+inline constexpr std::size_t kAllCoresFrom = std::size_t(8) << 20;
+
 // Call before anything touches the memory.
 inline void prepareFreshMemory(const void* data, std::size_t bytes) {
   constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
   constexpr std::uintptr_t kPage = 4096;
-  constexpr std::size_t kParallelFrom = std::size_t(8) << 20;
   const auto start = reinterpret_cast<std::uintptr_t>(data);
   const auto hugeBegin = (start + kHuge - 1) & ~(kHuge - 1);
   const auto hugeEnd = (start + bytes) & ~(kHuge - 1);
   if (hugeEnd > hugeBegin) madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
-  if (bytes < kParallelFrom) return;
+  if (bytes < kAllCoresFrom) return;
   // Whole pages covering the buffer, in pieces cut at huge-page boundaries.
   const std::uintptr_t begin = start & ~(kPage - 1);
   const std::uintptr_t end = (start + bytes + kPage - 1) & ~(kPage - 1);

@@ -10,6 +10,9 @@ namespace Zal::io::detail {
 
 namespace {
 
+// Rows copied at a time into a bitmap.
+constexpr int kCopyRows = 64;
+
 double fullScale(int depth) {
   switch (depth) {
     case CV_8U: return 255.0;
@@ -86,12 +89,17 @@ PixelBitmap bitmapFromMat(const cv::Mat& bgr, int depth) {
     return result;
   }
   prepareFreshMemory(result.pixels);
-  for (int y = 0; y < image.rows; ++y) {
-    std::uint8_t* row = result.pixels.ptr(image.rows - 1 - y);
-    std::memcpy(row, image.ptr(y), rowBytes);
-    // Formats that store whole rows (BMP) write the padding too.
-    std::memset(row + rowBytes, 0, pitch - rowBytes);
-  }
+  const auto copyRows = [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      std::uint8_t* row = result.pixels.ptr(image.rows - 1 - y);
+      std::memcpy(row, image.ptr(y), rowBytes);
+      // Formats that store whole rows (BMP) write the padding too.
+      std::memset(row + rowBytes, 0, pitch - rowBytes);
+    }
+  };
+  // A whole picture's copy takes a core several milliseconds, which the save waits on.
+  if (result.pixels.total() >= kAllCoresFrom) parallelStrips(image.rows, kCopyRows, copyRows);
+  else copyRows(cv::Range(0, image.rows));
   result.bitmap.reset(FreeImage_ConvertFromRawBitsEx(FALSE, result.pixels.data, type, image.cols, image.rows, int(pitch),
                                                      bitsPerPixel, 0, 0, 0, FALSE));
   return result;
