@@ -116,6 +116,9 @@ class CShareView : public QDialog, public Ui::ShareView {
   bool m_sharePending = false;
   int m_shareTab = 0;
   std::unique_ptr<QTemporaryDir> m_photoFolder;
+  // A share's folder whose save was still writing when the share ended: it goes when that save has
+  // answered, so the photo never stays behind.
+  std::unique_ptr<QTemporaryDir> m_endedPhotoFolder;
   tarnwick::share::ShareTransfer* m_upload = nullptr;
   tarnwick::share::ShareTransfer* m_albumRequest = nullptr;
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 
+#include "ip_client.h"
 #include "main_window.h"
 #include "share_api_client.h"
 #include "share_judge.h"
@@ -39,6 +40,7 @@ void CShareView::shareRequest(QString token) {
 }
 
 void CShareView::onIPClientSaveFile(int requestId, bool ok) {
+  if (!g_pIPClient->isSaving()) m_endedPhotoFolder.reset();
   // Each share request answers one save: a later save of the main window starts nothing.
   if (requestId != kShareSaveRequest || !m_sharePending) return;
   m_sharePending = false;
@@ -98,6 +100,7 @@ void CShareView::onUploadFinished(int transferred, const QByteArray& reply) {
 
 void CShareView::endShare() {
   m_sharePending = false;
+  if (g_pIPClient && g_pIPClient->isSaving()) m_endedPhotoFolder = std::move(m_photoFolder);
   m_photoFolder.reset();
   m_photoPath.clear();
 }

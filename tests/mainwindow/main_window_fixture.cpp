@@ -8,6 +8,8 @@
 #include "support/test_images.h"
 #include "support/wait_limits.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,15 +27,29 @@ QApplication& application() {
   return app;
 }
 
+Zal::CIPClient* sharedClient = nullptr;
+
 Zal::CIPClient& client() {
   application();
-  static Zal::CIPClient* shared = [] {
+  if (!sharedClient) {
     QDir::setCurrent(QString::fromStdString(tarnwick::testing::programPath("")));
     tarnwick::registerResources();
-    return new Zal::CIPClient;
-  }();
-  return *shared;
+    sharedClient = new Zal::CIPClient;
+  }
+  return *sharedClient;
 }
+
+// The client goes when the tests end, and its workers stop with it: a job still under way at exit
+// would run on while the libraries' data are torn down around it.
+class ClientEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    delete sharedClient;
+    sharedClient = nullptr;
+  }
+};
+
+[[maybe_unused]] const auto* const kClientEnvironment = ::testing::AddGlobalTestEnvironment(new ClientEnvironment);
 
 }  // namespace
 
