@@ -9,12 +9,8 @@ namespace Zal::hdr {
 namespace {
 
 // Where position p of a line of `length` lies, the line mirrored about its first and last pixel
-// as often as it takes (OpenCV's BORDER_REFLECT_101).
-int mirrored(int p, int length) {
-  if (length == 1) return 0;
-  while (p < 0 || p >= length) p = p < 0 ? -p : 2 * (length - 1) - p;
-  return p;
-}
+// as often as it takes, as OpenCV's filters extend it.
+int mirrored(int p, int length) { return cv::borderInterpolate(p, length, cv::BORDER_REFLECT_101); }
 
 }  // namespace
 
