@@ -4,7 +4,6 @@
 #include "handed_over_strips.h"
 
 #include <opencv2/core.hpp>
-#include <tbb/task_arena.h>
 
 #include <sys/mman.h>
 
@@ -38,13 +37,14 @@ inline void prepareFreshMemory(const void* data, std::size_t bytes) {
   const std::uintptr_t end = (start + bytes + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t base = begin & ~(kHuge - 1);
   // Isolated: a caller that holds a lock must not pick up another loop's work while it waits.
-  tbb::this_task_arena::isolate([&] {
-    parallelStrips(int((end - base + kHuge - 1) / kHuge), 1, [&](const cv::Range& r) {
-      const std::uintptr_t from = std::max(begin, base + std::uintptr_t(r.start) * kHuge);
-      const std::uintptr_t to = std::min(end, base + std::uintptr_t(r.end) * kHuge);
-      madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    });
-  });
+  parallelStrips(
+      int((end - base + kHuge - 1) / kHuge), 1,
+      [&](const cv::Range& r) {
+        const std::uintptr_t from = std::max(begin, base + std::uintptr_t(r.start) * kHuge);
+        const std::uintptr_t to = std::min(end, base + std::uintptr_t(r.end) * kHuge);
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+      },
+      StripWait::kIsolated);
 }
 
 inline void prepareFreshMemory(const cv::Mat& image) {

@@ -28,27 +28,4 @@ class HandOver {
   mutable std::atomic<int> left_{0};
 };
 
-// A pointer inside a loop object that a pool copies. Pools built without the thread sanitizer
-// copy loop objects on one thread and run the copies on another, a hand-over the sanitizer cannot
-// see; the pointer is therefore written and read atomically (relaxed: the pool already orders
-// them), and what it points to is reached only after the range has entered its HandOver.
-template <class T>
-class PoolCarriedPointer {
- public:
-  explicit PoolCarriedPointer(T* pointer) { set(pointer); }
-  PoolCarriedPointer(const PoolCarriedPointer& other) { set(other.get()); }
-  PoolCarriedPointer& operator=(const PoolCarriedPointer& other) {
-    set(other.get());
-    return *this;
-  }
-
-  T* get() const { return std::atomic_ref<T*>(pointer_).load(std::memory_order_relaxed); }
-
- private:
-  void set(T* pointer) { std::atomic_ref<T*>(pointer_).store(pointer, std::memory_order_relaxed); }
-
-  // Never written plainly: a plain write here would race with the atomic reads.
-  mutable T* pointer_;
-};
-
 }  // namespace Zal

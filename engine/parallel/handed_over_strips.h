@@ -2,43 +2,36 @@
 #pragma once
 
 #include "hand_over.h"
+#include "tbb_strips.h"
 
 #include <opencv2/core/types.hpp>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 namespace Zal {
 
-// The loop object TBB copies from worker to worker: it carries only pointers, read atomically,
-// to the caller's hand-over and work.
-template <class Body>
-class StripTask {
- public:
-  StripTask(const HandOver& handOver, const Body& body) : handOver_(&handOver), body_(&body) {}
-
-  void operator()(const tbb::blocked_range<int>& strip) const {
-    const HandOver& handOver = *handOver_.get();
-    handOver.enter();
-    (*body_.get())(cv::Range(strip.begin(), strip.end()));
-    handOver.leave();
-  }
-
- private:
-  PoolCarriedPointer<const HandOver> handOver_;
-  PoolCarriedPointer<const Body> body_;
-};
+enum class StripWait { kSharing, kIsolated };
 
 // Runs `body` over strips of at most `grain` of the indices [0, count) on TBB's workers. Unlike
 // OpenCV's pool, which runs a loop serially while another thread's loop is under way, TBB shares
-// its workers between loops started at once. TBB's own bookkeeping of the loop (tasks, ranges and
-// the tree of split tasks, made on one worker and read on another) is named in the sanitizer's
-// suppressions; what the body reads and writes is handed over through a HandOver.
+// its workers between loops started at once; a caller waiting for its strips helps with those
+// loops too unless `wait` isolates it. What the body reads and writes is handed over through a
+// HandOver, since TBB's own synchronisation is out of the sanitizer's sight.
 template <class Body>
-void parallelStrips(int count, int grain, const Body& body) {
-  HandOver handOver;
-  handOver.open();
-  tbb::parallel_for(tbb::blocked_range<int>(0, count, grain), StripTask<Body>(handOver, body));
-  handOver.close();
+void parallelStrips(int count, int grain, const Body& body, StripWait wait = StripWait::kSharing) {
+  struct Strips {
+    HandOver handOver;
+    const Body& body;
+  } strips{{}, body};
+  strips.handOver.open();
+  detail::runTbbStrips(
+      count, grain,
+      [](const void* context, int begin, int end) {
+        const Strips& s = *static_cast<const Strips*>(context);
+        s.handOver.enter();
+        s.body(cv::Range(begin, end));
+        s.handOver.leave();
+      },
+      &strips, wait == StripWait::kIsolated);
+  strips.handOver.close();
 }
 
 }  // namespace Zal

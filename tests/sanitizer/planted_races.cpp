@@ -6,8 +6,6 @@
 #include <QThread>
 
 #include <opencv2/core/utility.hpp>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <chrono>
 #include <cstring>
@@ -42,11 +40,12 @@ void raceInParallelLoopBody() {
   });
 }
 
-// The same on TBB's workers, which the engine's edit renderer draws on.
+// The same on TBB's workers, which the engine's edit renderer draws on: the hand-over between the
+// caller and the ranges must not hide a race between two ranges.
 void raceInTbbLoopBody() {
-  tbb::parallel_for(tbb::blocked_range<int>(0, 16, 1), [](const tbb::blocked_range<int>& r) {
+  Zal::parallelStrips(16, 1, [](const cv::Range& r) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    shared = shared + r.begin();
+    shared = shared + r.start;
   });
 }
 
