@@ -36,7 +36,8 @@ constexpr double kMadToSigma = 1.4826;
 constexpr int kDriftCells = 6;
 constexpr float kLargestDrift = 0.15f;
 // Clipping that contradicts the exposure order: a darker frame above 240 where the reference is at
-// most this level, or a brighter frame below 8 where the reference is at least this level.
+// most this level, or a brighter frame below 8 where the reference is at least this level. Above
+// this level a camera's tone curve may already be flattening into clipping.
 constexpr int kClearlyUnclipped = 225;
 constexpr int kClearlyLit = 2 * kLowestTrusted;
 // What disagreed spreads a little over the moving object's edge, and the replacement then fades
@@ -83,7 +84,12 @@ class GhostFinder {
         cells_(driftCells(frames.width(), frames.height())),
         across_(cells_.width, frames.width()),
         down_(cells_.height, frames.height()),
-        agreements_(std::size_t(frames.count() * frames.count())) {}
+        agreements_(std::size_t(frames.count() * frames.count())),
+        nearClipping_(agreements_.size(), 256) {
+    for (int d = 0; d < frames.count(); ++d)
+      for (int b = 0; b < frames.count(); ++b)
+        if (relative[std::size_t(b)] > relative[std::size_t(d)]) nearClipping_[pair(d, b)] = lowestNearClipping(d, b);
+  }
 
   std::vector<long> run() {
     const std::vector<bool> used = usedReferences();
@@ -223,6 +229,29 @@ class GhostFinder {
     return std::uint8_t(std::lround(255.0 * std::pow(std::min(linear, 1.0), 1.0 / kDisplayGamma)));
   }
 
+  // The lowest byte of frame d whose light, at frame b's exposure, would come out near clipping.
+  int lowestNearClipping(int d, int b) const {
+    const auto& linear = byteModel().linear;
+    const double ratio = relative_[std::size_t(b)] / relative_[std::size_t(d)];
+    int z = 0;
+    while (z < 256 && double(linear[std::size_t(z)]) * ratio <= double(linear[kClearlyUnclipped])) ++z;
+    return z;
+  }
+
+  // Whether clipping explains any difference of the pair's samples at i: the brighter frame is
+  // clipped or near clipping in a channel where the darker frame's light would be as well. Near
+  // clipping a camera's tone curve flattens, and once a channel clips its processing bends the
+  // pixel's other channels, so none of them tells motion there.
+  bool clippingExplains(int k, int r, std::size_t i) const {
+    const bool kBrighter = relative_[std::size_t(k)] > relative_[std::size_t(r)];
+    const auto& fb = frames_.frame(kBrighter ? k : r);
+    const auto& fd = frames_.frame(kBrighter ? r : k);
+    const int nearClipping = nearClipping_[kBrighter ? pair(r, k) : pair(k, r)];
+    for (int c = 0; c < 3; ++c)
+      if (fb[std::size_t(c)][i] > kClearlyUnclipped && fd[std::size_t(c)][i] >= nearClipping) return true;
+    return false;
+  }
+
   // Whether frame k's sample at i disagrees with the reference r's.
   bool disagrees(int k, int r, std::size_t i, float drift) const {
     const auto& log = byteModel().logLinear;
@@ -232,12 +261,13 @@ class GhostFinder {
     const float expected = float(logRatio(k, r)) + drift;
     const bool darker = relative_[std::size_t(k)] < relative_[std::size_t(r)];
     const bool brighter = relative_[std::size_t(k)] > relative_[std::size_t(r)];
+    const bool clipped = clippingExplains(k, r, i);
     for (int c = 0; c < 3; ++c) {
       const std::uint8_t zk = fk[std::size_t(c)][i];
       const std::uint8_t zr = fr[std::size_t(c)][i];
       if (trusted(zk) && trusted(zr)) {
         const Tolerance& level = agreement.atLevel[zr];
-        if (std::abs(log[zk] - log[zr] - expected - level.centre) > level.width) return true;
+        if (!clipped && std::abs(log[zk] - log[zr] - expected - level.centre) > level.width) return true;
       } else if (darker && zk > kHighestTrusted && zr <= kClearlyUnclipped) {
         return true;
       } else if (brighter && zk < kLowestTrusted && zr >= kClearlyLit && zr <= kHighestTrusted) {
@@ -321,6 +351,7 @@ class GhostFinder {
   const Enlargement across_;
   const Enlargement down_;
   std::vector<PairAgreement> agreements_;
+  std::vector<int> nearClipping_;  // by pair (darker, brighter): lowestNearClipping
   std::vector<cv::Mat> masks_;   // replacement weights
   std::vector<cv::Mat> moving_;  // what counts as moving
 };

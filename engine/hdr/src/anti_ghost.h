@@ -13,7 +13,8 @@ namespace Zal::hdr {
 // that recorded it; where the reference's sample is well exposed, a sample of another frame whose
 // exposure-normalised value disagrees with it beyond the spread that frame pair shows at that level
 // and place becomes what that frame would have recorded of the reference's view, blended in with a
-// weight that fades out around the moving object. No sample loses its weight in the merge, and a
+// weight that fades out around the moving object. A difference that clipping explains (the brighter
+// frame of the two at or near clipping where the darker one's light would be too) is no motion. No sample loses its weight in the merge, and a
 // sample the reference cannot stand in for is never changed.
 void suppressGhosts(FrameSet& frames, int anchor, const std::vector<double>& relative, const LogFn& log);
 

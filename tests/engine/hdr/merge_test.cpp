@@ -309,12 +309,19 @@ cv::Mat radianceOf(const cv::Mat& frame) {
   return linear;
 }
 
+// A camera's tone curve: linear up to half of white, then flattening smoothly into clipping, so
+// that the brighter frames record a bright glow lower than their exposure alone tells.
+float withShoulder(float v) {
+  constexpr float kKnee = 0.5f;
+  return v <= kKnee ? v : kKnee + (1.0f - kKnee) * std::tanh((v - kKnee) / (1.0f - kKnee));
+}
+
 // Three exposures two stops apart made from one scene (linear radiance, on the middle exposure's
 // scale): a scene in which nothing moved. With `fallOff`, each darker frame's light falls off
 // towards the corners by that share more than the next brighter one's, as when the lens or the
 // camera's processing differ between exposures: the frames then agree but for a difference that
-// drifts slowly across the picture.
-std::vector<cv::Mat> stillBracket(const cv::Mat& linear, double fallOff = 0.0) {
+// drifts slowly across the picture. With `shoulder`, the light passes through withShoulder.
+std::vector<cv::Mat> stillBracket(const cv::Mat& linear, double fallOff = 0.0, bool shoulder = false) {
   const double exposures[] = {0.25, 1.0, 4.0};
   std::vector<cv::Mat> frames;
   for (int k = 0; k < 3; ++k) {
@@ -325,6 +332,8 @@ std::vector<cv::Mat> stillBracket(const cv::Mat& linear, double fallOff = 0.0) {
     tarnwick::testing::eachPixel<cv::Vec3f>(light, [&](cv::Vec3f& v, const int* at) {
       const cv::Point2f d(float(at[1]) - centre.x, float(at[0]) - centre.y);
       v *= float(1.0 - share * double(d.dot(d) / corner));
+      const float brightest = std::max({v[0], v[1], v[2]});
+      if (shoulder && brightest > 0.0f) v *= withShoulder(brightest) / brightest;
     });
     cv::Mat bytes;
     cv::pow(cv::min(light, 1.0), 1.0 / Zal::hdr::kDisplayGamma, bytes);
@@ -369,21 +378,33 @@ double largestStep(const cv::Mat& a, const cv::Mat& b, const cv::Mat& band) {
   return largest;
 }
 
-// On a still scene anti-ghost changes nothing visible, nowhere: also where the frames drift apart
-// slowly, and around a sun that clips the middle frame's sky.
+// On a still scene anti-ghost changes nothing visible, nowhere, and leaves no step where it
+// decides: also where the frames drift apart slowly, around a sun that clips the middle frame's
+// sky, and where the brighter frames' tone curves flatten the sun's glow into clipping.
 TEST(MergeAntiGhost, ChangesNothingVisibleOnAStillScene) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  std::vector<std::pair<std::string, cv::Mat>> scenes;
-  for (const std::string& set : tarnwick::testing::sweep(kSets)) scenes.emplace_back(set, radianceOf(bracket(set)[1]));
-  scenes.emplace_back("sunset", tarnwick::testing::makeSunsetScene(bracket("Flowers")[1]).radiance);
+  struct Scene {
+    std::string name;
+    cv::Mat radiance;
+    bool shoulder;
+  };
+  std::vector<Scene> scenes;
+  for (const std::string& set : tarnwick::testing::sweep(kSets)) scenes.push_back({set, radianceOf(bracket(set)[1]), false});
+  const cv::Mat sunset = tarnwick::testing::makeSunsetScene(bracket("Flowers")[1]).radiance;
+  scenes.push_back({"sunset", sunset, false});
+  scenes.push_back({"sunset, glow flattened into clipping", sunset, true});
   // A fall-off changes the frames' pixels, not the merge's loops: a sanitizer runs only the first.
   const double fallOffs[] = {0.0, 0.25};
-  for (const auto& [name, radiance] : scenes)
+  for (const Scene& scene : scenes)
     for (const double fallOff : tarnwick::testing::sweep(fallOffs)) {
-      const std::vector<cv::Mat> frames = stillBracket(radiance, fallOff);
-      const Difference d = differenceOf(merge(frames, {false, true}), merge(frames));
-      EXPECT_LT(d.mean, 0.5) << name << " fall-off " << fallOff;
-      EXPECT_LE(d.worstBlock, 2.0) << name << " fall-off " << fallOff;
+      const std::vector<cv::Mat> frames = stillBracket(scene.radiance, fallOff, scene.shoulder);
+      const cv::Mat with = merge(frames, {false, true});
+      const cv::Mat without = merge(frames);
+      const Difference d = differenceOf(with, without);
+      EXPECT_LT(d.mean, 0.5) << scene.name << " fall-off " << fallOff;
+      EXPECT_LE(d.worstBlock, 2.0) << scene.name << " fall-off " << fallOff;
+      EXPECT_LE(largestStep(with, without, cv::Mat(with.size(), CV_8U, cv::Scalar(255))), 4.0)
+          << scene.name << " fall-off " << fallOff;
     }
 }
 
