@@ -320,7 +320,9 @@ float withShoulder(float v) {
 // scale): a scene in which nothing moved. With `fallOff`, each darker frame's light falls off
 // towards the corners by that share more than the next brighter one's, as when the lens or the
 // camera's processing differ between exposures: the frames then agree but for a difference that
-// drifts slowly across the picture. With `shoulder`, the light passes through withShoulder.
+// drifts slowly across the picture. With `shoulder`, each pixel's brightest channel passes through
+// withShoulder and the others are scaled alike, as a camera that keeps a highlight's hue draws it:
+// where a glow clips, its other channels too come out lower than the exposure tells.
 std::vector<cv::Mat> stillBracket(const cv::Mat& linear, double fallOff = 0.0, bool shoulder = false) {
   const double exposures[] = {0.25, 1.0, 4.0};
   std::vector<cv::Mat> frames;
