@@ -16,9 +16,12 @@ function(tarnwick_apply_sanitizers)
   endif()
   # The environment of programs of ours that the build runs. Under the thread sanitizer: Qt's own
   # threads synchronise where it cannot see, so calls that libraries built without it make into the
-  # C library are left out (as in the test run).
+  # C library are left out (as in the test run). Under the address sanitizer: what the platform
+  # plugins keep until the process ends is no leak of a tool that runs once.
   if(TARNWICK_SANITIZE STREQUAL "thread")
     set(TARNWICK_BUILD_TOOL_ENV "TSAN_OPTIONS=ignore_noninstrumented_modules=1" PARENT_SCOPE)
+  elseif(TARNWICK_SANITIZE MATCHES "address")
+    set(TARNWICK_BUILD_TOOL_ENV "ASAN_OPTIONS=detect_leaks=0" PARENT_SCOPE)
   endif()
 endfunction()
 

@@ -16,10 +16,9 @@ install_packages
 bash "$ROOT/scripts/check_testdata_reads.sh"
 if [[ -n "$sanitize" ]]; then
   BUILD="${TARNWICK_BUILD_DIR:-$ROOT/build-${sanitize//;/-}}"
-  # The thread sanitizer slows the tests down most: its build is optimised so they finish in time.
-  build_type=Debug
-  [[ "$sanitize" == thread ]] && build_type=RelWithDebInfo
-  configure_and_build "$BUILD" "-DCMAKE_BUILD_TYPE=$build_type" "-DTARNWICK_SANITIZE=$sanitize" -DTARNWICK_BUILD_BENCH=OFF
+  # The sanitizers slow the tests down many times over: their builds are optimised so that the
+  # tests on photographs finish in time.
+  configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTARNWICK_SANITIZE=$sanitize" -DTARNWICK_BUILD_BENCH=OFF
 else
   BUILD="${TARNWICK_BUILD_DIR:-$ROOT/build}"
   configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo

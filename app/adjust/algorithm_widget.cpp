@@ -401,13 +401,15 @@ bool CAlgorithmWidget::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(scrollArea->verticalScrollBar(), event);
       return true;
     }
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    if (type == QEvent::MouseButtonPress) {
       const double span = double(s->maximum()) - s->minimum();
       const int target = qBound(s->minimum(), int(std::trunc(mouse->x() / double(s->width()) * span + s->minimum())),
                                 s->maximum());
       if (std::abs(target - s->value()) > s->pageStep()) s->setValue(target);
-    } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    } else {
       sliderReleasedByFilter(*row, s);
     }
     return false;

@@ -38,8 +38,11 @@ constexpr Gather gatherOf(int channel) {
 template <int C>
 ROWS_FN inline __m256 channelOfEight(const float* pixels) {
   constexpr Gather g = gatherOf(C);
-  __m256 mixed = _mm256_blend_ps(_mm256_loadu_ps(pixels), _mm256_loadu_ps(pixels + kLanes), g.fromSecond);
-  mixed = _mm256_blend_ps(mixed, _mm256_loadu_ps(pixels + 2 * kLanes), g.fromThird);
+  // Plain integer constants: unoptimised builds take the blend masks as immediates only in this form.
+  constexpr int fromSecond = g.fromSecond;
+  constexpr int fromThird = g.fromThird;
+  __m256 mixed = _mm256_blend_ps(_mm256_loadu_ps(pixels), _mm256_loadu_ps(pixels + kLanes), fromSecond);
+  mixed = _mm256_blend_ps(mixed, _mm256_loadu_ps(pixels + 2 * kLanes), fromThird);
   return _mm256_permutevar8x32_ps(
       mixed, _mm256_setr_epi32(g.lane[0], g.lane[1], g.lane[2], g.lane[3], g.lane[4], g.lane[5], g.lane[6], g.lane[7]));
 }
