@@ -4,6 +4,7 @@
 #include "huge_pages.h"
 #include "parallel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +20,9 @@ constexpr int kBlock = 8;
 constexpr float kLargestStep = 0.06f;
 // A side is smooth when its curvature (second difference of the logarithm) stays under this.
 constexpr float kSmoothSide = 0.03f;
-// The grid stands out when its phase gathers this many times the others' mean step.
+// The grid stands out when its phase gathers this many times the others' mean step; so do the steps
+// that the coarse quantisation of a block's gentle slope leaves inside it (three and five samples
+// past its border), when they gather this many times the typical position's mean step.
 // The grid's phase is read from steps whose neighbours on both sides are flat to within this.
 constexpr float kFlatNeighbour = 0.005f;
 // The green channel of every 8th line tells the phase well enough.
@@ -88,7 +91,10 @@ PlaneBlock phaseLineLogs(const cv::Mat& hdr, bool alongX, int length, int lines)
 
 }  // namespace
 
-int blockGridPhase(const cv::Mat& hdr, bool alongX) {
+namespace {
+
+// The mean step between flat neighbours at each position modulo 8.
+std::array<double, kBlock> positionSteps(const cv::Mat& hdr, bool alongX) {
   std::array<double, kBlock> sum{};
   std::array<double, kBlock> count{};
   const int length = std::max(alongX ? hdr.cols : hdr.rows, 0);
@@ -107,54 +113,84 @@ int blockGridPhase(const cv::Mat& hdr, bool alongX) {
       count[std::size_t(i % kBlock)] += 1.0;
     }
   }
-  int best = 0;
   std::array<double, kBlock> mean{};
-  for (int k = 0; k < kBlock; ++k) {
+  for (int k = 0; k < kBlock; ++k)
     mean[std::size_t(k)] = count[std::size_t(k)] > 0.0 ? sum[std::size_t(k)] / count[std::size_t(k)] : 0.0;
+  return mean;
+}
+
+// The phase of the grid from the positions' mean steps, or -1.
+int gridPhase(const std::array<double, kBlock>& mean) {
+  int best = 0;
+  for (int k = 0; k < kBlock; ++k)
     if (mean[std::size_t(k)] > mean[std::size_t(best)]) best = k;
-  }
   double others = 0.0;
   for (int k = 0; k < kBlock; ++k)
     if (k != best) others += mean[std::size_t(k)] / (kBlock - 1);
   return mean[std::size_t(best)] > kGridContrast * others && mean[std::size_t(best)] > 0.0 ? best : -1;
 }
 
+// The positions modulo 8 whose steps are smoothed: none without a grid, else the grid's phase
+// first, then every other position whose mean step stands out against the median position's.
+std::vector<int> smoothedPositions(const cv::Mat& hdr, bool alongX) {
+  const std::array<double, kBlock> mean = positionSteps(hdr, alongX);
+  const int phase = gridPhase(mean);
+  if (phase < 0) return {};
+  std::array<double, kBlock> sorted = mean;
+  std::nth_element(sorted.begin(), sorted.begin() + kBlock / 2, sorted.end());
+  const double typical = sorted[kBlock / 2];
+  std::vector<int> positions{phase};
+  for (int k = 1; k < kBlock; ++k) {
+    const int position = (phase + k) % kBlock;
+    if (mean[std::size_t(position)] > kGridContrast * typical) positions.push_back(position);
+  }
+  return positions;
+}
+
+}  // namespace
+
+int blockGridPhase(const cv::Mat& hdr, bool alongX) { return gridPhase(positionSteps(hdr, alongX)); }
+
 void smoothBlockBorders(cv::Mat& hdr) {
   CV_Assert(hdr.type() == CV_32FC3 && hdr.isContinuous());
-  const int phaseX = blockGridPhase(hdr, true);
-  const int phaseY = blockGridPhase(hdr, false);
+  const std::vector<int> acrossX = smoothedPositions(hdr, true);
+  const std::vector<int> acrossY = smoothedPositions(hdr, false);
   // A border at index b lies between samples b - 1 and b; the ramp needs three on each side.
-  // The six samples a border touches lie apart from the next border's, so the logarithms taken
-  // before a row or a band of rows is smoothed stay those of the samples each border sees.
+  // The six samples a border touches lie apart from the next border's at the same position, so the
+  // logarithms taken before a row or a band of rows is smoothed stay those of the samples each
+  // border sees; each position takes its own logarithms, after the ones before it are smoothed.
   const auto firstBorder = [](int phase) { return phase < 3 ? phase + kBlock : phase; };
   const std::ptrdiff_t rowFloats = 3 * std::ptrdiff_t(hdr.cols);
-  if (phaseX >= 0)
+  if (!acrossX.empty())
     forEachRun(hdr.rows, [&](int begin, int end) {
       std::vector<float> l(static_cast<std::size_t>(rowFloats));
       for (int y = begin; y < end; ++y) {
         float* row = hdr.ptr<float>(y);
-        naturalLogs(row, l.size(), kDarkest, l.data());
-        for (int b = firstBorder(phaseX); b + 2 < hdr.cols; b += kBlock)
-          for (int c = 0; c < 3; ++c) smoothStep(row + 3 * (b - 1) + c, 3, l.data() + 3 * (b - 1) + c, 3);
+        for (const int phase : acrossX) {
+          naturalLogs(row, l.size(), kDarkest, l.data());
+          for (int b = firstBorder(phase); b + 2 < hdr.cols; b += kBlock)
+            for (int c = 0; c < 3; ++c) smoothStep(row + 3 * (b - 1) + c, 3, l.data() + 3 * (b - 1) + c, 3);
+        }
       }
     });
-  if (phaseY >= 0)
+  if (!acrossY.empty())
     forEachRun(hdr.cols, [&](int begin, int end) {
       // The logarithms of the six rows around a border, over this run's columns.
       const std::ptrdiff_t width = 3 * std::ptrdiff_t(end - begin);
       std::vector<float> l(std::size_t(6 * width)), steps(static_cast<std::size_t>(width));
-      for (int b = firstBorder(phaseY); b + 2 < hdr.rows; b += kBlock) {
-        for (int k = 0; k < 6; ++k)
-          naturalLogs(hdr.ptr<float>(b - 3 + k) + 3 * begin, std::size_t(width), kDarkest, l.data() + k * width);
-        // The steps of the whole line of borders first, many at a time, then the few to spread.
-        const float* at = l.data();
-        for (std::ptrdiff_t j = 0; j < width; ++j)
-          steps[std::size_t(j)] = borderStep(at[j], at[width + j], at[2 * width + j], at[3 * width + j],
-                                             at[4 * width + j], at[5 * width + j]);
-        float* p0 = hdr.ptr<float>(b - 1) + 3 * begin;
-        for (std::ptrdiff_t j = 0; j < width; ++j)
-          if (steps[std::size_t(j)] != 0.0f) spreadStep(p0 + j, rowFloats, steps[std::size_t(j)]);
-      }
+      for (const int phase : acrossY)
+        for (int b = firstBorder(phase); b + 2 < hdr.rows; b += kBlock) {
+          for (int k = 0; k < 6; ++k)
+            naturalLogs(hdr.ptr<float>(b - 3 + k) + 3 * begin, std::size_t(width), kDarkest, l.data() + k * width);
+          // The steps of the whole line of borders first, many at a time, then the few to spread.
+          const float* at = l.data();
+          for (std::ptrdiff_t j = 0; j < width; ++j)
+            steps[std::size_t(j)] = borderStep(at[j], at[width + j], at[2 * width + j], at[3 * width + j],
+                                               at[4 * width + j], at[5 * width + j]);
+          float* p0 = hdr.ptr<float>(b - 1) + 3 * begin;
+          for (std::ptrdiff_t j = 0; j < width; ++j)
+            if (steps[std::size_t(j)] != 0.0f) spreadStep(p0 + j, rowFloats, steps[std::size_t(j)]);
+        }
     });
 }
 

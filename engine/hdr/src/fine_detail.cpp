@@ -35,10 +35,14 @@ const std::array<float, 256>& levelLogs() {
   return logs;
 }
 
-// The level after a change by `factor` of the level `level`: darkening scales it, brightening
-// stops short of white (its distance from white shrinks by the factor at the most).
-float changed(float level, float factor) {
-  return std::min(std::max(level, kLeastLevel) * factor, kWhite - (kWhite - level) / std::max(factor, 1.0f));
+// The level `target` made to stop short of white where it brightens the operator's level: the
+// distance from white shrinks by the factor of brightening at the most. The operator's level is
+// taken no lower than its window's mean `around`, and no higher than the level the pixel's own
+// window's fit gives it (`own`), so that what the operator drew into a flat sky (streaks darker or
+// lighter than their surroundings) does not come back through the bound.
+float belowWhite(float target, float level, float around, float own) {
+  const float from = std::max(std::min(std::max(level, around), own), kLeastLevel);
+  return std::min(target, kWhite - (kWhite - from) / std::max(target / from, 1.0f));
 }
 
 class Refit {
@@ -48,8 +52,8 @@ class Refit {
       : picture_(picture), radiance_(radiance), level_(level), detail_(detail),
         window_(2 * detail.radius + 1, 2 * detail.radius + 1) {}
 
-  // A strip's planes, and two rows to work in.
-  std::size_t stripFloats() const { return (kStripPlanes * std::size_t(kStripRows + 4 * detail_.radius) + 2) * width(); }
+  // A strip's planes, and four rows to work in.
+  std::size_t stripFloats() const { return (kStripPlanes * std::size_t(kStripRows + 4 * detail_.radius) + 4) * width(); }
   int strips() const { return (picture_.rows + kStripRows - 1) / kStripRows; }
 
   // Refits the rows of strip s, with `memory` (stripFloats()) for its planes. It reads the rows
@@ -73,12 +77,15 @@ class Refit {
     cv::blur(product, offset, window_);
     for (int y = 0; y < bottom - top; ++y)
       fit(meanRadiance.ptr<float>(y), meanLevel.ptr<float>(y), slope.ptr<float>(y), offset.ptr<float>(y));
-    // Each pixel takes the mean of the fits of the windows that hold it.
-    cv::blur(slope, meanRadiance, window_);
-    cv::blur(offset, meanLevel, window_);
-    for (int y = first; y < last; ++y)
-      apply(y, meanRadiance.ptr<float>(y - top), meanLevel.ptr<float>(y - top),
-            memory + kStripPlanes * std::size_t(bottom - top) * width());
+    // Each pixel takes the mean of the fits of the windows that hold it; the fit and the mean level
+    // of its own window stay for the bound below white.
+    cv::blur(slope, product, window_);
+    cv::blur(offset, meanRadiance, window_);
+    for (int y = first; y < last; ++y) {
+      const int row = y - top;
+      apply(y, {product.ptr<float>(row), meanRadiance.ptr<float>(row)}, {slope.ptr<float>(row), offset.ptr<float>(row)},
+            meanLevel.ptr<float>(row), memory + kStripPlanes * std::size_t(bottom - top) * width());
+    }
   }
 
  private:
@@ -99,21 +106,37 @@ class Refit {
     }
   }
 
-  // Row y of the picture at the levels of the blended fits, with `work` (two rows) to work in. The
-  // loops over a row's pixels are kept free of branches, so that they run on vectors.
-  void apply(int y, const float* slope, const float* offset, float* work) const {
-    const std::size_t w = width();
+  // A row of fits: their slopes and offsets.
+  struct Fits {
+    const float* slope;
+    const float* offset;
+  };
+
+  // The levels a row of fits gives the radiance of row y, into `out`.
+  void levels(int y, const Fits& fits, float* out) const {
     const float* radiance = radiance_.ptr<float>(y);
-    const float* level = level_.ptr<float>(y);
-    float* const scale = work;
+    for (std::size_t x = 0; x < width(); ++x) out[x] = fits.slope[x] * radiance[x] + fits.offset[x];
+    naturalExps(out, width(), out);
+  }
+
+  // Row y of the picture at the levels of the `blended` fits, bounded below white with the help of
+  // each pixel's `own` window's fit and mean log level (`windowLevel`), with `work` (four rows) to
+  // work in. The loops over a row's pixels are kept free of branches, so that they run on vectors.
+  void apply(int y, const Fits& blended, const Fits& own, const float* windowLevel, float* work) const {
+    const std::size_t w = width();
+    float* const target = work;
     float* const lift = work + w;
-    for (std::size_t x = 0; x < w; ++x) scale[x] = slope[x] * radiance[x] + offset[x] - level[x];
-    naturalExps(scale, w, scale);
+    float* const bound = work + 2 * w;
+    float* const around = work + 3 * w;
+    levels(y, blended, target);
+    levels(y, own, bound);
+    naturalExps(windowLevel, w, around);
     std::uint8_t* px = picture_.ptr<std::uint8_t>(y);
     for (std::size_t x = 0; x < w; ++x) lift[x] = brightestOf(px + 3 * x);
+    float* const scale = target;
     // Colour ratios kept: each channel scaled; a black pixel has none and is lifted as a grey.
     for (std::size_t x = 0; x < w; ++x) {
-      const float l = lift[x], to = changed(l, scale[x]);
+      const float l = lift[x], to = belowWhite(target[x], l, around[x], bound[x]);
       const float black = l < 1.0f ? 1.0f : 0.0f;
       scale[x] = black + (1.0f - black) * (to / std::max(l, 1.0f));
       lift[x] = black * (to - l);

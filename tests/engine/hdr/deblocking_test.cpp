@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -14,13 +15,19 @@ using Zal::hdr::smoothBlockBorders;
 constexpr int kSide = 96;
 
 // A sky quantised the way a compressed source decodes it: each 8x8 block flat, its neighbours one
-// step (about one 8-bit level of a bright value, 1.2 %) apart, the grid starting at `phase`.
-cv::Mat blockySky(int phase) {
+// step (about one 8-bit level of a bright value, 1.2 %) apart, the grid starting at `phase`. With
+// `inBlock`, a block's gentle slope is quantised as well: it steps three and five samples past
+// its border too, by half the step left at the border.
+cv::Mat blockySky(int phase, bool inBlock = false) {
   cv::Mat hdr(kSide, kSide, CV_32FC3);
+  const auto along = [&](int i) {
+    const int within = (i + 8 - phase) % 8;
+    return 4 * ((i + 8 - phase) / 8) + (inBlock ? int(within >= 3) + int(within >= 5) : 0);
+  };
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
-      const int steps = (x + 8 - phase) / 8 + (y + 8 - phase) / 8;
-      const float v = 0.5f * std::exp(0.012f * float(steps));
+      const float steps = float(along(x) + along(y)) / 4.0f;
+      const float v = 0.5f * std::exp(0.012f * steps);
       hdr.at<cv::Vec3f>(y, x) = {v, 0.9f * v, 0.8f * v};
     }
   return hdr;
@@ -32,25 +39,31 @@ double largestStep(const cv::Mat& hdr, int phase, bool onGrid) {
   double largest = 0.0;
   for (int y = 8; y < kSide - 8; ++y)
     for (int x = 8; x < kSide - 8; ++x)
-      if ((x % 8 == phase) == onGrid)
+      if ((x % 8 == phase % 8) == onGrid)
         largest = std::max(largest, double(std::abs(std::log(hdr.at<cv::Vec3f>(y, x)[1]) -
                                                    std::log(hdr.at<cv::Vec3f>(y, x - 1)[1]))));
   return largest;
 }
 
+// The grid's steps, and with them those a block's quantised slope leaves inside it, become ramps.
 TEST(Deblocking, FindsTheGridAndSpreadsItsStepsIntoARamp) {
-  for (int phase : {0, 3, 7}) {
-    cv::Mat hdr = blockySky(phase);
-    EXPECT_EQ(blockGridPhase(hdr, true), phase);
-    EXPECT_EQ(blockGridPhase(hdr, false), phase);
-    const cv::Scalar before = cv::mean(hdr);
-    smoothBlockBorders(hdr);
-    // One step of 0.012 becomes six of 0.002; inside the blocks the ramp takes over the slope.
-    EXPECT_LT(largestStep(hdr, phase, true), 0.004) << "phase " << phase;
-    EXPECT_LT(largestStep(hdr, phase, false), 0.004) << "phase " << phase;
-    const cv::Scalar after = cv::mean(hdr);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(after[c], before[c], 1e-3 * before[c]);
-  }
+  for (const bool inBlock : {false, true})
+    for (int phase : {0, 3, 7}) {
+      cv::Mat hdr = blockySky(phase, inBlock);
+      EXPECT_EQ(blockGridPhase(hdr, true), phase);
+      EXPECT_EQ(blockGridPhase(hdr, false), phase);
+      const cv::Scalar before = cv::mean(hdr);
+      smoothBlockBorders(hdr);
+      // A step of 0.012 becomes six of 0.002; inside the blocks the ramp takes over the slope.
+      const std::string what = "phase " + std::to_string(phase) + (inBlock ? " with steps inside" : "");
+      EXPECT_LT(largestStep(hdr, phase, true), 0.004) << what;
+      // Inside, the block's own share of the slope (0.0015 a sample) and a little of the ramps around.
+      for (const int inside : {3, 5})
+        EXPECT_LT(largestStep(hdr, phase + inside, true), 0.0025) << what << " " << inside;
+      EXPECT_LT(largestStep(hdr, phase, false), 0.004) << what;
+      const cv::Scalar after = cv::mean(hdr);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(after[c], before[c], 1e-3 * before[c]) << what;
+    }
 }
 
 // What must stay untouched even when it lies on the grid of a blocky sky.

@@ -60,6 +60,22 @@ TEST(FineDetail, FlatRadianceLosesTheStreaksTheOperatorDrew) {
     for (int x = 8; x < kWidth - 8; ++x) EXPECT_NEAR(level(out, x, y), 201, 1) << x << "," << y;
 }
 
+// A bright sky whose radiance rises gently, which the operator drew flat with darker and lighter
+// one-pixel streaks: the refit brightens and darkens it along the radiance, and the streaks do not
+// come back through the bound that keeps the brightening short of white.
+TEST(FineDetail, StreaksDoNotComeBackWhereTheSkyIsBrightened) {
+  const cv::Mat hdr = greyRadiance([](int, int y) { return 0.4 * std::exp(0.03 * y); });
+  for (const double streak : {-6.0, 6.0}) {
+    const cv::Mat picture = greyPicture([&](int x, int y) { return 180.0 + (y % 9 == 4 && x > 10 ? streak : 0.0); });
+    const cv::Mat out = refitted(picture, hdr);
+    for (int y = 8; y < kHeight - 8; ++y) {
+      const double bend =
+          level(out, kWidth / 2, y) - 0.5 * (level(out, kWidth / 2, y - 1) + level(out, kWidth / 2, y + 1));
+      EXPECT_LE(std::abs(bend), 1.0) << "streak " << streak << " row " << y;
+    }
+  }
+}
+
 // A texture that the operator flattened to a fifth of its log contrast comes back to the least
 // slope; where the operator gave it more, it keeps what it had.
 TEST(FineDetail, DetailGetsAtLeastTheLeastSlope) {

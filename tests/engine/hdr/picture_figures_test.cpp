@@ -41,7 +41,9 @@ constexpr double kLeastDetailDark = 0.035;
 constexpr double kMostBlockiness = 1.4;  // compression blocks brought out in smooth skies
 constexpr double kMostStreak = 2.0;      // levels
 
-// What each picture reaches today, so that no figure slips back unnoticed.
+// What each picture reaches today, so that no figure slips back unnoticed. The detail in the
+// brightest tenth once counted the compression tiles and the streaks the operators drew in smooth
+// skies; without them it is a little lower.
 struct Floor {
   const char* set;
   ToneMappingType type;
@@ -51,14 +53,14 @@ struct Floor {
 };
 
 constexpr Floor kFloors[] = {
-    {"Flowers", ToneMappingType::Balancer, 7.65, 0.08, 0.0038},
+    {"Flowers", ToneMappingType::Balancer, 7.65, 0.08, 0.0036},
     {"Flowers", ToneMappingType::Enhancer, 7.64, 0.07, 0.0037},
-    {"OldHouse", ToneMappingType::Balancer, 7.63, 0.04, 0.068},
-    {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.047, 0.07},
+    {"OldHouse", ToneMappingType::Balancer, 7.63, 0.04, 0.067},
+    {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.047, 0.067},
     {"Rovinia", ToneMappingType::Balancer, 7.85, 0.044, 0.0165},
     {"Rovinia", ToneMappingType::Enhancer, 7.68, 0.053, 0.016},
-    {"Sunset", ToneMappingType::Balancer, 7.6, 0.066, 0.0057},
-    {"Sunset", ToneMappingType::Enhancer, 7.62, 0.058, 0.006},
+    {"Sunset", ToneMappingType::Balancer, 7.6, 0.066, 0.0056},
+    {"Sunset", ToneMappingType::Enhancer, 7.62, 0.058, 0.0059},
 };
 
 // A stretch of smooth sky in each bracket, clear of wires, branches and roofs.
@@ -71,8 +73,15 @@ const Sky kSkies[] = {
     {"Flowers", {530, 90, 350, 80}},
     {"OldHouse", {10, 10, 230, 120}},
     {"Rovinia", {830, 5, 240, 165}},
+    {"Sundown", {120, 0, 350, 150}},  // the glow above the sun
     {"Sunset", {560, 30, 290, 170}},  // the sun in its glow
 };
+
+// The methods whose skies are checked for streaks: the plain levels, and the two whose detail step
+// could raise the sources' compression tiles. (The Compressor stretches the darkest frame's blocky
+// sky where the brighter frames clip, up to 2.02 levels on Rovinia.)
+constexpr ToneMappingType kStreakMethods[] = {ToneMappingType::None, ToneMappingType::Balancer,
+                                              ToneMappingType::Enhancer};
 
 struct Bracket {
   std::string set;
@@ -85,8 +94,10 @@ std::vector<Bracket> brackets() {
     const auto frames = tarnwick::testing::loadBracketSet(set);
     all.push_back({set, {frames.begin(), frames.end()}});
   }
-  // The sunset runs the merge and the operators as every bracket does: a sanitizer has the first.
+  // The sunsets run the merge and the operators as every bracket does: a sanitizer has the first.
   if (tarnwick::testing::kSanitizerBuild) return all;
+  const auto sundown = tarnwick::testing::loadBracketSet("Sundown");
+  all.push_back({"Sundown", {sundown.begin(), sundown.end()}});
   const auto sunset = tarnwick::testing::testSunset().frames;
   all.push_back({"Sunset", {sunset.begin(), sunset.end()}});
   return all;
@@ -111,7 +122,16 @@ double strongestStreak(const cv::Mat& picture, const cv::Rect& area) {
   return strongest;
 }
 
-const char* methodName(ToneMappingType type) { return type == ToneMappingType::Balancer ? "Balancer" : "Enhancer"; }
+const char* methodName(ToneMappingType type) {
+  constexpr const char* kNames[] = {"None", "Balancer", "Enhancer", "Compressor"};
+  return kNames[int(type)];
+}
+
+cv::Mat toneMapped(const cv::Mat& hdr, ToneMappingType type) {
+  Zal::hdr::ToneMappingValues values;
+  values.type = type;
+  return Zal::hdr::toneMap(hdr, values, nullptr);
+}
 
 }  // namespace
 
@@ -120,7 +140,8 @@ const char* methodName(ToneMappingType type) { return type == ToneMappingType::B
 // detail in the shadows, brings out no compression blocks, reaches an entropy of 7.6 bits or the
 // best tool's, and keeps as much detail in the brightest tenth as the best tool whose picture does
 // not bring out the blocks either (on the test photographs every tool raises them, and its detail
-// with them; there the floors hold). The Enhancer draws no streaks in smooth sky.
+// with them; there the floors hold). Neither the plain levels nor the local operators draw streaks
+// in smooth sky.
 TEST(PictureFigures, LocalOperatorsMatchTheBestToolWithoutClippingOrBlocks) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const Bracket& bracket : brackets()) {
@@ -138,9 +159,7 @@ TEST(PictureFigures, LocalOperatorsMatchTheBestToolWithoutClippingOrBlocks) {
     }
     for (const Floor& floor : kFloors) {
       if (bracket.set != floor.set) continue;
-      Zal::hdr::ToneMappingValues values;
-      values.type = floor.type;
-      const cv::Mat picture = Zal::hdr::toneMap(hdr, values, nullptr);
+      const cv::Mat picture = toneMapped(hdr, floor.type);
       const PictureFigures f = tarnwick::testing::measurePicture(picture, middle);
       const double blocks = tarnwick::testing::blockiness(picture, middle, darkest);
       const std::string what = bracket.set + " " + methodName(floor.type);
@@ -154,13 +173,14 @@ TEST(PictureFigures, LocalOperatorsMatchTheBestToolWithoutClippingOrBlocks) {
       EXPECT_GE(f.detailDark, std::max(kLeastDetailDark, floor.detailDark)) << what;
       EXPECT_GE(f.detailBright, std::max(peerDetail, floor.detailBright)) << what;
       EXPECT_LT(blocks, kMostBlockiness) << what;
-      if (floor.type != ToneMappingType::Enhancer) continue;
-      for (const Sky& sky : kSkies) {
-        if (bracket.set != sky.set) continue;
-        const double streak = strongestStreak(picture, sky.area);
-        std::printf("%-9s %-10s strongest streak in the sky %.2f levels\n", bracket.set.c_str(), methodName(floor.type),
+    }
+    for (const Sky& sky : kSkies) {
+      if (bracket.set != sky.set) continue;
+      for (const ToneMappingType type : kStreakMethods) {
+        const double streak = strongestStreak(toneMapped(hdr, type), sky.area);
+        std::printf("%-9s %-10s strongest streak in the sky %.2f levels\n", bracket.set.c_str(), methodName(type),
                     streak);
-        EXPECT_LE(streak, kMostStreak) << what;
+        EXPECT_LE(streak, kMostStreak) << bracket.set << " " << methodName(type);
       }
     }
   }
