@@ -16,6 +16,9 @@ class CCurveWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSize = 192;
+    // Control points have strictly increasing whole-pixel inputs from 0 to kSize, so a curve the
+    // editor makes has at most one per pixel column.
+    static constexpr int kMaxControlPoints = kSize + 1;
 
     explicit CCurveWidget(QWidget* parent = nullptr);
     ~CCurveWidget() override;

@@ -21,8 +21,9 @@ const QString kContainer = QStringLiteral("AlgParamValue");
 const QString kPrefix = QStringLiteral("Vexl-");
 const QString kCurve = QStringLiteral("CurvePoint");
 constexpr int kIndent = 3;
-// Far beyond any file the program writes (a few kilobytes a preset); a larger file is not read.
-constexpr qint64 kMaxFileBytes = qint64(16) << 20;
+// The most presets a file holds at about two kilobytes each, with room to spare; a larger file is
+// not read, and a change that would make one is not written.
+constexpr qint64 kMaxFileBytes = qint64(8) << 20;
 // The program's files nest five deep (root, container, preset, curve, point).
 constexpr int kMaxDepth = 32;
 
@@ -82,16 +83,22 @@ struct SDocument {
 };
 
 // One pass over the text before it is parsed into a document: no document type (so no entity is
-// ever declared, let alone expanded) and no deeper nesting than the limit, so that the parse and
-// every later walk of the document stay shallow.
-bool plainAndShallow(const QByteArray& text) {
+// ever declared, let alone expanded), no deeper nesting than the limit, so that the parse and every
+// later walk of the document stay shallow, and no more presets or curve points than the limits.
+bool plainAndWithinLimits(const QByteArray& text) {
+  // The depths of the presets and of their curves' point elements (root 1, container 2).
+  constexpr int kPresetDepth = 3, kPointDepth = 5;
   QXmlStreamReader reader(text);
-  int depth = 0;
+  int depth = 0, presets = 0, points = 0;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD: return false;
       case QXmlStreamReader::StartElement:
         if (++depth > kMaxDepth) return false;
+        if (depth == kPresetDepth && reader.name().startsWith(kPrefix) && ++presets > CPresetFile::kMaxPresets)
+          return false;
+        if (depth == kPointDepth - 1) points = 0;
+        if (depth == kPointDepth && ++points > 2 * CPresetFile::kMaxCurvePoints) return false;
         break;
       case QXmlStreamReader::EndElement: --depth; break;
       default: break;
@@ -100,13 +107,38 @@ bool plainAndShallow(const QByteArray& text) {
   return !reader.hasError();
 }
 
+// The text last read or written and its document (null when the text is unreadable), so that an
+// unchanged file is not parsed again.
+struct SParsed {
+  QString path;
+  QByteArray text;
+  QDomDocument document;
+};
+
+SParsed& lastParsed() {
+  static SParsed parsed;
+  return parsed;
+}
+
+int parses = 0;
+
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
   if (file.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
   const QByteArray text = file.read(kMaxFileBytes + 1);
-  if (text.size() > kMaxFileBytes || !plainAndShallow(text) || !out.document.setContent(text))
-    return CPresetFile::Outcome::Unreadable;
+  if (text.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
+  SParsed& last = lastParsed();
+  if (last.path != path || last.text != text) {
+    ++parses;
+    QDomDocument document;
+    if (!plainAndWithinLimits(text) || !document.setContent(text)) document = QDomDocument();
+    last = {path, text, document};
+  }
+  if (last.document.isNull()) return CPresetFile::Outcome::Unreadable;
+  // Shared with the cache: a change made to it is either written, and so becomes the file's text,
+  // or forgotten with the cache.
+  out.document = last.document;
   out.container = out.document.firstChildElement(kRoot).firstChildElement(kContainer);
   return out.container.isNull() ? CPresetFile::Outcome::Unreadable : CPresetFile::Outcome::Done;
 }
@@ -122,7 +154,14 @@ CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
   stream.setCodec("UTF-8");
   document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
   stream.flush();
-  return writeWhole(path, text) ? CPresetFile::Outcome::Done : CPresetFile::Outcome::WriteFailed;
+  SParsed& last = lastParsed();
+  if (text.size() > kMaxFileBytes || !writeWhole(path, text)) {
+    // The document holds a change the file does not.
+    last = {};
+    return text.size() > kMaxFileBytes ? CPresetFile::Outcome::TooLarge : CPresetFile::Outcome::WriteFailed;
+  }
+  last = {path, text, document};
+  return CPresetFile::Outcome::Done;
 }
 
 // The presets are the container's elements with the prefix; comments and other elements are not.
@@ -148,6 +187,8 @@ QDomElement presetElement(QDomDocument& document, const QString& name, const SPr
 }
 
 }  // namespace
+
+int CPresetFile::parseCount() { return parses; }
 
 bool CPresetFile::isValidName(const QString& name) {
   static const QRegularExpression rule(QStringLiteral("^[a-zA-Z0-9_][a-zA-Z0-9_]{0,50}$"));
@@ -202,6 +243,13 @@ CPresetFile::Outcome CPresetFile::add(const QString& name, const SPreset& preset
   SDocument d;
   if (const Outcome loaded = load(m_path, d); loaded != Outcome::Done) return loaded;
   if (replace) d.container.removeChild(findPreset(d.container, name));
+  int presets = 0;
+  for (QDomElement e = d.container.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    presets += e.tagName().startsWith(kPrefix);
+  if (presets >= kMaxPresets || preset.curve.size() > kMaxCurvePoints) {
+    lastParsed() = {};  // the removal above is not in the file
+    return Outcome::TooLarge;
+  }
   d.container.appendChild(presetElement(d.document, name, preset));
   return save(m_path, d.document);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The named presets file: one XML document with the root "Tarnwick", its container
 // "AlgParamValue" and one "Vexl-<name>" element per preset, holding 29 adjustment values and the
-// tone curve. Every operation opens, parses and (when it changes something) rewrites the whole
-// file; a rewrite replaces the old file only once the new text is completely on disk, so a full
-// disk leaves the old file as it was, and a file with several hard links stays one file.
+// tone curve. Every operation opens and reads the whole file and (when it changes something)
+// rewrites it; a rewrite replaces the old file only once the new text is completely on disk, so a
+// full disk leaves the old file as it was, and a file with several hard links stays one file. The
+// text is parsed only when it differs from the one last read or written, so filling the list,
+// reading a preset and the checks before a change cost one parse per change of the file. Used on
+// the GUI thread only.
 #include "algorithm_values.h"
+#include "curve_widget.h"
 
 #include <QPoint>
 #include <QString>
@@ -30,7 +34,16 @@ class CPresetFile {
     NoPresets,    // removal from an empty container
     NotFound,     // removal of a name the file does not hold
     WriteFailed,  // the new text could not be written; the old file is intact
+    TooLarge,     // the change would take the file past its limits; nothing was written
   };
+
+  // Limits that real presets keep with room to spare; a file beyond them is Unreadable and kept.
+  // A few thousand presets in one file.
+  static constexpr int kMaxPresets = 3000;
+  // The longest curve the panel's editor makes, with the entry of its size.
+  static constexpr int kMaxCurvePoints = CCurveWidget::kMaxControlPoints + 1;
+  // How many texts have been parsed so far in this process.
+  static int parseCount();
 
   explicit CPresetFile(QString path) : m_path(std::move(path)) {}
   // Copies the presets file shipped with the program to the user's path (its folder made as
@@ -48,7 +61,8 @@ class CPresetFile {
   // The first preset of that name; none when the file or the preset cannot be read.
   std::optional<SPreset> read(const QString& name) const;
   // Appends a preset. With replace, the first preset of the same name leaves the file in the same
-  // write, so a failed write never loses it.
+  // write, so a failed write never loses it. A preset beyond the limits, or one more than the file
+  // may hold, is TooLarge.
   Outcome add(const QString& name, const SPreset& preset, bool replace = false) const;
   Outcome remove(const QString& name) const;
   // Empties the container; whatever else the file holds stays.

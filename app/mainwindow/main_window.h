@@ -191,7 +191,8 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   void advanceGeneration();
   // Refuses paths the engine client's import would split at its ';' separator, with a message.
   bool refuseSeparatorInNames(const QStringList& paths);
-  void showMessage(int id, const QString& text);
+  // With a detail, the line under the message's sentence says what it is about.
+  void showMessage(int id, const QString& text, const QString& detail = QString());
 
   // The photo strip.
   void clearPhotoStrip();

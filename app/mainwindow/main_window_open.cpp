@@ -34,9 +34,10 @@ constexpr int kPendingReload = 8;
 
 }  // namespace
 
-void CMainWindow::showMessage(int id, const QString& text) {
+void CMainWindow::showMessage(int id, const QString& text, const QString& detail) {
   CInformationDlg message(this, text);
   message.setMessage(id);
+  if (!detail.isEmpty()) message.setDetail(detail);
   message.exec();
 }
 

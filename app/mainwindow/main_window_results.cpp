@@ -39,7 +39,7 @@ bool CMainWindow::takePanelSetUp(int requestId) {
 }
 
 void CMainWindow::onIPClientUpdateWorkingImg(int requestId, int width, int height, int, int, int state,
-                                             const QString&, bool single16Bit, const QString&, const QString&,
+                                             const QString& text, bool single16Bit, const QString&, const QString&,
                                              const QString&, bool) {
   // The cancelled import of a close reports back here; the close then goes on.
   if (m_closeAfterImport) {
@@ -54,7 +54,8 @@ void CMainWindow::onIPClientUpdateWorkingImg(int requestId, int width, int heigh
     leaveProcessing();
     m_pAlgorithmsWidget->setModified(false);
     setInitialState();
-    showMessage(4, tr("Image cannot be loaded!"));
+    // The engine's reason, when it gave one (a merge that failed, for instance).
+    showMessage(4, tr("Image cannot be loaded!"), text);
     return;
   }
   if (requestId == kReleasedValueRequest) {

@@ -317,6 +317,31 @@ TEST_F(PresetsSectionTest, NoNameABadNameOrADeclinedQuestionLeavesTheFileAlone) 
   }
 }
 
+// Every flow of the section reads the file, which is parsed once per change of its text: the list,
+// saving, overwriting and removing a preset and choosing one find what the last change wrote; a
+// change by another program is parsed once.
+TEST_F(PresetsSectionTest, TheSectionParsesTheFileOncePerChange) {
+  listFrom(File::Found);
+  answerMessages();
+  const int start = CPresetFile::parseCount();
+  panel().reloadPresetList();
+  for (const char* button : {"saveBtn", "saveBtn", "removeBtn"}) {
+    field()->setText("Evening");
+    sectionButton(button)->click();
+  }
+  choose("Dawn");
+  EXPECT_EQ(messages_, (QStringList{kSaved, kAskOverwrite, kSaved, kAskDelete, kDeleted}));
+  EXPECT_EQ(slider("brightnessSlider")->value(), -20);
+  EXPECT_EQ(CPresetFile::parseCount(), start);
+
+  put(File::Empty);
+  const int changed = CPresetFile::parseCount();
+  panel().reloadPresetList();
+  panel().reloadPresetList();
+  EXPECT_EQ(listed(), QStringList{"Specify name"});
+  EXPECT_EQ(CPresetFile::parseCount(), changed + 1);
+}
+
 TEST_F(PresetsSectionTest, ChoosingASavedNameAppliesItAndTakesThePlaceholderOutOfTheList) {
   listFrom(File::Found);
   answerMessages();

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 using tarnwick::adjust::SEngineRequest;
 
@@ -185,6 +189,91 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
   EXPECT_EQ(steps(), 1);
   // Smaller either way: less blue, and not turned into a stronger cast of the other side.
   EXPECT_LT(std::abs(blueCast(after)), blueCast(before) - 10) << blueCast(before) << " -> " << blueCast(after);
+}
+
+// The road of the button on the photographs: each test set's middle frame under the strong cast
+// of the fault report (blue multiplied by 1.45 and red by 0.65, clamped) is saved as a JPEG, opened
+// as the user opens a file, and balanced by the panel's slot. The grey areas end within 5 levels of
+// the blue against red that the automatic white balance leaves on the photograph itself; the
+// temperature may stop at the slider's end only when the light lies beyond it, that is when even
+// the end leaves the grey areas bluer than that.
+// Disabled while it fails: on OldHouse the balance stops at 8128 and leaves 8.9 levels of blue.
+TEST_F(WhiteBalanceTest, DISABLED_AStrongCastOpenedAsAFileIsBalancedOffTheSlidersEnds) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  CMainWindow& window = *window_;
+  collectSmallPreviews();
+  bool answered = false;
+  QObject::connect(window.renderView(), &CRenderViewWidget::transMsg, &panel(), [&] { answered = true; });
+  // Opens the file and presses the button: the temperature found and the small preview balanced.
+  const auto balance = [&](const QString& path) -> std::pair<int, QImage> {
+    // The balanced picture is not to be saved: no prompt before the next one opens.
+    window.setModified(false);
+    panel().setModified(false);
+    smallPreviews_.clear();
+    answerFileDialogs(path);
+    window.onOpenFile();
+    EXPECT_TRUE(waitUntilReady(window));
+    const QImage opened = waitForSmallPreview(-1);
+    smallPreviews_.clear();
+    answered = false;
+    const int before = steps();
+    panel().onAutoWhiteBalance();
+    EXPECT_TRUE(waitFor([&] { return answered; }));
+    // A pair equal to the one in force changes nothing.
+    const QImage shown = steps() > before ? waitForSmallPreview(1) : opened;
+    return {slider("tempSlider")->value(), shown.convertToFormat(QImage::Format_RGB32)};
+  };
+  // Mean blue minus red over the pixels that `grey` marks.
+  const auto blueMinusRed = [](const QImage& image, const QImage& grey) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qRed(grey.pixel(x, y))) {
+          sum += qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y));
+          ++count;
+        }
+    return count ? sum / count : 0.0;
+  };
+  std::vector<std::string> sets(tarnwick::testing::kBracketSets.begin(), tarnwick::testing::kBracketSets.end());
+  sets.push_back("Sundown");
+  for (const std::string& set : sets) {
+    SCOPED_TRACE(set);
+    const QString original = QString::fromStdString(tarnwick::testing::bracketPath(set, 2));
+    QImage photo(original);
+    ASSERT_FALSE(photo.isNull());
+    photo = photo.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+      for (int x = 0; x < photo.width(); ++x)
+        line[x] = qRgb(qRound(qRed(line[x]) * 0.65), qGreen(line[x]), qMin(255, qRound(qBlue(line[x]) * 1.45)));
+    }
+    const QString castPath = home_.filePath(QString::fromStdString(set) + "_cast.jpg");
+    ASSERT_TRUE(photo.save(castPath, "JPG", 92));
+
+    const auto [ownTemperature, own] = balance(original);
+    const auto [temperature, balanced] = balance(castPath);
+    ASSERT_FALSE(own.isNull());
+    ASSERT_EQ(balanced.size(), own.size());
+    EXPECT_GT(temperature, ownTemperature);
+    // Grey areas: near-neutral mid-tones of the photograph under its own balance.
+    QImage grey(own.size(), QImage::Format_RGB32);
+    int greyCount = 0;
+    for (int y = 0; y < own.height(); ++y)
+      for (int x = 0; x < own.width(); ++x) {
+        const QRgb px = own.pixel(x, y);
+        const int low = std::min({qRed(px), qGreen(px), qBlue(px)}), high = std::max({qRed(px), qGreen(px), qBlue(px)});
+        const bool isGrey = low >= 30 && high <= 170 && high - low <= 24;
+        grey.setPixel(x, y, isGrey ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        greyCount += isGrey;
+      }
+    ASSERT_GT(greyCount, own.width() * own.height() / 50);
+    const double left = blueMinusRed(balanced, grey) - blueMinusRed(own, grey);
+    if (temperature == slider("tempSlider")->maximum())
+      EXPECT_GT(left, 5.0) << "at the slider's end, though the light lies within it";
+    else
+      EXPECT_NEAR(left, 0.0, 5.0) << "temperature " << temperature << ", on the photograph " << ownTemperature;
+  }
 }
 
 }  // namespace

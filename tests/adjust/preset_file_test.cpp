@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <unistd.h>
 
 using tarnwick::adjust::CPresetFile;
@@ -43,6 +45,21 @@ class PresetFileTest : public ::testing::Test {
   QTemporaryDir dir_;
   CPresetFile presets() const { return CPresetFile(path()); }
 };
+
+// A file of `presets` presets named p0, p1..., the first with a curve of `points` entries.
+QByteArray fileOf(int presets, int points) {
+  QByteArray curve;
+  for (int i = 0; i < points; ++i) {
+    const QByteArray x = "curvePoint_" + QByteArray::number(i) + "_X", y = "curvePoint_" + QByteArray::number(i) + "_Y";
+    curve += "<" + x + ">" + QByteArray::number(i) + "</" + x + "><" + y + ">" + QByteArray::number(i % 7) + "</" + y + ">";
+  }
+  QByteArray body;
+  for (int k = 0; k < presets; ++k) {
+    const QByteArray name = "Vexl-p" + QByteArray::number(k);
+    body += "<" + name + ">" + (k == 0 ? "<CurvePoint>" + curve + "</CurvePoint>" : QByteArray()) + "</" + name + ">\n";
+  }
+  return "<Tarnwick><AlgParamValue>" + body + "</AlgParamValue></Tarnwick>\n";
+}
 
 TEST_F(PresetFileTest, SavedPresetsReadBackInOrderAndTheFileIsIndentedUtf8) {
   put(kSeed);
@@ -160,7 +177,8 @@ TEST_F(PresetFileTest, EachOperationAgainstEachKindOfFile) {
 }
 
 // Crafted files: nesting thousands deep, an entity that expands a billion times, any document type,
-// a file larger than any presets file. Each is unreadable for every operation at once, and kept.
+// a file larger than any presets file, more presets than a file holds, a curve longer than the
+// panel's editor makes. Each is unreadable for every operation at once, and kept.
 TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
   const auto nested = [](int depth) {
     return "<Tarnwick><AlgParamValue><Vexl-p>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
@@ -180,6 +198,8 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
       {"entity blow-up", laughs},
       {"a document type", "<!DOCTYPE Tarnwick>" + kSeed},
       {"larger than a presets file", huge},
+      {"more presets than a file holds", fileOf(CPresetFile::kMaxPresets + 1, 3)},
+      {"a curve longer than the editor makes", fileOf(1, CPresetFile::kMaxCurvePoints + 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,21 +214,68 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
   }
 }
 
-// A curve of 30,000 points reads whole and in order (each point found in one pass, not searched
-// for from the start).
-TEST_F(PresetFileTest, ALongCurveReadsWhole) {
-  constexpr int kPoints = 30000;
-  QByteArray points;
-  for (int i = 0; i < kPoints; ++i)
-    points += "<curvePoint_" + QByteArray::number(i) + "_X>" + QByteArray::number(i % 192) + "</curvePoint_" +
-              QByteArray::number(i) + "_X><curvePoint_" + QByteArray::number(i) + "_Y>" + QByteArray::number(i % 7) +
-              "</curvePoint_" + QByteArray::number(i) + "_Y>";
-  put("<Tarnwick><AlgParamValue><Vexl-long><CurvePoint>" + points + "</CurvePoint></Vexl-long></AlgParamValue></Tarnwick>");
-  const std::optional<SPreset> preset = presets().read(QStringLiteral("long"));
-  ASSERT_TRUE(preset.has_value());
-  ASSERT_EQ(preset->curve.size(), kPoints);
-  EXPECT_EQ(preset->curve[1], QPoint(1, 1));
-  EXPECT_EQ(preset->curve[kPoints - 1], QPoint((kPoints - 1) % 192, (kPoints - 1) % 7));
+// A file at the limits (as many presets as a file holds, the longest curve the panel's editor makes)
+// reads whole. It takes no further preset and no longer curve, and a refused change leaves the
+// file and what later reads find as they were; a replaced preset still fits.
+TEST_F(PresetFileTest, AFileAtTheLimitsReadsWholeAndTakesNothingBeyondThem) {
+  put(fileOf(CPresetFile::kMaxPresets, CPresetFile::kMaxCurvePoints));
+  const CPresetFile f = presets();
+  const QStringList names = f.names();
+  ASSERT_EQ(names.size(), CPresetFile::kMaxPresets);
+  const std::optional<SPreset> first = f.read(QStringLiteral("p0"));
+  ASSERT_TRUE(first.has_value());
+  ASSERT_EQ(first->curve.size(), CPresetFile::kMaxCurvePoints);
+  EXPECT_EQ(first->curve.last(), QPoint(CPresetFile::kMaxCurvePoints - 1, (CPresetFile::kMaxCurvePoints - 1) % 7));
+
+  const QByteArray before = text();
+  SPreset tooLong = sample(2);
+  tooLong.curve.resize(CPresetFile::kMaxCurvePoints + 1);
+  EXPECT_EQ(f.add(QStringLiteral("q"), sample(1)), Outcome::TooLarge);
+  EXPECT_EQ(f.add(QStringLiteral("p0"), tooLong, true), Outcome::TooLarge);
+  EXPECT_EQ(text(), before);
+  EXPECT_EQ(f.names(), names);
+  EXPECT_EQ(f.read(QStringLiteral("p0"))->curve, first->curve);
+
+  ASSERT_EQ(f.add(QStringLiteral("p0"), sample(1), true), Outcome::Done);
+  EXPECT_EQ(f.names().size(), CPresetFile::kMaxPresets);
+  EXPECT_EQ(f.names().last(), QStringLiteral("p0"));
+}
+
+// Filling the list, reading a preset and the checks before a change parse the file once per change
+// of its text, whoever made the change; a damaged file too.
+TEST_F(PresetFileTest, TheFileIsParsedOncePerChange) {
+  put(kSeed);
+  const CPresetFile f = presets();
+  const CPresetFile other(dir_.filePath(QStringLiteral("other.xml")));
+  ASSERT_TRUE(QFile::copy(path(), other.path()));
+  const int start = CPresetFile::parseCount();
+  QStringList names;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int parses;  // since the start
+  } steps[] = {
+      {"the names", [&] { f.names(); }, 1},
+      {"the names again", [&] { f.readNames(names); }, 1},
+      {"adding", [&] { ASSERT_EQ(f.add("a", sample(1)), Outcome::Done); }, 1},
+      {"the names and the new preset", [&] { f.names(), f.read("a"); }, 1},
+      {"replacing and removing",
+       [&] {
+         ASSERT_EQ(f.add("b", sample(2)), Outcome::Done);
+         ASSERT_EQ(f.add("a", sample(3), true), Outcome::Done);
+         ASSERT_EQ(f.remove("b"), Outcome::Done);
+         EXPECT_EQ(f.names(), QStringList{"a"});
+       },
+       1},
+      {"a change by another program", [&] { put(kSeed); EXPECT_TRUE(f.names().isEmpty()); f.read("a"); }, 2},
+      {"a damaged file", [&] { put("<Tarnwick>"); f.readNames(names); f.read("a"); f.removeAll(); }, 3},
+      {"another file and back", [&] { put(kSeed); f.names(); other.names(); f.names(); }, 6},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(CPresetFile::parseCount() - start, step.parses);
+  }
 }
 
 TEST_F(PresetFileTest, ReplacingMovesThePresetToTheEndInOneWrite) {

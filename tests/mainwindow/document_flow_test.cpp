@@ -6,8 +6,10 @@
 #include "action_label.h"
 #include "cut_dlg.h"
 #include "effect_widget.h"
+#include "information_dlg.h"
 #include "ip_client.h"
 #include "merge_hdr_widget.h"
+#include "pipeline_command.h"
 #include "render_view_widget.h"
 
 #include <QAction>
@@ -302,6 +304,47 @@ TEST_F(DocumentFlowTest, AFailedLoadShowsMessageFourAndLaterAnswersOnlyEndTheBus
   emit g_pIPClient->updatePreview(3, picture());
   EXPECT_FALSE(window.isProcessing());
   EXPECT_TRUE(window.renderView()->resultImage().isNull());
+}
+
+// Three exposures one pixel wide merge through the window into a picture of their size. A tone
+// mapping that the engine fails (here a method it does not know) says why under message 4 instead
+// of leaving the window waiting for a preview, and the window opens the next picture.
+TEST_F(DocumentFlowTest, ANarrowMergeOpensAndAFailedToneMappingSaysWhyAndLeavesTheWindowUsable) {
+  CMainWindow& window = shownWindow();
+  QStringList messages;
+  tarnwick::setModalHook([&](QDialog& dialog) {
+    if (auto* message = qobject_cast<CInformationDlg*>(&dialog))
+      messages << QString("%1: %2").arg(message->messageId()).arg(message->detail());
+    return DialogAnswer::Ok;
+  });
+  QStringList files;
+  for (int k = 1; k <= 3; ++k) {
+    QImage narrow(1, 2000, QImage::Format_RGB888);
+    for (int y = 0; y < narrow.height(); ++y) narrow.setPixel(0, y, qRgb(k * 60, (y % 50) * k + 20, 40 * k));
+    files << home_.filePath(QString("narrow%1.jpg").arg(k));
+    ASSERT_TRUE(narrow.save(files.back()));
+  }
+  window.mergeFiles(files, true, false);
+  ASSERT_TRUE(waitUntilReady(window));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
+  EXPECT_EQ(window.renderView()->imageSize(), QSize(1, 2000));
+
+  Zal::AlgorithmValues values{};
+  values[EPA_TONEMAPPING] = 7;
+  window.setProcessing();
+  g_pIPClient->applyParameterSet(values.data(), {{0, 192}, {192, 0}, {192, 192}});
+  ASSERT_TRUE(waitFor([&] { return !window.isProcessing(); }));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("4: ") && messages[0].endsWith("Unknown tone-mapping method 7"))
+      << messages[0].toStdString();
+  EXPECT_TRUE(window.action("Open a File")->isEnabled());
+  EXPECT_TRUE(window.action("Create HDR")->isEnabled());
+
+  answerFileDialogs(writeImageFile("next.jpg"));
+  window.onOpenFile();
+  ASSERT_TRUE(waitUntilReady(window));
+  EXPECT_EQ(window.renderView()->imageSize(), QSize(64, 48));
+  EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(DocumentFlowTest, MergedDocumentIsNamedAfterItsFirstExposure) {

@@ -158,8 +158,11 @@ class CIPClient : public QObject {
   // worker has been deleted is dropped rather than matched by its stale address.
   void listenTo(CEngineWorker* worker);
   void handleFinished(const QObject* worker, int code, const QString& message, int requestId);
+  // A working image of state -1 with `why`, and no small preview.
+  void reportNoPicture(int requestId, const QString& why);
   void importFinished(int code, int requestId);
-  void toneMappingFinished(int requestId);
+  // A failed merge or tone mapping is reported as a working image of state -1 with the engine's text.
+  void toneMappingFinished(int code, const QString& message, int requestId);
   // Ends a thumbnail worker and emits `signal` with its picture and source size.
   using ThumbnailSignal = void (CIPClient::*)(int, const QImage&, int, int, int);
   void thumbnailFinished(std::unique_ptr<CImportThread>& worker, const char* entityName, ThumbnailSignal signal,

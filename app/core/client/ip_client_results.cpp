@@ -30,7 +30,7 @@ void CIPClient::handleFinished(const QObject* worker, int code, const QString& m
   if (worker == import_.get()) {
     importFinished(code, requestId);
   } else if (worker == toneMapping_.get()) {
-    toneMappingFinished(requestId);
+    toneMappingFinished(code, message, requestId);
   } else if (worker == full_.get()) {
     const QImage result = image("ResultImageEntity");
     if (isFullImageRequest(requestId))
@@ -63,11 +63,15 @@ void CIPClient::handleFinished(const QObject* worker, int code, const QString& m
   }
 }
 
+void CIPClient::reportNoPicture(int requestId, const QString& why) {
+  emit updateWorkingImg(requestId, 0, 0, 0, 0, -1, why, false, QString(), QString(), QString(), false);
+  emit updateSmallPreview(requestId, QImage());
+}
+
 void CIPClient::importFinished(int code, int requestId) {
   if (code < 0) {
     import_.reset();
-    emit updateWorkingImg(requestId, 0, 0, 0, 0, -1, QString(), false, QString(), QString(), QString(), false);
-    emit updateSmallPreview(requestId, QImage());
+    reportNoPicture(requestId, QString());
     return;
   }
   sourceWidth_ = import_->sourceWidth();
@@ -83,8 +87,13 @@ void CIPClient::importFinished(int code, int requestId) {
   runToneMapping(requestId);
 }
 
-void CIPClient::toneMappingFinished(int requestId) {
+void CIPClient::toneMappingFinished(int code, const QString& message, int requestId) {
   toneMapping_.reset();
+  if (code < 0) {
+    // The window is told why, as for a failed import, instead of waiting for a preview of nothing.
+    reportNoPicture(requestId, message);
+    return;
+  }
   bool single16Bit = false;
   if (firstToneMapping_) {
     firstToneMapping_ = false;

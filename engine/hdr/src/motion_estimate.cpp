@@ -20,6 +20,9 @@ namespace {
 constexpr int kLongestWorkingSide = 1600;
 constexpr int kShortestCoarseSide = 48;
 constexpr int kCoarsestFactor = 8;
+// Frames narrower or lower than this hold too little of the scene across them to measure a
+// rotation and shift by; the correlation cannot even take a single column or row.
+constexpr int kNarrowestSide = 8;
 // At least this share of the reference must lie in the range that both frames recorded.
 constexpr double kSmallestCommonShare = 0.02;
 // What the estimate settles to at each level.
@@ -92,6 +95,7 @@ cv::Matx23f snapped(const cv::Matx23f& m, int width, int height) {
 
 std::optional<cv::Matx23f> estimateMotion(const FrameSet& frames, int reference, double referenceExposure,
                                           int moving, double movingExposure) {
+  if (std::min(frames.width(), frames.height()) < kNarrowestSide) return std::nullopt;
   const double darker = std::min(referenceExposure, movingExposure);
   const double brighter = std::max(referenceExposure, movingExposure);
   // The darker frame records down to its lowest trusted level, the brighter up to its highest.

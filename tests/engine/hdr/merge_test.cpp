@@ -10,6 +10,7 @@
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/error.h"
 #include "zal_hdr/merge.h"
+#include "zal_hdr/tone_mapping.h"
 #include "support/photographs.h"
 #include "support/sanitizer_sweep.h"
 
@@ -428,6 +429,40 @@ TEST(MergeAntiGhost, KeepsStillScenesAlmostAsTheyAre) {
   for (const std::string& set : tarnwick::testing::sweep(kSets)) {
     const auto& frames = bracket(set);
     EXPECT_LT(meanLevelDifference(merge(frames, {false, true}), merge(frames)), 1.0) << set;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames down to one pixel across (three exposures one pixel wide failed in the alignment's motion
+// estimate): merged with and without alignment and anti-ghost, and tone-mapped by every method,
+// each gives a picture of the frames' size.
+TEST(MergeExposures, NarrowFramesAreMergedAndToneMapped) {
+  const cv::Size sizes[] = {{1, 2000}, {2000, 1}, {1, 1}, {2, 2}, {3, 40}, {7, 7}, {8, 300}};
+  for (const cv::Size size : sizes) {
+    cv::Mat scene(size, CV_32FC3);
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x)
+        scene.at<cv::Vec3f>(y, x) = cv::Vec3f(0.2f + 0.6f * float((x + y) % 13) / 13, 0.3f + 0.5f * float(y % 7) / 7, 0.5f);
+    std::vector<cv::Mat> frames;
+    for (double exposure : {0.4, 1.0, 2.5}) {
+      cv::Mat frame;
+      scene.convertTo(frame, CV_8UC3, 255 * exposure);
+      frames.push_back(frame);
+    }
+    for (const MergeOptions options : {MergeOptions{}, MergeOptions{true, true}}) {
+      SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << (options.alignment ? " aligned" : ""));
+      const cv::Mat hdr = merge(frames, options);
+      ASSERT_EQ(hdr.size(), size);
+      EXPECT_TRUE(cv::checkRange(hdr));
+      for (int type = 0; type < 4; ++type) {
+        Zal::hdr::ToneMappingValues values;
+        values.type = Zal::hdr::ToneMappingType(type);
+        EXPECT_EQ(Zal::hdr::toneMap(hdr, values, {}).size(), size) << "method " << type;
+      }
+    }
   }
 }
 
