@@ -37,7 +37,7 @@ void LimitedReply::checkDeclaredSize() {
 void LimitedReply::readArrived() {
   if (m_failure != Failure::None) return;
   // Only the bytes that still fit are taken; one more than those tells that the reply is too big.
-  const QByteArray piece = m_reply->read(m_maxBytes - m_body.size() + 1);
+  const QByteArray piece = m_reply->read(qMin(m_reply->bytesAvailable(), m_maxBytes - m_body.size() + 1));
   if (m_body.size() + piece.size() > m_maxBytes) {
     fail(Failure::TooLarge);
     return;
