@@ -32,6 +32,14 @@ struct ObjectRelease {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
 
+struct TableRelease {
+  void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+};
+struct ValueRelease {
+  void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+using ServicePtr = std::unique_ptr<SecretService, ObjectRelease>;
+
 // Without a session bus to talk to, GLib would try to start one; a desktop session always has
 // one, named by the environment or at its standard place.
 bool sessionBusKnown() {
@@ -41,19 +49,45 @@ bool sessionBusKnown() {
   return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored);
 }
 
-}  // namespace
-
-bool running() {
-  if (!sessionBusKnown()) return false;
+// The Secret Service when one owns its name on the session bus; never one the bus would start.
+ServicePtr runningService(SecretServiceFlags flags) {
+  if (!sessionBusKnown()) return nullptr;
   GError* failure = nullptr;
-  std::unique_ptr<SecretService, ObjectRelease> service(
-      secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &failure));
+  ServicePtr service(secret_service_get_sync(flags, nullptr, &failure));
   std::unique_ptr<GError, ErrorRelease> error(failure);
-  if (!service) return false;
+  if (!service) return nullptr;
   gchar* owner = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(service.get()));
   const bool owned = owner != nullptr;
   g_free(owner);
-  return owned;
+  if (!owned) return nullptr;
+  return service;
+}
+
+}  // namespace
+
+bool reachable() { return sessionBusKnown(); }
+
+bool running() { return runningService(SECRET_SERVICE_NONE) != nullptr; }
+
+bool lookupAll(std::map<std::string, std::string>& tokens) {
+  const ServicePtr service = runningService(SECRET_SERVICE_OPEN_SESSION);
+  if (!service) return false;
+  std::unique_ptr<GHashTable, TableRelease> any(g_hash_table_new(g_str_hash, g_str_equal));
+  GError* failure = nullptr;
+  GList* items = secret_service_search_sync(
+      service.get(), schema(), any.get(),
+      SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr, &failure);
+  std::unique_ptr<GError, ErrorRelease> error(failure);
+  for (GList* entry = items; entry; entry = entry->next) {
+    auto* item = static_cast<SecretItem*>(entry->data);
+    std::unique_ptr<GHashTable, TableRelease> attributes(secret_item_get_attributes(item));
+    std::unique_ptr<SecretValue, ValueRelease> secret(secret_item_get_secret(item));
+    const auto* key = static_cast<const char*>(g_hash_table_lookup(attributes.get(), "key"));
+    const char* text = secret ? secret_value_get_text(secret.get()) : nullptr;
+    if (key && text) tokens.emplace(key, text);
+  }
+  g_list_free_full(items, g_object_unref);
+  return !error;
 }
 
 Lookup lookup(const std::string& key, std::string& token) {

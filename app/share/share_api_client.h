@@ -7,13 +7,12 @@
 #include <cstddef>
 #include <string>
 
+#include "share_api_config.h"
+
 namespace tarnwick::share {
 
 // The reply of the post in progress; cleared at the start of every post.
 extern std::string g_apiReply;
-
-// Replies are capped: a server that sends more than this fails the transfer.
-inline constexpr std::size_t kMaxApiReplyBytes = 4 * 1024 * 1024;
 
 // The outputs of a post that produced no reply.
 inline constexpr auto kNoUrlReply = "The URL is empty";

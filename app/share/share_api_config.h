@@ -5,7 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 namespace tarnwick::share {
+
+// Replies are capped: a server that sends more than this fails the request.
+inline constexpr std::size_t kMaxApiReplyBytes = 4 * 1024 * 1024;
 
 struct ShareApiConfig {
   // Base URLs of the two services ("https://host/" or "https://host/prefix/"). A value without
@@ -23,6 +28,10 @@ struct ShareApiConfig {
   // Limits of one POST: a stalled server must not hold the window for ever.
   long connectTimeoutSeconds = 10;
   long totalTimeoutSeconds = 120;
+  // Limits of one GET (the login page, an album list), which is read as it arrives: its size, and
+  // its whole time from the request to the last byte, however steadily the bytes come.
+  qint64 maxReplyBytes = qint64(kMaxApiReplyBytes);
+  int replyTimeLimitMs = 30000;
 };
 
 // Reads the INI file: group Api, keys InternationalUrl, ChineseMarketUrl, ApplicationKey and

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "share_token_store.h"
 #include "share_view.h"
 #include "text_field_limit.h"
 
@@ -24,22 +23,25 @@ CSharePage::~CSharePage() = default;
 
 void CSharePage::setUpPage(const Form& form) {
   m_form = form;
-  const QString stored = tarnwick::share::shareToken(m_tokenKey);
-  if (stored.isEmpty()) {
-    m_form.shareWidget->hide();
-  } else {
-    m_form.loginBtn->hide();
-    accessToken = stored;
-  }
+  m_form.shareWidget->hide();
+  setControlsEnabled(false);
   connect(m_form.loginBtn, &QPushButton::clicked, this, &CSharePage::onLogin);
   connect(m_form.cancelButton, &QPushButton::clicked, this, &CSharePage::onLogin);
   connect(shareView, &CShareView::authSuccess, this, &CSharePage::onAuthSuccess);
   connect(shareView, &CShareView::authActiveFailed, this, &CSharePage::onAuthActiveQuit);
   connect(shareView, &CShareView::uploadSuccess, this, &CSharePage::onUploadFinished);
+  connect(shareView, &CShareView::requestFailed, this, &CSharePage::onRequestFailed);
   if (m_form.albums) connect(shareView, &CShareView::updateAlums, this, &CSharePage::onUpdateAlum);
   for (const auto& [field, limit] : m_form.limits)
     connect(field, &QTextEdit::textChanged, this, &CSharePage::textChangedDealing);
   m_form.descriptionStr->viewport()->installEventFilter(this);
+}
+
+void CSharePage::showStoredToken(const QString& token) {
+  accessToken = token;
+  m_form.shareWidget->setVisible(!token.isEmpty());
+  m_form.loginBtn->setVisible(token.isEmpty());
+  setControlsEnabled(true);
 }
 
 void CSharePage::setImage(const QPixmap& picture) { m_form.preview->setPixmap(picture); }
@@ -71,19 +73,21 @@ void CSharePage::onLogin() {
 
 void CSharePage::onAuthSuccess(int page) {
   if (page != m_id) return;
-  if (!tarnwick::share::hasShareToken(m_tokenKey)) {
+  if (!shareView->hasStoredToken(m_tokenKey)) {
     m_form.loginBtn->setEnabled(true);
     m_form.messageLabel->setText(QStringLiteral(" "));
     return;
   }
   m_form.shareWidget->show();
   m_form.loginBtn->hide();
-  accessToken = tarnwick::share::shareToken(m_tokenKey);
+  accessToken = shareView->storedToken(m_tokenKey);
   if (m_form.albums) {
     // The window asked for the album list before it told the page; the answer comes as updateAlums.
     showAlbumsLoading();
     setOtherTabsEnabled(false);
   } else {
+    // The login may have ended an upload whose session had run out, which held the other tabs.
+    setOtherTabsEnabled(true);
     setControlsEnabled(true);
   }
 }
@@ -125,6 +129,13 @@ void CSharePage::onUploadFinished(int result, int page) {
   } else if (result == 0 || result == -1) {
     showStatus(m_texts.failure);
   }
+  setOtherTabsEnabled(true);
+  setControlsEnabled(true);
+}
+
+void CSharePage::onRequestFailed(int page, const QString& reason) {
+  if (page != m_id) return;
+  m_form.messageLabel->setText(reason);
   setOtherTabsEnabled(true);
   setControlsEnabled(true);
 }

@@ -22,12 +22,17 @@ class CSharePage : public QDialog {
   ~CSharePage() override;
 
   int pageId() const { return m_id; }
+  // The settings key of the page's access token.
+  const QString& tokenKey() const { return m_tokenKey; }
 
   // Called by the sharing window.
   void setImage(const QPixmap& picture);
   bool albumsLoaded() const { return albumListLoaded; }
   void showAlbumsLoading();
   void setControlsEnabled(bool enabled);
+  // Once the window has read the stored tokens: the page shows the share panel when `token` is
+  // not empty, otherwise the login button, and becomes usable.
+  void showStoredToken(const QString& token);
   // The texts of the upload, in this order: description, album id, album name, title, tags,
   // public, family and friend flags. The page sets those it has fields for.
   virtual void getUploadParams(QString& description, QString& albumId, QString& albumName, QString& title,
@@ -39,6 +44,8 @@ class CSharePage : public QDialog {
   void onAuthActiveQuit(int page);
   void onUpdateAlum(QMap<QString, QString> albums, int page);
   void onUploadFinished(int result, int page);
+  // A login or an album list of this page failed: the page says why and is usable again.
+  void onRequestFailed(int page, const QString& reason);
   void textChangedDealing();
 
  protected:
@@ -72,8 +79,8 @@ class CSharePage : public QDialog {
 
   CSharePage(QWidget* parent, CShareView* shareView, int id, const char* tokenKey, const Texts& texts);
 
-  // Once the form `ui` is set up: reads the stored token, shows the login button or the share
-  // panel and connects the window's signals and the limited fields. The controls are the three
+  // Once the form `ui` is set up: connects the window's signals and the limited fields, and keeps
+  // the page waiting until the window has read the stored token. The controls are the three
   // buttons and the page's `inputs`.
   template <typename Ui>
   void setUpPage(Ui& ui, QLabel* preview, QComboBox* albums, const QList<QWidget*>& inputs,

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <mutex>
 #include <optional>
 
 #include "secret_service_tokens.h"
@@ -37,14 +38,19 @@ std::optional<QString> storedToken(const QString& key) {
   return clearSetting(key);
 }
 
+// Changes of the file run one at a time, from whichever thread stores a token.
+std::mutex fileChanges;
+
 bool storeInFile(const QString& key, const QString& token) {
   if (settingsPath.isEmpty()) return false;
+  const std::lock_guard lock(fileChanges);
   QMap<QString, QString> tokens = readTokenFile(tokenFilePath());
   tokens.insert(key, token);
   return writeTokenFile(tokenFilePath(), tokens);
 }
 
 void removeFromFile(const QString& key) {
+  const std::lock_guard lock(fileChanges);
   QMap<QString, QString> tokens = readTokenFile(tokenFilePath());
   if (tokens.remove(key) > 0) writeTokenFile(tokenFilePath(), tokens);
 }
@@ -74,5 +80,22 @@ bool storeShareToken(const QString& key, const QString& token) {
   removeClearSetting(key);
   return true;
 }
+
+QMap<QString, QString> readShareTokens() {
+  QMap<QString, QString> tokens;
+  {
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.beginGroup(kGroup);
+    for (const QString& key : settings.childKeys()) tokens.insert(key, settings.value(key).toString());
+  }
+  const QMap<QString, QString> file = readTokenFile(tokenFilePath());
+  for (auto it = file.cbegin(); it != file.cend(); ++it) tokens.insert(it.key(), it.value());
+  std::map<std::string, std::string> kept;
+  if (secret_service::lookupAll(kept))
+    for (const auto& [key, token] : kept) tokens.insert(QString::fromStdString(key), QString::fromStdString(token));
+  return tokens;
+}
+
+bool tokensMayTakeTime() { return secret_service::reachable(); }
 
 }  // namespace tarnwick::share

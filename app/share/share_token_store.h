@@ -4,6 +4,7 @@
 // desktop's Secret Service when one runs, otherwise in a file beside the settings file that only
 // the user can read. A token an older version left in the clear in the settings file (group
 // qorzusession) is read unchanged, and moves into protection when that key is next written.
+#include <QMap>
 #include <QString>
 
 namespace tarnwick::share {
@@ -21,5 +22,13 @@ bool hasShareToken(const QString& key);
 QString shareToken(const QString& key);
 // False when neither the Secret Service nor the file took it.
 bool storeShareToken(const QString& key, const QString& token);
+
+// Every stored token by key, each as shareToken gives it, asking each store once. The Secret
+// Service may take its time to answer: call these two where waiting holds up no window.
+QMap<QString, QString> readShareTokens();
+
+// True when the tokens may lie in a Secret Service, whose answers can take long; false when they
+// can only be in the file beside the settings, which reads at once.
+bool tokensMayTakeTime();
 
 }  // namespace tarnwick::share

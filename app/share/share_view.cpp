@@ -12,6 +12,7 @@
 #include "tencent_dlg.h"
 #include "twitter_dlg.h"
 
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -40,7 +42,6 @@ CShareView::CShareView(QWidget* parent, CMainWindow* mainWindow)
   m_upload = new tarnwick::share::ShareTransfer(this);
   m_albumRequest = new tarnwick::share::ShareTransfer(this);
   connect(m_access, &QNetworkAccessManager::finished, this, &CShareView::replyFinished);
-  connect(m_access, &QNetworkAccessManager::sslErrors, this, &CShareView::sslErrors);
   if (g_pIPClient) connect(g_pIPClient, &Zal::CIPClient::saveOK, this, &CShareView::onIPClientSaveFile);
   connect(shareViewTab, &QTabWidget::currentChanged, this, &CShareView::onCurrentChanged);
   connect(m_upload, &tarnwick::share::ShareTransfer::progress, this, &CShareView::onUploadProgress);
@@ -67,10 +68,9 @@ CShareView::CShareView(QWidget* parent, CMainWindow* mainWindow)
   m_uploadProgress->hide();
   shareWebViewLayout->addWidget(m_uploadProgress);
 
-  for (QWidget* page : std::initializer_list<QWidget*>{m_qzone, m_sina, m_renren, m_tencent, m_flickr, m_facebook,
-                                                       m_twitter})
-    page->installEventFilter(this);
-  restoreFlickrLogin();
+  for (CSharePage* page : pages()) page->installEventFilter(this);
+  shareViewTab->setCurrentIndex(0);
+  readStoredTokens();
 }
 
 CShareView::~CShareView() {
@@ -96,13 +96,44 @@ void CShareView::createPages() {
   twitterLayout->addWidget(m_twitter, 0);
 }
 
-void CShareView::restoreFlickrLogin() {
-  shareViewTab->setCurrentIndex(0);
-  const QString token = tarnwick::share::shareToken(QStringLiteral("flickrToken"));
-  if (token.isEmpty() || m_flickr->albumsLoaded()) return;
-  m_flickr->showAlbumsLoading();
-  enableOtherTabs(0, false);
-  getAlbums(token);
+QList<CSharePage*> CShareView::pages() const {
+  return {m_qzone, m_sina, m_renren, m_flickr, m_tencent, m_facebook, m_twitter};
+}
+
+void CShareView::readStoredTokens() {
+  // Without a keyring the file beside the settings is all there is, read at once.
+  if (!tarnwick::share::tokensMayTakeTime()) {
+    showStoredTokens(tarnwick::share::readShareTokens());
+    return;
+  }
+  // The keyring answers over the session bus, slowly while it is locked: the window is drawn and
+  // answers meanwhile.
+  auto* reading = new QFutureWatcher<QMap<QString, QString>>(this);
+  connect(reading, &QFutureWatcherBase::finished, this, [this, reading] {
+    showStoredTokens(reading->result());
+    reading->deleteLater();
+  });
+  reading->setFuture(QtConcurrent::run(&tarnwick::share::readShareTokens));
+}
+
+void CShareView::storeToken(const QString& key, const QString& token) {
+  m_tokens.insert(key, token);
+  const auto store = [key, token] {
+    if (!tarnwick::share::storeShareToken(key, token))
+      qWarning("The access token could not be stored; the next sharing window asks for a new login.");
+  };
+  if (tarnwick::share::tokensMayTakeTime())
+    QtConcurrent::run(store);
+  else
+    store();
+}
+
+void CShareView::showStoredTokens(const QMap<QString, QString>& tokens) {
+  m_tokens = tokens;
+  m_tokensRead = true;
+  for (CSharePage* page : pages()) page->showStoredToken(m_tokens.value(page->tokenKey()));
+  // The Flickr tab at first, or whichever the user has chosen meanwhile.
+  onCurrentChanged(shareViewTab->currentIndex());
 }
 
 void CShareView::setImage(QImage image, int fit) {
@@ -111,9 +142,7 @@ void CShareView::setImage(QImage image, int fit) {
   else if (fit == -1)
     image = image.scaledToHeight(400, Qt::SmoothTransformation);
   const QPixmap picture = QPixmap::fromImage(image);
-  for (CSharePage* page : std::initializer_list<CSharePage*>{m_qzone, m_sina, m_renren, m_flickr, m_tencent,
-                                                             m_facebook, m_twitter})
-    page->setImage(picture);
+  for (CSharePage* page : pages()) page->setImage(picture);
 }
 
 void CShareView::enableOtherTabs(int tab, bool enabled) {
@@ -135,8 +164,8 @@ CSharePage* CShareView::pageOfTab(int tab) const {
 }
 
 void CShareView::onCurrentChanged(int index) {
-  if (index != 0 && index != 1) return;
-  const QString token = tarnwick::share::shareToken(tokenKeyOfTab(index));
+  if (!m_tokensRead || (index != 0 && index != 1)) return;
+  const QString token = storedToken(tokenKeyOfTab(index));
   CSharePage* page = pageOfTab(index);
   if (token.isEmpty() || page->albumsLoaded()) return;
   page->showAlbumsLoading();

@@ -7,13 +7,13 @@
 // the posts run on a thread of their own, the other requests on the event loop, all with time
 // limits; closing the window cancels what still runs.
 #include "frameless_drag.h"
+#include "limited_reply.h"
 #include "ui_share_view.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QList>
 #include <QMap>
-#include <QSslError>
 
 #include <memory>
 
@@ -59,6 +59,15 @@ class CShareView : public QDialog, public Ui::ShareView {
   // Shares the current picture with `token`; the outcome comes as uploadSuccess.
   void shareRequest(QString token);
 
+  // The stored access tokens as the window read them when it was built, with the logins since.
+  // Until the keyring has answered the pages wait, and no token is known.
+  bool tokensRead() const { return m_tokensRead; }
+  bool hasStoredToken(const QString& key) const { return m_tokens.contains(key); }
+  QString storedToken(const QString& key) const { return m_tokens.value(key); }
+  // Keeps the token a login gave for the pages and stores it protected, on a thread of its own
+  // where the keyring may take its time.
+  void storeToken(const QString& key, const QString& token);
+
   CShearWebDlg* loginDialog() const { return m_loginDlg; }
   // True from a share request until its outcome.
   bool isSharing() const;
@@ -70,12 +79,13 @@ class CShareView : public QDialog, public Ui::ShareView {
   void uploadSuccess(int code, int tab);
   void updateAlums(QMap<QString, QString> albums, int tab);
   void newAlbumSuccess(int ok, QString albumId);
+  // A login or an album list for `tab` failed; `reason` says what failed, for the user.
+  void requestFailed(int tab, QString reason);
 
  public slots:
   void onGetTokenFinished(bool ok, QString token, int network);
   void onIPClientSaveFile(int requestId, bool ok);
   void replyFinished(QNetworkReply* reply);
-  void sslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
   void onCurrentChanged(int index);
   void onAuthActiveQuit(int network);
 
@@ -90,10 +100,13 @@ class CShareView : public QDialog, public Ui::ShareView {
 
   void createPages();
   void newLoginDialog();
-  void restoreFlickrLogin();
+  void readStoredTokens();
+  void showStoredTokens(const QMap<QString, QString>& tokens);
+  QList<CSharePage*> pages() const;
   void sendGet(const QUrl& url, Request kind);
-  void showLoginPage(const QString& text, QNetworkReply* reply);
-  void parseAlbumList(const QString& text, int tab);
+  void showLoginPage(const QByteArray& body, bool received);
+  void parseAlbumList(const QByteArray& body, int tab);
+  static QString albumListFailure(tarnwick::share::LimitedReply::Failure failure);
   void showSessionTimedOut(const QString& text);
   CSharePage* pageOfTab(int tab) const;
   // The settings key of a tab's token and the network code of its posts.
@@ -112,6 +125,11 @@ class CShareView : public QDialog, public Ui::ShareView {
   QPushButton* m_closeButton = nullptr;
   QProgressBar* m_uploadProgress = nullptr;
   QString m_token;
+  QMap<QString, QString> m_tokens;
+  bool m_tokensRead = false;
+  // Why the login in progress failed, told to its page once its dialog has closed; empty while
+  // nothing failed.
+  QString m_loginFailure;
   QString m_photoPath;
   bool m_sharePending = false;
   int m_shareTab = 0;

@@ -8,11 +8,11 @@
 #include <QtDebug>
 
 #include "information_dlg.h"
+#include "limited_reply.h"
 #include "share_api_config.h"
 #include "share_api_urls.h"
 #include "share_page.h"
 #include "share_reply.h"
-#include "share_token_store.h"
 #include "share_view.h"
 #include "shear_web_dlg.h"
 
@@ -25,6 +25,8 @@ constexpr auto kRequestTab = QNetworkRequest::Attribute(QNetworkRequest::User + 
 constexpr int kInfoSessionTimedOut = 6;
 
 }  // namespace
+
+using tarnwick::share::LimitedReply;
 
 QString CShareView::tokenKeyOfTab(int tab) {
   switch (tab) {
@@ -55,9 +57,16 @@ int CShareView::networkOfTab(int tab) {
 void CShareView::login() {
   // One login at a time: the dialog on screen is never replaced from under its own loop.
   if (m_loginDlg && m_loginDlg->isVisible()) return;
-  sendGet(tarnwick::share::loginPageUrl(shareViewTab->currentIndex()), Request::LoginPage);
+  const int tab = shareViewTab->currentIndex();
+  m_loginFailure.clear();
+  sendGet(tarnwick::share::loginPageUrl(tab), Request::LoginPage);
   newLoginDialog();
   m_loginDlg->exec();
+  // After the dialog's own close has reached the page (queued), so that the page ends saying
+  // what failed.
+  if (!m_loginFailure.isEmpty())
+    QMetaObject::invokeMethod(
+        this, [this, tab, reason = m_loginFailure] { emit requestFailed(tab, reason); }, Qt::QueuedConnection);
 }
 
 void CShareView::newLoginDialog() {
@@ -72,9 +81,12 @@ void CShareView::newLoginDialog() {
 
 void CShareView::onGetTokenFinished(bool ok, QString token, int network) {
   const QString key = tokenKeyOfTab(network);
-  if (!ok || key.isEmpty()) return;
-  if (!tarnwick::share::storeShareToken(key, token))
-    qWarning("The access token could not be stored; the page asks for a new login.");
+  if (key.isEmpty()) return;
+  if (!ok) {
+    m_loginFailure = tr("Login failed: no access token.");
+    return;
+  }
+  storeToken(key, token);
   if (network == 0 || network == 1) getAlbums(token);
   emit authSuccess(network);
 }
@@ -95,38 +107,59 @@ void CShareView::sendGet(const QUrl& url, Request kind) {
   QNetworkRequest request(url);
   request.setAttribute(kRequestKind, int(kind));
   request.setAttribute(kRequestTab, shareViewTab->currentIndex());
-  request.setTransferTimeout(int(config.totalTimeoutSeconds * 1000));
   QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
   if (!config.caCertificatesFile.isEmpty())
     ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(config.caCertificatesFile));
   request.setSslConfiguration(ssl);
-  m_access->get(request);
+  new LimitedReply(m_access->get(request), config.maxReplyBytes, config.replyTimeLimitMs);
 }
 
 void CShareView::replyFinished(QNetworkReply* reply) {
   reply->deleteLater();
-  const QString body = QString::fromUtf8(reply->readAll());
+  LimitedReply* limited = LimitedReply::of(reply);
+  const QByteArray body = limited->take();
   const QNetworkRequest request = reply->request();
-  if (Request(request.attribute(kRequestKind).toInt()) == Request::AlbumList)
-    parseAlbumList(body, request.attribute(kRequestTab).toInt());
-  else
-    showLoginPage(body, reply);
+  const int tab = request.attribute(kRequestTab).toInt();
+  if (Request(request.attribute(kRequestKind).toInt()) != Request::AlbumList) {
+    showLoginPage(body, limited->failure() == LimitedReply::Failure::None &&
+                            tarnwick::share::isInternationalServicePage(reply->url()));
+  } else if (limited->failure() != LimitedReply::Failure::None) {
+    qWarning("The album list did not come: %s", qPrintable(reply->errorString()));
+    emit requestFailed(tab, albumListFailure(limited->failure()));
+  } else {
+    parseAlbumList(body, tab);
+  }
 }
 
-void CShareView::showLoginPage(const QString& text, QNetworkReply* reply) {
-  // Only the service itself, answering in full over https, names the page to log in on.
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->error() != QNetworkReply::NoError || status != 200 ||
-      !tarnwick::share::isInternationalServicePage(reply->url())) {
-    qWarning("The photo service gave no login page (status %d).", status);
+QString CShareView::albumListFailure(LimitedReply::Failure failure) {
+  switch (failure) {
+    case LimitedReply::Failure::TooLarge:
+      return tr("Album list too large.");
+    case LimitedReply::Failure::TooSlow:
+      return tr("Album list timed out.");
+    case LimitedReply::Failure::Certificate:
+      return tr("Album list: untrusted site.");
+    default:
+      return tr("Album list not loaded.");
+  }
+}
+
+void CShareView::showLoginPage(const QByteArray& body, bool received) {
+  if (!m_loginDlg || !m_loginDlg->isVisible()) return;
+  // Only the service itself, answering in full over https, names the page to log in on; without
+  // that page the login cannot go on, so it ends saying so.
+  if (!received) {
+    qWarning("The photo service gave no login page.");
+    m_loginFailure = tr("Login page not loaded.");
+    m_loginDlg->close();
     return;
   }
-  if (m_loginDlg && m_loginDlg->isVisible())
-    m_loginDlg->loadUrl(text.trimmed(), shareViewTab->currentIndex());
+  m_loginDlg->loadUrl(QString::fromUtf8(body).trimmed(), shareViewTab->currentIndex());
 }
 
-void CShareView::parseAlbumList(const QString& text, int tab) {
-  const tarnwick::share::AlbumList list = tarnwick::share::readAlbumList(text.toStdString());
+void CShareView::parseAlbumList(const QByteArray& body, int tab) {
+  const tarnwick::share::AlbumList list =
+      tarnwick::share::readAlbumList(std::string_view(body.constData(), std::size_t(body.size())));
   emit updateAlums(list.albums, tab);
   if (!list.timedOut) return;
   showSessionTimedOut(tr("The session has timed out for sharing. "));
@@ -137,9 +170,4 @@ void CShareView::showSessionTimedOut(const QString& text) {
   CInformationDlg message(this, text);
   message.setMessage(kInfoSessionTimedOut);
   message.exec();
-}
-
-void CShareView::sslErrors(QNetworkReply*, const QList<QSslError>&) {
-  // The errors are not ignored, so the request fails.
-  emit uploadSuccess(-1, shareViewTab->currentIndex());
 }

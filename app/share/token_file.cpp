@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cerrno>
+#include <string_view>
+
+#include "zal/io/file_output.h"
 
 namespace tarnwick::share {
 namespace {
@@ -29,20 +31,21 @@ class Descriptor {
   int fd_;
 };
 
-bool writeAll(int fd, const QByteArray& data) {
-  qint64 written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
-    if (n <= 0) return false;
-    written += n;
-  }
-  return true;
+// The file this user alone may read, made empty when there is none yet: the save keeps the mode
+// of the file it writes into. False for a file of another user or no regular file.
+bool privateFileExists(const QByteArray& path) {
+  const Descriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  struct stat status {};
+  if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_uid != ::getuid())
+    return false;
+  return (status.st_mode & 077) == 0 || ::fchmod(file.get(), S_IRUSR | S_IWUSR) == 0;
 }
 
 }  // namespace
 
 QMap<QString, QString> readTokenFile(const QString& path) {
-  const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       status.st_uid != ::getuid() || status.st_size > kMaxFileBytes)
@@ -65,20 +68,11 @@ QMap<QString, QString> readTokenFile(const QString& path) {
 
 bool writeTokenFile(const QString& path, const QMap<QString, QString>& tokens) {
   const QByteArray target = QFile::encodeName(path);
-  if (tokens.isEmpty()) return ::unlink(target.constData()) == 0 || errno == ENOENT;
+  if (!privateFileExists(target)) return false;
   QJsonObject object;
   for (auto it = tokens.begin(); it != tokens.end(); ++it) object.insert(it.key(), it.value());
-  // mkstemp makes the new file with mode 0600, so the tokens are never readable by others.
-  QByteArray temporary = target + ".XXXXXX";
-  const Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file.valid()) return false;
-  const bool written =
-      writeAll(file.get(), QJsonDocument(object).toJson(QJsonDocument::Compact)) && ::fsync(file.get()) == 0;
-  if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
-    ::unlink(temporary.constData());
-    return false;
-  }
-  return true;
+  const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+  return Zal::io::writeWholeFile(target.toStdString(), std::string_view(text.constData(), text.size())).ok();
 }
 
 }  // namespace tarnwick::share

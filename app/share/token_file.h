@@ -1,6 +1,7 @@
 #pragma once
-// Access tokens in a file of the user's own: readable and writable by its owner alone (mode
-// 0600), replaced whole on every change, never followed through a symbolic link.
+// Access tokens in a file of the user's own, readable and writable by its owner alone (mode
+// 0600). It is saved as the program saves pictures: a symbolic link is followed and stays, a file
+// with several hard links stays one file.
 #include <QMap>
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace tarnwick::share {
 // this user, or damaged. A file that others could read is closed to them again.
 QMap<QString, QString> readTokenFile(const QString& path);
 
-// Writes all `tokens` (an empty map removes the file); false when the file could not be written.
+// Writes all `tokens`; false when the file could not be written.
 bool writeTokenFile(const QString& path, const QMap<QString, QString>& tokens);
 
 }  // namespace tarnwick::share

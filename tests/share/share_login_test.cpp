@@ -101,9 +101,9 @@ class WebLoginTest : public ::testing::Test {
 
   std::string page(const std::string& path) const { return server->baseUrl() + path; }
 
-  // Runs the login of the current tab; `step` is called every few milliseconds while the login
-  // dialog runs, as a user would look at it, until it returns true. The login is closed when it
-  // outlasts the limit.
+  // Runs the login of the Flickr page, as its login button does; `step` is called every few
+  // milliseconds while the login dialog runs, as a user would look at it, until it returns true.
+  // The login is closed when it outlasts the limit.
   void login(const std::function<bool(CShearWebDlg&)>& step) {
     QTimer user;
     QDeadlineTimer limit(tarnwick::testing::waitLimitMs(30000));
@@ -117,7 +117,7 @@ class WebLoginTest : public ::testing::Test {
       }
     });
     user.start(20);
-    view->login();
+    view->findChild<CFlickrDlg*>()->loginBtn->click();
   }
 
   // True once the web view shows a page whose address ends in `path`.
@@ -180,20 +180,25 @@ TEST_F(WebLoginTest, TheServicesPageShowsInTheViewAndItsTokenIsStoredAndLoadsThe
   EXPECT_EQ(failed.count(), 0);
 }
 
-TEST_F(WebLoginTest, ARefusalAbandonsTheLoginAndAnAnswerWithoutTokenOnlyFails) {
+TEST_F(WebLoginTest, ARefusalOrAnAnswerWithoutTokenEndsTheLoginWithThePageUsableAndSayingSo) {
   const struct {
     const char* finalPage;
     int abandoned;
   } cases[] = {{R"({"result":"0"})", 1}, {R"({"Result":"1"})", 0}};
+  auto* flickr = view->findChild<CFlickrDlg*>();
   for (const auto& c : cases) {
     server->setRoute("/intl/index.php/signin/flickr", text(c.finalPage));
     QSignalSpy failed(view.get(), &CShareView::authActiveFailed);
     QSignalSpy success(view.get(), &CShareView::authSuccess);
+    QSignalSpy told(view.get(), &CShareView::requestFailed);
     login([](CShearWebDlg&) { return false; });
-    QCoreApplication::processEvents();
+    QDeadlineTimer limit(tarnwick::testing::waitLimitMs(10000));
+    while (told.isEmpty() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(failed.count(), c.abandoned) << c.finalPage;
     EXPECT_EQ(success.count(), 0) << c.finalPage;
     EXPECT_FALSE(tarnwick::share::hasShareToken(QStringLiteral("flickrToken"))) << c.finalPage;
+    EXPECT_EQ(flickr->messageLabel->text(), QStringLiteral("Login failed: no access token.")) << c.finalPage;
+    EXPECT_TRUE(flickr->loginBtn->isEnabled()) << c.finalPage;
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(SharePagesTest, TheFlickrAndFacebookPagesGoThroughTheirStatesOnTheWindows
     EXPECT_FALSE(enabled(*page, "shareBut"));
 
     // A login that stored a token: the share panel waits for the albums with the other tabs.
-    ASSERT_TRUE(tarnwick::share::storeShareToken(id == 0 ? "flickrToken" : "facebookToken", "\"t\""));
+    view.storeToken(id == 0 ? "flickrToken" : "facebookToken", "\"t\"");
     emit view.authSuccess(id);
     EXPECT_FALSE(login->isVisibleTo(page));
     EXPECT_TRUE(panel->isVisibleTo(page));
@@ -166,19 +166,21 @@ TEST_F(SharePagesTest, TheFlickrAndFacebookPagesGoThroughTheirStatesOnTheWindows
     }
     EXPECT_EQ(status(*page).styleSheet(), QStringLiteral("color:rgb(217, 26, 26)"));
 
-    // Switching the user logs in anew; closing that login clears the status and gives the
-    // controls back.
+    // Switching the user logs in anew; the test server has no login page, so the login closes
+    // and the page says so, with its controls back.
     QSignalSpy abandoned(&view, &CShareView::authActiveFailed);
     bool loggingIn = false;
     whenLoginShows = [&] {
       loggingIn = status(*page).text() == QStringLiteral("loading...") && !page->albumsLoaded() &&
                   !enabled(*page, "shareBut");
     };
+    closeLogins = false;
     page->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    closeLogins = true;
     whenLoginShows = {};
     EXPECT_TRUE(loggingIn);
     ASSERT_TRUE(waitFor([&] { return abandoned.count() == 1; }));
-    EXPECT_EQ(status(*page).text(), QString());
+    ASSERT_TRUE(waitFor([&] { return status(*page).text() == QStringLiteral("Login page not loaded."); }));
     EXPECT_TRUE(enabled(*page, "shareBut"));
   }
 }
@@ -187,7 +189,7 @@ TEST_F(SharePagesTest, TheTwitterPageNeedsNoAlbumsAndLeavesARepeatedPostUnsaid) 
   CShareView& view = newView();
   CTwitter& twitter = page<CTwitter>();
   twitter.setControlsEnabled(false);
-  ASSERT_TRUE(tarnwick::share::storeShareToken("twitterToken", "\"tw\""));
+  view.storeToken("twitterToken", "\"tw\"");
   emit view.authSuccess(2);
   EXPECT_TRUE(twitter.shareWidget->isVisibleTo(&twitter));
   EXPECT_TRUE(twitter.shareBut->isEnabled() && twitter.descriptionStr->isEnabled());
@@ -351,7 +353,7 @@ TEST_F(SharePagesTest, TheQqZoneCreatesNamedAlbumsOnlyWithAToken) {
   EXPECT_TRUE(server->requests().empty());
 
   // With a token, as after a login.
-  ASSERT_TRUE(tarnwick::share::storeShareToken("qzoneToken", "\"qz\""));
+  view.storeToken("qzoneToken", "\"qz\"");
   emit view.authSuccess(3);
   emit view.updateAlums(Albums{{"7", "Summer"}}, 3);
   QSignalSpy created(&view, &CShareView::newAlbumSuccess);

@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "flickr_dlg.h"
+#include "shear_web_dlg.h"
+#include "twitter_dlg.h"
 #include "ip_client.h"
 #include "share_log.h"
 #include "share_token_store.h"
@@ -160,6 +163,31 @@ TEST_F(ShareUploadTest, ATimedOutSessionAsksForALoginAndNoLogHoldsTheToken) {
   EXPECT_TRUE(logged.contains("expired")) << logged.toStdString();
   for (const std::string& text : {printed, logged.toStdString()})
     EXPECT_EQ(text.find("s3cr3t-t0ken"), std::string::npos) << text;
+}
+
+TEST_F(ShareUploadTest, ANewLoginAfterATimedOutTwitterShareLeavesEveryTabUsable) {
+  server->setRoute(route("uploadphoto/twitter"), {200, R"({"result":"-1","msg":"expired"})"});
+  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"old\"")));
+  CMainWindow& window = windowWithPicture(QSize(320, 240));
+  CShareView& view = newView(&window);
+  readyFlickrPage(view);
+  view.shareViewTab->setCurrentIndex(2);
+  auto* twitter = view.findChild<CTwitter*>();
+  // The service hands over a new token and the login closes itself.
+  closeLogins = false;
+  whenLoginShows = [&view] {
+    CShearWebDlg* login = view.loginDialog();
+    emit login->getTokenFinished(true, QStringLiteral("\"new\""), 2);
+    QTimer::singleShot(0, login, [login] { login->done(QDialog::Accepted); });
+  };
+  QSignalSpy success(&view, &CShareView::authSuccess);
+  twitter->shareBut->click();
+  ASSERT_TRUE(waitFor([&] { return success.count() == 1; }));
+  EXPECT_EQ(events, (QStringList{"message 6", "login"}));
+  EXPECT_EQ(tarnwick::share::shareToken(QStringLiteral("twitterToken")), QStringLiteral("\"new\""));
+  EXPECT_TRUE(twitter->shareBut->isEnabled());
+  EXPECT_TRUE(view.shareViewTab->isTabEnabled(0));
+  EXPECT_TRUE(view.shareViewTab->isTabEnabled(1));
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 // when the system has both installed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "settings_path.h"
 #include "share_token_store.h"
+#include "share_view.h"
+#include "twitter_dlg.h"
 #include "support/wait_limits.h"
 
 namespace {
@@ -73,7 +77,8 @@ class PrivateKeyring : public ::testing::Test {
   QProcess keyring;
 };
 
-TEST_F(PrivateKeyring, TokensGoToTheSecretServiceAndNowhereElse) {
+// One test: GLib keeps its first connection to a session bus for the whole process.
+TEST_F(PrivateKeyring, TokensGoToTheSecretServiceAndNowhereElseAndTheWindowReadsThemWithoutWaiting) {
   ASSERT_EQ(tarnwick::share::tokenVault(), tarnwick::share::TokenVault::SecretService);
   EXPECT_FALSE(tarnwick::share::hasShareToken(QStringLiteral("renrenToken")));
   ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("renrenToken"), QStringLiteral("\"k3yring\"")));
@@ -82,6 +87,31 @@ TEST_F(PrivateKeyring, TokensGoToTheSecretServiceAndNowhereElse) {
   EXPECT_FALSE(QFile::exists(tarnwick::share::tokenFilePath()));
   QFile settings(settingsPath);
   EXPECT_TRUE(!settings.open(QIODevice::ReadOnly) || !settings.readAll().contains("k3yring"));
+
+  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")));
+  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("qqToken"), QStringLiteral("\"qq\"")));
+  const QMap<QString, QString> expected{{QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")},
+                                        {QStringLiteral("qqToken"), QStringLiteral("\"qq\"")},
+                                        {QStringLiteral("renrenToken"), QStringLiteral("\"k3yring\"")}};
+  EXPECT_EQ(tarnwick::share::readShareTokens(), expected);
+
+  // Run alone, this test has no application yet.
+  int argc = 1;
+  char name[] = "token_keyring_test";
+  char* argv[] = {name, nullptr};
+  const std::unique_ptr<QApplication> application(qApp ? nullptr : new QApplication(argc, argv));
+  CShareView view(nullptr, nullptr);
+  auto* twitter = view.findChild<CTwitter*>();
+  // Built before the keyring answered: the page waits.
+  EXPECT_FALSE(view.tokensRead());
+  EXPECT_FALSE(twitter->loginBtn->isEnabled());
+  QDeadlineTimer limit(tarnwick::testing::waitLimitMs(10000));
+  while (!view.tokensRead() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(view.tokensRead());
+  EXPECT_EQ(view.storedToken(QStringLiteral("twitterToken")), QStringLiteral("\"tw\""));
+  EXPECT_TRUE(twitter->shareWidget->isVisibleTo(twitter));
+  EXPECT_FALSE(twitter->loginBtn->isVisibleTo(twitter));
+  EXPECT_TRUE(twitter->shareBut->isEnabled());
 }
 
 }  // namespace

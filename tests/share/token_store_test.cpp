@@ -2,7 +2,9 @@
 // the settings file; an old clear value read unchanged and moved into protection.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -81,18 +83,44 @@ TEST_F(TokenStoreTest, AFileOthersCouldReadIsClosedAndAForeignOrDamagedOneIsNotB
   EXPECT_EQ(readTokenFile(path).value(QStringLiteral("qqToken")), QStringLiteral("t"));
   EXPECT_EQ(mode(path), 0600);
 
-  const QString link = home.filePath(QStringLiteral("link.json"));
-  ASSERT_TRUE(QFile::link(path, link));
-  EXPECT_TRUE(readTokenFile(link).isEmpty());
-
   QFile damaged(home.filePath(QStringLiteral("damaged.json")));
   ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
   damaged.write("{\"qqToken\": ");
   damaged.close();
   EXPECT_TRUE(readTokenFile(damaged.fileName()).isEmpty());
 
-  ASSERT_TRUE(writeTokenFile(path, {}));
-  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(TokenStoreTest, TheFileIsWrittenThroughItsLinksAndStaysPrivate) {
+  const QString file = home.filePath(QStringLiteral("kept/tokens.json"));
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("kept")));
+  const struct {
+    const char* what;
+    bool (*link)(const QString& file, const QString& name);
+    bool symbolic;
+  } cases[] = {
+      {"a symbolic link", [](const QString& to, const QString& name) { return QFile::link(to, name); }, true},
+      {"a second hard link",
+       [](const QString& to, const QString& name) {
+         return ::link(QFile::encodeName(to).constData(), QFile::encodeName(name).constData()) == 0;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeTokenFile(file, {{QStringLiteral("qqToken"), QStringLiteral("old")}})) << c.what;
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+    const QString name = tokenFilePath();
+    QFile::remove(name);
+    ASSERT_TRUE(c.link(file, name)) << c.what;
+
+    ASSERT_TRUE(storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"new\""))) << c.what;
+    EXPECT_EQ(QFileInfo(name).isSymLink(), c.symbolic) << c.what;
+    const QMap<QString, QString> expected{{QStringLiteral("qqToken"), QStringLiteral("old")},
+                                          {QStringLiteral("flickrToken"), QStringLiteral("\"new\"")}};
+    EXPECT_EQ(readTokenFile(file), expected) << c.what;
+    EXPECT_EQ(readTokenFile(name), expected) << c.what;
+    EXPECT_EQ(mode(file), 0600) << c.what;
+  }
 }
 
 }  // namespace
