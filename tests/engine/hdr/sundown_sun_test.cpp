@@ -85,34 +85,67 @@ SunFigures measureSun(const cv::Mat& picture, const cv::Mat& darkest) {
 
 class SundownSun : public ::testing::Test {
  protected:
+  // The frames are read and merged once, by the first test that runs.
   void SetUp() override {
     TARNWICK_NEEDS_PHOTOGRAPHS();
+    if (frames_ != nullptr) return;
     const auto loaded = tarnwick::testing::loadBracketSet("Sundown");
-    frames_.assign(loaded.begin(), loaded.end());
+    frames_ = new std::vector<cv::Mat>(loaded.begin(), loaded.end());
+    hdr_ = new cv::Mat(Zal::hdr::mergeExposures(*frames_, {}, {.alignment = true, .antiGhost = false}, nullptr));
   }
-  std::vector<cv::Mat> frames_;  // darkest first
+  static void TearDownTestSuite() {
+    delete frames_;
+    delete hdr_;
+    frames_ = nullptr;
+    hdr_ = nullptr;
+  }
+
+  static const cv::Mat& darkest() { return frames_->front(); }
+  // The figures of the merge tone-mapped by `type`.
+  static SunFigures drawn(ToneMappingType type) {
+    Zal::hdr::ToneMappingValues values;
+    values.type = type;
+    return measureSun(Zal::hdr::toneMap(*hdr_, values, nullptr), darkest());
+  }
+  static void expectWhiteCoreInBrightGlow(const SunFigures& f) {
+    EXPECT_GE(f.coreMedianGrey, kLeastCoreMedianGrey);
+    EXPECT_GE(f.coreLeastGrey, kLeastCoreGrey);
+    for (std::size_t i = 0; i < f.innerLightness.size(); ++i)
+      EXPECT_GE(f.innerLightness[i], kLeastInnerLightness) << "ring " << kInnerRings[i][0];
+  }
+
+  static std::vector<cv::Mat>* frames_;  // darkest first
+  static cv::Mat* hdr_;                  // merged with alignment
 };
 
-// Every method draws the sun as the darkest exposure shows it: its core nearly white and no part
-// of it grey, the glow next to it bright, each ring of the glow in the exposure's hue. Disabled
-// until the merge's rebuild of clipped highlights keeps this sun: today every method fails it.
-TEST_F(SundownSun, DISABLED_EveryMethodDrawsAWhiteCoreInABrightGlowOfTheExposuresHue) {
-  const cv::Mat& darkest = frames_.front();
-  const SunFigures exposed = measureSun(darkest, darkest);
-  const cv::Mat hdr = Zal::hdr::mergeExposures(frames_, {}, {.alignment = true, .antiGhost = false}, nullptr);
+std::vector<cv::Mat>* SundownSun::frames_ = nullptr;
+cv::Mat* SundownSun::hdr_ = nullptr;
+
+// Every method keeps each ring of the glow in the darkest exposure's hue: the colour rebuilt in
+// the clipped part comes from the nearly clipped glow next to it, not from the deeper orange
+// further out, so no ring turns redder than the exposure shows it.
+TEST_F(SundownSun, EveryMethodKeepsTheGlowInTheExposuresHue) {
+  const SunFigures exposed = measureSun(darkest(), darkest());
   const ToneMappingType types[] = {ToneMappingType::None, ToneMappingType::Balancer, ToneMappingType::Enhancer,
                                    ToneMappingType::Compressor};
   for (const ToneMappingType type : tarnwick::testing::sweep(types, 2)) {
-    Zal::hdr::ToneMappingValues values;
-    values.type = type;
-    const SunFigures drawn = measureSun(Zal::hdr::toneMap(hdr, values, nullptr), darkest);
+    const SunFigures f = drawn(type);
+    for (std::size_t i = 0; i < f.glowRedness.size(); ++i)
+      EXPECT_NEAR(f.glowRedness[i], exposed.glowRedness[i], kMostHueShift)
+          << "type " << int(type) << " ring " << kRingWidth * double(i);
+  }
+}
+
+// The global mapping draws the sun as the darkest exposure shows it: its core nearly white and no
+// part of it grey, the glow next to it bright.
+TEST_F(SundownSun, TheGlobalMappingDrawsAWhiteCoreInABrightGlow) { expectWhiteCoreInBrightGlow(drawn(ToneMappingType::None)); }
+
+// The local operators do too. Disabled until they do: they draw the brightest plateau of a picture
+// a little below white and the bright glow around it darker than the exposure.
+TEST_F(SundownSun, DISABLED_LocalOperatorsDrawAWhiteCoreInABrightGlow) {
+  for (const ToneMappingType type : {ToneMappingType::Balancer, ToneMappingType::Enhancer, ToneMappingType::Compressor}) {
     SCOPED_TRACE(::testing::Message() << "type " << int(type));
-    EXPECT_GE(drawn.coreMedianGrey, kLeastCoreMedianGrey);
-    EXPECT_GE(drawn.coreLeastGrey, kLeastCoreGrey);
-    for (std::size_t i = 0; i < drawn.innerLightness.size(); ++i)
-      EXPECT_GE(drawn.innerLightness[i], kLeastInnerLightness) << "ring " << kInnerRings[i][0];
-    for (std::size_t i = 0; i < drawn.glowRedness.size(); ++i)
-      EXPECT_NEAR(drawn.glowRedness[i], exposed.glowRedness[i], kMostHueShift) << "ring " << kRingWidth * double(i);
+    expectWhiteCoreInBrightGlow(drawn(type));
   }
 }
 
