@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,24 +89,20 @@ class SundownSun : public ::testing::Test {
   // The frames are read and merged once, by the first test that runs.
   void SetUp() override {
     TARNWICK_NEEDS_PHOTOGRAPHS();
-    if (frames_ != nullptr) return;
+    if (merged_) return;
     const auto loaded = tarnwick::testing::loadBracketSet("Sundown");
-    frames_ = new std::vector<cv::Mat>(loaded.begin(), loaded.end());
-    hdr_ = new cv::Mat(Zal::hdr::mergeExposures(*frames_, {}, {.alignment = true, .antiGhost = false}, nullptr));
+    merged_ = std::make_unique<Merged>();
+    merged_->frames.assign(loaded.begin(), loaded.end());
+    merged_->hdr = Zal::hdr::mergeExposures(merged_->frames, {}, {.alignment = true, .antiGhost = false}, nullptr);
   }
-  static void TearDownTestSuite() {
-    delete frames_;
-    delete hdr_;
-    frames_ = nullptr;
-    hdr_ = nullptr;
-  }
+  static void TearDownTestSuite() { merged_.reset(); }
 
-  static const cv::Mat& darkest() { return frames_->front(); }
+  static const cv::Mat& darkest() { return merged_->frames.front(); }
   // The figures of the merge tone-mapped by `type`.
   static SunFigures drawn(ToneMappingType type) {
     Zal::hdr::ToneMappingValues values;
     values.type = type;
-    return measureSun(Zal::hdr::toneMap(*hdr_, values, nullptr), darkest());
+    return measureSun(Zal::hdr::toneMap(merged_->hdr, values, nullptr), darkest());
   }
   static void expectWhiteCoreInBrightGlow(const SunFigures& f) {
     EXPECT_GE(f.coreMedianGrey, kLeastCoreMedianGrey);
@@ -114,12 +111,12 @@ class SundownSun : public ::testing::Test {
       EXPECT_GE(f.innerLightness[i], kLeastInnerLightness) << "ring " << kInnerRings[i][0];
   }
 
-  static std::vector<cv::Mat>* frames_;  // darkest first
-  static cv::Mat* hdr_;                  // merged with alignment
+  struct Merged {
+    std::vector<cv::Mat> frames;  // darkest first
+    cv::Mat hdr;                  // merged with alignment
+  };
+  static inline std::unique_ptr<Merged> merged_;
 };
-
-std::vector<cv::Mat>* SundownSun::frames_ = nullptr;
-cv::Mat* SundownSun::hdr_ = nullptr;
 
 // Every method keeps each ring of the glow in the darkest exposure's hue: the colour rebuilt in
 // the clipped part comes from the nearly clipped glow next to it, not from the deeper orange
