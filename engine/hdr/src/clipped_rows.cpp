@@ -17,6 +17,7 @@ float smoothStep(float value, float start, float full) {
 struct CodeWeights {
   std::array<float, 256> clipped;       // how far a sample counts as clipped
   std::array<float, 256> nearClipping;  // how far a recorded sample lies close to clipping
+  std::array<float, 256> measured;      // how far a sample counts for the ratios
 };
 
 const CodeWeights& codeWeights() {
@@ -25,6 +26,7 @@ const CodeWeights& codeWeights() {
     for (int code = 0; code < 256; ++code) {
       w.clipped[std::size_t(code)] = smoothStep(float(code), kClipStart, kClipFull);
       w.nearClipping[std::size_t(code)] = smoothStep(float(code), kNearStart, kNearFull);
+      w.measured[std::size_t(code)] = 1.0f - smoothStep(float(code), kMeasuredStart, kMeasuredEnd);
     }
     return w;
   }();
@@ -60,9 +62,9 @@ void ratioRow(const CodeRows& codes, const float* logReference, int width, float
   const CodeWeights& weights = codeWeights();
   for (int x = 0; x < width; ++x) {
     value[x] = value[x] - logReference[x];
-    const float recorded = 1.0f - weights.clipped[codes.own[x]];
     const float near = weights.nearClipping[codes.own[x]];
-    weight[x] = recorded * near * othersRecorded(codes, x);
+    weight[x] = weights.measured[codes.own[x]] * near *
+                (weights.measured[codes.first[x]] * weights.measured[codes.second[x]]);
   }
 }
 

@@ -17,6 +17,11 @@ constexpr float kClipFull = 250.0f;
 // objects nearby tell nothing of the clipped part's colour.
 constexpr float kNearStart = 160.0f;
 constexpr float kNearFull = 215.0f;
+// Ratios are measured on samples up to the codes that count as fully clipped, and less on to 255:
+// a nearly clipped sample was still recorded, and the glow right next to a clipped part tells its
+// colour better than the deeper colours further out.
+constexpr float kMeasuredStart = kClipFull;
+constexpr float kMeasuredEnd = 255.0f;
 // The floor of the values whose logarithms are taken.
 constexpr float kDarkest = 1e-6f;
 
@@ -40,8 +45,8 @@ void floorRow(const float* merged, int c, int width, float* reference, float* ch
               RowForm form = fastestRowForm());
 
 // value[x], the channel's logarithm, becomes its log ratio to the reference, value[x] -
-// logReference[x]; weight[x] tells how far that ratio is known: all three channels recorded and
-// this one close to clipping.
+// logReference[x]; weight[x] tells how far that ratio is known: all three channels short of full
+// clipping and this one close to it.
 void ratioRow(const CodeRows& codes, const float* logReference, int width, float* value, float* weight,
               RowForm form = fastestRowForm());
 

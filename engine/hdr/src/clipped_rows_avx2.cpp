@@ -60,6 +60,10 @@ ROWS_FN inline __m256 smoothStep(__m256 value, float start, float full) {
 
 ROWS_FN inline __m256 clippedOf(__m256 codes) { return smoothStep(codes, kClipStart, kClipFull); }
 
+ROWS_FN inline __m256 measuredOf(__m256 codes) {
+  return _mm256_sub_ps(_mm256_set1_ps(1.0f), smoothStep(codes, kMeasuredStart, kMeasuredEnd));
+}
+
 ROWS_FN inline __m256 othersRecorded(const CodeRows& codes, int x) {
   const __m256 one = _mm256_set1_ps(1.0f);
   return _mm256_mul_ps(_mm256_sub_ps(one, clippedOf(codesOfEight(codes.first + x))),
@@ -107,14 +111,14 @@ ROWS_FN void floorRowAvx2(const float* merged, int c, int width, float* referenc
 }
 
 ROWS_FN void ratioRowAvx2(const CodeRows& codes, const float* logReference, int width, float* value, float* weight) {
-  const __m256 one = _mm256_set1_ps(1.0f);
   int x = 0;
   for (; x + kLanes <= width; x += kLanes) {
     _mm256_storeu_ps(value + x, _mm256_sub_ps(_mm256_loadu_ps(value + x), _mm256_loadu_ps(logReference + x)));
     const __m256 own = codesOfEight(codes.own + x);
-    const __m256 recorded = _mm256_sub_ps(one, clippedOf(own));
     const __m256 near = smoothStep(own, kNearStart, kNearFull);
-    _mm256_storeu_ps(weight + x, _mm256_mul_ps(_mm256_mul_ps(recorded, near), othersRecorded(codes, x)));
+    const __m256 others =
+        _mm256_mul_ps(measuredOf(codesOfEight(codes.first + x)), measuredOf(codesOfEight(codes.second + x)));
+    _mm256_storeu_ps(weight + x, _mm256_mul_ps(_mm256_mul_ps(measuredOf(own), near), others));
   }
   const CodeRows rest{codes.own + x, codes.first + x, codes.second + x};
   ratioRow(rest, logReference + x, width - x, value + x, weight + x, RowForm::Plain);

@@ -58,7 +58,7 @@ constexpr Floor kFloors[] = {
     {"OldHouse", ToneMappingType::Balancer, 7.63, 0.04, 0.067},
     {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.047, 0.067},
     {"Rovinia", ToneMappingType::Balancer, 7.85, 0.044, 0.0165},
-    {"Rovinia", ToneMappingType::Enhancer, 7.68, 0.053, 0.016},
+    {"Rovinia", ToneMappingType::Enhancer, 7.66, 0.053, 0.016},
     {"Sunset", ToneMappingType::Balancer, 7.6, 0.066, 0.0056},
     {"Sunset", ToneMappingType::Enhancer, 7.62, 0.058, 0.0059},
 };
