@@ -2,7 +2,7 @@
 
 #include "compression_reach.h"
 #include "freeimage_support.h"
-#include "fresh_memory.h"
+#include "fresh_rows.h"
 
 #include <OpenEXR/ImfArray.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -358,7 +358,7 @@ cv::Mat readChannels(Imf::IStream& stream, const std::atomic<bool>* cancel) {
     return {};
   }
   cv::Mat image(height, width, colour ? CV_32FC3 : CV_32FC1);
-  Zal::prepareFreshMemory(image);
+  FreshRows fresh(image);  // reserved as the bands come
   Imf::FrameBuffer frame;
   const std::size_t pixel = image.elemSize(), row = image.step[0];
   if (colour) {
@@ -369,7 +369,11 @@ cv::Mat readChannels(Imf::IStream& stream, const std::atomic<bool>* cancel) {
     frame.insert("Y", Imf::Slice::Make(Imf::FLOAT, image.ptr<float>(0), window, pixel, row));
   }
   file.setFrameBuffer(frame);
-  if (!readInBands(window, cancel, [&](int first, int last) { file.readPixels(first, last); })) return {};
+  const bool read = readInBands(window, cancel, [&](int first, int last) {
+    fresh.before(last - window.min.y + 1);
+    file.readPixels(first, last);
+  });
+  if (!read) return {};
   if (!colour) cv::cvtColor(image, image, cv::COLOR_GRAY2BGR);
   return image;
 }

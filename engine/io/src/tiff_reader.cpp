@@ -4,6 +4,7 @@
 #include "exif_reader.h"
 #include "freeimage_support.h"
 #include "fresh_memory.h"
+#include "fresh_rows.h"
 
 #include <opencv2/imgproc.hpp>
 #include <fcntl.h>
@@ -262,9 +263,10 @@ cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size
   std::vector<uchar> buffer(planeBytes * planesPerPass);
   std::vector<cv::Mat> stored(planesPerPass);
   cv::Mat image(size, CV_MAKETYPE(CV_MAT_DEPTH(layout.type), 3));
-  Zal::prepareFreshMemory(image);
+  FreshRows fresh(image);  // reserved as the blocks come
   for (std::size_t firstPlane = 0; firstPlane < planes; firstPlane += planesPerPass) {
     for (int y = 0; y < size.height; y += block.height) {
+      fresh.before(std::min(size.height, y + block.height));
       for (int x = 0; x < size.width; x += block.width) {
         const cv::Rect area = cv::Rect(x, y, block.width, block.height) & cv::Rect(cv::Point(), size);
         for (std::size_t k = 0; k < planesPerPass; ++k) {

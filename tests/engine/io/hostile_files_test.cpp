@@ -61,9 +61,9 @@ std::string pngChunk(const std::string& type, const std::string& body, std::opti
   const auto sum = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
   return be32(length.value_or(std::uint32_t(body.size()))) + typed + be32(sum);
 }
-// The signature and the header of an RGB picture of `bits` bits a sample.
-std::string pngStart(std::uint32_t width, std::uint32_t height, char bits) {
-  return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", be32(width) + be32(height) + bits + "\x02\0\0\0"s);
+// The signature and the header of a picture of `bits` bits a sample, RGB (colour type 2) or grey (0).
+std::string pngStart(std::uint32_t width, std::uint32_t height, char bits, char colour = 2) {
+  return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", be32(width) + be32(height) + bits + colour + "\0\0\0"s);
 }
 
 long peakKilobytes() {
@@ -281,6 +281,11 @@ std::vector<Case> otherCases(const ScratchFolder& folder) {
       // 40 KB of 16-bit samples, 400 megapixels by the rule for JPEG.
       {"png-16-bit-40-kb.png", pngStart(20000, 20000, 16) + pngChunk("IDAT", std::string(40000, 'x')),
        "is too large (20000 x 20000)"},
+      // 40 KB of one-bit grey, within deflate's reach, but the data ends after a hundred rows.
+      {"png-1-bit-40-kb.png",
+       pngStart(18000, 18000, 1, 0) + pngChunk("prVt", std::string(40000, 'x')) +
+           pngChunk("IDAT", deflatedZeros(std::size_t(1) << 20).substr(0, 200)),
+       "truncated or damaged"},
       {"hdr-last-byte-missing.hdr", hdr.substr(0, hdr.size() - 1), "truncated or damaged"},
       {"hdr-header-only.hdr", hdr.substr(0, hdr.find("-Y")), "truncated or damaged"},
       {"hdr-huge.hdr", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 100000 +X 100000\n" + std::string(64, '\2'), "is too large"},
