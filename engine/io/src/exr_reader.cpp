@@ -1,7 +1,8 @@
 #include "exr_reader.h"
 
+#include "compression_reach.h"
 #include "freeimage_support.h"
-#include "fresh_memory.h"
+#include "fresh_rows.h"
 
 #include <OpenEXR/ImfArray.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -113,12 +114,24 @@ std::optional<std::uint64_t> linesPerChunk(std::uint64_t compression) {
   return compression < std::size(kLines) ? std::optional<std::uint64_t>(kLines[compression]) : std::nullopt;
 }
 
+// The most bytes of samples one byte of a chunk can hold under each compression (a known one):
+// none holds its samples as they are; run lengths; deflate of one or of 16 rows; Huffman codes of
+// at least a bit with runs of 256 16-bit values in ten bits; deflate of floats cut to 24 bits;
+// 4 x 4 blocks of halves (32 bytes) in 3 bytes; run lengths deflated.
+double compressionReach(std::uint64_t compression) {
+  static constexpr std::uint64_t kReach[] = {1, kRunLengthReach, kDeflateReach, kDeflateReach, 410,
+                                             kDeflateReach * 4 / 3, 11, 11, kRunLengthReach * kDeflateReach,
+                                             kRunLengthReach * kDeflateReach};
+  return double(kReach[compression]);
+}
+
 struct Header {
   std::uint64_t end = 0;  // where the chunk offsets start
   bool tiled = false;
   std::int64_t xMin = 0, yMin = 0, xMax = -1, yMax = -1;
   std::uint64_t compression = 0;
   std::uint64_t tileWidth = 0, tileHeight = 0;
+  std::uint64_t pixelBytes = 0;  // of all channels' samples
 };
 
 ExrCheck failed(ExrCheck::Result result, std::string why) {
@@ -129,7 +142,10 @@ ExrCheck failed(ExrCheck::Result result, std::string why) {
 }
 
 // A channel list: names, pixel types and sampling, ended by an empty name at the attribute's end.
-bool channelsWhole(Fields in, std::size_t longest, std::string& why) {
+// `pixelBytes` is given the bytes of a pixel's samples.
+bool channelsWhole(Fields in, std::size_t longest, std::uint64_t& pixelBytes, std::string& why) {
+  static constexpr std::uint64_t kSampleBytes[] = {4, 2, 4};  // unsigned int, half, float
+  pixelBytes = 0;
   std::size_t count = 0;
   for (;;) {
     const auto name = in.text(longest);
@@ -141,6 +157,7 @@ bool channelsWhole(Fields in, std::size_t longest, std::string& why) {
     if (!type || !ySampling) return why = "the channel list runs past its attribute", false;
     if (*type < 0 || *type > 2) return why = "a channel has an unknown pixel type", false;
     if (*xSampling != 1 || *ySampling != 1) return why = "sub-sampled channels are not read", false;
+    pixelBytes += kSampleBytes[*type];
     ++count;
   }
   if (in.left() != 0) return why = "the channel list does not end with its attribute", false;
@@ -177,7 +194,9 @@ ExrCheck readHeader(const std::vector<std::uint8_t>& bytes, Header& header) {
     if (const auto fixed = fixedSize(*type); fixed && *fixed != bytesOf)
       return failed(R::kDamaged, "the attribute " + *name + " has the wrong size");
     std::string why;
-    if (*type == "chlist" && !channelsWhole(value, longest, why)) return failed(R::kDamaged, why);
+    std::uint64_t pixelBytes = 0;
+    if (*type == "chlist" && !channelsWhole(value, longest, pixelBytes, why)) return failed(R::kDamaged, why);
+    if (*name == "channels") header.pixelBytes = pixelBytes;
     if (*type == "preview") {
       const auto width = value.number(4), height = value.number(4);
       if (!width || !height || *width * *height * 4 != value.left())
@@ -212,22 +231,22 @@ ExrCheck readHeader(const std::vector<std::uint8_t>& bytes, Header& header) {
   return check;
 }
 
-// Every chunk's offset, then each chunk's header and data, inside the file and of the picture.
+// Every chunk's offset, then each chunk's header and data, inside the file and of the picture, each
+// chunk's data enough for its samples by what its compression can reach, and no two chunks sharing
+// their data.
 ExrCheck checkChunks(const Descriptor& file, const Header& header, ExrCheck check) {
   const std::uint64_t fileSize = file.size();
-  std::uint64_t chunks = 0;
-  if (header.tiled) {
-    chunks = ((check.width + header.tileWidth - 1) / header.tileWidth) *
-             ((check.height + header.tileHeight - 1) / header.tileHeight);
-  } else {
-    const std::uint64_t lines = *linesPerChunk(header.compression);
-    chunks = (check.height + lines - 1) / lines;
-  }
+  const std::uint64_t blockWidth = header.tiled ? header.tileWidth : check.width;
+  const std::uint64_t blockHeight = header.tiled ? header.tileHeight : *linesPerChunk(header.compression);
+  const std::uint64_t across = (check.width + blockWidth - 1) / blockWidth;
+  const std::uint64_t chunks = across * ((check.height + blockHeight - 1) / blockHeight);
   const std::uint64_t tableEnd = header.end + chunks * 8;
   if (chunks > fileSize || tableEnd > fileSize) return failed(ExrCheck::kDamaged, "the chunk offsets are cut short");
   std::vector<std::uint8_t> table(std::size_t(chunks) * 8);
   if (!file.readAt(table.data(), table.size(), header.end)) return failed(ExrCheck::kDamaged, "the chunk offsets are cut short");
   const std::size_t chunkHeader = header.tiled ? 20 : 8;
+  const double reach = compressionReach(header.compression);
+  std::uint64_t chunkBytes = 0;
   Fields offsets(table.data(), table.data() + table.size());
   for (std::uint64_t i = 0; i < chunks; ++i) {
     const std::uint64_t offset = *offsets.number(8);
@@ -236,18 +255,29 @@ ExrCheck checkChunks(const Descriptor& file, const Header& header, ExrCheck chec
         !file.readAt(fields, chunkHeader, offset))
       return failed(ExrCheck::kDamaged, "a chunk lies outside the file");
     Fields chunk(fields, fields + chunkHeader);
+    // Where the chunk's block starts, in blocks from the data window's corner.
+    std::int64_t column = 0, row = 0;
     if (header.tiled) {
-      chunk.skip(8);
+      column = *chunk.int32(), row = *chunk.int32();
       const auto xLevel = chunk.int32(), yLevel = chunk.int32();
       if (*xLevel != 0 || *yLevel != 0) return failed(ExrCheck::kDamaged, "a tile is of another level");
     } else {
       const std::int64_t y = *chunk.int32();
       if (y < header.yMin || y > header.yMax) return failed(ExrCheck::kDamaged, "a chunk holds rows outside the picture");
+      row = (y - header.yMin) / std::int64_t(blockHeight);
     }
+    if (column < 0 || std::uint64_t(column) >= across || row < 0 || std::uint64_t(row) * blockHeight >= check.height)
+      return failed(ExrCheck::kDamaged, "a tile lies outside the picture");
     const std::int64_t size = *chunk.int32();
     if (size < 0 || std::uint64_t(size) > fileSize - offset - chunkHeader)
       return failed(ExrCheck::kDamaged, "a chunk runs past the end of the file");
+    const double samples = double(std::min(blockWidth, check.width - std::uint64_t(column) * blockWidth)) *
+                           double(std::min(blockHeight, check.height - std::uint64_t(row) * blockHeight)) *
+                           double(header.pixelBytes);
+    if (double(size) * reach < samples) return failed(ExrCheck::kDamaged, "a chunk is too short for its rows");
+    chunkBytes += chunkHeader + std::uint64_t(size);
   }
+  if (chunkBytes > fileSize - tableEnd) return failed(ExrCheck::kDamaged, "chunks share their data");
   return check;
 }
 
@@ -328,7 +358,7 @@ cv::Mat readChannels(Imf::IStream& stream, const std::atomic<bool>* cancel) {
     return {};
   }
   cv::Mat image(height, width, colour ? CV_32FC3 : CV_32FC1);
-  Zal::prepareFreshMemory(image);
+  FreshRows fresh(image);  // reserved as the bands come
   Imf::FrameBuffer frame;
   const std::size_t pixel = image.elemSize(), row = image.step[0];
   if (colour) {
@@ -339,7 +369,11 @@ cv::Mat readChannels(Imf::IStream& stream, const std::atomic<bool>* cancel) {
     frame.insert("Y", Imf::Slice::Make(Imf::FLOAT, image.ptr<float>(0), window, pixel, row));
   }
   file.setFrameBuffer(frame);
-  if (!readInBands(window, cancel, [&](int first, int last) { file.readPixels(first, last); })) return {};
+  const bool read = readInBands(window, cancel, [&](int first, int last) {
+    fresh.before(last - window.min.y + 1);
+    file.readPixels(first, last);
+  });
+  if (!read) return {};
   if (!colour) cv::cvtColor(image, image, cv::COLOR_GRAY2BGR);
   return image;
 }

@@ -84,10 +84,11 @@ class CodeReader {
   int held_ = 0;
 };
 
-// Decompresses `data` into `indices` (one palette index a pixel, in stored order). False when the
-// data is damaged, ends before every pixel is there, or the cancel came.
-bool decompress(const std::vector<std::uint8_t>& data, int minimumBits, std::vector<std::uint8_t>& indices,
-                const std::atomic<bool>* cancel) {
+// Decompresses `data` into `indices` (one palette index a pixel, in stored order), which grows as
+// the pixels come, up to `pixels`: data that ends early never costs the whole picture. False when
+// the data is damaged, ends before every pixel is there, or the cancel came.
+bool decompress(const std::vector<std::uint8_t>& data, int minimumBits, std::size_t pixels,
+                std::vector<std::uint8_t>& indices, const std::atomic<bool>* cancel) {
   const int clear = 1 << minimumBits, end = clear + 1;
   std::array<std::uint16_t, kMaxCodes> prefix{};
   std::array<std::uint8_t, kMaxCodes> suffix{};
@@ -96,8 +97,8 @@ bool decompress(const std::vector<std::uint8_t>& data, int minimumBits, std::vec
   CodeReader codes(data);
   int bits = minimumBits + 1, next = end + 1, previous = -1;
   std::uint8_t first = 0;
-  std::size_t filled = 0, steps = 0;
-  while (filled < indices.size()) {
+  std::size_t steps = 0;
+  while (indices.size() < pixels) {
     if (cancel && ++steps % kCodesBetweenCancelChecks == 0 && cancel->load(std::memory_order_relaxed)) return false;
     const std::optional<int> read = codes.next(bits);
     if (!read || *read == end) return false;
@@ -109,7 +110,7 @@ bool decompress(const std::vector<std::uint8_t>& data, int minimumBits, std::vec
     if (previous < 0) {
       if (code > clear) return false;
       first = suffix[std::size_t(code)];
-      indices[filled++] = first;
+      indices.push_back(first);
       previous = code;
       continue;
     }
@@ -133,7 +134,7 @@ bool decompress(const std::vector<std::uint8_t>& data, int minimumBits, std::vec
       if (next == 1 << bits && bits < kMaxCodeBits) ++bits;
     }
     previous = incoming;
-    while (depth > 0 && filled < indices.size()) indices[filled++] = stack[--depth];
+    while (depth > 0 && indices.size() < pixels) indices.push_back(stack[--depth]);
   }
   return true;
 }
@@ -206,8 +207,8 @@ cv::Mat decodeGif(const std::string& path, const std::atomic<bool>* cancel) {
     if (minimumBits < 2 || minimumBits > 8) return damaged("GIF picture data is corrupt");
     const std::optional<std::vector<std::uint8_t>> data = in.subBlocks();
     if (!data) return damaged("GIF picture data is truncated");
-    std::vector<std::uint8_t> indices(std::size_t(width) * std::size_t(height));
-    if (!decompress(*data, minimumBits, indices, cancel)) {
+    std::vector<std::uint8_t> indices;
+    if (!decompress(*data, minimumBits, std::size_t(width) * std::size_t(height), indices, cancel)) {
       if (cancel && cancel->load()) return {};
       return damaged("GIF picture data is corrupt or incomplete");
     }

@@ -1,5 +1,6 @@
 #include "image_header.h"
 
+#include "compression_reach.h"
 #include "exr_reader.h"
 #include "input_file.h"
 #include "jpeg_pixels.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -25,7 +27,8 @@ constexpr std::uint64_t kMinimumPixelLimit = 250'000'000;
 // and a working copy).
 constexpr std::uint64_t kDecodeBytesPerPixel = 32;
 // No supported compression packs more pixels into one byte of file (deflate on one-bit pixels
-// stays near 8,300); a header declaring more is not describing the data that follows it.
+// stays near 8,300); a header declaring more is not describing the data that follows it. Formats
+// whose compression and stored bits per pixel are known are held to what those can reach.
 constexpr std::uint64_t kMaxPixelsPerFileByte = 10'000;
 // The most of a file read to find the size in a header of our own parsing.
 constexpr std::size_t kHeaderBytes = 1 << 20;
@@ -34,6 +37,7 @@ struct Declared {
   std::uint64_t width = 0;
   std::uint64_t height = 0;
   bool truncated = false;
+  std::uint64_t pixelsPerByte = kMaxPixelsPerFileByte;  // the most one byte of this file can hold
 };
 
 std::vector<unsigned char> readHead(const std::string& path) {
@@ -62,19 +66,20 @@ class Reader {
   std::size_t position_ = 0;
 };
 
-// The logical screen and the first frame; the decoder allocates by either.
+// The logical screen and the first frame; the decoder allocates by either. Each pixel is a byte of
+// LZW's output.
 Declared gifSize(const std::vector<unsigned char>& bytes) {
   Reader in(bytes);
   if (!in.has(13)) return {0, 0, true};
   in.skip(6);
-  Declared size{in.number(2), in.number(2), false};
+  Declared size{in.number(2), in.number(2), false, pixelsPerByte(kLzwReach, 8)};
   const unsigned flags = unsigned(in.number(1));
   in.skip(2);
   if (flags & 0x80) in.skip(3u << ((flags & 7) + 1));
   while (in.has(1)) {
     const unsigned block = unsigned(in.number(1));
     if (block == 0x2C) {
-      if (!in.has(8)) return {size.width, size.height, true};
+      if (!in.has(8)) return {size.width, size.height, true, size.pixelsPerByte};
       in.skip(4);
       size.width = std::max(size.width, in.number(2));
       size.height = std::max(size.height, in.number(2));
@@ -87,7 +92,7 @@ Declared gifSize(const std::vector<unsigned char>& bytes) {
       in.skip(length);
     }
   }
-  return {size.width, size.height, true};
+  return {size.width, size.height, true, size.pixelsPerByte};
 }
 
 // Uncompressed rows must all be in the file; the decoder leaves missing ones black.
@@ -122,15 +127,20 @@ Declared exrSize(const std::string& path) {
   return {check.width, check.height, check.result == ExrCheck::kDamaged};
 }
 
-// The signature and the first chunk, which must be the picture's header.
+// Samples a pixel of each PNG colour type: grey, -, RGB, palette index, grey and alpha, -, RGBA.
+constexpr std::uint64_t kPngSamples[] = {1, 0, 3, 1, 2, 0, 4};
+
+// The signature and the first chunk, which must be the picture's header. The rows are deflated.
 Declared pngSize(const std::vector<unsigned char>& bytes) {
-  if (bytes.size() < 24) return {0, 0, true};
+  if (bytes.size() < 26) return {0, 0, true};
   const auto big = [&](std::size_t at) {
     return std::uint64_t(bytes[at]) << 24 | std::uint64_t(bytes[at + 1]) << 16 | std::uint64_t(bytes[at + 2]) << 8 |
            std::uint64_t(bytes[at + 3]);
   };
   if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return {};  // libpng says what is wrong
-  return {big(16), big(20), false};
+  const std::uint64_t samples = bytes[25] < std::size(kPngSamples) ? kPngSamples[bytes[25]] : 0;
+  if (samples == 0) return {};  // libpng says what is wrong
+  return {big(16), big(20), false, pixelsPerByte(kDeflateReach, bytes[24] * samples)};
 }
 
 Declared radianceSize(const std::vector<unsigned char>& bytes) {
@@ -144,10 +154,18 @@ Declared sizeOf(const std::optional<cv::Size>& size) {
   return {std::uint64_t(size->width), std::uint64_t(size->height), false};
 }
 
+Declared tiffSize(const std::optional<TiffDeclared>& declared) {
+  if (!declared) return {};  // the decode says what is wrong
+  Declared size = sizeOf(declared->size);
+  size.truncated = declared->truncated;
+  if (declared->pixelsPerByte) size.pixelsPerByte = std::min(size.pixelsPerByte, declared->pixelsPerByte);
+  return size;
+}
+
 Declared declaredSize(const std::string& path, FREE_IMAGE_FORMAT format, std::uint64_t fileSize) {
   switch (format) {
     case FIF_JPEG: return sizeOf(jpegDeclaredSize(path));
-    case FIF_TIFF: return sizeOf(tiffDeclaredSize(path));
+    case FIF_TIFF: return tiffSize(tiffDeclaredPicture(path));
     case FIF_PNG: return pngSize(readHead(path));
     case FIF_GIF: return gifSize(readHead(path));
     case FIF_BMP: return bmpSize(readHead(path), fileSize);
@@ -170,7 +188,8 @@ IoStatus checkDeclaredPicture(const std::string& path, FREE_IMAGE_FORMAT format,
   const std::uint64_t fileSize = std::filesystem::file_size(path, error);
   if (error) return {};
   const Declared size = declaredSize(path, format, fileSize);
-  const std::uint64_t limit = std::min(maxPixels ? maxPixels : defaultPixelLimit(), fileSize * kMaxPixelsPerFileByte);
+  const std::uint64_t perByte = std::min(size.pixelsPerByte, kMaxPixelsPerFileByte);
+  const std::uint64_t limit = std::min(maxPixels ? maxPixels : defaultPixelLimit(), fileSize * perByte);
   if (size.width > 0 && size.height > limit / size.width)
     return {kDecodeFailed, "Image file " + quoted(path) + " is too large (" + std::to_string(size.width) + " x " +
                                std::to_string(size.height) + ")."};

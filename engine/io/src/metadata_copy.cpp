@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Zal::io::detail {
@@ -34,6 +35,24 @@ std::optional<SourceMetadata> readSource(const std::string& path) {
   }
   if (format == FIF_TIFF) return SourceMetadata{{}, readTiffMetadata(path).xmp};
   return std::nullopt;
+}
+
+// Sets every orientation of the XMP packet upright, written as an attribute (tiff:Orientation="6")
+// or as an element (<tiff:Orientation>6</tiff:Orientation>).
+void setXmpUpright(std::string& xmp) {
+  static constexpr std::string_view kName = "tiff:Orientation";
+  for (std::size_t at = xmp.find(kName); at != std::string::npos; at = xmp.find(kName, at + 1)) {
+    if (at > 0 && xmp[at - 1] == '/') continue;  // an element's end
+    std::size_t value = xmp.find_first_not_of(" \t\r\n", at + kName.size());
+    if (value == std::string::npos) return;
+    if (xmp[value] == '=') value = xmp.find_first_of("\"'", value);
+    else if (xmp[value] != '>') continue;
+    if (value == std::string::npos) return;
+    ++value;
+    const std::size_t end = xmp.find_first_of("\"'<", value);
+    if (end == std::string::npos) return;
+    xmp.replace(value, end - value, "1");
+  }
 }
 
 bool attach(FIBITMAP* bitmap, FREE_IMAGE_MDMODEL model, const char* key, FREE_IMAGE_MDTYPE type, const void* value,
@@ -62,6 +81,8 @@ bool copyMetadata(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string&
     if (exifBlockIsUpright(exif.data(), exif.size()))
       attach(bitmap, FIMD_EXIF_RAW, "ExifRaw", FIDT_BYTE, exif.data(), exif.size());
   }
+  // The XMP packet may carry the orientation too, for readers that take it from there.
+  setXmpUpright(source->xmp);
   if (!source->xmp.empty())
     attach(bitmap, FIMD_XMP, "XMLPacket", FIDT_ASCII, source->xmp.c_str(), source->xmp.size());
   return true;

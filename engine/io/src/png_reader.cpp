@@ -1,6 +1,6 @@
 #include "png_reader.h"
 
-#include "fresh_memory.h"
+#include "fresh_rows.h"
 #include "png_support.h"
 
 #include <csetjmp>
@@ -45,10 +45,14 @@ bool decode(png_structp png, png_infop info, const CancellableInput& input, cv::
     return false;
   }
   image.create(int(height), int(width), type);
-  Zal::prepareFreshMemory(image);
+  // Rows stored one after another are reserved as they come; the first pass of interlaced ones
+  // already writes rows all over the picture.
+  FreshRows fresh(image);
+  if (passes > 1) fresh.before(image.rows);
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       if (cancelled(input)) return false;
+      fresh.before(int(y) + 1);
       png_read_row(png, image.ptr(int(y)), nullptr);
     }
   }

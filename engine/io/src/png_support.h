@@ -10,8 +10,8 @@ namespace Zal::io::detail {
 bool cancelled(const CancellableInput& input);
 
 // The read structures, destroyed together, set up to read `input` (which must outlive them). Benign
-// errors (several IDAT streams, for one) still give the picture, and no chunk of metadata may take
-// more than the size of a picture.
+// errors (several IDAT streams, for one) still give the picture, but a chunk of more than 8 MB ends
+// the read.
 struct PngReader {
   explicit PngReader(CancellableInput& input);
   PngReader(const PngReader&) = delete;

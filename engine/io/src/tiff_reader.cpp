@@ -1,8 +1,10 @@
 #include "tiff_reader.h"
 
+#include "compression_reach.h"
 #include "exif_reader.h"
 #include "freeimage_support.h"
 #include "fresh_memory.h"
+#include "fresh_rows.h"
 
 #include <opencv2/imgproc.hpp>
 #include <fcntl.h>
@@ -24,7 +26,7 @@ namespace {
 
 // How much larger than the picture itself one strip or tile may be.
 constexpr std::size_t kMaxBlockExcess = std::size_t(64) << 20;
-// Rows of a layout turned into RGB by libtiff between two cancel checks.
+// Rows of a layout turned into RGB by libtiff between two cancel checks, at least.
 constexpr int kRgbaBandRows = 64;
 
 struct TiffClose {
@@ -261,9 +263,10 @@ cv::Mat readBlocks(const Block& block, const SampleLayout& layout, cv::Size size
   std::vector<uchar> buffer(planeBytes * planesPerPass);
   std::vector<cv::Mat> stored(planesPerPass);
   cv::Mat image(size, CV_MAKETYPE(CV_MAT_DEPTH(layout.type), 3));
-  Zal::prepareFreshMemory(image);
+  FreshRows fresh(image);  // reserved as the blocks come
   for (std::size_t firstPlane = 0; firstPlane < planes; firstPlane += planesPerPass) {
     for (int y = 0; y < size.height; y += block.height) {
+      fresh.before(std::min(size.height, y + block.height));
       for (int x = 0; x < size.width; x += block.width) {
         const cv::Rect area = cv::Rect(x, y, block.width, block.height) & cv::Rect(cv::Point(), size);
         for (std::size_t k = 0; k < planesPerPass; ++k) {
@@ -301,7 +304,25 @@ bool worthHolding(const TiffFile& file) {
   return compression != COMPRESSION_NONE && file.bytes() <= 2 * samples + (toff_t(1) << 20);
 }
 
-// Any layout libtiff turns into 8-bit RGBA itself, read in bands of rows, as stored.
+// The area read through libtiff's RGBA interface at once: one tile, or whole strips of at least
+// kRgbaBandRows rows. libtiff decodes every tile or strip a read touches, so reads that cut through
+// one would decode it again for each.
+cv::Size rgbaBlock(TIFF* tiff, cv::Size size) {
+  std::uint32_t width = 0, rows = 0;
+  if (TIFFIsTiled(tiff)) {
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+  } else {
+    width = std::uint32_t(size.width);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    rows = std::max(rows, 1u);
+    if (rows < std::uint32_t(kRgbaBandRows)) rows *= (kRgbaBandRows + rows - 1) / rows;
+  }
+  return {int(std::clamp<std::uint32_t>(width, 1, std::uint32_t(size.width))),
+          int(std::clamp<std::uint32_t>(rows, 1, std::uint32_t(size.height)))};
+}
+
+// Any layout libtiff turns into 8-bit RGBA itself, read block by block, as stored.
 cv::Mat readThroughRgba(TIFF* tiff, cv::Size size, const std::atomic<bool>* cancel) {
   char message[1024] = "";
   if (!TIFFRGBAImageOK(tiff, message)) {
@@ -316,21 +337,34 @@ cv::Mat readThroughRgba(TIFF* tiff, cv::Size size, const std::atomic<bool>* canc
   const std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&picture, TIFFRGBAImageEnd);
   picture.req_orientation = picture.orientation;  // the rows as stored, like every other layout
   cv::Mat image(size, CV_8UC3);
-  cv::Mat band(std::min(kRgbaBandRows, size.height), size.width, CV_8UC4);
-  for (int y = 0; y < size.height; y += band.rows) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
-    const int rows = std::min(band.rows, size.height - y);
-    picture.row_offset = y;
-    picture.col_offset = 0;
-    if (!TIFFRGBAImageGet(&picture, reinterpret_cast<std::uint32_t*>(band.data), std::uint32_t(size.width),
-                          std::uint32_t(rows))) {
-      MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
-      return {};
+  const cv::Size block = rgbaBlock(tiff, size);
+  std::vector<std::uint32_t> rgba(std::size_t(block.width) * std::size_t(block.height));
+  for (int y = 0; y < size.height; y += block.height) {
+    for (int x = 0; x < size.width; x += block.width) {
+      if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+      const cv::Rect area = cv::Rect(cv::Point(x, y), block) & cv::Rect(cv::Point(), size);
+      picture.row_offset = y;
+      picture.col_offset = x;
+      if (!TIFFRGBAImageGet(&picture, rgba.data(), std::uint32_t(area.width), std::uint32_t(area.height))) {
+        MessageCapture::report("Image may be incomplete: a part of the picture cannot be read");
+        return {};
+      }
+      cv::Mat target = image(area);
+      cv::cvtColor(cv::Mat(area.size(), CV_8UC4, rgba.data()), target, cv::COLOR_RGBA2BGR);
     }
-    cv::Mat target = image.rowRange(y, y + rows);
-    cv::cvtColor(band.rowRange(0, rows), target, cv::COLOR_RGBA2BGR);
   }
   return image;
+}
+
+// What a byte of each compression whose reach is known can become.
+std::uint64_t compressionReach(std::uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_PACKBITS: return kRunLengthReach;
+    case COMPRESSION_LZW: return kLzwReach;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return kDeflateReach;
+    default: return 0;
+  }
 }
 
 cv::Size pictureSize(TIFF* tiff) {
@@ -342,11 +376,25 @@ cv::Size pictureSize(TIFF* tiff) {
 
 }  // namespace
 
-std::optional<cv::Size> tiffDeclaredSize(const std::string& path) {
+std::optional<TiffDeclared> tiffDeclaredPicture(const std::string& path) {
   MessageCapture ignored;  // the decode reports what is wrong
   TiffFile file(path, nullptr);
-  if (!file.get()) return std::nullopt;
-  return pictureSize(file.get());
+  TIFF* tiff = file.get();
+  if (!tiff) return std::nullopt;
+  std::uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE, photometric = 0;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+  // Sub-sampled chroma takes fewer bits a pixel: luminance alone is the least a pixel stores.
+  const std::uint64_t storedBits = photometric == PHOTOMETRIC_YCBCR ? bits : std::uint64_t(bits) * samples;
+  const cv::Size size = pictureSize(tiff);
+  if (compression == COMPRESSION_NONE) {
+    const std::uint64_t held = file.bytes() * 8 / std::max<std::uint64_t>(storedBits, 1);
+    return TiffDeclared{size, 0, std::uint64_t(size.width) * std::uint64_t(size.height) > held};
+  }
+  const std::uint64_t reach = compressionReach(compression);
+  return TiffDeclared{size, reach ? pixelsPerByte(reach, storedBits) : 0};
 }
 
 TiffMetadata readTiffMetadata(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,16 @@ struct StripReading {
 cv::Mat decodeTiffPixels(const std::string& path, const std::atomic<bool>* cancel,
                          const StripReading& reading = {});
 
-// The size of the first picture; absent when libtiff cannot read its directory.
-std::optional<cv::Size> tiffDeclaredSize(const std::string& path);
+// The size of the first picture, and the most of its pixels one byte of the file can hold by its
+// compression and stored bits per pixel (0: the compression's reach is not known); uncompressed,
+// whether the file is too short to hold them.
+struct TiffDeclared {
+  cv::Size size;
+  std::uint64_t pixelsPerByte = 0;
+  bool truncated = false;
+};
+// Absent when libtiff cannot read the file's directory.
+std::optional<TiffDeclared> tiffDeclaredPicture(const std::string& path);
 
 // What the program takes of a TIFF file's metadata: the shooting data of its EXIF directory and
 // its XMP packet.

@@ -5,6 +5,8 @@
 // saved with its metadata never tells a reader to turn it again.
 #include "exif_block.h"
 #include "io_fixtures.h"
+#include "jpeg_pixels.h"
+#include "tiff_reader.h"
 #include "support/wait_limits.h"
 #include "zal/io/image_decoder.h"
 #include "zal/io/image_encoder.h"
@@ -13,6 +15,7 @@
 #include <opencv2/imgproc.hpp>
 #include <sys/resource.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +32,39 @@ std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 std::string le64(std::uint64_t v) { return le32(std::uint32_t(v)) + le32(std::uint32_t(v >> 32)); }
 std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
+std::string be32(std::uint32_t v) { return be16(v >> 16) + be16(v & 0xFFFF); }
+
+// `count` zero bytes deflated into a zlib stream, fed a little at a time.
+std::string deflatedZeros(std::size_t count) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+  std::vector<Bytef> zeros(std::size_t(1) << 20), out(std::size_t(1) << 16);
+  std::string deflated;
+  for (int flush = Z_NO_FLUSH; flush != Z_FINISH;) {
+    const std::size_t piece = std::min(count, zeros.size());
+    count -= piece;
+    flush = count == 0 ? Z_FINISH : Z_NO_FLUSH;
+    stream.next_in = zeros.data(), stream.avail_in = uInt(piece);
+    do {
+      stream.next_out = out.data(), stream.avail_out = uInt(out.size());
+      deflate(&stream, flush);
+      deflated.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  return deflated;
+}
+
+// A PNG chunk saying `length` (by default its body's), with its checksum.
+std::string pngChunk(const std::string& type, const std::string& body, std::optional<std::uint32_t> length = {}) {
+  const std::string typed = type + body;
+  const auto sum = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
+  return be32(length.value_or(std::uint32_t(body.size()))) + typed + be32(sum);
+}
+// The signature and the header of a picture of `bits` bits a sample, RGB (colour type 2) or grey (0).
+std::string pngStart(std::uint32_t width, std::uint32_t height, char bits, char colour = 2) {
+  return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", be32(width) + be32(height) + bits + colour + "\0\0\0"s);
+}
 
 long peakKilobytes() {
   rusage usage{};
@@ -75,8 +111,9 @@ std::string exrAttribute(const std::string& name, const std::string& type, const
 std::string box(int xMin, int yMin, int xMax, int yMax) {
   return le32(std::uint32_t(xMin)) + le32(std::uint32_t(yMin)) + le32(std::uint32_t(xMax)) + le32(std::uint32_t(yMax));
 }
-std::string exrFile(std::uint32_t version, const std::string& channels, const std::string& window, const std::string& rest) {
-  return "\x76\x2F\x31\x01"s + le32(version) + channels + exrAttribute("compression", "compression", "\0"s) + window +
+std::string exrFile(std::uint32_t version, const std::string& channels, const std::string& window, const std::string& rest,
+                    char compression = 0) {
+  return "\x76\x2F\x31\x01"s + le32(version) + channels + exrAttribute("compression", "compression", {compression}) + window +
          exrAttribute("displayWindow", "box2i", box(0, 0, 3, 3)) + exrAttribute("lineOrder", "lineOrder", "\0"s) +
          exrAttribute("pixelAspectRatio", "float", le32(0x3F800000)) +
          exrAttribute("screenWindowCenter", "v2f", le64(0)) + exrAttribute("screenWindowWidth", "float", le32(0x3F800000)) +
@@ -84,22 +121,43 @@ std::string exrFile(std::uint32_t version, const std::string& channels, const st
 }
 std::string yChannel() { return "Y\0"s + le32(1) + le32(0) + le32(1) + le32(1) + '\0'; }
 std::string exrOf(std::uint32_t version = 2, std::string channels = exrAttribute("channels", "chlist", yChannel()),
-                  std::string window = exrAttribute("dataWindow", "box2i", box(0, 0, 3, 3))) {
-  // Four rows of four half samples, one chunk a row.
+                  std::string window = exrAttribute("dataWindow", "box2i", box(0, 0, 3, 3)), std::uint32_t rows = 4) {
+  // One uncompressed chunk a row, of eight bytes: four half samples.
   std::string chunks, table;
-  const std::uint32_t header = std::uint32_t(exrFile(version, channels, window, "").size());
-  for (int y = 0; y < 4; ++y) {
-    table += le64(header + 4 * 8 + std::uint64_t(y) * 16);
-    chunks += le32(std::uint32_t(y)) + le32(8) + std::string(8, '\x3C');
+  const std::uint64_t header = exrFile(version, channels, window, "").size();
+  for (std::uint32_t y = 0; y < rows; ++y) {
+    table += le64(header + std::uint64_t(rows) * 8 + std::uint64_t(y) * 16);
+    chunks += le32(y) + le32(8) + std::string(8, '\x3C');
   }
   return exrFile(version, channels, window, table + chunks);
 }
 
-// A tiled TIFF of separate planes declaring width x height, every tile's offset at one small
-// deflated block.
-std::string tiffOfOneTile(std::uint32_t width, std::uint32_t height) {
-  const std::uint32_t tiles = ((width + 255) / 256) * ((height + 255) / 256) * 3;
-  const std::string block = "\x78\x9C\x63\x60\x18\x05\xA3\x60\x14\x0C\x77\x00\x00\x00\x01\x00\x01"s;  // zeros
+// A deflated OpenEXR picture of one half channel, width x height, whose chunks of 16 rows all point
+// at one chunk of zeros, followed by `padding` bytes.
+std::string exrOfOneChunk(std::uint32_t width, std::uint32_t height, std::size_t padding) {
+  constexpr char kZip = 3;
+  const std::string window = exrAttribute("dataWindow", "box2i", box(0, 0, int(width) - 1, int(height) - 1));
+  const std::string channels = exrAttribute("channels", "chlist", yChannel());
+  const std::uint32_t chunks = (height + 15) / 16;
+  const std::uint64_t chunk = exrFile(2, channels, window, "", kZip).size() + std::uint64_t(chunks) * 8;
+  const std::string data = deflatedZeros(std::size_t(width) * 16 * 2);
+  std::string table;
+  for (std::uint32_t i = 0; i < chunks; ++i) table += le64(chunk);
+  return exrFile(2, channels, window, table + le32(0) + le32(std::uint32_t(data.size())) + data + std::string(padding, '\0'),
+                 kZip);
+}
+
+// A tiled TIFF declaring width x height whose tiles (of one plane each with separate planes) all
+// point at one deflated block.
+struct SharedTile {
+  std::uint32_t side;
+  unsigned samples, photometric, planar;
+  std::string block;
+};
+std::string tiffOfOneTile(std::uint32_t width, std::uint32_t height, const SharedTile& shared) {
+  const std::uint32_t tiles = ((width + shared.side - 1) / shared.side) * ((height + shared.side - 1) / shared.side) *
+                              (shared.planar == 2 ? shared.samples : 1);
+  const std::string& block = shared.block;
   const unsigned entries = 11;
   const std::uint32_t offsets = 8 + 2 + entries * 12 + 4, counts = offsets + 4 * tiles, data = counts + 4 * tiles,
                       bits = data + std::uint32_t(block.size());
@@ -107,12 +165,14 @@ std::string tiffOfOneTile(std::uint32_t width, std::uint32_t height) {
     return le16(tag) + le16(type) + le32(count) + (type == 3 && count == 1 ? le16(value) + le16(0) : le32(value));
   };
   std::string file = "II*\0"s + le32(8) + le16(entries) + field(256, 4, 1, width) + field(257, 4, 1, height) +
-                     field(258, 3, 3, bits) + field(259, 3, 1, 8) + field(262, 3, 1, 2) + field(277, 3, 1, 3) +
-                     field(284, 3, 1, 2) + field(322, 4, 1, 256) + field(323, 4, 1, 256) + field(324, 4, tiles, offsets) +
-                     field(325, 4, tiles, counts) + le32(0);
+                     field(258, 3, shared.samples, bits) + field(259, 3, 1, 8) + field(262, 3, 1, shared.photometric) +
+                     field(277, 3, 1, shared.samples) + field(284, 3, 1, shared.planar) + field(322, 4, 1, shared.side) +
+                     field(323, 4, 1, shared.side) + field(324, 4, tiles, offsets) + field(325, 4, tiles, counts) + le32(0);
   for (std::uint32_t i = 0; i < tiles; ++i) file += le32(data);
   for (std::uint32_t i = 0; i < tiles; ++i) file += le32(std::uint32_t(block.size()));
-  return file + block + le16(8) + le16(8) + le16(8);
+  file += block;
+  for (unsigned i = 0; i < shared.samples; ++i) file += le16(8);
+  return file;
 }
 
 struct Case {
@@ -177,6 +237,17 @@ std::vector<Case> exrCases(const ScratchFolder& folder) {
        "is too large"},
       {"exr-sub-sampled.exr", exrOf(2, exrAttribute("channels", "chlist", "Y\0"s + le32(1) + le32(0) + le32(2) + le32(2) + '\0')),
        "sub-sampled"},
+      // Uncompressed rows of 96 bytes in chunks of 8.
+      {"exr-chunks-short-of-their-rows.exr",
+       exrOf(2, exrAttribute("channels", "chlist", yChannel()), exrAttribute("dataWindow", "box2i", box(0, 0, 47, 3))),
+       "truncated or damaged"},
+      // 40 KB declaring 400 megapixels: rows of 480,000 bytes in chunks of 8, or 2,500 deflated chunks
+      // all pointing at one.
+      {"exr-40-kb-of-short-chunks.exr",
+       exrOf(2, exrAttribute("channels", "chlist", yChannel()), exrAttribute("dataWindow", "box2i", box(0, 0, 239999, 1665)),
+             1666),
+       "truncated or damaged"},
+      {"exr-40-kb-of-one-chunk.exr", exrOfOneChunk(10000, 40000, 20000), "truncated or damaged"},
   };
   // The flag bits on a whole file and on its first 9 bytes.
   for (const std::uint32_t flags : {0x200u, 0x400u, 0x800u, 0x1000u, 0x1A00u, 0x10000u}) {
@@ -197,8 +268,24 @@ std::vector<Case> exrCases(const ScratchFolder& folder) {
 
 std::vector<Case> otherCases(const ScratchFolder& folder) {
   const std::string hdr = writtenRadiance(folder, "written.hdr");
+  const std::string zeros = "\x78\x9C\x63\x60\x18\x05\xA3\x60\x14\x0C\x77\x00\x00\x00\x01\x00\x01"s;
+  constexpr unsigned kRgb = 2, kCmyk = 5, kInterleaved = 1, kPlanes = 2;
   return {
-      {"tiles-at-one-block.tif", tiffOfOneTile(40000, 40000), "is too large (40000 x 40000)"},
+      {"tiles-at-one-block.tif", tiffOfOneTile(40000, 40000, {256, 3, kRgb, kPlanes, zeros}), "is too large (40000 x 40000)"},
+      // 65 KB: 4096-row tiles of CMYK, all at one tile deflated as far as deflate goes.
+      {"cmyk-tiles-at-one-tile.tif",
+       tiffOfOneTile(16384, 32768, {4096, 4, kCmyk, kInterleaved, deflatedZeros(std::size_t(4096) * 4096 * 4)}),
+       "is too large (16384 x 32768)"},
+      // 141 bytes, a text chunk saying 2 GiB.
+      {"png-text-2-gib.png", pngStart(1, 1, 8) + be32(0x7FFFFFFF) + "tEXt" + std::string(100, 'x'), "damaged"},
+      // 40 KB of 16-bit samples, 400 megapixels by the rule for JPEG.
+      {"png-16-bit-40-kb.png", pngStart(20000, 20000, 16) + pngChunk("IDAT", std::string(40000, 'x')),
+       "is too large (20000 x 20000)"},
+      // 40 KB of one-bit grey, within deflate's reach, but the data ends after a hundred rows.
+      {"png-1-bit-40-kb.png",
+       pngStart(18000, 18000, 1, 0) + pngChunk("prVt", std::string(40000, 'x')) +
+           pngChunk("IDAT", deflatedZeros(std::size_t(1) << 20).substr(0, 200)),
+       "truncated or damaged"},
       {"hdr-last-byte-missing.hdr", hdr.substr(0, hdr.size() - 1), "truncated or damaged"},
       {"hdr-header-only.hdr", hdr.substr(0, hdr.find("-Y")), "truncated or damaged"},
       {"hdr-huge.hdr", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 100000 +X 100000\n" + std::string(64, '\2'), "is too large"},
@@ -248,6 +335,37 @@ TEST(HostileFiles, APictureSavedWithDamagedExifReadsBackAsShown) {
     const Zal::io::DecodeResult back = Zal::io::decodeImageFile(saved);
     ASSERT_TRUE(back.status.ok()) << back.status.message;
     EXPECT_EQ(back.decoded.image.size(), shown.decoded.image.size());
+  }
+}
+
+// The XMP packet of a turned source tells readers that take the orientation from there that the saved
+// picture is upright, whether it holds the orientation as an attribute or as an element.
+TEST(HostileFiles, APictureSavedFromATurnedSourceIsUprightInItsXmpToo) {
+  ScratchFolder folder;
+  const struct {
+    std::string packet, saved;
+  } packets[] = {
+      {R"(<rdf:Description tiff:Orientation="6" tiff:Make="x"/>)", R"(<rdf:Description tiff:Orientation="1" tiff:Make="x"/>)"},
+      {"<rdf:Description tiff:Orientation = '8'/>", "<rdf:Description tiff:Orientation = '1'/>"},
+      {"<tiff:Orientation>6</tiff:Orientation><tiff:Make>6</tiff:Make>", "<tiff:Orientation>1</tiff:Orientation><tiff:Make>6</tiff:Make>"},
+  };
+  for (const auto& [packet, saved] : packets) {
+    SCOPED_TRACE(packet);
+    const std::string source = folder.file("turned.jpg");
+    writeBytes(source, jpegWith(folder, app1(exif(1, entry(kOrientation, kShort, 1, 6))) +
+                                            app1("http://ns.adobe.com/xap/1.0/\0"s + packet)));
+    const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(source);
+    ASSERT_TRUE(shown.status.ok()) << shown.status.message;
+    Zal::io::SaveOptions options;
+    options.metadataSource = source;
+    for (const char* name : {"saved.jpg", "saved.tif"})
+      ASSERT_TRUE(Zal::io::saveImageFile(folder.file(name), shown.decoded.image, options).ok()) << name;
+    Zal::io::detail::JpegRequest request;
+    request.pixels = false;
+    Zal::io::detail::JpegContents jpeg;
+    ASSERT_TRUE(Zal::io::detail::readJpeg(folder.file("saved.jpg"), request, jpeg));
+    EXPECT_EQ(jpeg.xmp, saved);
+    EXPECT_EQ(Zal::io::detail::readTiffMetadata(folder.file("saved.tif")).xmp, saved);
   }
 }
 

@@ -113,6 +113,10 @@ TEST(HostileInput, PictureBombsAndDamagedFilesAreRefusedWithoutAllocatingThePict
       {"bomb.jpg", jpegDeclaring(jpeg.substr(0, 900) + "\xFF\xD9", 20000, 20000), "is too large (20000 x 20000)"},
       {"bomb.tif", tiffDeclaring(10272, 65512), "is too large (10272 x 65512)"},
       {"bomb.gif", gifDeclaring(65499, 64999), "is too large (65499 x 64999)"},
+      // 400 megapixels in 40 KB by the rule for JPEG, more than LZW reaches; within its reach, but
+      // with the data missing.
+      {"bomb-40-kb.gif", gifDeclaring(20000, 20000) + std::string(40000, '\0'), "is too large (20000 x 20000)"},
+      {"cut-80-kb.gif", gifDeclaring(14000, 14000) + std::string(80000, '\0'), "is truncated or damaged"},
       {"bomb.bmp", bmpDeclaring(50000, 50000), "is too large (50000 x 50000)"},
       {"cut-closed.jpg", jpegCut, "is truncated or damaged"},
       {"cut-strip.tif", tiffDeclaring(100, 100), "is truncated or damaged"},

@@ -16,8 +16,8 @@ struct TiffStorage {
   int stripRows = 8;    // rows of a strip; 0: the whole picture (each plane) in one strip
 };
 
-// Writes `samples` (grey, RGB or RGBA with unassociated alpha; 8- or 16-bit integers or 32-bit
-// floats) as the file's only picture. Fails the running test when libtiff refuses a part.
+// Writes `samples` (grey, RGB or RGBA with unassociated alpha, or the four inks of separated
+// colour; 8- or 16-bit integers or 32-bit floats) as the file's only picture. Fails the running test when libtiff refuses a part.
 void writeTiff(const std::string& path, const cv::Mat& samples, const TiffStorage& storage);
 
 }  // namespace zal_io_test

@@ -129,6 +129,33 @@ TEST(TiffLayouts, EachDecodesToThePictureStoredInStripsOrTiles) {
   }
 }
 
+// Ink amounts, which libtiff turns into RGB itself (cyan, magenta and yellow the complements of red,
+// green and blue, no black), in tiles that do not divide the picture evenly, in strips and in one
+// strip: each decodes to the picture stored.
+TEST(TiffLayouts, InksDecodeToThePictureFromTilesOrStrips) {
+  ScratchFolder folder;
+  const cv::Mat picture = storedPicture(CV_8U);
+  cv::Mat rgb;
+  cv::cvtColor(picture, rgb, cv::COLOR_BGR2RGB);
+  std::vector<cv::Mat> inks;
+  cv::split(cv::Scalar::all(255) - rgb, inks);
+  inks.push_back(cv::Mat::zeros(picture.size(), CV_8U));
+  cv::Mat samples;
+  cv::merge(inks, samples);
+  const TiffStorage storages[] = {{COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_SEPARATED, 16, false},
+                                  {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_SEPARATED, 0, false},
+                                  {COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_SEPARATED, 0, false, 1, 0}};
+  for (const TiffStorage& storage : storages) {
+    SCOPED_TRACE(storage.tile ? "tiles" : storage.stripRows ? "strips" : "one strip");
+    const std::string path = folder.file("inks.tif");
+    writeTiff(path, samples, storage);
+    const Zal::io::DecodeResult result = decodeImageFile(path);
+    ASSERT_EQ(result.status.code, 0) << result.status.message;
+    ASSERT_EQ(result.decoded.image.size(), picture.size());
+    EXPECT_EQ(maxDifference(result.decoded.image, picture), 0.0);
+  }
+}
+
 // A picture stored one plane per sample, in strips or in tiles (whose metadata FreeImage cannot
 // read), comes out as its interleaved twin: the same pixels and size, its orientation tag taken alike.
 TEST(TiffLayouts, APictureInPlanesComesOutAsItsInterleavedTwin) {
