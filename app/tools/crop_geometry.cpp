@@ -324,6 +324,15 @@ CropScene cropScene(const QRectF& r, Handle dragged) {
   return scene;
 }
 
+QPoint cutButtonPosition(const QRectF& r, QSize canvas, QSize button) {
+  const QRectF shown = r.intersected(QRectF(QPointF(0, 0), QSizeF(canvas)));
+  const QRectF beside = shown.isEmpty() ? r : shown;
+  const int x = int(beside.x() + beside.width() - button.width() + 2);
+  const int y = int(beside.y() + beside.height() + 3);
+  return {std::clamp(x, 0, std::max(canvas.width() - button.width(), 0)),
+          std::clamp(y, 0, std::max(canvas.height() - button.height(), 0))};
+}
+
 double thumbnailScale(QSizeF image, QSizeF navigator) {
   if (image.isEmpty()) return 0;
   const double scale = std::min({(navigator.width() - kThumbnailMargin) / image.width(),

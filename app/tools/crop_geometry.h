@@ -125,6 +125,11 @@ struct CropScene {
 };
 CropScene cropScene(const QRectF& r, Handle dragged);
 
+// Where the cut button (of `button` size) goes: just below the bottom-right corner of the part of
+// the crop `r` (view coordinates) that the canvas shows, moved back into the canvas where it would
+// leave it, so that it can be pressed at every zoom and pan.
+QPoint cutButtonPosition(const QRectF& r, QSize canvas, QSize button);
+
 // The scale of the navigator's thumbnail: the picture fitted into the navigator with the margin,
 // never enlarged; 0 when nothing fits.
 double thumbnailScale(QSizeF image, QSizeF navigator);

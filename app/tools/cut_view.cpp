@@ -58,7 +58,11 @@ void CCutView::reinitialise(const QImage& image, bool smooth) {
   emit sigInitZoomSlider(int(m_zoomLevels.size()) - 1);
 
   m_thumbnailScale = thumbnailScale(image.size(), m_host ? m_host->getMinviewSize() : QSize());
-  const QSize thumbnail(int(image.width() * m_thumbnailScale), int(image.height() * m_thumbnailScale));
+  // A side that the scale takes below a pixel keeps one, so that the navigator places the frame
+  // of the visible part on the thumbnail.
+  const QSize thumbnail = m_thumbnailScale > 0 ? QSize(std::max(int(image.width() * m_thumbnailScale), 1),
+                                                       std::max(int(image.height() * m_thumbnailScale), 1))
+                                               : QSize();
   emit sigInitMinView(thumbnail.isEmpty() ? QImage()
                                           : image.scaled(thumbnail, Qt::IgnoreAspectRatio,
                                                          smooth ? Qt::SmoothTransformation : Qt::FastTransformation),

@@ -53,7 +53,7 @@ void CCutView::placeSizeControls(const QRectF& crop, int width, int height) {
   sizeLabel->adjustSize();
   sizeLabel->move(int(crop.left() - 2), int(crop.top() - sizeLabel->height() - 2));
   pbtCut->show();
-  pbtCut->move(int(crop.left() + crop.width() - pbtCut->width() + 2), int(crop.top() + crop.height() + 3));
+  pbtCut->move(cutButtonPosition(crop, size(), pbtCut->size()));
 }
 
 void CCutView::paintEvent(QPaintEvent*) {

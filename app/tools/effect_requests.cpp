@@ -27,6 +27,11 @@ void renderEffectIcon(int effectId, int reserved, int requestId) {
     g_pIPClient->renderEffectIcon(effectId, reserved, requestId);
 }
 
+int effectThumbnailRevision() {
+  if (standIn().take) return standIn().thumbnailRevision ? standIn().thumbnailRevision() : 0;
+  return g_pIPClient->effectThumbnailRevision();
+}
+
 void setEffectValue(int pid, int value, int requestId, bool coalesce) {
   if (standIn().take)
     standIn().take({SEffectRequest::EffectValue, pid, value, requestId, coalesce, {}, {}});

@@ -31,6 +31,8 @@ struct SEffectRequest {
 struct SEffectClientStandIn {
   std::function<bool()> iconBusy;
   std::function<void(const SEffectRequest&)> take;
+  // The revision of the thumbnails' picture; 0 without it.
+  std::function<int()> thumbnailRevision;
 };
 
 // Installs a stand-in; one without `take` gives the requests back to the program's client. GUI
@@ -40,6 +42,7 @@ void setEffectClientStandIn(SEffectClientStandIn standIn);
 // The engine client's services of the same names.
 bool isIconBusy();
 void renderEffectIcon(int effectId, int reserved, int requestId);
+int effectThumbnailRevision();
 void setEffectValue(int pid, int value, int requestId, bool coalesce);
 // `values` holds Zal::kAlgorithmValueCount adjustment values.
 void startEffectThread(const int* values, const QVector<QPoint>& curve);

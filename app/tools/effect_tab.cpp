@@ -81,11 +81,33 @@ void CEffectTab::showEffects(const QVector<int>& effects) {
     }
     effectLeftLayout->insertWidget(effectLeftLayout->count() - 1, row, 0, Qt::AlignTop);
   }
-  m_iconQueue = effects;
+  m_iconQueue.clear();
+}
+
+void CEffectTab::awaitThumbnailSource() { m_awaitingSource = true; }
+
+void CEffectTab::thumbnailSourceReady() {
+  m_awaitingSource = false;
+  const int revision = effectThumbnailRevision();
+  if (revision != m_picturesRevision) {
+    m_pictures.clear();
+    m_picturesRevision = revision;
+  }
+  fillTiles();
+}
+
+void CEffectTab::fillTiles() {
+  m_iconQueue.clear();
+  for (int position = 0; position < m_shown.size(); ++position) {
+    if (m_pictures.contains(m_shown[position]))
+      showPicture(position);
+    else
+      m_iconQueue << m_shown[position];
+  }
 }
 
 void CEffectTab::iconTimerLoop() {
-  if (isIconBusy() || m_iconQueue.isEmpty()) return;
+  if (m_awaitingSource || isIconBusy() || m_iconQueue.isEmpty()) return;
   requestIcon(m_iconQueue.takeFirst());
 }
 
@@ -99,6 +121,12 @@ void CEffectTab::onIPClientUpdateEffectIcon(int requestId, const QImage& image, 
   if (requestId < m_requestBase || requestId >= kRequestEnd || requestId - m_requestBase >= m_requestBase) return;
   const int position = requestId - m_requestBase;
   if (position >= m_shown.size()) return;
+  // A failed picture leaves the tile blank; it is not asked for again.
+  m_pictures.insert(m_shown[position], code >= 0 ? image : QImage());
+  showPicture(position);
+}
+
+void CEffectTab::showPicture(int position) {
   CEffectThumnail* tile = m_tiles[position];
   tile->setName(effectName(m_shown[position]));
   if (m_current != -1 && m_shown.indexOf(m_current) == position) {
@@ -106,8 +134,7 @@ void CEffectTab::onIPClientUpdateEffectIcon(int requestId, const QImage& image, 
     // The strength row shows what the preview shows and Apply would put on the picture.
     rowOf(tile)->setStrengthVisible(true, m_blend);
   }
-  // A failed picture leaves the tile blank; it is not asked for again.
-  tile->setImage(code >= 0 ? image : QImage());
+  tile->setImage(m_pictures.value(m_shown[position]));
   m_loaded[position] = true;
 }
 
@@ -116,10 +143,13 @@ void CEffectTab::onShowFX(int category) {
   vintageButton->setChecked(category == kVintage);
   bwButton->setChecked(category == kBlackAndWhite);
   artButton->setChecked(category == kArt);
-  if (isCategory(category)) showEffects(categoryEffects(category));
+  const bool build = isCategory(category);
+  if (build) showEffects(categoryEffects(category));
   scrollTo(0);
   if (m_picked && m_current != -1)
     if (CEffectThumnail* tile = thumbnailOf(m_current)) tile->setChecked(true);
+  // A grid left as it is keeps its queue, so that a picture on its way is not asked for twice.
+  if (build && !m_awaitingSource) fillTiles();
 }
 
 void CEffectTab::selectEffect(int id) {
@@ -199,7 +229,7 @@ void CEffectTab::clearEffect() {
 
 void CEffectTab::previewEffect(int id, bool disableDialog) {
   if (disableDialog) m_dialog->setEnabled(false);
-  m_dialog->setBusy(true);
+  m_dialog->awaitPreview();
   setEffectValue(kShowEffect, id, kEffectRequest, false);
 }
 

@@ -2,9 +2,11 @@
 // The effect dialog's grid: four category buttons over a scrolling grid of effect tiles, two to a
 // row. It asks the engine client for the tiles' pictures one at a time, matches the answers to the
 // grid through a window of request ids, previews a clicked effect through the effect preview
-// worker and keeps the preview history behind the dialog's undo, redo and none buttons.
+// worker and keeps the preview history behind the dialog's undo, redo and none buttons. The
+// pictures are kept by effect until the picture they are made from changes.
 #include "ui_effect_tab.h"
 
+#include <QHash>
 #include <QImage>
 #include <QVector>
 #include <QWidget>
@@ -38,6 +40,12 @@ class CEffectTab : public QWidget, public Ui::EffectTab {
   // Back to no effect at full strength, an empty history and the classic category checked; the
   // grid is left as it is.
   void resetEffect();
+  // An opening has started the render of the picture the thumbnails are made from: no thumbnail
+  // is asked for until thumbnailSourceReady.
+  void awaitThumbnailSource();
+  // That picture has come: the kept thumbnails are shown if it is unchanged, and the missing ones
+  // asked for.
+  void thumbnailSourceReady();
   // The none button: previews no effect.
   void clearEffect();
   // One step back or forward in the preview history.
@@ -71,6 +79,10 @@ class CEffectTab : public QWidget, public Ui::EffectTab {
   void clearThumbnails();
   void showEffects(const QVector<int>& effects);
   void requestIcon(int id);
+  // Shows the kept pictures in their tiles and queues the rest.
+  void fillTiles();
+  // Shows the kept picture of a tile, with its name.
+  void showPicture(int position);
   // The tile of an effect of the grid, or null.
   CEffectThumnail* thumbnailOf(int id) const;
   static CThumnailWidget* rowOf(CEffectThumnail* tile);
@@ -95,6 +107,11 @@ class CEffectTab : public QWidget, public Ui::EffectTab {
   QVector<bool> m_loaded;
   QVector<CEffectThumnail*> m_tiles;
   QVector<int> m_iconQueue;
+  // The thumbnails made so far, by effect (null for a failed one), and the revision of the picture
+  // they were made from.
+  QHash<int, QImage> m_pictures;
+  int m_picturesRevision = 0;
+  bool m_awaitingSource = false;
   int m_requestBase = kRequestStep;
   int m_current = -1;
   int m_blend = 0;

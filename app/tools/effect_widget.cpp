@@ -19,10 +19,10 @@
 
 namespace {
 constexpr int kZoomStep = 10;
-// The first preview of a large picture takes longer: it renders every adjustment at full size.
+// A preview of a large picture takes longer: the first one renders every adjustment at full size.
 constexpr qint64 kLargePicturePixels = 20'000'000;
-constexpr int kFirstPreviewMs = 8000;
-constexpr int kLargeFirstPreviewMs = 30000;
+constexpr int kPreviewMs = 8000;
+constexpr int kLargePreviewMs = 30000;
 }  // namespace
 
 CEffectWidget::CEffectWidget(QWidget* parent, CMainWindow* mainWindow)
@@ -41,9 +41,10 @@ CEffectWidget::CEffectWidget(QWidget* parent, CMainWindow* mainWindow)
   connect(pushButton_redo, &QPushButton::clicked, this, &CEffectWidget::onRedo);
   connect(pushButton_none, &QPushButton::clicked, this, &CEffectWidget::onNone);
   connect(g_pIPClient, &Zal::CIPClient::updateEffect, this, &CEffectWidget::onIPClientUpdateEffectImg);
-  m_openingTimer = new QTimer(this);
-  m_openingTimer->setSingleShot(true);
-  connect(m_openingTimer, &QTimer::timeout, this, &CEffectWidget::onOpeningTimeout);
+  m_previewTimer = new QTimer(this);
+  m_previewTimer->setSingleShot(true);
+  m_previewTimer->setInterval(previewTimeoutMs({}));
+  connect(m_previewTimer, &QTimer::timeout, this, &CEffectWidget::onPreviewTimeout);
   // There is no history and no effect before the first opening.
   for (QPushButton* button : {pushButton_undo, pushButton_redo, pushButton_none}) button->setEnabled(false);
 }
@@ -59,6 +60,7 @@ void CEffectWidget::initEffectWidget() {
   values[EPA_BLEND] = m_effectId == -1 ? 0 : m_blend;
   tarnwick::effects::startEffectThread(values.data(), curve);
   m_effectView->fitToWindow();
+  m_effectTab->awaitThumbnailSource();
   m_effectTab->selectEffect(m_effectId);
   m_effectTab->setStrength(values[EPA_BLEND]);
   m_effectTab->showCurrentEffect();
@@ -68,45 +70,59 @@ void CEffectWidget::initEffectWidget() {
   pushButton_none->setEnabled(m_effectId != -1);
   int width = 0, height = 0;
   g_pIPClient->getLDRCacheSize(width, height);
-  m_openingTimer->start(firstPreviewTimeoutMs({width, height}));
+  // Every later preview of this opening is waited for as long.
+  m_previewTimer->start(previewTimeoutMs({width, height}));
 }
 
-int CEffectWidget::firstPreviewTimeoutMs(QSize picture) {
-  return qint64(picture.width()) * picture.height() > kLargePicturePixels ? kLargeFirstPreviewMs : kFirstPreviewMs;
+int CEffectWidget::previewTimeoutMs(QSize picture) {
+  return qint64(picture.width()) * picture.height() > kLargePicturePixels ? kLargePreviewMs : kPreviewMs;
 }
 
 void CEffectWidget::onIPClientUpdateEffectImg(int, const QImage& image, int code) {
+  // Any answer ends the wait, as it makes the dialog usable again.
+  m_previewTimer->stop();
   setEnabled(true);
   if (code < 0) {
     // What the engine left in its output is not this preview: the canvas keeps the last one.
     m_effectView->setBusy(false);
     const QString text = tr("The effect could not be shown on this picture.");
-    if (std::exchange(m_waitingFirstPreview, false)) {
+    if (std::exchange(m_waitingFirstPreview, false))
       abandonOpening(kPreviewFailedMessage, text);
-    } else if (m_running) {
-      // A late answer of an opening that was given up has been told of already.
-      CInformationDlg message(this, text);
-      message.setMessage(kPreviewFailedMessage);
-      message.exec();
-    }
+    else
+      tellInDialog(kPreviewFailedMessage, text);
     return;
   }
   m_effectView->setImage(image, m_waitingFirstPreview);
   // None is there whenever an effect is previewed.
   pushButton_none->setEnabled(m_effectTab->currentEffect() != -1);
   if (!std::exchange(m_waitingFirstPreview, false)) return;
-  m_openingTimer->stop();
+  m_effectTab->thumbnailSourceReady();
   m_mainWindow->execEffectDialog();
 }
 
-void CEffectWidget::onOpeningTimeout() {
-  // A preview that still comes later is kept, but opens nothing.
-  if (std::exchange(m_waitingFirstPreview, false))
-    abandonOpening(kPreviewLateMessage, tr("The effect preview did not arrive in time. Please try again."));
+void CEffectWidget::onPreviewTimeout() {
+  const QString text = tr("The effect preview did not arrive in time. Please try again.");
+  // A first preview that still comes later is kept, but opens nothing.
+  if (std::exchange(m_waitingFirstPreview, false)) {
+    abandonOpening(kPreviewLateMessage, text);
+    return;
+  }
+  // A later one: the dialog is usable again and keeps the last picture.
+  setEnabled(true);
+  m_effectView->setBusy(false);
+  tellInDialog(kPreviewLateMessage, text);
+}
+
+void CEffectWidget::tellInDialog(int messageId, const QString& text) {
+  // Outside a run (a late answer of an opening that was given up) it has been told of already.
+  if (!m_running) return;
+  CInformationDlg message(this, text);
+  message.setMessage(messageId);
+  message.exec();
 }
 
 void CEffectWidget::abandonOpening(int messageId, const QString& text) {
-  m_openingTimer->stop();
+  m_previewTimer->stop();
   m_effectTab->enableIconTimer(false);
   m_mainWindow->abandonEffectOpening(messageId, text);
 }
@@ -173,7 +189,10 @@ void CEffectWidget::applyStep(const EffectStep& step) {
   tarnwick::adjust::setAlgorithmValues(EPA_EFFECT, step, tarnwick::effects::kEffectRequest, false);
 }
 
-void CEffectWidget::setBusy(bool on) { m_effectView->setBusy(on); }
+void CEffectWidget::awaitPreview() {
+  m_effectView->setBusy(true);
+  m_previewTimer->start();
+}
 
 void CEffectWidget::setUndoEnabled(bool enabled) { pushButton_undo->setEnabled(enabled); }
 

@@ -28,8 +28,8 @@ class CEffectWidget : public QDialog, public Ui::EffectWidget, public tarnwick::
   CEffectWidget(QWidget* parent, CMainWindow* mainWindow);
 
   // Prepares an opening: a fresh effect preview worker with the panel's values; its first preview
-  // opens the dialog through the main window. Should it fail or not come in time, the main window
-  // leaves its busy state with a message instead.
+  // opens the dialog through the main window and lets the grid make its thumbnails. Should it fail
+  // or not come in time, the main window leaves its busy state with a message instead.
   void initEffectWidget();
   // Forgets the applied effect (a new picture).
   void resetEffect();
@@ -40,8 +40,9 @@ class CEffectWidget : public QDialog, public Ui::EffectWidget, public tarnwick::
   void undoEffect(EffectStep step);
   void redoEffect(EffectStep step);
 
-  // What the grid and the canvas call.
-  void setBusy(bool on);
+  // What the grid and the canvas call. A preview has been asked for: the canvas shows that it
+  // waits; should the preview not come in time, the dialog is usable again and says so.
+  void awaitPreview();
   void setUndoEnabled(bool enabled);
   void setRedoEnabled(bool enabled);
   // Shows a scale on the zoom slider without zooming.
@@ -51,12 +52,12 @@ class CEffectWidget : public QDialog, public Ui::EffectWidget, public tarnwick::
   int exec() override;
   QAbstractButton* answerButton(tarnwick::DialogAnswer answer) const override;
 
-  // How long an opening waits for its first preview: a few seconds, longer for a large picture.
-  static int firstPreviewTimeoutMs(QSize picture);
+  // How long a preview is waited for: a few seconds, longer for a large picture.
+  static int previewTimeoutMs(QSize picture);
 
   CEffectTab* effectTab() const { return m_effectTab; }
   CEffectView* effectView() const { return m_effectView; }
-  QTimer* openingTimer() const { return m_openingTimer; }
+  QTimer* previewTimer() const { return m_previewTimer; }
 
  signals:
   void updateEffect(QVector<int> step);
@@ -72,8 +73,8 @@ class CEffectWidget : public QDialog, public Ui::EffectWidget, public tarnwick::
   void onUndo();
   void onRedo();
   void onNone();
-  // The first preview of an opening did not come in time.
-  void onOpeningTimeout();
+  // A preview did not come in time.
+  void onPreviewTimeout();
 
  protected:
   // The frameless dialog does not move: presses and drags on its own surface do nothing.
@@ -86,11 +87,13 @@ class CEffectWidget : public QDialog, public Ui::EffectWidget, public tarnwick::
   void applyStep(const EffectStep& step);
   // An opening that ends without the dialog: the main window leaves its busy state and says why.
   void abandonOpening(int messageId, const QString& text);
+  // A message over the running dialog.
+  void tellInDialog(int messageId, const QString& text);
 
   CMainWindow* m_mainWindow;
   CEffectTab* m_effectTab;
   CEffectView* m_effectView;
-  QTimer* m_openingTimer;
+  QTimer* m_previewTimer;
   int m_effectId = -1;
   int m_blend = 0;
   bool m_waitingFirstPreview = false;

@@ -187,7 +187,7 @@ Opening openEffects(CMainWindow& window, CEffectWidget* dialog, bool busyWorker)
   tarnwick::setModalHook([&](QDialog&) {
     opening.opened = std::chrono::duration<double>(Clock::now() - start).count();
     dialog->show();
-    dialog->setBusy(true);
+    dialog->awaitPreview();
     runFor(500);
     dialog->hide();
     return tarnwick::DialogAnswer::Cancel;

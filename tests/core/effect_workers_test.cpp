@@ -62,7 +62,8 @@ class EffectPreviewTest : public EngineWorkerFixture {
   }
   bool setUp(Zal::CEffectThread& worker, const Zal::AlgorithmValues& values) {
     replies_.listen(&worker);
-    return worker.setEffectInfo(entity("SourceImageEntity"), entity("EffectImageEntity"), values, kCurve);
+    return worker.setEffectInfo(entity("SourceImageEntity"), entity("EffectImageEntity"),
+                              entity("EffectThumbnailSourceImageEntity"), values, kCurve);
   }
   const QVector<QPoint> kCurve{{0, 0}, {255, 255}};
 };
@@ -76,7 +77,8 @@ TEST_F(EffectPreviewTest, SetUpAppliesEveryAdjustmentAndRendersTheFirstPreviewAs
   ASSERT_TRUE(setUp(worker, values));
   const QStringList expected =
       QStringList{"SourceImageEntity#0.setShareImageEntity(SourceImageEntity)",
-                  "OutputImageEntity#0.setShareImageEntity(EffectImageEntity)"} +
+                  "OutputImageEntity#0.setShareImageEntity(EffectImageEntity)",
+                  "ThumbnailSourceImageEntity#0.setShareImageEntity(EffectThumbnailSourceImageEntity)"} +
       change("AlgorithmGlobal_Brightness#0", {"setValue(9)"}) + change("AlgorithmGlobal_Saturation#0", {"setValue(11)"}) +
       change("AlgorithmGlobal_Contrast#0", {"setValue(10)"}) +
       change("AlgorithmColor#0", {"setTempValue(18)", "setTintValue(19)"}) +
@@ -108,6 +110,10 @@ TEST_F(EffectPreviewTest, SetUpAppliesEveryAdjustmentAndRendersTheFirstPreviewAs
   // The answer's picture was converted on the worker thread: it is the shared entity's.
   ASSERT_GE(entity("EffectImageEntity")->getImageCount(), 1);
   EXPECT_EQ(worker.preview(), entity("EffectImageEntity")->getQImage(0));
+  // The effect thumbnails' picture: the turned picture, small.
+  const QSize preview = worker.preview().size();
+  const QSize thumbnails = entity("EffectThumbnailSourceImageEntity")->getQImage(0).size();
+  EXPECT_EQ(thumbnails, preview.scaled(512, 340, Qt::KeepAspectRatio)) << preview.width() << "x" << preview.height();
 }
 
 TEST_F(EffectPreviewTest, EffectsAlwaysRenderUnchangedStrengthsStaySilentOtherIdsAreRefused) {

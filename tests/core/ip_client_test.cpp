@@ -122,6 +122,7 @@ TEST_F(IPClientTest, ClearImagesEmptiesTheDocumentAndRestoresTheSmallSizes) {
   for (const char* name : small) expected << QStringLiteral("%1.clearImages()").arg(name);
   for (const char* name : small)
     expected << QStringLiteral("%1.setHeight(340)").arg(name) << QStringLiteral("%1.setWidth(512)").arg(name);
+  expected << "EffectThumbnailSourceImageEntity.clearImages()";
   EXPECT_EQ(calls.mid(0, expected.size()), expected);
   EXPECT_TRUE(client_->getLDRCacheImage().isNull());
   EXPECT_EQ(client_->heldValues(), CIPClient::kDefaultHeldValues);

@@ -83,7 +83,8 @@ TEST_F(MissingObjectsTest, EffectPreviewAnswersEveryRequestWithAFailure) {
   WorkingFolder here(emptyFolder_.path(""));
   Zal::CEffectThread worker;
   replies_.listen(&worker);
-  worker.setEffectInfo(entity("SourceImageEntity"), entity("EffectImageEntity"), Zal::AlgorithmValues{}, {});
+  worker.setEffectInfo(entity("SourceImageEntity"), entity("EffectImageEntity"),
+                              entity("EffectThumbnailSourceImageEntity"), Zal::AlgorithmValues{}, {});
   worker.start();
   worker.pipeline(Zal::CEffectThread::ShowEffect, 4, 21, false);
   worker.pipeline(Zal::CEffectThread::SetBlend, 30, 22, false);

@@ -44,6 +44,7 @@ const Entry kContract[] = {
     ENTRY("client.cfg", "IconImageEntity", CImageEntity),
     ENTRY("client.cfg", "HDRIconImageEntity", CImageEntity),
     ENTRY("client.cfg", "EffectImageEntity", CImageEntity),
+    ENTRY("client.cfg", "EffectThumbnailSourceImageEntity", CImageEntity),
     // Import worker.
     ENTRY("import.cfg", "InputImageEntity", CImageEntity),
     ENTRY("import.cfg", "OutputImageEntity", CImageEntity),
@@ -66,6 +67,7 @@ const Entry kContract[] = {
     // Effect preview worker.
     ENTRY("importeffect.cfg", "SourceImageEntity#0", CImageEntity),
     ENTRY("importeffect.cfg", "OutputImageEntity#0", CImageEntity),
+    ENTRY("importeffect.cfg", "ThumbnailSourceImageEntity#0", CImageEntity),
     ENTRY("importeffect.cfg", "AlgorithmGlobal_Brightness#0", CAlgorithmGlobalBrightness),
     ENTRY("importeffect.cfg", "AlgorithmGlobal_Saturation#0", CAlgorithmGlobalSaturation),
     ENTRY("importeffect.cfg", "AlgorithmGlobal_Contrast#0", CAlgorithmGlobalContrast),

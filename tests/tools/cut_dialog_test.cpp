@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,61 @@ TEST_F(CutDialogTest, ButtonsFollowTheHistoryAndTheResultAddsUpTheCuts) {
   EXPECT_EQ(canvas().ratio(), 0);
   EXPECT_EQ(dialog_->zoomPosition(), 0);
   EXPECT_EQ(dialog_->zoomSlider->value(), 0);
+}
+
+// A press on the navigator moves the canvas's visible part, and its wheel zooms the canvas.
+TEST_F(CutDialogTest, TheNavigatorPansAndZoomsTheCanvas) {
+  dialog_->show();
+  for (int step = 0; step < 4; ++step) dialog_->pbtZoomIn->click();
+  canvas().grab();
+  CCutMinview* navigator = dialog_->navigator();
+  const QPoint before = canvas().pan();
+  const QPointF target = QPointF(navigator->thumbnailRect().bottomRight()) - QPointF(3, 3);
+  sendMouse(*navigator, QEvent::MouseButtonPress, target, Qt::LeftButton);
+  sendMouse(*navigator, QEvent::MouseButtonRelease, target, Qt::NoButton);
+  canvas().grab();
+  // Toward the picture's bottom-right corner: the picture moves up and left.
+  EXPECT_LT(canvas().pan().x(), before.x());
+  EXPECT_LT(canvas().pan().y(), before.y());
+
+  QWheelEvent wheel(target, navigator->mapToGlobal(target.toPoint()), QPoint(), QPoint(0, 240), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(navigator, &wheel);
+  EXPECT_EQ(canvas().zoomIndex(), 6);
+  EXPECT_EQ(dialog_->zoomSlider->value(), 6);
+}
+
+// However long and thin the picture, the navigator's frame lies on its thumbnail and frames the
+// part the canvas shows: all of it when fitted, a part of it zoomed in.
+TEST_F(CutDialogTest, TheNavigatorFramesTheShownPartOfALongThinPicture) {
+  const struct {
+    QSize picture;
+    bool wide;
+  } cases[] = {{{40000, 200}, true}, {{200, 40000}, false}, {{1000, 600}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture.width());
+    QImage picture(c.picture, QImage::Format_RGB32);
+    picture.fill(QColor(90, 120, 150));
+    dialog_->setCutImage(picture, 0, 0);
+    canvas().grab();
+    CCutMinview* navigator = dialog_->navigator();
+    const QRectF thumbnail = navigator->thumbnailRect();
+    const auto along = [&](const QRectF& r) {
+      return c.wide ? std::pair(r.left(), r.right()) : std::pair(r.top(), r.bottom());
+    };
+    EXPECT_FALSE(thumbnail.isEmpty());
+    EXPECT_NEAR(along(navigator->frame()).first, along(thumbnail).first, 1.0);
+    EXPECT_NEAR(along(navigator->frame()).second, along(thumbnail).second, 2.0);
+    EXPECT_NEAR(navigator->frameCentre().x(), thumbnail.center().x(), 1.0);
+    EXPECT_NEAR(navigator->frameCentre().y(), thumbnail.center().y(), 1.0);
+
+    for (int step = 0; step < 3; ++step) dialog_->pbtZoomIn->click();
+    canvas().grab();
+    const QRectF zoomed = navigator->frame();
+    EXPECT_GE(along(zoomed).first, along(thumbnail).first - 1.0);
+    EXPECT_LE(along(zoomed).second, along(thumbnail).second + 1.0);
+    EXPECT_LT(along(zoomed).second - along(zoomed).first, along(thumbnail).second - along(thumbnail).first - 2.0);
+  }
 }
 
 TEST_F(CutDialogTest, ConfirmWithoutHistoryOnlyCloses) {

@@ -95,6 +95,41 @@ TEST_F(CutPaintTest, LabelAndButtonFollowTheCrop) {
   EXPECT_EQ(host_->cutWidthEdit()->text(), "55");
 }
 
+// Zoomed in about the canvas centre, a crop near the picture's edges runs past the canvas: the cut
+// button stays inside the canvas at every zoom step, beside the part of the crop it shows.
+TEST_F(CutPaintTest, TheCutButtonStaysInsideTheCanvasBesideTheShownCropAtEveryZoom) {
+  const struct {
+    const char* name;
+    QRectF crop;  // image pixels of the 1000 x 600 picture
+  } cases[] = {{"bottom band", {0, 450, 1000, 150}},
+               {"bottom-right corner", {700, 400, 300, 200}},
+               {"whole picture", {0, 0, 1000, 600}},
+               {"top-left corner", {0, 0, 200, 150}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(1000, 600);
+    cropTo(*view_, c.crop);
+    int shownSteps = 0;
+    for (std::size_t step = 0; step < view_->zoomLevels().size(); ++step) {
+      SCOPED_TRACE(step);
+      if (step > 0) view_->onZoomIn();
+      view_->grab();
+      const QRect button = view_->pbtCut->geometry();
+      EXPECT_TRUE(view_->rect().contains(button)) << button.x() << "," << button.y();
+      EXPECT_TRUE(view_->pbtCut->isVisibleTo(host_.get()));
+      const QRectF shown = view_->drawnCrop().intersected(QRectF(view_->rect()));
+      if (shown.isEmpty()) continue;
+      ++shownSteps;
+      // At most a few pixels from the shown part of the crop, on either axis.
+      const double gapX = std::max({0.0, shown.left() - button.right(), button.left() - shown.right()});
+      const double gapY = std::max({0.0, shown.top() - button.bottom(), button.top() - shown.bottom()});
+      EXPECT_LE(gapX, 4) << button.x();
+      EXPECT_LE(gapY, 4) << button.y();
+    }
+    EXPECT_GT(shownSteps, 3);
+  }
+}
+
 TEST_F(CutPaintTest, EditsAreRewrittenOnlyWhenTheirNumberDiffers) {
   show(1000, 600);
   host_->cutWidthEdit()->setText("999");

@@ -81,7 +81,7 @@ TEST_F(EffectDialogRendering, TheCanvasDrawsThePreviewAtItsScaleAndTheWaitPictur
   EXPECT_EQ(at(264, 324), ground);
 
   const QImage still = view->grab().toImage();
-  dialog_->setBusy(true);
+  dialog_->awaitPreview();
   const QImage waiting = view->grab().toImage();
   EXPECT_NE(waiting.copy(QRect(247, 157, 34, 34)), still.copy(QRect(247, 157, 34, 34)));
   EXPECT_EQ(waiting.copy(QRect(0, 0, 528, 150)), still.copy(QRect(0, 0, 528, 150)));

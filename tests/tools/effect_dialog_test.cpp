@@ -22,6 +22,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <utility>
+
 namespace tools_testing {
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(EffectDialogTest, OpeningSeedsAWorkerWithThePanelsValuesAndTheEffectOnThe
   EXPECT_EQ(values, QVector<int>(panel.begin(), panel.end()));
   EXPECT_FALSE(dialog_->pushButton_none->isEnabled());
   EXPECT_TRUE(window_->isProcessing());
-  EXPECT_TRUE(dialog_->openingTimer()->isActive());
+  EXPECT_TRUE(dialog_->previewTimer()->isActive());
 
   // With an effect on the picture at 60 %, the preview, the strength row and Apply start from it.
   dialog_->redoEffect({1, 3, 40, 0});
@@ -101,7 +103,7 @@ TEST_F(EffectDialogTest, OpeningSeedsAWorkerWithThePanelsValuesAndTheEffectOnThe
 TEST_F(EffectDialogTest, TheFirstPreviewOpensTheDialogOnceFittedAndLaterOnesKeepTheZoom) {
   open([this] {
     EXPECT_FALSE(window_->isProcessing());
-    EXPECT_FALSE(dialog_->openingTimer()->isActive());
+    EXPECT_FALSE(dialog_->previewTimer()->isActive());
     EXPECT_DOUBLE_EQ(dialog_->effectView()->scale(), 348.0 / 683.0);
     dialog_->horizontalSlider_effectview->setValue(150);
     answerPreview(ramp({800, 600}));
@@ -123,7 +125,7 @@ TEST_F(EffectDialogTest, AFailedPreviewLeavesTheBusyStateWithAMessageAndKeepsThe
   EXPECT_EQ(dialogs_, QStringList{"message 42"});
   EXPECT_FALSE(window_->isProcessing());
   EXPECT_TRUE(window_->form().pushButton_effect->isEnabled());
-  EXPECT_FALSE(dialog_->openingTimer()->isActive());
+  EXPECT_FALSE(dialog_->previewTimer()->isActive());
   EXPECT_FALSE(grid_->iconTimer()->isActive());
   // A preview after that opens nothing, and a failed one says nothing more.
   answerPreview(ramp({64, 48}));
@@ -148,9 +150,9 @@ TEST_F(EffectDialogTest, AFailedPreviewLeavesTheBusyStateWithAMessageAndKeepsThe
 
 TEST_F(EffectDialogTest, AFirstPreviewThatNeverComesEndsTheOpeningAfterATimeOut) {
   window_->onactEffect();
-  ASSERT_TRUE(dialog_->openingTimer()->isActive());
-  EXPECT_EQ(dialog_->openingTimer()->interval(), CEffectWidget::firstPreviewTimeoutMs({0, 0}));
-  dialog_->onOpeningTimeout();
+  ASSERT_TRUE(dialog_->previewTimer()->isActive());
+  EXPECT_EQ(dialog_->previewTimer()->interval(), CEffectWidget::previewTimeoutMs({0, 0}));
+  dialog_->onPreviewTimeout();
   EXPECT_EQ(dialogs_, QStringList{"message 43"});
   EXPECT_FALSE(window_->isProcessing());
   EXPECT_FALSE(grid_->iconTimer()->isActive());
@@ -164,11 +166,123 @@ TEST_F(EffectDialogTest, AFirstPreviewThatNeverComesEndsTheOpeningAfterATimeOut)
     QSize picture;
     bool longer;
   } cases[] = {{{0, 0}, false}, {{4243, 2828}, false}, {{5000, 4000}, false}, {{5000, 4001}, true}, {{8000, 6000}, true}};
-  const int usual = CEffectWidget::firstPreviewTimeoutMs({0, 0});
+  const int usual = CEffectWidget::previewTimeoutMs({0, 0});
   EXPECT_GE(usual, 3000);
   EXPECT_LE(usual, 10000);
   for (const auto& c : cases)
-    EXPECT_EQ(CEffectWidget::firstPreviewTimeoutMs(c.picture) > usual, c.longer) << c.picture.width();
+    EXPECT_EQ(CEffectWidget::previewTimeoutMs(c.picture) > usual, c.longer) << c.picture.width();
+}
+
+// A preview asked for in the open dialog that never comes: after the same time-out as the first
+// one, the dialog is usable again, its canvas no longer waits and a message says the preview
+// failed. A late answer is still shown.
+TEST_F(EffectDialogTest, ALaterPreviewThatNeverComesGivesTheDialogBackAfterTheTimeOut) {
+  const struct {
+    const char* name;
+    std::function<void()> step;
+  } cases[] = {
+      {"a click", [this] { click(94); }},
+      {"undo", [this] { dialog_->pushButton_undo->click(); }},
+      {"redo", [this] { dialog_->pushButton_redo->click(); }},
+      {"none", [this] { dialog_->pushButton_none->click(); }},
+  };
+  open([&] {
+    const int timeout = dialog_->previewTimer()->interval();
+    EXPECT_EQ(timeout, CEffectWidget::previewTimeoutMs({0, 0}));
+    grid_->vintageButton->click();
+    // Undo and redo have a step to take.
+    click(3);
+    answerPreview(ramp({64, 48}));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      dialogs_.clear();
+      c.step();
+      EXPECT_TRUE(dialog_->effectView()->isBusy());
+      EXPECT_TRUE(dialog_->previewTimer()->isActive());
+      EXPECT_EQ(dialog_->previewTimer()->interval(), timeout);
+      dialog_->onPreviewTimeout();
+      EXPECT_TRUE(dialog_->isEnabled());
+      EXPECT_TRUE(dialog_->pushButton_cancel->isEnabled());
+      EXPECT_FALSE(dialog_->effectView()->isBusy());
+      EXPECT_EQ(dialogs_, QStringList{"message 43"});
+      answerPreview(ramp({80, 60}));
+      EXPECT_EQ(dialog_->effectView()->image().size(), QSize(80, 60));
+      EXPECT_FALSE(dialog_->previewTimer()->isActive());
+      EXPECT_EQ(dialogs_, QStringList{"message 43"});
+    }
+    return DialogAnswer::Cancel;
+  });
+  // An answer ends the wait: no time-out follows it.
+  open([this] {
+    grid_->vintageButton->click();
+    click(94);
+    answerPreview(ramp({64, 48}));
+    EXPECT_FALSE(dialog_->previewTimer()->isActive());
+    return DialogAnswer::Cancel;
+  });
+}
+
+// The thumbnails are made from the picture the opening's first preview was rendered from; they are
+// asked for only once it has come, and made again only when an opening finds that picture changed.
+TEST_F(EffectDialogTest, ThumbnailsAreMadeAgainOnlyWhenThePictureChanged) {
+  // Runs the grid's icon timer and gives the thumbnail requests it sent.
+  const auto tick = [this] {
+    for (int t = 0; t < 20; ++t) grid_->iconTimerLoop();
+    QVector<SEffectRequest> sent;
+    for (const SEffectRequest& r : std::exchange(requests_, {}))
+      if (r.kind == SEffectRequest::Thumbnail) sent << r;
+    return sent;
+  };
+  const auto effects = [](const QVector<SEffectRequest>& sent) {
+    QVector<int> ids;
+    for (const SEffectRequest& r : sent) ids << r.value;
+    return ids;
+  };
+  const auto answer = [this](const QVector<SEffectRequest>& sent, QColor colour) {
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(colour);
+    for (const SEffectRequest& r : sent) answerThumbnail(r.requestId, picture);
+  };
+  const QVector<int> vintage = tarnwick::effects::categoryEffects(kVintage);
+  const QVector<int> classic = tarnwick::effects::categoryEffects(tarnwick::effects::kClassic);
+  const struct {
+    const char* name;
+    int revision;
+    QVector<int> atOpening;  // the thumbnails asked for at the opening, then on the vintage category
+    QVector<int> onSwitch;
+    QColor shown;  // what the first tile shows at the end
+  } cases[] = {
+      {"first opening", 1, classic, vintage, Qt::red},
+      {"unchanged picture", 1, {}, {}, Qt::red},
+      {"changed picture", 2, classic, vintage, Qt::blue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    thumbnailRevision_ = c.revision;
+    requests_.clear();
+    window_->onactEffect();
+    // While the first preview renders, no thumbnail is asked for.
+    EXPECT_TRUE(tick().isEmpty());
+    useDialog([&] {
+      // Kept thumbnails are there as the dialog opens.
+      EXPECT_EQ(grid_->loadedFlags().contains(false), !c.atOpening.isEmpty());
+      QVector<SEffectRequest> sent = tick();
+      EXPECT_EQ(effects(sent), c.atOpening);
+      answer(sent, c.shown);
+      grid_->vintageButton->click();
+      sent = tick();
+      EXPECT_EQ(effects(sent), c.onSwitch);
+      answer(sent, c.shown);
+      // Back on a category already made, nothing is asked for again.
+      grid_->classicButton->click();
+      EXPECT_TRUE(tick().isEmpty());
+      EXPECT_FALSE(grid_->loadedFlags().contains(false));
+      EXPECT_EQ(grid_->thumbnailAt(0)->image().pixelColor(0, 0), c.shown);
+      return DialogAnswer::Cancel;
+    });
+    answerPreview(ramp({1024, 683}));
+    EXPECT_EQ(dialogs_.takeLast(), "effect dialog");
+  }
 }
 
 TEST_F(EffectDialogTest, AFitShowsItsRoundedPercentOnTheSliderAndKeepsTheExactScale) {
@@ -197,10 +311,10 @@ TEST_F(EffectDialogTest, ZoomButtonsMoveTheSliderByTenWithinOneAndTwoHundred) {
 
 TEST_F(EffectDialogTest, TheBusyAnimationRestartsAndAPreviewEndsIt) {
   CEffectView* view = dialog_->effectView();
-  dialog_->setBusy(true);
+  dialog_->awaitPreview();
   for (int tick = 0; tick < 3; ++tick) view->onRotation();
   EXPECT_EQ(view->frame(), 3);
-  dialog_->setBusy(true);
+  dialog_->awaitPreview();
   EXPECT_EQ(view->frame(), 0);
   for (int tick = 0; tick < 9; ++tick) view->onRotation();
   EXPECT_EQ(view->frame(), 1);

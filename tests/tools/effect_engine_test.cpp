@@ -138,6 +138,59 @@ TEST_F(EffectEngineTest, ThumbnailsAreTheEnginesRendersAndAClickPreviewsTheEffec
   EXPECT_LT(toClicked, 6.0);
 }
 
+// The thumbnails show each effect on the picture as it now is: after a brightness change the next
+// opening makes them again from the brighter picture; an opening on an unchanged picture shows
+// them at once and makes none.
+TEST_F(EffectEngineTest, ThumbnailsFollowTheEditsAndAreMadeAgainOnlyWhenThePictureChanged) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  CMainWindow& window = openPhotograph();
+  ASSERT_TRUE(waitUntilReady(window));
+  CEffectTab* grid = window.findChild<CEffectWidget*>()->effectTab();
+  // Opens the dialog and gives its category's thumbnails once all have come; `kept` tells whether
+  // they were all there as it opened.
+  const auto thumbnails = [&](bool& kept) {
+    QVector<QImage> pictures;
+    useEffectDialog([&] {
+      kept = !grid->loadedFlags().contains(false);
+      EXPECT_TRUE(waitLong([&] { return !grid->loadedFlags().contains(false); }));
+      for (int position = 0; position < grid->shownEffects().size(); ++position)
+        pictures << grid->thumbnailAt(position)->image();
+      return DialogAnswer::Cancel;
+    });
+    window.onactEffect();
+    EXPECT_TRUE(waitUntilReady(window));
+    return pictures;
+  };
+  const auto meanLevel = [](const QVector<QImage>& pictures) {
+    double sum = 0;
+    for (const QImage& picture : pictures) {
+      QImage black(picture.size(), QImage::Format_RGB888);
+      black.fill(Qt::black);
+      sum += meanLevelDifference(picture, black);
+    }
+    return sum / pictures.size();
+  };
+
+  bool kept = true;
+  const QVector<QImage> before = thumbnails(kept);
+  EXPECT_FALSE(kept);
+  ASSERT_FALSE(before.isEmpty());
+  window.algorithmWidget()->findChild<QSlider*>("brightnessSlider")->setValue(100);
+  ASSERT_TRUE(waitUntilReady(window));
+  const QVector<QImage> brighter = thumbnails(kept);
+  EXPECT_FALSE(kept);
+  ASSERT_EQ(brighter.size(), before.size());
+  for (int position = 0; position < before.size(); ++position)
+    EXPECT_GT(meanLevelDifference(brighter[position], before[position]), 3.0) << position;
+  EXPECT_GT(meanLevel(brighter), meanLevel(before) + 15) << meanLevel(before);
+
+  QSignalSpy made(g_pIPClient, &Zal::CIPClient::updateEffectIcon);
+  const QVector<QImage> again = thumbnails(kept);
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(made.isEmpty());
+  EXPECT_EQ(again, brighter);
+}
+
 // The file holds what the window shows: a previewed and cancelled effect is not on it; one
 // applied at 60 % is, as the main view shows it. The panel's Undo takes it off the picture and
 // Redo puts it back.

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 
@@ -135,6 +136,9 @@ TEST_F(EffectGridTest, AnswersAreTakenOnlyInsideTheBuildsWindowOfRequestIds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case on a picture of its own, so that no thumbnail of the case before is kept.
+    ++thumbnailRevision_;
+    grid_->thumbnailSourceReady();
     buildWithBase(c.category, c.base);
     if (c.rebuild) {
       grid_->onShowFX(c.category);
@@ -263,6 +267,44 @@ TEST_F(EffectGridTest, ARebuiltGridShowsThePreviewedStrength) {
   EXPECT_EQ(rowOf(0)->strenthSlider->value(), 50);
   EXPECT_EQ(blend(), 50);
   EXPECT_TRUE(requests_.isEmpty());
+}
+
+// The marked tile's whole row comes into view wherever it lies in the grid when the history steps
+// to it; the first row is the top of the grid, and another category starts there.
+TEST_F(EffectGridTest, TheMarkedTilesRowScrollsIntoView) {
+  dialog_->show();
+  grid_->onShowFX(kClassic);
+  // The rows' layouts settle over a few rounds of events.
+  for (int round = 0; round < 5; ++round) QApplication::processEvents();
+  const int first = grid_->shownEffects().first(), far = grid_->shownEffects().last();
+  // The row's top and bottom lie within the grid's view.
+  const auto inView = [this](int id) {
+    QWidget* viewport = grid_->effectScrollArea->viewport();
+    const int top = rowOf(id)->mapTo(viewport, QPoint(0, 0)).y();
+    return top >= 0 && top + rowOf(id)->height() <= viewport->height();
+  };
+  const auto scrolled = [this] { return grid_->effectScrollArea->verticalScrollBar()->value(); };
+  ASSERT_FALSE(inView(far));
+  // A click marks without scrolling.
+  click(first);
+  answerPreview(ramp({64, 48}));
+  click(far);
+  answerPreview(ramp({64, 48}));
+  ASSERT_FALSE(inView(far));
+  dialog_->pushButton_undo->click();
+  answerPreview(ramp({64, 48}));
+  dialog_->pushButton_redo->click();
+  answerPreview(ramp({64, 48}));
+  EXPECT_TRUE(inView(far));
+  EXPECT_GT(scrolled(), 0);
+  dialog_->pushButton_undo->click();
+  answerPreview(ramp({64, 48}));
+  EXPECT_EQ(scrolled(), 0);
+  dialog_->pushButton_redo->click();
+  answerPreview(ramp({64, 48}));
+  ASSERT_GT(scrolled(), 0);
+  grid_->vintageButton->click();
+  EXPECT_EQ(scrolled(), 0);
 }
 
 TEST_F(EffectGridTest, ShowingTheCurrentEffectStartsTheHistoryFromIt) {

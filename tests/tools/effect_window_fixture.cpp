@@ -24,7 +24,8 @@ SEffectRequest blendRequest(int blend) {
 
 void EffectWindowTest::SetUp() {
   MainWindowTest::SetUp();
-  setEffectClientStandIn({[this] { return iconBusy_; }, [this](const SEffectRequest& r) { requests_ << r; }});
+  setEffectClientStandIn({[this] { return iconBusy_; }, [this](const SEffectRequest& r) { requests_ << r; },
+                          [this] { return thumbnailRevision_; }});
   tarnwick::setModalHook([this](QDialog& dialog) {
     if (qobject_cast<CEffectWidget*>(&dialog)) {
       dialogs_ << "effect dialog";

@@ -51,6 +51,8 @@ class EffectWindowTest : public mainwindow_testing::MainWindowTest {
   CEffectTab* grid_ = nullptr;
   QVector<SEffectRequest> requests_;
   bool iconBusy_ = false;
+  // The revision of the picture the thumbnails are made from, as the client reports it.
+  int thumbnailRevision_ = 1;
   DialogUser user_;
 };
 

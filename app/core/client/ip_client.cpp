@@ -105,6 +105,8 @@ void CIPClient::clearImages() {
       e->setHeight(kSmallHeight);
       e->setWidth(kSmallWidth);
     }
+  // Effect thumbnails of the next picture are not made from this one's.
+  if (CImageEntity* e = entity(kEffectThumbnailSource)) e->clearImages();
   restoreDefaults();
   restartPostProcess();
 }

@@ -36,6 +36,9 @@ class CIPClient : public QObject {
   static constexpr int kHeldValueCount = 8;
   using HeldValues = std::array<int, kHeldValueCount>;
   static constexpr HeldValues kDefaultHeldValues{0, 58, 45, 42, 0, 58, 0, -1};
+  // The small copy of the edited picture that the effect preview worker leaves for the effect
+  // thumbnails.
+  static constexpr const char* kEffectThumbnailSource = "EffectThumbnailSourceImageEntity";
 
   explicit CIPClient(QObject* parent = nullptr);
   ~CIPClient() override;
@@ -86,6 +89,9 @@ class CIPClient : public QObject {
   void importIcon(const QString& path, int targetWidth, int targetHeight, int requestId, int);
   void importHDRIcon(const QString& path, int targetWidth, int targetHeight, int requestId, int);
   void renderEffectIcon(int effectIndex, int reserved, int requestId);
+  // A number that changes whenever the picture the effect thumbnails are made from has changed
+  // since the last call: the effect grid makes its thumbnails again only then.
+  int effectThumbnailRevision();
 
   // The effect dialog's preview worker.
   void startEffectThread(const int* values, QVector<QPoint> curve);
@@ -200,6 +206,9 @@ class CIPClient : public QObject {
   std::unique_ptr<CSaveThread> save_;
   std::unique_ptr<CEffectIcon> effectIcon_;
   std::unique_ptr<CEffectThread> effect_;
+  // The effect thumbnails' picture as effectThumbnailRevision last saw it.
+  QImage effectThumbnailSource_;
+  int effectThumbnailRevision_ = 0;
   // A replaced effect preview worker whose thread has not ended yet.
   std::unique_ptr<CEffectThread> retiredEffect_;
   std::unique_ptr<CPostProcessThread> full_;

@@ -216,10 +216,22 @@ void CIPClient::importHDRIcon(const QString& path, int targetWidth, int targetHe
 }
 
 void CIPClient::renderEffectIcon(int effectIndex, int reserved, int requestId) {
+  // The picture as the effect preview shows it, once a preview worker has rendered it; the plain
+  // working picture before that.
+  CImageEntity* edited = entity(kEffectThumbnailSource);
+  CImageEntity* source = edited && edited->getImageCount() > 0 ? edited : entity("LDRCacheImageEntitySmall");
   startWorker(effectIcon_, [&](CEffectIcon& worker) {
-    worker.setEffectIconInfo(entity("LDRCacheImageEntitySmall"), entity("IconImageEntity"), effectIndex, reserved,
-                             requestId);
+    worker.setEffectIconInfo(source, entity("IconImageEntity"), effectIndex, reserved, requestId);
   });
+}
+
+int CIPClient::effectThumbnailRevision() {
+  const QImage current = image(kEffectThumbnailSource);
+  if (current != effectThumbnailSource_) {
+    effectThumbnailSource_ = current;
+    ++effectThumbnailRevision_;
+  }
+  return effectThumbnailRevision_;
 }
 
 void CIPClient::startEffectThread(const int* values, QVector<QPoint> curve) {
@@ -234,8 +246,8 @@ void CIPClient::startEffectThread(const int* values, QVector<QPoint> curve) {
   effect_.reset();
   effect_ = std::make_unique<CEffectThread>(this);
   listenTo(effect_.get());
-  effect_->setEffectInfo(full_->getCutResultImageEntity(), entity("EffectImageEntity"), algorithmValues(values),
-                         curve);
+  effect_->setEffectInfo(full_->getCutResultImageEntity(), entity("EffectImageEntity"), entity(kEffectThumbnailSource),
+                         algorithmValues(values), curve);
   if (!retiredEffect_) effect_->start(QThread::InheritPriority);
 }
 

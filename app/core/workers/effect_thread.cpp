@@ -14,9 +14,9 @@ CEffectThread::CEffectThread(QObject* parent) : CObjectChanges(workerProfile(EWo
 
 CEffectThread::~CEffectThread() { tearDown(); }
 
-bool CEffectThread::setEffectInfo(CImageEntity* source, CImageEntity* output, const AlgorithmValues& values,
-                                  QVector<QPoint> curve) {
-  setUpEngine({source, output});
+bool CEffectThread::setEffectInfo(CImageEntity* source, CImageEntity* output, CImageEntity* thumbnailSource,
+                                  const AlgorithmValues& values, QVector<QPoint> curve) {
+  setUpEngine({source, output, thumbnailSource});
   effect_ = requireObject<CAlgorithmGlobalEffect>(kEffect);
   blend_ = requireObject<CAlgorithmImageBlend>(kBlend);
   output_ = requireObject<CImageEntity>(kOutput);

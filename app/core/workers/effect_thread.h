@@ -26,9 +26,11 @@ class CEffectThread final : public CObjectChanges<CQueuedWorker> {
   ~CEffectThread() override;
 
   // GUI thread, before start: shares `source` (the full-size post-processing worker's cropped
-  // picture) and `output`, applies the adjustments and queues the first render, which the worker
-  // thread runs first and answers with request id 11.
-  bool setEffectInfo(CImageEntity* source, CImageEntity* output, const AlgorithmValues& values, QVector<QPoint> curve);
+  // picture), `output` and `thumbnailSource`, applies the adjustments and queues the first render,
+  // which the worker thread runs first and answers with request id 11. That render also leaves a
+  // small copy of the turned and adjusted picture, without effect, in `thumbnailSource`.
+  bool setEffectInfo(CImageEntity* source, CImageEntity* output, CImageEntity* thumbnailSource,
+                     const AlgorithmValues& values, QVector<QPoint> curve);
 
   // Posts a command; false when it was parked because a render runs and `coalesce` allows it.
   bool pipeline(int pid, int value, int requestId, bool coalesce);

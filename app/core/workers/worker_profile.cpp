@@ -24,7 +24,8 @@ const SWorkerProfile& workerProfile(EWorkerKind kind) {
   static const SWorkerProfile postProcess{
       "postprocess.cfg", {"LDRCacheImageEntity", "OutputImageEntity"}, F::Coded, true};
   static const SWorkerProfile effectPreview{
-      "importeffect.cfg", {"SourceImageEntity#0", "OutputImageEntity#0"}, F::Coded, true};
+      "importeffect.cfg", {"SourceImageEntity#0", "OutputImageEntity#0", "ThumbnailSourceImageEntity#0"}, F::Coded,
+      true};
   // The batch instance keeps its pictures to itself.
   static const SWorkerProfile batch{"batch.cfg", {}, F::Everything, false};
   switch (kind) {

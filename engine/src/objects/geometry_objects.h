@@ -83,7 +83,7 @@ class ImageScalerObject final : public NodeObject<CBaseObject> {
     QSize box;
     std::vector<cv::Mat> images;
   };
-  std::vector<cv::Mat> scaled(const Job& job, const QSize& box);
+  std::vector<cv::Mat> scaled(const Job& job, const ImageSet& input, const QSize& box);
 
   Scaled last_;
 };
