@@ -75,6 +75,7 @@ CMainWindow::CMainWindow(Zal::CBase* base, const QString&, QWidget* parent)
   createMenus();
   createToolBar();
   initBottomBar();
+  setButtonTips();
   restoreWindowState();
   createDialogs();
   setInitialState();

@@ -160,11 +160,14 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   void onDropUpdate(QStringList files);
 
  private:
+  // Records unsaved changes for isWindowModified(); the title's text is fixed and carries no marker.
+  void markWindowModified(bool modified);
   void createChildren();
   void createActions();
   void createMenus();
   void createToolBar();
   void initBottomBar();
+  void setButtonTips();
   void createDialogs();
   void restoreWindowState();
   void saveWindowState();

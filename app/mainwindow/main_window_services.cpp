@@ -76,10 +76,12 @@ void CMainWindow::resetUndoRedo() {
 
 void CMainWindow::setModified(bool modified) {
   m_modified = modified;
-  setWindowModified(modified);
+  markWindowModified(modified);
 }
 
-void CMainWindow::updateCompareActions(bool) { setWindowModified(m_pAlgorithmsWidget->isModified()); }
+void CMainWindow::markWindowModified(bool modified) { setAttribute(Qt::WA_WindowModified, modified); }
+
+void CMainWindow::updateCompareActions(bool) { markWindowModified(m_pAlgorithmsWidget->isModified()); }
 
 void CMainWindow::getColorSettings(int& colorSpace, int& intent, int& quality) const {
   colorSpace = m_colorSpace;

@@ -40,7 +40,7 @@ void CMainWindow::setInitialState() {
            ui.pButton_redo})
     w->setEnabled(false);
   m_modified = false;
-  setWindowModified(false);
+  markWindowModified(false);
   m_pAlgorithmsWidget->setModified(false);
   m_pRenderWidget->clearImage(false);
 }
@@ -125,7 +125,7 @@ void CMainWindow::runPendingAction(int, int action) {
     default:
       m_modified = false;
       m_pAlgorithmsWidget->setModified(false);
-      setWindowModified(false);
+      markWindowModified(false);
       saveWindowState();
       // Inside a running close this does nothing and that close goes ahead; after a save's
       // answer it closes the window.
@@ -140,7 +140,7 @@ void CMainWindow::onIPClientSaveFile(int requestId, bool ok) {
   setReadyState();
   CInformationDlg message(this, ok ? tr("Image is saved  successfully!") : tr("Failed to save image!"));
   message.setMessage(ok ? 1 : 2);
-  if (ok) setWindowModified(false);
+  if (ok) markWindowModified(false);
   message.exec();
   m_pAlgorithmsWidget->setModified(false);
   m_pAlgorithmsWidget->setPanelEnabled(true);
@@ -191,7 +191,7 @@ void CMainWindow::closeEvent(QCloseEvent* event) {
     m_pShutdownDlg->show();
     m_closeAfterIcon = true;
     m_modified = false;
-    setWindowModified(false);
+    markWindowModified(false);
     m_pAlgorithmsWidget->setModified(false);
     return;
   }

@@ -35,7 +35,12 @@ CCutDlg::CCutDlg(QWidget* parent) : QDialog(parent), m_mainWindow(qobject_cast<C
   QPushButton* const ratios[] = {constrainBtn0, constrainBtn1, constrainBtn2, constrainBtn3,
                                  constrainBtn4, constrainBtn5, constrainBtn6, constrainBtn7,
                                  constrainBtn8, constrainBtn9, constrainBtn10, constrainBtn11};
-  for (int id = 0; id < 12; ++id) m_ratioGroup->addButton(ratios[id], id);
+  // Each button's tip names its proportions, width to height (ratioOf); the first leaves them free.
+  const char* const tips[] = {"Free", "1:1", "3:2", "4:3", "2:3", "5:3", "5:7", "7:5", "4:5", "6:5", "16:9", "8:5"};
+  for (int id = 0; id < 12; ++id) {
+    m_ratioGroup->addButton(ratios[id], id);
+    ratios[id]->setToolTip(tr(tips[id]));
+  }
 
   connectCanvas();
   pbtReset->setEnabled(false);

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStringList>
 
 namespace mainwindow_testing {
 namespace {
@@ -20,6 +21,29 @@ struct SActionCase {
   QKeySequence shortcut;
   bool enabled;
 };
+
+QStringList g_warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg) g_warnings << text;
+}
+
+// The shown window records unsaved changes without a marker in its fixed title, and so without
+// Qt's warning about a title that has no place for one.
+TEST_F(MainWindowTest, UnsavedChangesKeepTheTitleAndWarnNothing) {
+  CMainWindow& window = newWindow();
+  window.show();
+  g_warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+  window.setModified(true);
+  const bool marked = window.isWindowModified();
+  window.setModified(false);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(marked);
+  EXPECT_FALSE(window.isWindowModified());
+  EXPECT_EQ(window.windowTitle(), "Tarnwick v1.0.1");
+  EXPECT_TRUE(g_warnings.isEmpty()) << qPrintable(g_warnings.join('\n'));
+}
 
 TEST_F(MainWindowTest, ActionsSitInTheirMenusWithShortcutsIconsAndFirstState) {
   const SActionCase cases[] = {
@@ -69,6 +93,38 @@ TEST_F(MainWindowTest, ActionsSitInTheirMenusWithShortcutsIconsAndFirstState) {
   // Redo also answers the other usual keys.
   for (const char* key : {"Ctrl+Y", "Ctrl+Shift+Z"})
     EXPECT_TRUE(window.action("Redo")->shortcuts().contains(QKeySequence(key))) << key;
+}
+
+// The icon buttons of the left and the bottom bar show their command's name and its key.
+TEST_F(MainWindowTest, IconButtonsShowTheirCommandAndItsKey) {
+  // Undo and redo carry the platform's own keys.
+  const auto keyOf = [](QKeySequence::StandardKey key) { return QKeySequence(key).toString(QKeySequence::NativeText); };
+  const std::pair<const char*, QString> cases[] = {
+      {"pushButton_MergeHDR", "Create HDR (Ctrl+H)"},
+      {"pushButton_OpenFile", "Open a File (Ctrl+O)"},
+      {"pushButton_ToolbarExport", "Save (Ctrl+S)"},
+      {"pushButton_ToolbarSaveAs", "Save as (Ctrl+Shift+S)"},
+      {"pushButton_ToolbarBatch", "Batch (Ctrl+B)"},
+      {"pushButton_help", "Online Help"},
+      {"pushButton_Share", "Share"},
+      {"pushButton_Settings", "Preferences"},
+      {"pushButton_effect", "Effects"},
+      {"pButton_Crop", "Crop (Shift+C)"},
+      {"pButton_Clockwise", "Rotate (right) (Ctrl+R)"},
+      {"pButton_CounterClockwise", "Rotate (left) (Ctrl+L)"},
+      {"pButton_FixImage", "Fit to Window ([)"},
+      {"pButton_1to1image", "1:1 (])"},
+      {"pButton_undo", "Undo (" + keyOf(QKeySequence::Undo) + ")"},
+      {"pButton_redo", "Redo (" + keyOf(QKeySequence::Redo) + ")"},
+      {"pButton_ZoomUP", "Zoom in"},
+      {"pButton_ZoomDown", "Zoom out"},
+  };
+  CMainWindow& window = newWindow();
+  for (const auto& [name, tip] : cases) {
+    const auto* button = window.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->toolTip(), tip) << name;
+  }
 }
 
 TEST_F(MainWindowTest, FormHoldsViewPanelAndBarsAtTheirSizes) {

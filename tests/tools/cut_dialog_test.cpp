@@ -6,6 +6,7 @@
 #include "cut_view.h"
 #include "gui_test_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,17 @@ TEST_F(CutDialogTest, StartsFreeUncutAndFitted) {
   EXPECT_EQ(dialog_->getMinviewSize(), QSize(174, 106));
   EXPECT_EQ(dialog_->navigator()->thumbnailRect(), QRect(7, 5, 160, 96));
   EXPECT_EQ(dialog_->size(), QSize(800, 507));
+}
+
+// Every ratio button's tip names the proportions the button gives, width to height.
+TEST_F(CutDialogTest, RatioButtonsNameTheirProportions) {
+  EXPECT_EQ(dialog_->constrainBtn0->toolTip(), "Free");
+  for (int id = 1; id < 12; ++id) {
+    const QString tip = dialog_->findChild<QAbstractButton*>(QString("constrainBtn%1").arg(id))->toolTip();
+    const QStringList sides = tip.split(':');
+    ASSERT_EQ(sides.size(), 2) << id << " " << qPrintable(tip);
+    EXPECT_NEAR(sides[0].toDouble() / sides[1].toDouble(), CCutDlg::ratioOf(id), 1e-12) << qPrintable(tip);
+  }
 }
 
 TEST_F(CutDialogTest, SizeEditsTakeDigitsOnlyCappedAtTheMaximum) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 namespace tools_testing {
@@ -220,6 +221,21 @@ TEST_F(EffectGridTest, AClickDisablesTheDialogAndTheNoneStepDoesNot) {
   dialog_->pushButton_none->click();
   EXPECT_TRUE(dialog_->isEnabled());
   EXPECT_TRUE(dialog_->effectView()->isBusy());
+}
+
+// The strength is set from the keyboard too: its slider takes the focus by a click or by Tab, and
+// each step of its keys previews the new strength.
+TEST_F(EffectGridTest, TheStrengthSliderTakesTheFocusAndStepsWithItsKeys) {
+  grid_->onShowFX(kVintage);
+  click(3);
+  answerPreview(ramp({64, 48}));
+  QSlider* slider = rowOf(3)->strenthSlider;
+  EXPECT_EQ(slider->focusPolicy() & Qt::StrongFocus, Qt::StrongFocus);
+  requests_.clear();
+  QTest::keyClick(slider, Qt::Key_Left);
+  QTest::keyClick(slider, Qt::Key_PageDown);
+  EXPECT_EQ(rowOf(3)->strenthLineEdit->text(), "89%");
+  EXPECT_EQ(requests_, (QVector<SEffectRequest>{blendRequest(1), blendRequest(11)}));
 }
 
 TEST_F(EffectGridTest, TheStrengthRowPreviewsItsStrengthAndTellsTheGrid) {

@@ -101,6 +101,11 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   prepareSharingScreens();
+  // The program's settings and Qt's own (the file chooser's history) stay in a folder of the run's
+  // own, so that the user's are never touched.
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+  settingsPath = home.filePath(QStringLiteral("tarnwick.ini"));
   QApplication app(argc, argv);
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
@@ -108,11 +113,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no folder %s, or cannot make %s\n", argv[1], argv[2]);
     return 2;
   }
-  // The engine reads its configuration from the program folder; the settings stay in a folder of
-  // the run's own, so that the user's are never touched.
+  // The engine reads its configuration from the program folder.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
-  QTemporaryDir home;
-  settingsPath = home.filePath(QStringLiteral("tarnwick.ini"));
   tarnwick::registerResources();
   QFile style(QStringLiteral(":/res/tarnwick/StyleSheets/tarnwick.qss"));
   if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromLatin1(style.readAll()));

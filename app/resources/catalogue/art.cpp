@@ -372,9 +372,10 @@ Paint emptyView()
         const qreal w = size.width();
         const QColor strong(238, 238, 238);
         const QColor soft(196, 196, 196);
+        // The picture sits at the view's bottom-left corner, so it moves against the left bar as the
+        // window grows: the hints show each button's own symbol instead of pointing at it.
         const auto hint = [&](qreal y, Glyph glyph, const QString& title, const QString& detail) {
-            drawGlyph(p, Glyph::ArrowLeft, QRectF(8, y + 2, 18, 18), kAccent);
-            drawGlyph(p, glyph, QRectF(34, y, 22, 22), strong);
+            drawGlyph(p, glyph, QRectF(34, y, 22, 22), kAccent);
             text(p, QRectF(64, y - 2, w - 64, 24), Qt::AlignVCenter, title, font(15, QFont::DemiBold), strong);
             text(p, QRectF(64, y + 23, w - 68, 40), Qt::AlignTop | Qt::TextWordWrap, detail, font(12), soft);
         };

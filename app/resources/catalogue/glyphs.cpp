@@ -246,10 +246,6 @@ QPainterPath strokes(Glyph glyph)
     case Glyph::Tick:
         p.addPath(polyline({{5, 12.5}, {10, 17.5}, {19, 7}}));
         break;
-    case Glyph::ArrowLeft:
-        p.addPath(polyline({{20, 12}, {4.5, 12}}));
-        p.addPath(polyline({{10.5, 6}, {4.5, 12}, {10.5, 18}}));
-        break;
     }
     return p;
 }

@@ -13,7 +13,7 @@ namespace tarnwick {
 enum class Glyph {
     Merge, OpenFile, Save, SaveAs, Export, Share, Exit, Crop, RotateCw, RotateCcw, Fit, OneToOne,
     Undo, Redo, Batch, Update, Help, About, Settings, Effect, Compare, ZoomIn, ZoomOut, Picker,
-    Close, ChevronDown, Tick, ArrowLeft,
+    Close, ChevronDown, Tick,
 };
 
 void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& colour);
