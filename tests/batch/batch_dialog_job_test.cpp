@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -214,23 +215,82 @@ TEST_F(BatchJobTest, TheHiddenPauseTogglesWhileAJobRuns) {
 TEST_F(BatchJobTest, OpenedAgainWhileAJobRunsItCanStopButNotStartAnother) {
   prepareTwoSets();
   batch_->onStartBatch();
-  // Closed by the window system during the job, and opened again.
+  // Closed by the window system during the job, and opened again: the job's display stays.
   batch_->close();
   batch_->initBatch();
-  EXPECT_EQ(buttons(*batch_), "- stop -");
+  EXPECT_EQ(buttons(*batch_), "- stop pause");
   EXPECT_FALSE(batch_->comboBox->isEnabled());
-  EXPECT_EQ(batch_->label_8->text(), " 0%");
+  EXPECT_EQ(batch_->label_8->text(), " 1%");
   // The job's progress still reaches the dialog, and its end finishes it.
   ASSERT_TRUE(waitForJobEnd());
   QCoreApplication::processEvents();
   EXPECT_EQ(messages(), QStringList{"message 8"});
   EXPECT_EQ(batch_->label_8->text(), " 100%");
-  EXPECT_EQ(buttons(*batch_), "- - -");
+  EXPECT_EQ(buttons(*batch_), "start - -");
   EXPECT_TRUE(batch_->comboBox->isEnabled());
   EXPECT_TRUE(QFile::exists(QDir(output_).filePath("a1And2More.jpg")));
   EXPECT_TRUE(QFile::exists(QDir(output_).filePath("b1And2More.jpg")));
-  batch_->saveHdrCheckBox->setChecked(true);
+}
+
+TEST_F(BatchJobTest, AfterACompletedJobStartRunsTheSameJobAgain) {
+  prepareTwoSets();
+  batch_->show();
+  QStringList shown;
+  tarnwick::setModalHook([&](QDialog& dialog) {
+    // What the dialog offers while the box is up.
+    shown << QString("message %1: %2").arg(qobject_cast<CInformationDlg*>(&dialog)->messageId()).arg(buttons(*batch_));
+    if (shown.size() == 1) {
+      QDir().mkpath(TARNWICK_GRAB_DIR);
+      batch_->grab().save(QDir(TARNWICK_GRAB_DIR).filePath("batch_dialog_done.png"));
+    }
+    return DialogAnswer::Yes;
+  });
+  batch_->onStartBatch();
+  ASSERT_TRUE(waitFor([&] { return !shown.isEmpty() && !g_pIPClient->isBatchRunning(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, QStringList{"message 8: - - -"});
   EXPECT_EQ(buttons(*batch_), "start - -");
+
+  // Nothing changed: the second run asks about the first run's results and replaces them.
+  const QStringList results{"a1And2More.jpg", "b1And2More.jpg"};
+  for (const QString& name : results) {
+    QFile file(QDir(output_).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  }
+  batch_->onStartBatch();
+  ASSERT_TRUE(g_pIPClient->isBatchRunning());
+  ASSERT_TRUE(waitForJobEnd());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, QStringList({"message 8: - - -", "message 9: - - -", "message 8: - - -"}));
+  EXPECT_EQ(QDir(output_).entryList(QDir::Files, QDir::Name), results);
+  for (const QString& name : results) EXPECT_GT(QFileInfo(QDir(output_).filePath(name)).size(), 0) << name.toStdString();
+  EXPECT_EQ(buttons(*batch_), "start - -");
+}
+
+TEST_F(BatchJobTest, TheBarMovesThroughEveryStepOfEachSetAndNamesTheSet) {
+  prepareTwoSets();
+  batch_->Bt_Antighost->setChecked(true);
+  // What the dialog shows after each step the worker announces, and after each set.
+  QStringList shown;
+  batch_->show();
+  const auto record = [&] {
+    shown << QString("%1|%2|%3").arg(batch_->setLabel()->text(), batch_->label_8->text()).arg(
+                 batch_->progressBar->value());
+    if (shown.size() == 8) {
+      QDir().mkpath(TARNWICK_GRAB_DIR);
+      batch_->grab().save(QDir(TARNWICK_GRAB_DIR).filePath("batch_dialog_running.png"));
+    }
+  };
+  QObject::connect(g_pIPClient, &Zal::CIPClient::batchStep, batch_, record);
+  QObject::connect(g_pIPClient, &Zal::CIPClient::updateBatchMsg, batch_, record);
+  batch_->onStartBatch();
+  ASSERT_TRUE(waitForJobEnd());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(messages(), QStringList{"message 8"});
+  EXPECT_EQ(shown, QStringList({"Set 1 of 2| 1%|1", "Set 1 of 2| 10%|10", "Set 1 of 2| 20%|20",
+                                "Set 1 of 2| 30%|30", "Set 1 of 2| 40%|40", "Set 1 of 2| 50%|50",
+                                "Set 2 of 2| 50%|50", "Set 2 of 2| 60%|60", "Set 2 of 2| 70%|70",
+                                "Set 2 of 2| 80%|80", "Set 2 of 2| 90%|90", "| 100%|100"}));
 }
 
 TEST_F(BatchJobTest, AJobThatEndsWithoutALastMessageBringsTheDialogBack) {
