@@ -188,8 +188,9 @@ bool CBatch::showMessage(int messageId, const QString& text, const QString& deta
 
 void CBatch::showFailures(int messageId, int done, int count)
 {
-    const QString report = m_failures.join(QLatin1Char(' ')) + QLatin1Char(' ') +
-                           tr("%1 of %2 sets done.").arg(done).arg(count);
+    // The count first and the cause last: a shortened line keeps both ends.
+    const QString report =
+        tr("%1 of %2 sets done.").arg(done).arg(count) + QLatin1Char(' ') + m_failures.join(QLatin1Char(' '));
     showMessage(messageId, report, report);
 }
 
@@ -327,8 +328,13 @@ void CBatch::onBatchStep(int index, int count, int step)
 
 void CBatch::onBatchItemFailed(int index, int count, const QString& reason)
 {
-    if (m_job == Job::Running)
-        m_failures << tr("Set %1 of %2: %3").arg(index + 1).arg(count).arg(reason);
+    if (m_job != Job::Running)
+        return;
+    QString line = tr("Set %1 of %2: %3").arg(index + 1).arg(count).arg(reason);
+    // Each failure a sentence of its own beside the others.
+    if (!line.endsWith(QLatin1Char('.')))
+        line += QLatin1Char('.');
+    m_failures << line;
 }
 
 void CBatch::onBatchEnded(int)

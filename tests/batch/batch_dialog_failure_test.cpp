@@ -92,9 +92,8 @@ TEST_F(BatchFailureTest, ASetThatCannotBeReadIsNamedAndTheOthersAreDone) {
     const QList<SShownMessage> shown = runJob();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].id, 4);
-    EXPECT_TRUE(shown[0].detail.startsWith("Set 2 of 3: ")) << shown[0].detail.toStdString();
-    EXPECT_TRUE(shown[0].detail.contains("b2.jpg")) << shown[0].detail.toStdString();
-    EXPECT_TRUE(shown[0].detail.endsWith(" 2 of 3 sets done.")) << shown[0].detail.toStdString();
+    EXPECT_TRUE(shown[0].detail.startsWith("2 of 3 sets done. Set 2 of 3: ")) << shown[0].detail.toStdString();
+    EXPECT_TRUE(shown[0].detail.contains(QDir(input_).filePath("b2.jpg"))) << shown[0].detail.toStdString();
     EXPECT_EQ(results(), QStringList({"a1And2More.jpg", "c1And2More.jpg"}));
     EXPECT_TRUE(batch_->startBtn->isEnabled());
   }
@@ -112,9 +111,8 @@ TEST_F(BatchFailureTest, AnOutputFolderThatRefusesTheResultsEndsTheJobAsAFailedS
   QFile::setPermissions(output_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(shown[0].id, 2);
-  EXPECT_TRUE(shown[0].detail.startsWith("Set 1 of 3: ")) << shown[0].detail.toStdString();
+  EXPECT_TRUE(shown[0].detail.startsWith("0 of 3 sets done. Set 1 of 3: ")) << shown[0].detail.toStdString();
   EXPECT_TRUE(shown[0].detail.contains(output + "/a1And2More.jpg")) << shown[0].detail.toStdString();
-  EXPECT_TRUE(shown[0].detail.endsWith(" 0 of 3 sets done.")) << shown[0].detail.toStdString();
   EXPECT_TRUE(batch_->startBtn->isEnabled());
 }
 
