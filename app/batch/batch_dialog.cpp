@@ -93,29 +93,16 @@ CBatch::CBatch(QWidget* parent, CMainWindow* mainWindow)
 
 CBatch::~CBatch() = default;
 
-void CBatch::initBatch()
-{
-    // The choices stay as the user left them while the program runs; a job still running keeps
-    // its display.
-    if (m_job == Job::Running)
-        return;
-    readFolders();
-    showReady();
-}
-
-void CBatch::readFolders()
-{
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.beginGroup(kSession);
-    inputLineEdit->setText(settings.value(kInputKey).toString());
-    outputLineEdit->setText(settings.value(kOutputKey).toString());
-}
+void CBatch::initBatch() { initControls(); }
 
 void CBatch::initControls()
 {
     m_mode = 3;
     m_overwrite = true;
-    readFolders();
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.beginGroup(kSession);
+    inputLineEdit->setText(settings.value(kInputKey).toString());
+    outputLineEdit->setText(settings.value(kOutputKey).toString());
     comboBox->setCurrentIndex(2);
     setBt_2->setEnabled(false);
     setBt_3->setEnabled(false);
@@ -124,8 +111,9 @@ void CBatch::initControls()
     saveHdrCheckBox->setChecked(false);
     saveJpgCheckBox->setChecked(true);
     Bt_NoAntighost->setChecked(true);
-    startBtn->setEnabled(false);
-    showReady();
+    // The job controls stay as they are: a job started earlier may still run, and its last message
+    // gives them back.
+    showStartState();
     m_settings->showMethodPanel(0);
     m_settings->resetPanel();
 }
@@ -287,9 +275,10 @@ void CBatch::onBatchProcessDeal(const QString& message, int)
     const bool last = progress->index + 1 == progress->count;
     if (!progress->stopping && !last)
         return;
-    // The job has ended: nothing to stop while its message shows.
+    // The job has ended: nothing to stop or start while its message shows.
     m_job = Job::Ended;
     m_startWaiting = false;
+    startBtn->setEnabled(false);
     pauseBtn->setEnabled(false);
     pauseBtn->setText(tr("Pause"));
     stopBtn->setEnabled(false);
@@ -309,9 +298,8 @@ void CBatch::onBatchProcessDeal(const QString& message, int)
         showFailures(kUnreadableMessage, progress->done, progress->count);
     else
         showMessage(13, tr("Batch processing has completed!"));
+    // Finished: Start waits for a changed option.
     setControlsEnabled(true);
-    // Another run may start as soon as this job's worker has gone.
-    enableStart();
 }
 
 void CBatch::onBatchStep(int index, int count, int step)
@@ -360,6 +348,11 @@ void CBatch::onBatchEnded(int)
 void CBatch::showReady()
 {
     setControlsEnabled(true);
+    showStartState();
+}
+
+void CBatch::showStartState()
+{
     m_setLabel->clear();
     label_8->setText(tr(" 0%"));
     progressBar->setValue(0);
@@ -367,6 +360,7 @@ void CBatch::showReady()
     pauseBtn->setEnabled(false);
     pauseBtn->setText(tr("Pause"));
     stopBtn->setEnabled(false);
+    startBtn->setEnabled(false);
     enableStart();
 }
 

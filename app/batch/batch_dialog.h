@@ -27,8 +27,7 @@ public:
     CBatch(QWidget* parent, CMainWindow* mainWindow);
     ~CBatch() override;
 
-    // Prepares the dialog before every showing: the stored folders and, unless a job runs, the
-    // ready state; the other choices stay as the user left them.
+    // Prepares the dialog before every showing: the start state.
     void initBatch();
 
     // The job the controls describe now, as the description hands it to the worker.
@@ -71,9 +70,8 @@ private:
     // Where the job this dialog started stands.
     enum class Job { None, Running, Ended };
 
-    // The start state of every control, when the dialog is made.
+    // The stored folders, the default choices and panel values, 0 %, and Start alone enabled.
     void initControls();
-    void readFolders();
     void connectSignals();
     void initStyleProperties();
     void setControlsEnabled(bool on);
@@ -89,8 +87,10 @@ private:
     bool scanInputFolder();
     // Enables Start, or, while the engine client still runs a batch worker, once it has ended.
     void enableStart();
-    // Back to ready: the controls, 0 %, Start (once no worker runs), no stop.
+    // Back to ready after a stopped job, or one that ended without its last message.
     void showReady();
+    // 0 %, no stop or pause, and Start once no worker runs.
+    void showStartState();
     void chooseFolder(QLineEdit* edit, const QString& key);
 
     CBatchSettingParams* m_settings;

@@ -114,7 +114,7 @@ QString choices(CBatch& batch) {
       .arg(batch.settingsPanel()->sliderOf(EPA_BRIGHTNESS)->value());
 }
 
-TEST_F(BatchDialogTest, EveryShowingKeepsTheChoicesAndReadsTheStoredFolders) {
+TEST_F(BatchDialogTest, EveryShowingStartsOverFromTheDefaultsAndTheStoredFolders) {
   const QString defaults = "3 ltb1 lte0 ftc0 align1 ghost0 jpg1 hdr0 panel0 brightness0";
   EXPECT_EQ(choices(*batch_), defaults);
   batch_->comboBox->setCurrentIndex(5);
@@ -127,25 +127,21 @@ TEST_F(BatchDialogTest, EveryShowingKeepsTheChoicesAndReadsTheStoredFolders) {
   batch_->settingsPanel()->sliderOf(EPA_BRIGHTNESS)->setValue(40);
   batch_->label_8->setText(" 100%");
   batch_->startBtn->setEnabled(false);
+  ASSERT_EQ(choices(*batch_), "6 ltb0 lte0 ftc1 align0 ghost1 jpg0 hdr1 panel2 brightness40");
   storeSession({{"lastIputpath", "/photos/in"}, {"lastOputpath", "/photos/out"}});
   batch_->initBatch();
 
-  const QString changed = "6 ltb0 lte0 ftc1 align0 ghost1 jpg0 hdr1 panel2 brightness40";
-  EXPECT_EQ(choices(*batch_), changed);
-  EXPECT_TRUE(batch_->setBt_3->isEnabled());
-  EXPECT_FALSE(batch_->setBt_1->isEnabled());
+  EXPECT_EQ(choices(*batch_), defaults);
+  EXPECT_TRUE(batch_->setBt_1->isEnabled());
+  EXPECT_FALSE(batch_->setBt_2->isEnabled());
+  EXPECT_FALSE(batch_->setBt_3->isEnabled());
   EXPECT_EQ(batch_->inputLineEdit->text(), "/photos/in");
   EXPECT_EQ(batch_->outputLineEdit->text(), "/photos/out");
   EXPECT_EQ(buttons(*batch_), "start - -");
   EXPECT_EQ(shownProgress(*batch_), " 0%|0|0");
   EXPECT_TRUE(batch_->overwrite());
   EXPECT_EQ(batch_->jobChoices().mode, 3);
-  EXPECT_TRUE(batch_->jobChoices().saveHdr);
-
-  // The program started again: the defaults, and the folders stored.
-  CBatch& restarted = newDialog();
-  EXPECT_EQ(choices(restarted), defaults);
-  EXPECT_EQ(restarted.inputLineEdit->text(), "/photos/in");
+  EXPECT_FALSE(batch_->jobChoices().saveHdr);
 }
 
 TEST_F(BatchDialogTest, FolderChoosersRememberTheFolderAndStartAboveTheLastOne) {
@@ -282,9 +278,17 @@ TEST_F(BatchDialogTest, ProgressMovesTheLabelAndBothBarsAndTheLastSetEndsTheJob)
     EXPECT_EQ(shownProgress(*batch_), step.shown) << step.message;
   }
   EXPECT_EQ(messages(), QStringList{"message 8"});
-  // No worker runs: the finished dialog may start again at once.
-  EXPECT_EQ(buttons(*batch_), "start - -");
+  EXPECT_EQ(buttons(*batch_), "- - -");
   EXPECT_TRUE(jobControlsEnabled(*batch_));
+  // Finished: Start does nothing until an option changes; a radio button already checked is none,
+  // a format box unchecked and checked again is one.
+  batch_->onStartBatch();
+  EXPECT_EQ(messages(), QStringList{"message 8"});
+  batch_->alignBt->setChecked(true);
+  EXPECT_FALSE(batch_->startBtn->isEnabled());
+  batch_->saveJpgCheckBox->setChecked(false);
+  batch_->saveJpgCheckBox->setChecked(true);
+  EXPECT_TRUE(batch_->startBtn->isEnabled());
 
   // Fewer sets done than found: the job ended with errors.
   CBatch& other = newDialog();
