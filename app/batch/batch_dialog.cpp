@@ -2,6 +2,7 @@
 
 #include "batch_description_writer.h"
 #include "batch_progress_message.h"
+#include "batch_step.h"
 #include "batch_setting_params.h"
 #include "file_dialog_seam.h"
 #include "information_dlg.h"
@@ -26,6 +27,8 @@
 #include <QSlider>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSession = QStringLiteral("qorzusession");
@@ -33,6 +36,11 @@ const QString kInputKey = QStringLiteral("lastIputpath");
 const QString kOutputKey = QStringLiteral("lastOputpath");
 // Presses in this strip at the top move the frameless dialog.
 constexpr int kDragStripHeight = 30;
+// The message boxes of a job that failed: a name with the sets' separator, a result that could
+// not be saved, pictures that could not be read.
+constexpr int kSeparatorMessage = 40;
+constexpr int kSaveFailedMessage = 2;
+constexpr int kUnreadableMessage = 4;
 
 // Whether `output` is the folder `input` or lies inside it, after links and dots are resolved:
 // results written there would be taken as exposures by the next job.
@@ -69,6 +77,10 @@ CBatch::CBatch(QWidget* parent, CMainWindow* mainWindow)
     setupUi(this);
     m_progress = new CProgressBar(this);
     m_progress->move(18, 390);
+    // Above the bar: which set of how many the running job is at.
+    m_setLabel = new QLabel(this);
+    m_setLabel->setObjectName(QStringLiteral("setLabel"));
+    m_setLabel->setGeometry(22, 370, 280, 16);
     // Shown without blocking while a stop request is pending.
     m_cancelBox = new CInformationDlg(this, tr("Task is being cancelled..."));
     m_cancelBox->setMessage(14);
@@ -99,14 +111,9 @@ void CBatch::initControls()
     saveHdrCheckBox->setChecked(false);
     saveJpgCheckBox->setChecked(true);
     Bt_NoAntighost->setChecked(true);
-    // A job started earlier may still run: it can be stopped, and no second one starts beside it.
-    pauseBtn->setEnabled(false);
-    stopBtn->setEnabled(m_job == Job::Running && !m_cancelBox->isVisible());
-    startBtn->setEnabled(false);
-    enableStart();
-    label_8->setText(tr(" 0%"));
-    progressBar->setValue(0);
-    m_progress->setValue(0);
+    // The job controls stay as they are: a job started earlier may still run, and its last message
+    // gives them back.
+    showStartState();
     m_settings->showMethodPanel(0);
     m_settings->resetPanel();
 }
@@ -132,6 +139,8 @@ void CBatch::connectSignals()
     if (g_pIPClient) {
         connect(g_pIPClient, &Zal::CIPClient::updateBatchMsg, this, &CBatch::onBatchProcessDeal);
         connect(g_pIPClient, &Zal::CIPClient::batchFinished, this, &CBatch::onBatchEnded);
+        connect(g_pIPClient, &Zal::CIPClient::batchStep, this, &CBatch::onBatchStep);
+        connect(g_pIPClient, &Zal::CIPClient::batchItemFailed, this, &CBatch::onBatchItemFailed);
     }
 }
 
@@ -156,11 +165,21 @@ void CBatch::setControlsEnabled(bool on)
         setBt_3->setEnabled(on);
 }
 
-bool CBatch::showMessage(int messageId, const QString& text)
+bool CBatch::showMessage(int messageId, const QString& text, const QString& detail)
 {
     CInformationDlg box(this, text);
     box.setMessage(messageId);
+    if (!detail.isEmpty())
+        box.setDetail(detail);
     return box.exec() == QDialog::Accepted;
+}
+
+void CBatch::showFailures(int messageId, int done, int count)
+{
+    // The count first and the cause last: a shortened line keeps both ends.
+    const QString report =
+        tr("%1 of %2 sets done.").arg(done).arg(count) + QLatin1Char(' ') + m_failures.join(QLatin1Char(' '));
+    showMessage(messageId, report, report);
 }
 
 void CBatch::enableStart()
@@ -197,9 +216,14 @@ bool CBatch::passesStartChecks()
     const QString input = inputLineEdit->text();
     const QString output = outputLineEdit->text();
     int refusal = 0;
+    QString text;
     if (input.isEmpty() || !QFileInfo::exists(input))
         refusal = 17;
-    else if (output.isEmpty() || !QFileInfo::exists(output))
+    else if (input.contains(QLatin1Char(';'))) {
+        // The job hands each set's files to the engine as one list separated by ';'.
+        refusal = kSeparatorMessage;
+        text = tr("Folder names containing ';' cannot be batched: please rename \"%1\".").arg(input);
+    } else if (output.isEmpty() || !QFileInfo::exists(output))
         refusal = 18;
     else if (!saveJpgCheckBox->isChecked() && !saveHdrCheckBox->isChecked())
         refusal = 19;
@@ -208,7 +232,7 @@ bool CBatch::passesStartChecks()
     else if (QDir(input).entryList(QDir::Files).size() < comboBox->currentIndex() + 1)
         refusal = 16;
     if (refusal)
-        showMessage(refusal, QString());
+        showMessage(refusal, text, refusal == kSeparatorMessage ? input : QString());
     return refusal == 0;
 }
 
@@ -230,6 +254,8 @@ void CBatch::onStartBatch()
     stopBtn->setEnabled(true);
     m_job = Job::Running;
     m_startWaiting = false;
+    m_stopAsked = false;
+    m_failures.clear();
     g_pIPClient->startBatch(Zal::writeBatchDescription(jobChoices()), kBatchRequest);
 }
 
@@ -246,20 +272,57 @@ void CBatch::onBatchProcessDeal(const QString& message, int)
         m_progress->setValue(percent);
     }
     m_cancelBox->hide();
+    const bool last = progress->index + 1 == progress->count;
+    if (!progress->stopping && !last)
+        return;
+    // The job has ended: nothing to stop or start while its message shows.
+    m_job = Job::Ended;
+    m_startWaiting = false;
+    startBtn->setEnabled(false);
+    pauseBtn->setEnabled(false);
+    pauseBtn->setText(tr("Pause"));
+    stopBtn->setEnabled(false);
+    m_setLabel->clear();
     if (progress->stopping) {
-        m_job = Job::Ended;
-        showMessage(15, tr("Batch stop by users!"));
+        // The worker stops by itself only when a result could not be saved.
+        if (m_stopAsked || m_failures.isEmpty())
+            showMessage(15, tr("Batch stop by users!"));
+        else
+            showFailures(kSaveFailedMessage, progress->done, progress->count);
         showReady();
-    } else if (progress->index + 1 == progress->count) {
-        m_job = Job::Ended;
-        m_startWaiting = false;
-        showMessage(progress->done == progress->count ? 8 : 13, tr("Batch processing has completed!"));
-        setControlsEnabled(true);
-        startBtn->setEnabled(false);
-        pauseBtn->setEnabled(false);
-        stopBtn->setEnabled(false);
-        pauseBtn->setText(tr("Pause"));
+        return;
     }
+    if (progress->done == progress->count)
+        showMessage(8, tr("Batch processing has completed!"));
+    else if (!m_failures.isEmpty())
+        showFailures(kUnreadableMessage, progress->done, progress->count);
+    else
+        showMessage(13, tr("Batch processing has completed!"));
+    // Finished: Start waits for a changed option.
+    setControlsEnabled(true);
+}
+
+void CBatch::onBatchStep(int index, int count, int step)
+{
+    if (m_job != Job::Running || m_cancelBox->isVisible() || count <= 0)
+        return;
+    // The job's first step shows the sliver its start showed.
+    const int percent = std::max(Zal::batchStepPercent(index, count, step), 1);
+    label_8->setText(tr(" %1%").arg(percent));
+    progressBar->setValue(percent);
+    m_progress->setValue(percent);
+    m_setLabel->setText(tr("Set %1 of %2").arg(index + 1).arg(count));
+}
+
+void CBatch::onBatchItemFailed(int index, int count, const QString& reason)
+{
+    if (m_job != Job::Running)
+        return;
+    QString line = tr("Set %1 of %2: %3").arg(index + 1).arg(count).arg(reason);
+    // Each failure a sentence of its own beside the others.
+    if (!line.endsWith(QLatin1Char('.')))
+        line += QLatin1Char('.');
+    m_failures << line;
 }
 
 void CBatch::onBatchEnded(int)
@@ -285,12 +348,19 @@ void CBatch::onBatchEnded(int)
 void CBatch::showReady()
 {
     setControlsEnabled(true);
+    showStartState();
+}
+
+void CBatch::showStartState()
+{
+    m_setLabel->clear();
     label_8->setText(tr(" 0%"));
     progressBar->setValue(0);
     m_progress->setValue(0);
     pauseBtn->setEnabled(false);
     pauseBtn->setText(tr("Pause"));
     stopBtn->setEnabled(false);
+    startBtn->setEnabled(false);
     enableStart();
 }
 
@@ -298,6 +368,7 @@ void CBatch::onStopBatch()
 {
     if (m_job != Job::Running)
         return;
+    m_stopAsked = true;
     m_cancelBox->show();
     stopBtn->setEnabled(false);
     pauseBtn->setEnabled(false);

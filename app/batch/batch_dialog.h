@@ -14,6 +14,7 @@ class CBatchSettingParams;
 class CInformationDlg;
 class CMainWindow;
 class CProgressBar;
+class QLabel;
 class QLineEdit;
 
 class CBatch : public QDialog, public Ui::Batch {
@@ -37,6 +38,8 @@ public:
     CBatchSettingParams* settingsPanel() const { return m_settings; }
     CProgressBar* pictureProgressBar() const { return m_progress; }
     CInformationDlg* cancelBox() const { return m_cancelBox; }
+    // Which set of how many the running job is at.
+    QLabel* setLabel() const { return m_setLabel; }
     bool overwrite() const { return m_overwrite; }
 
 public slots:
@@ -51,6 +54,10 @@ public slots:
     void onBatchProcessDeal(const QString& message, int value);
     // The engine client's batch worker has ended and is gone.
     void onBatchEnded(int requestId);
+    // The running job has begun a step of one of its sets.
+    void onBatchStep(int index, int count, int step);
+    // A set of the running job was not done, and why.
+    void onBatchItemFailed(int index, int count, const QString& reason);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -63,12 +70,16 @@ private:
     // Where the job this dialog started stands.
     enum class Job { None, Running, Ended };
 
+    // The stored folders, the default choices and panel values, 0 %, and Start alone enabled.
     void initControls();
     void connectSignals();
     void initStyleProperties();
     void setControlsEnabled(bool on);
-    // Runs a message box with the dialog as parent; true when it was accepted (OK or Yes).
-    bool showMessage(int messageId, const QString& text);
+    // Runs a message box with the dialog as parent, with a line of detail under its sentence when
+    // one is given; true when it was accepted (OK or Yes).
+    bool showMessage(int messageId, const QString& text, const QString& detail = QString());
+    // The end of a job with sets that failed: each failure and how many sets were done.
+    void showFailures(int messageId, int done, int count);
     // The start's checks before the folder scan; each refusal has told the user why.
     bool passesStartChecks();
     // Lists the input folder, forms its sets and asks about results that exist; false when the job
@@ -76,8 +87,10 @@ private:
     bool scanInputFolder();
     // Enables Start, or, while the engine client still runs a batch worker, once it has ended.
     void enableStart();
-    // Back to ready after a stopped or failed job: the controls, 0 % and Start.
+    // Back to ready after a stopped job, or one that ended without its last message.
     void showReady();
+    // 0 %, no stop or pause, and Start once no worker runs.
+    void showStartState();
     void chooseFolder(QLineEdit* edit, const QString& key);
 
     CBatchSettingParams* m_settings;
@@ -89,4 +102,9 @@ private:
     CInformationDlg* m_cancelBox;
     Job m_job = Job::None;
     bool m_startWaiting = false;
+    // The user asked the running job to stop.
+    bool m_stopAsked = false;
+    // Why sets of the running job were not done, one line per set.
+    QStringList m_failures;
+    QLabel* m_setLabel;
 };

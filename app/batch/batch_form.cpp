@@ -21,7 +21,7 @@ namespace {
 const char* const kBatchStyle =
     "QDialog#Batch { background-image: url(" BATCH "BG.png); }"
     "QLabel { font: 9pt \"Arial\"; color: #BCBCBC; }"
-    "QLabel#label_8 { font: 12px \"Arial\"; color: rgb(190, 190, 190); }"
+    "QLabel#label_8, QLabel#setLabel { font: 12px \"Arial\"; color: rgb(190, 190, 190); }"
     // The plain bar lies unseen under the picture bar.
     "QProgressBar { border: none; background: transparent; }"
     "QProgressBar::chunk { background: transparent; }"

@@ -33,20 +33,30 @@ QString metadataSource(const QString& sources) {
 
 QString outputPath(const SBatchJob& job, const QString& fileName) { return job.outputFolder + QLatin1Char('/') + fileName; }
 
+// Answers `written`; where it is false, `failure` (when given) gets the writer's reason, or else
+// says which file was not written.
+bool answer(bool written, const QString& reason, const QString& path, QString* failure) {
+  if (!written && failure)
+    *failure = !reason.isEmpty() ? reason : QStringLiteral("%1 could not be written.").arg(path);
+  return written;
+}
+
 }  // namespace
 
-bool saveImageFile(const SBatchEngine& engine, const SBatchJob& job, const QString& fileName, const QString& sources) {
+bool saveImageFile(const SBatchEngine& engine, const SBatchJob& job, const QString& fileName, const QString& sources,
+                   QString* failure) {
+  const QString path = outputPath(job, fileName);
   auto* entity = dynamic_cast<CImageEntity*>(engine.objects[kOutputEntityEntry]);
   if (!entity) {
-    engine.logMessage(QCoreApplication::translate("Zal::CBatchThread", "Can not find image entity %1!")
-                          .arg(QStringLiteral("OutputImageEntity")),
-                      LML_Error);
-    return false;
+    const QString missing = QCoreApplication::translate("Zal::CBatchThread", "Can not find image entity %1!")
+                                .arg(QStringLiteral("OutputImageEntity"));
+    engine.logMessage(missing, LML_Error);
+    return answer(false, missing, path, failure);
   }
   const IplImage* image = entity->getImage(0);
-  if (!image || !hasWrittenEnding(fileName)) return false;
+  if (!image || !hasWrittenEnding(fileName)) return answer(false, QString(), path, failure);
   const cv::Mat picture = cv::cvarrToMat(image);
-  if (picture.type() != CV_8UC3) return false;
+  if (picture.type() != CV_8UC3) return answer(false, QString(), path, failure);
 
   io::SaveOptions options;
   options.quality = job.quality;
@@ -57,9 +67,13 @@ bool saveImageFile(const SBatchEngine& engine, const SBatchJob& job, const QStri
   // carry no profile and keep sRGB.
   const cv::Mat pixels =
       fileName.endsWith(QLatin1String(".bmp")) ? picture : io::convertFromSRGB(picture, job.colorSpace, std::string());
-  return writeOutputFile(outputPath(job, fileName), job.overwrite, [&](const QString& path) {
-    return io::saveImageFile(QFile::encodeName(path).toStdString(), pixels, options).ok();
+  QString reason;
+  const bool written = writeOutputFile(path, job.overwrite, [&](const QString& writePath) {
+    const io::IoStatus status = io::saveImageFile(QFile::encodeName(writePath).toStdString(), pixels, options);
+    if (!status.ok()) reason = QString::fromStdString(status.message);
+    return status.ok();
   });
+  return answer(written, reason, path, failure);
 }
 
 bool saveHdrFile(const SBatchEngine& engine, const SBatchJob& job, const QString& fileName) {

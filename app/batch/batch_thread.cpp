@@ -3,6 +3,7 @@
 #include "batch_description_reader.h"
 #include "batch_folder.h"
 #include "batch_output_files.h"
+#include "batch_step.h"
 
 #include <tiffio.h>
 
@@ -128,13 +129,15 @@ void CBatchThread::runGroupPass() {
       continue;
     }
     if (!passesPauseAndStop(g, count, done)) return;
+    beginItem(g, count);
     clearImageEntities(true);
-    if (importAndMerge(groups[g].sources)) {
+    QString failure;
+    if (importAndMerge(groups[g].sources, &failure)) {
       if (!passesPauseAndStop(g, count, done)) return;
+      beginStep(BS_Save);
       if (job_.saveJpeg && (job_.overwrite || !outputExists(jpeg)) &&
-          !saveImageFile(engine_, job_, jpeg, groups[g].sources)) {
-        // A failed save ends the job as stopped.
-        endPass(g, count, done);
+          !saveImageFile(engine_, job_, jpeg, groups[g].sources, &failure)) {
+        endPassOnSaveFailure(g, count, done, failure);
         return;
       }
       if (!passesPauseAndStop(g, count, done)) return;
@@ -143,6 +146,8 @@ void CBatchThread::runGroupPass() {
     } else if (stopRequested()) {
       endPass(g, count, done);
       return;
+    } else {
+      emit itemFailed(g, count, failure);
     }
     reportItem(g, count, done);
   }
@@ -160,16 +165,21 @@ void CBatchThread::runSinglePass() {
       continue;
     }
     if (!passesPauseAndStop(i, count, -1)) return;
+    beginItem(i, count);
     clearImageEntities(true);
-    if (importAndMerge(path)) {
+    QString failure;
+    if (importAndMerge(path, &failure)) {
       if (!passesPauseAndStop(i, count, -1)) return;
-      if (job_.saveJpeg && !saveImageFile(engine_, job_, jpeg, path)) {
-        endPass(i, count, -1);
+      beginStep(BS_Save);
+      if (job_.saveJpeg && !saveImageFile(engine_, job_, jpeg, path, &failure)) {
+        endPassOnSaveFailure(i, count, -1, failure);
         return;
       }
     } else if (stopRequested()) {
       endPass(i, count, -1);
       return;
+    } else {
+      emit itemFailed(i, count, failure);
     }
     reportItem(i, count, -1);
   }
@@ -211,6 +221,34 @@ void CBatchThread::endPass(int index, int count, int done) {
   resetJob();
 }
 
+void CBatchThread::endPassOnSaveFailure(int index, int count, int done, const QString& reason) {
+  // The folder or the disk that refused this result refuses the next ones too.
+  emit itemFailed(index, count, reason);
+  endPass(index, count, done);
+}
+
+void CBatchThread::onLogMessage(const QString& message, ELogMessageLevel level, int code, const QString& text) {
+  CEngineWorker::onLogMessage(message, level, code, text);
+  if (const int step = batchStepOfStage(code); step >= 0) beginStep(step);
+}
+
+void CBatchThread::beginItem(int index, int count) {
+  {
+    std::lock_guard lock(stepMutex_);
+    itemIndex_ = index;
+    itemCount_ = count;
+    itemStep_ = -1;
+  }
+  beginStep(BS_Read);
+}
+
+void CBatchThread::beginStep(int step) {
+  std::lock_guard lock(stepMutex_);
+  if (itemIndex_ < 0 || step <= itemStep_) return;
+  itemStep_ = step;
+  emit stepReached(itemIndex_, itemCount_, step);
+}
+
 void CBatchThread::clearImageEntities(bool withOutput) {
   QStringList names{"MergeResultImageEntity", "InputImageEntity", "LDRCacheImageEntity", "WorkingImageEntity"};
   if (withOutput) names << QStringLiteral("OutputImageEntity");
@@ -220,11 +258,11 @@ void CBatchThread::clearImageEntities(bool withOutput) {
   }
 }
 
-bool CBatchThread::importAndMerge(const QString& sources) {
+bool CBatchThread::importAndMerge(const QString& sources, QString* failure) {
   auto* importer = dynamic_cast<CImageImporter*>(engine_.objects[kImporterEntry]);
   if (!importer) {
-    engine_.logMessage(QStringLiteral("Can not find importer:%1").arg(QStringLiteral("ImageImporter#0")),
-                       LML_Information);
+    *failure = QStringLiteral("Can not find importer:%1").arg(QStringLiteral("ImageImporter#0"));
+    engine_.logMessage(*failure, LML_Information);
     return false;
   }
   if (auto* merge = findObject<CAlgorithmMerge>(QStringLiteral("AlgorithmMerge"))) {
@@ -245,7 +283,7 @@ bool CBatchThread::importAndMerge(const QString& sources) {
   importer->setScreenHeight(1);
   importer->setEnabled(true);
   importer->execute(true);
-  return importer->getLastError(nullptr) == 0;
+  return importer->getLastError(failure) == 0;
 }
 
 }  // namespace Zal

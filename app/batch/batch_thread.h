@@ -39,9 +39,17 @@ class CBatchThread : public CEngineWorker {
   // pause or stop at a given step.
   void setCheckHook(std::function<void()> hook) { checkHook_ = std::move(hook); }
 
+  // Forwards the message, and announces the step of the item under way that an engine stage begins.
+  void onLogMessage(const QString& message, ELogMessageLevel level, int code, const QString& text) override;
+
  signals:
   // A BatchProgressMessage and the job's request id.
   void finishBathMsg(const QString& message, int value);
+  // Step `step` (EBatchStep) of item `index` of `count` has begun; each step once, in order.
+  void stepReached(int index, int count, int step);
+  // Item `index` of `count` was not done: what failed, naming the file. Sent before the item's
+  // progress message.
+  void itemFailed(int index, int count, const QString& reason);
 
  protected:
   void run() override;
@@ -68,8 +76,16 @@ class CBatchThread : public CEngineWorker {
   void reportItem(int index, int count, int done);
   // Ends a pass at item `index` with its stop message.
   void endPass(int index, int count, int done);
+  // Reports why item `index` could not be saved and ends the pass.
+  void endPassOnSaveFailure(int index, int count, int done, const QString& reason);
+  // The item under way, from its read step on.
+  void beginItem(int index, int count);
+  // Announces `step` of the item under way unless it or a later one has begun.
+  void beginStep(int step);
   void clearImageEntities(bool withOutput);
-  bool importAndMerge(const QString& sources);
+  // The item's sources imported and carried through the project's chain; false with the engine's
+  // reason when that failed.
+  bool importAndMerge(const QString& sources, QString* failure);
   bool outputExists(const QString& fileName) const;
 
   SBatchEngine engine_;
@@ -81,6 +97,11 @@ class CBatchThread : public CEngineWorker {
   bool paused_ = false;
   bool stopRequested_ = false;
   std::function<void()> checkHook_;
+  // The item under way and its latest step; the engine may log from threads of its own.
+  std::mutex stepMutex_;
+  int itemIndex_ = -1;
+  int itemCount_ = 0;
+  int itemStep_ = -1;
 };
 
 }  // namespace Zal

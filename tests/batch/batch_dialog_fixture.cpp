@@ -1,10 +1,12 @@
 #include "batch_dialog_fixture.h"
 
 #include "ip_client.h"
+#include "settings_path.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSettings>
 
 namespace batch_testing {
 
@@ -51,6 +53,10 @@ void BatchDialogTest::touch(const QString& folder, const QStringList& names) {
 void BatchDialogTest::useFolders(const QString& input, const QString& output) {
   batch_->inputLineEdit->setText(input);
   batch_->outputLineEdit->setText(output);
+  QSettings settings(settingsPath, QSettings::IniFormat);
+  settings.beginGroup("qorzusession");
+  settings.setValue("lastIputpath", input);
+  settings.setValue("lastOputpath", output);
 }
 
 bool BatchDialogTest::waitForJobEnd() {

@@ -19,7 +19,7 @@ class BatchDialogTest : public mainwindow_testing::MainWindowTest {
   static void writeExposures(const QString& folder, const QStringList& names);
   // Empty files: enough for the dialog's look at a folder.
   static void touch(const QString& folder, const QStringList& names);
-  // Input and output folders as the choosers would set them.
+  // Input and output folders as the choosers would set them, stored for the next showing.
   void useFolders(const QString& input, const QString& output);
   // Processes events until the engine client's batch worker has ended and gone.
   bool waitForJobEnd();

@@ -1,6 +1,6 @@
 // The batch dialog with jobs run by the engine client's real batch worker on small pictures: the
-// job's description, stopping, a job that ends without a last message, and the dialog opened again
-// while a job runs.
+// job's description, stopping, a job that ends without a last message, the dialog opened again
+// while a job runs, and a second run after a finished one.
 #include "batch_dialog_fixture.h"
 
 #include "batch_setting_params.h"
@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
+#include <QTest>
 
 namespace batch_testing {
 namespace {
@@ -211,15 +213,26 @@ TEST_F(BatchJobTest, TheHiddenPauseTogglesWhileAJobRuns) {
   EXPECT_EQ(messages(), QStringList{"message 8"});
 }
 
-TEST_F(BatchJobTest, OpenedAgainWhileAJobRunsItCanStopButNotStartAnother) {
+TEST_F(BatchJobTest, OpenedAgainWhileAJobRunsItStartsOverButStartsNoSecondJob) {
   prepareTwoSets();
+  batch_->saveHdrCheckBox->setChecked(true);
   batch_->onStartBatch();
-  // Closed by the window system during the job, and opened again.
+  ASSERT_TRUE(g_pIPClient->isBatchRunning());
+  // Closed by the window system during the job, and opened again: the choices start over, the job
+  // controls stay as the job left them, and Start waits for the job's worker to be gone.
   batch_->close();
   batch_->initBatch();
-  EXPECT_EQ(buttons(*batch_), "- stop -");
+  EXPECT_EQ(buttons(*batch_), "- - -");
   EXPECT_FALSE(batch_->comboBox->isEnabled());
   EXPECT_EQ(batch_->label_8->text(), " 0%");
+  EXPECT_FALSE(batch_->saveHdrCheckBox->isChecked());
+  EXPECT_EQ(batch_->inputLineEdit->text(), input_);
+  EXPECT_EQ(batch_->outputLineEdit->text(), output_);
+  batch_->saveHdrCheckBox->setChecked(true);
+  batch_->onStartBatch();
+  EXPECT_EQ(buttons(*batch_), "- - -");
+  EXPECT_EQ(g_pIPClient->findChildren<Zal::CBatchThread*>().size(), 1);
+
   // The job's progress still reaches the dialog, and its end finishes it.
   ASSERT_TRUE(waitForJobEnd());
   QCoreApplication::processEvents();
@@ -227,10 +240,79 @@ TEST_F(BatchJobTest, OpenedAgainWhileAJobRunsItCanStopButNotStartAnother) {
   EXPECT_EQ(batch_->label_8->text(), " 100%");
   EXPECT_EQ(buttons(*batch_), "- - -");
   EXPECT_TRUE(batch_->comboBox->isEnabled());
-  EXPECT_TRUE(QFile::exists(QDir(output_).filePath("a1And2More.jpg")));
-  EXPECT_TRUE(QFile::exists(QDir(output_).filePath("b1And2More.jpg")));
-  batch_->saveHdrCheckBox->setChecked(true);
-  EXPECT_EQ(buttons(*batch_), "start - -");
+  // The job ran with the choices it started with.
+  EXPECT_EQ(QDir(output_).entryList(QDir::Files, QDir::Name),
+            QStringList({"a1And2More.hdr", "a1And2More.jpg", "b1And2More.hdr", "b1And2More.jpg"}));
+}
+
+TEST_F(BatchJobTest, AfterACompletedJobStartWaitsForAChangedOptionAndTheNextRunAsksBeforeReplacing) {
+  prepareTwoSets();
+  batch_->show();
+  QStringList shown;
+  tarnwick::setModalHook([&](QDialog& dialog) {
+    // What the dialog offers while the box is up.
+    shown << QString("message %1: %2").arg(qobject_cast<CInformationDlg*>(&dialog)->messageId()).arg(buttons(*batch_));
+    if (shown.size() == 1) {
+      QDir().mkpath(TARNWICK_GRAB_DIR);
+      batch_->grab().save(QDir(TARNWICK_GRAB_DIR).filePath("batch_dialog_done.png"));
+    }
+    return DialogAnswer::Yes;
+  });
+  batch_->onStartBatch();
+  ASSERT_TRUE(waitFor([&] { return !shown.isEmpty() && !g_pIPClient->isBatchRunning(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, QStringList{"message 8: - - -"});
+  EXPECT_EQ(buttons(*batch_), "- - -");
+
+  // Start and a click on the radio button already checked change nothing.
+  QTest::mouseClick(batch_->startBtn, Qt::LeftButton);
+  QTest::mouseClick(batch_->alignBt, Qt::LeftButton);
+  EXPECT_FALSE(g_pIPClient->isBatchRunning());
+  EXPECT_EQ(buttons(*batch_), "- - -");
+  // The JPEG box unchecked and checked again: the same job may run again, and it asks before it
+  // replaces the first run's results.
+  QTest::mouseClick(batch_->saveJpgCheckBox, Qt::LeftButton);
+  QTest::mouseClick(batch_->saveJpgCheckBox, Qt::LeftButton);
+  ASSERT_EQ(buttons(*batch_), "start - -");
+  const QStringList results{"a1And2More.jpg", "b1And2More.jpg"};
+  for (const QString& name : results) {
+    QFile file(QDir(output_).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  }
+  QTest::mouseClick(batch_->startBtn, Qt::LeftButton);
+  ASSERT_TRUE(g_pIPClient->isBatchRunning());
+  ASSERT_TRUE(waitForJobEnd());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, QStringList({"message 8: - - -", "message 9: - - -", "message 8: - - -"}));
+  EXPECT_EQ(QDir(output_).entryList(QDir::Files, QDir::Name), results);
+  for (const QString& name : results) EXPECT_GT(QFileInfo(QDir(output_).filePath(name)).size(), 0) << name.toStdString();
+  EXPECT_EQ(buttons(*batch_), "- - -");
+}
+
+TEST_F(BatchJobTest, TheBarMovesThroughEveryStepOfEachSetAndNamesTheSet) {
+  prepareTwoSets();
+  batch_->Bt_Antighost->setChecked(true);
+  // What the dialog shows after each step the worker announces, and after each set.
+  QStringList shown;
+  batch_->show();
+  const auto record = [&] {
+    shown << QString("%1|%2|%3").arg(batch_->setLabel()->text(), batch_->label_8->text()).arg(
+                 batch_->progressBar->value());
+    if (shown.size() == 8) {
+      QDir().mkpath(TARNWICK_GRAB_DIR);
+      batch_->grab().save(QDir(TARNWICK_GRAB_DIR).filePath("batch_dialog_running.png"));
+    }
+  };
+  QObject::connect(g_pIPClient, &Zal::CIPClient::batchStep, batch_, record);
+  QObject::connect(g_pIPClient, &Zal::CIPClient::updateBatchMsg, batch_, record);
+  batch_->onStartBatch();
+  ASSERT_TRUE(waitForJobEnd());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(messages(), QStringList{"message 8"});
+  EXPECT_EQ(shown, QStringList({"Set 1 of 2| 1%|1", "Set 1 of 2| 10%|10", "Set 1 of 2| 20%|20",
+                                "Set 1 of 2| 30%|30", "Set 1 of 2| 40%|40", "Set 1 of 2| 50%|50",
+                                "Set 2 of 2| 50%|50", "Set 2 of 2| 60%|60", "Set 2 of 2| 70%|70",
+                                "Set 2 of 2| 80%|80", "Set 2 of 2| 90%|90", "| 100%|100"}));
 }
 
 TEST_F(BatchJobTest, AJobThatEndsWithoutALastMessageBringsTheDialogBack) {

@@ -103,34 +103,45 @@ TEST_F(BatchDialogTest, FormHasItsControlsPicturesAndProperties) {
   EXPECT_LT(start.blue(), 90);
 }
 
-TEST_F(BatchDialogTest, EveryShowingStartsFromTheStoredFoldersAndTheDefaults) {
-  storeSession({{"lastIputpath", "/photos/in"}, {"lastOputpath", "/photos/out"}});
+// The choices as the dialog holds them: images per set, method, alignment, ghosts, formats and the
+// settings panel's method and brightness.
+QString choices(CBatch& batch) {
+  const auto on = [](QAbstractButton* b) { return b->isChecked() ? "1" : "0"; };
+  return QString("%1 ltb%2 lte%3 ftc%4 align%5 ghost%6 jpg%7 hdr%8 panel%9 brightness%10")
+      .arg(batch.comboBox->currentText(), on(batch.ltbBt), on(batch.lteBt), on(batch.ftcBt), on(batch.alignBt),
+           on(batch.Bt_Antighost), on(batch.saveJpgCheckBox), on(batch.saveHdrCheckBox))
+      .arg(batch.settingsPanel()->currentMethod())
+      .arg(batch.settingsPanel()->sliderOf(EPA_BRIGHTNESS)->value());
+}
+
+TEST_F(BatchDialogTest, EveryShowingStartsOverFromTheDefaultsAndTheStoredFolders) {
+  const QString defaults = "3 ltb1 lte0 ftc0 align1 ghost0 jpg1 hdr0 panel0 brightness0";
+  EXPECT_EQ(choices(*batch_), defaults);
   batch_->comboBox->setCurrentIndex(5);
   batch_->ftcBt->setChecked(true);
   batch_->noAlignBt->setChecked(true);
   batch_->saveHdrCheckBox->setChecked(true);
+  batch_->saveJpgCheckBox->setChecked(false);
   batch_->Bt_Antighost->setChecked(true);
   batch_->settingsPanel()->showMethodPanel(2);
   batch_->settingsPanel()->sliderOf(EPA_BRIGHTNESS)->setValue(40);
+  batch_->label_8->setText(" 100%");
   batch_->startBtn->setEnabled(false);
+  ASSERT_EQ(choices(*batch_), "6 ltb0 lte0 ftc1 align0 ghost1 jpg0 hdr1 panel2 brightness40");
+  storeSession({{"lastIputpath", "/photos/in"}, {"lastOputpath", "/photos/out"}});
   batch_->initBatch();
 
-  EXPECT_EQ(batch_->inputLineEdit->text(), "/photos/in");
-  EXPECT_EQ(batch_->outputLineEdit->text(), "/photos/out");
-  EXPECT_EQ(batch_->comboBox->currentText(), "3");
-  for (QAbstractButton* on : std::initializer_list<QAbstractButton*>{
-           batch_->ltbBt, batch_->alignBt, batch_->saveJpgCheckBox, batch_->Bt_NoAntighost})
-    EXPECT_TRUE(on->isChecked()) << on->objectName().toStdString();
-  EXPECT_FALSE(batch_->saveHdrCheckBox->isChecked());
+  EXPECT_EQ(choices(*batch_), defaults);
   EXPECT_TRUE(batch_->setBt_1->isEnabled());
   EXPECT_FALSE(batch_->setBt_2->isEnabled());
   EXPECT_FALSE(batch_->setBt_3->isEnabled());
+  EXPECT_EQ(batch_->inputLineEdit->text(), "/photos/in");
+  EXPECT_EQ(batch_->outputLineEdit->text(), "/photos/out");
   EXPECT_EQ(buttons(*batch_), "start - -");
   EXPECT_EQ(shownProgress(*batch_), " 0%|0|0");
-  EXPECT_EQ(batch_->settingsPanel()->currentMethod(), 0);
-  EXPECT_EQ(batch_->settingsPanel()->sliderOf(EPA_BRIGHTNESS)->value(), 0);
   EXPECT_TRUE(batch_->overwrite());
   EXPECT_EQ(batch_->jobChoices().mode, 3);
+  EXPECT_FALSE(batch_->jobChoices().saveHdr);
 }
 
 TEST_F(BatchDialogTest, FolderChoosersRememberTheFolderAndStartAboveTheLastOne) {
@@ -269,10 +280,14 @@ TEST_F(BatchDialogTest, ProgressMovesTheLabelAndBothBarsAndTheLastSetEndsTheJob)
   EXPECT_EQ(messages(), QStringList{"message 8"});
   EXPECT_EQ(buttons(*batch_), "- - -");
   EXPECT_TRUE(jobControlsEnabled(*batch_));
-  // The finished dialog starts again once an option changes; a radio button already checked is none.
+  // Finished: Start does nothing until an option changes; a radio button already checked is none,
+  // a format box unchecked and checked again is one.
+  batch_->onStartBatch();
+  EXPECT_EQ(messages(), QStringList{"message 8"});
   batch_->alignBt->setChecked(true);
   EXPECT_FALSE(batch_->startBtn->isEnabled());
-  batch_->saveHdrCheckBox->setChecked(true);
+  batch_->saveJpgCheckBox->setChecked(false);
+  batch_->saveJpgCheckBox->setChecked(true);
   EXPECT_TRUE(batch_->startBtn->isEnabled());
 
   // Fewer sets done than found: the job ended with errors.

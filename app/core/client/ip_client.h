@@ -132,6 +132,9 @@ class CIPClient : public QObject {
   void updateHDRIcon(int requestId, const QImage& image, int code, int sourceWidth, int sourceHeight);
   void updateEffectIcon(int requestId, const QImage& image, int code, int width, int height);
   void updateBatchMsg(const QString& message, int value);
+  // The batch worker's steps within an item and its items that failed, passed on unchanged.
+  void batchStep(int index, int count, int step);
+  void batchItemFailed(int index, int count, const QString& reason);
   // The batch worker has ended and is gone: after its last progress message, or without one.
   void batchFinished(int requestId);
   void resetOK(int requestId);

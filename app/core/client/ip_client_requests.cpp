@@ -293,6 +293,8 @@ void CIPClient::startBatch(const QString& batchXml, int requestId) {
   batch_ = std::make_unique<CBatchThread>(this);
   listenTo(batch_.get());
   connect(batch_.get(), &CBatchThread::finishBathMsg, this, &CIPClient::onUpdateBathMsg, Qt::QueuedConnection);
+  connect(batch_.get(), &CBatchThread::stepReached, this, &CIPClient::batchStep, Qt::QueuedConnection);
+  connect(batch_.get(), &CBatchThread::itemFailed, this, &CIPClient::batchItemFailed, Qt::QueuedConnection);
   batch_->setBatchInfo(batchXml, requestId);
   batch_->start(QThread::InheritPriority);
 }

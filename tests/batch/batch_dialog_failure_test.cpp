@@ -1,0 +1,137 @@
+// Batch jobs that fail in part, run by the engine client's real batch worker on small pictures:
+// the message names what failed and in which set, and says how many sets were done.
+#include "batch_dialog_fixture.h"
+
+#include "batch_thread.h"
+#include "information_dlg.h"
+#include "ip_client.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <unistd.h>
+
+#include <functional>
+
+namespace batch_testing {
+namespace {
+
+using tarnwick::DialogAnswer;
+
+// A message box as the user met it: its id and the line under its sentence.
+struct SShownMessage {
+  int id = 0;
+  QString detail;
+};
+
+class BatchFailureTest : public BatchDialogTest {
+ protected:
+  // Three sets of three exposures, a, b and c, in the input folder.
+  void writeThreeSets() {
+    writeExposures(input_, {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg", "b2.jpg", "b3.jpg", "c1.jpg", "c2.jpg", "c3.jpg"});
+  }
+  // Runs the job the dialog describes to its end and gives the messages it showed.
+  QList<SShownMessage> runJob() {
+    QList<SShownMessage> shown;
+    tarnwick::setModalHook([&](QDialog& dialog) {
+      const auto& box = *qobject_cast<CInformationDlg*>(&dialog);
+      shown.append({box.messageId(), box.detail()});
+      return DialogAnswer::Ok;
+    });
+    batch_->onStartBatch();
+    if (whileRunning_) whileRunning_();
+    EXPECT_TRUE(waitForJobEnd());
+    QCoreApplication::processEvents();
+    return shown;
+  }
+  QStringList results() const { return QDir(output_).entryList(QDir::Files, QDir::Name); }
+
+  std::function<void()> whileRunning_;
+};
+
+TEST_F(BatchFailureTest, ASetThatCannotBeReadIsNamedAndTheOthersAreDone) {
+  const struct {
+    const char* situation;
+    std::function<void()> prepare;
+  } cases[] = {
+      {"a damaged file",
+       [this] {
+         QFile file(QDir(input_).filePath("b2.jpg"));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         file.write("not a picture");
+       }},
+      {"a file removed while the job runs",
+       [this] {
+         // Removed by the worker's own thread while it works on the first set, after it has listed
+         // the folder.
+         whileRunning_ = [this] {
+           auto* worker = g_pIPClient->findChild<Zal::CBatchThread*>();
+           ASSERT_TRUE(worker);
+           const QString removed = QDir(input_).filePath("b2.jpg");
+           QObject::connect(
+               worker, &Zal::CBatchThread::stepReached, worker,
+               [removed](int index) {
+                 if (index == 0) QFile::remove(removed);
+               },
+               Qt::DirectConnection);
+         };
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    QDir(input_).removeRecursively();
+    QDir(output_).removeRecursively();
+    QDir().mkpath(input_);
+    QDir().mkpath(output_);
+    whileRunning_ = nullptr;
+    // Each case in the window opened anew.
+    batch_->initBatch();
+    writeThreeSets();
+    c.prepare();
+    useFolders(input_, output_);
+    const QList<SShownMessage> shown = runJob();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].id, 4);
+    EXPECT_TRUE(shown[0].detail.startsWith("2 of 3 sets done. Set 2 of 3: ")) << shown[0].detail.toStdString();
+    EXPECT_TRUE(shown[0].detail.contains(QDir(input_).filePath("b2.jpg"))) << shown[0].detail.toStdString();
+    EXPECT_EQ(results(), QStringList({"a1And2More.jpg", "c1And2More.jpg"}));
+    // The job finished with the other sets done.
+    EXPECT_FALSE(batch_->startBtn->isEnabled());
+  }
+}
+
+TEST_F(BatchFailureTest, AnOutputFolderThatRefusesTheResultsEndsTheJobAsAFailedSave) {
+  writeThreeSets();
+  QString output = output_;
+  if (::geteuid() == 0)
+    output = "/proc";  // file permissions do not bind this user; nobody creates files there
+  else
+    ASSERT_TRUE(QFile::setPermissions(output_, QFile::ReadOwner | QFile::ExeOwner));
+  useFolders(input_, output);
+  const QList<SShownMessage> shown = runJob();
+  QFile::setPermissions(output_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].id, 2);
+  EXPECT_TRUE(shown[0].detail.startsWith("0 of 3 sets done. Set 1 of 3: ")) << shown[0].detail.toStdString();
+  EXPECT_TRUE(shown[0].detail.contains(output + "/a1And2More.jpg")) << shown[0].detail.toStdString();
+  EXPECT_TRUE(batch_->startBtn->isEnabled());
+}
+
+TEST_F(BatchFailureTest, AnInputFolderWithTheSetSeparatorInItsNameIsRefused) {
+  const QString folder = home_.filePath("in;put");
+  QDir().mkpath(folder);
+  writeExposures(folder, {"a1.jpg", "a2.jpg", "a3.jpg"});
+  useFolders(folder, output_);
+  const QList<SShownMessage> shown = runJob();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].id, 40);
+  EXPECT_EQ(shown[0].detail, folder);
+  EXPECT_FALSE(g_pIPClient->isBatchRunning());
+  EXPECT_TRUE(results().isEmpty());
+  EXPECT_TRUE(batch_->startBtn->isEnabled());
+}
+
+}  // namespace
+}  // namespace batch_testing
