@@ -200,8 +200,9 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
 // the slider gets), but never turn more than 5 levels warmer.
 // Disabled while it fails: on OldHouse the balance stops at 8128 and leaves 8.9 levels of blue. The
 // same cast measured without the JPEG round trip reaches the slider's end with 4.5 levels left; the
-// codec's blur of colour at the clipped highlights' edges lowers the blue that the clipped pixels
-// are filled in with by about 7 %.
+// round trip (even at quality 100, and a slight blur does the same) lowers the blue that the
+// clipped pixels are filled in with by 7 to 12 %, while the pixels it is learnt from lose only 1 to
+// 2 %.
 TEST_F(WhiteBalanceTest, DISABLED_AStrongCastOpenedAsAFileIsBalancedOffTheSlidersEnds) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   CMainWindow& window = *window_;
