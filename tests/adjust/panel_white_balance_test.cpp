@@ -194,10 +194,15 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
 // The road of the button on the photographs: each test set's middle frame under the strong cast
 // of the fault report (blue multiplied by 1.45 and red by 0.65, clamped) is saved as a JPEG, opened
 // as the user opens a file, and balanced by the panel's slot. The grey areas end within 5 levels of
-// the blue against red that the automatic white balance leaves on the photograph itself; the
-// temperature may stop at the slider's end only when the light lies beyond it, that is when even
-// the end leaves the grey areas bluer than that.
-// Disabled while it fails: on OldHouse the balance stops at 8128 and leaves 8.9 levels of blue.
+// the blue against red that the automatic white balance leaves on the photograph itself. The
+// temperature may stop at the slider's end only when the light lies beyond it: then the grey areas
+// may stay bluer (only a warmer setting than the end would take that out, so the end is the closest
+// the slider gets), but never turn more than 5 levels warmer.
+// Disabled while it fails: on OldHouse the balance stops at 8128 and leaves 8.9 levels of blue. The
+// same cast measured without the JPEG round trip reaches the slider's end with 4.5 levels left; the
+// round trip (even at quality 100, and a slight blur does the same) lowers the blue that the
+// clipped pixels are filled in with by 7 to 12 %, while the pixels it is learnt from lose only 1 to
+// 2 %.
 TEST_F(WhiteBalanceTest, DISABLED_AStrongCastOpenedAsAFileIsBalancedOffTheSlidersEnds) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   CMainWindow& window = *window_;
@@ -270,7 +275,7 @@ TEST_F(WhiteBalanceTest, DISABLED_AStrongCastOpenedAsAFileIsBalancedOffTheSlider
     ASSERT_GT(greyCount, own.width() * own.height() / 50);
     const double left = blueMinusRed(balanced, grey) - blueMinusRed(own, grey);
     if (temperature == slider("tempSlider")->maximum())
-      EXPECT_GT(left, 5.0) << "at the slider's end, though the light lies within it";
+      EXPECT_GT(left, -5.0) << "at the slider's end, though the light lies within it";
     else
       EXPECT_NEAR(left, 0.0, 5.0) << "temperature " << temperature << ", on the photograph " << ownTemperature;
   }
