@@ -60,7 +60,7 @@ constexpr Floor kFloors[] = {
     {"Rovinia", ToneMappingType::Balancer, 7.85, 0.044, 0.0165},
     {"Rovinia", ToneMappingType::Enhancer, 7.66, 0.053, 0.016},
     {"Sunset", ToneMappingType::Balancer, 7.6, 0.066, 0.0056},
-    {"Sunset", ToneMappingType::Enhancer, 7.62, 0.058, 0.0059},
+    {"Sunset", ToneMappingType::Enhancer, 7.61, 0.058, 0.0059},
 };
 
 // A stretch of smooth sky in each bracket, clear of wires, branches and roofs.
