@@ -7,6 +7,7 @@
 #include "io_fixtures.h"
 #include "jpeg_pixels.h"
 #include "tiff_reader.h"
+#include "support/sanitizer_sweep.h"
 #include "support/wait_limits.h"
 #include "zal/io/image_decoder.h"
 #include "zal/io/image_encoder.h"
@@ -314,7 +315,9 @@ TEST(HostileFiles, EachEndsWithAPictureOrAClearErrorQuicklyAndSmall) {
     EXPECT_NE(result.status.message.find(c.says), std::string::npos) << result.status.message;
     EXPECT_TRUE(result.decoded.image.empty());
   }
-  EXPECT_LT(peakKilobytes() - before, 100 * 1024) << "kilobytes of peak growth";
+  // A sanitizer's shadow of the memory touched counts in the peak too, several times over.
+  const long limitKilobytes = 100 * 1024 * (tarnwick::testing::kSanitizerBuild ? 8 : 1);
+  EXPECT_LT(peakKilobytes() - before, limitKilobytes) << "kilobytes of peak growth";
 }
 
 // Saved with the metadata of each damaged source: the save succeeds, and the picture reads back
