@@ -18,14 +18,16 @@ namespace {
 #define BUTTONS BATCH "button/"
 #define CHECK ":/res/tarnwick/Images/MergeHDRWidget/"
 
+// Labels, folder boxes and the combo box are picked as the dialog's own children, so that a folder
+// chooser opened from the dialog keeps the program's look.
 const char* const kBatchStyle =
     "QDialog#Batch { background-image: url(" BATCH "BG.png); }"
-    "QLabel { font: 9pt \"Arial\"; color: #BCBCBC; }"
+    "QDialog#Batch > QLabel { font: 9pt \"Arial\"; color: #BCBCBC; }"
     "QLabel#label_8, QLabel#setLabel { font: 12px \"Arial\"; color: rgb(190, 190, 190); }"
     // The plain bar lies unseen under the picture bar.
     "QProgressBar { border: none; background: transparent; }"
     "QProgressBar::chunk { background: transparent; }"
-    "QLineEdit { border: none; border-image: url(" BATCH "browsebox.png); padding: 0px 6px;"
+    "QDialog#Batch > QLineEdit { border: none; border-image: url(" BATCH "browsebox.png); padding: 0px 6px;"
     "  font: 12px \"Arial\"; color: rgb(180, 180, 180); }"
     "QCheckBox::indicator { width: 16px; height: 16px; image: url(" CHECK "checkBox.png); }"
     "QCheckBox::indicator:checked { image: url(" CHECK "checked.png); }"
@@ -36,13 +38,13 @@ const char* const kBatchStyle =
     "QRadioButton::indicator:checked { image: url(" BATCH "radio_checked.png); }"
     "QRadioButton::indicator:disabled { image: url(" BATCH "radio_disabled.png); }"
     "QRadioButton::indicator:checked:disabled { image: url(" BATCH "radio_checked_disabled.png); }"
-    "QComboBox { border: none; border-image: url(" BATCH "selectleft.png); padding-left: 10px;"
+    "QDialog#Batch > QComboBox { border: none; border-image: url(" BATCH "selectleft.png); padding-left: 10px;"
     "  font: 12px \"Arial\"; color: rgb(220, 220, 220); }"
-    "QComboBox:disabled { color: rgb(100, 100, 100); }"
-    "QComboBox::drop-down { width: 22px; border: none; image: url(" BATCH "select_default.png); }"
-    "QComboBox::drop-down:hover { image: url(" BATCH "select_hover.png); }"
-    "QComboBox::drop-down:pressed, QComboBox::drop-down:on { image: url(" BATCH "select_pressed.png); }"
-    "QComboBox QAbstractItemView { background-color: rgb(36, 36, 36); color: rgb(222, 222, 222);"
+    "QDialog#Batch > QComboBox:disabled { color: rgb(100, 100, 100); }"
+    "QDialog#Batch > QComboBox::drop-down { width: 22px; border: none; image: url(" BATCH "select_default.png); }"
+    "QDialog#Batch > QComboBox::drop-down:hover { image: url(" BATCH "select_hover.png); }"
+    "QDialog#Batch > QComboBox::drop-down:pressed, QDialog#Batch > QComboBox::drop-down:on { image: url(" BATCH "select_pressed.png); }"
+    "QDialog#Batch > QComboBox QAbstractItemView { background-color: rgb(36, 36, 36); color: rgb(222, 222, 222);"
     "  border: 1px solid rgb(72, 72, 72); selection-background-color: rgb(240, 156, 52);"
     "  selection-color: rgb(30, 24, 16); outline: none; }";
 

@@ -9,11 +9,13 @@
 #include "pipeline_command.h"
 #include "progress_bar.h"
 #include "settings_path.h"
+#include "support/program_style_sheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -343,6 +345,29 @@ TEST_F(BatchDialogTest, MovesByItsTopStripAndIgnoresEscape) {
   EXPECT_TRUE(batch_->isVisible());
   batch_->closeBtn->click();
   EXPECT_FALSE(batch_->isVisible());
+}
+
+// The dialog's own look (its folder boxes, labels and combo box) stays on its own controls: a folder
+// chooser opened from it is dressed as everywhere else in the program.
+TEST_F(BatchDialogTest, AFolderChooserOpenedFromTheDialogKeepsTheProgramsLook) {
+  const tarnwick::testing::ScopedProgramStyleSheet sheet;
+  ASSERT_TRUE(sheet.loaded());
+  const auto dressed = [](QFileDialog& chooser) {
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.ensurePolished();
+    for (QWidget* child : chooser.findChildren<QWidget*>()) child->ensurePolished();
+    const auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const auto* lookIn = chooser.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    const auto* label = chooser.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    return QString("%1 %2 %3")
+        .arg(name->sizeHint().height())
+        .arg(lookIn->sizeHint().height())
+        .arg(label->font().toString())
+        .toStdString();
+  };
+  QFileDialog alone;
+  QFileDialog fromBatch(batch_);
+  EXPECT_EQ(dressed(fromBatch), dressed(alone));
 }
 
 }  // namespace
