@@ -147,14 +147,12 @@ QString CShareView::albumListFailure(LimitedReply::Failure failure) {
 void CShareView::showLoginPage(const QByteArray& body, bool received) {
   if (!m_loginDlg || !m_loginDlg->isVisible()) return;
   // Only the service itself, answering in full over https, names the page to log in on; without
-  // that page the login cannot go on, so it ends saying so.
-  if (!received) {
-    qWarning("The photo service gave no login page.");
-    m_loginFailure = tr("Login page not loaded.");
-    m_loginDlg->close();
-    return;
-  }
-  m_loginDlg->loadUrl(QString::fromUtf8(body).trimmed(), shareViewTab->currentIndex());
+  // that page the login cannot go on. The login says so until the user closes it, and the page
+  // says it afterwards.
+  if (received && m_loginDlg->loadUrl(QString::fromUtf8(body).trimmed(), shareViewTab->currentIndex())) return;
+  qWarning("The photo service gave no login page.");
+  m_loginFailure = tr("Login page not loaded.");
+  m_loginDlg->showFailure(m_loginFailure);
 }
 
 void CShareView::parseAlbumList(const QByteArray& body, int tab) {

@@ -44,16 +44,25 @@ CShearWebDlg::~CShearWebDlg() {
 
 void CShearWebDlg::setNetwork(int network) { m_network = network; }
 
-void CShearWebDlg::loadUrl(QString url, int network) {
+bool CShearWebDlg::loadUrl(QString url, int network) {
   const QUrl address = QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode);
   m_network = network;
   if (!tarnwick::share::isAllowedLoginPage(address)) {
     qWarning("The login page's address is not one the login may visit; it is not loaded.");
-    return;
+    return false;
   }
   if (!m_webView) createWebView();
   m_webView->load(address);
+  return true;
 }
+
+void CShearWebDlg::showFailure(const QString& reason) {
+  m_loadingLabel->setPixmap(QPixmap());
+  m_loadingLabel->setStyleSheet(QStringLiteral("color: rgb(222, 222, 222); font: 14px \"DejaVu Sans\";"));
+  m_loadingLabel->setText(reason);
+}
+
+QString CShearWebDlg::failure() const { return m_loadingLabel->text(); }
 
 void CShearWebDlg::createWebView() {
   // A profile of its own that keeps nothing on disk: no cookies or caches outlive the login.

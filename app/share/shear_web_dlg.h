@@ -16,9 +16,14 @@ class CShearWebDlg : public QDialog {
   ~CShearWebDlg() override;
 
   void setNetwork(int network);
-  // Shows the page at `url` (an https address the web login may visit; anything else is not
-  // loaded) for `network`.
-  void loadUrl(QString url, int network);
+  // Shows the page at `url` for `network`; false, with nothing loaded, unless it is an https
+  // address the web login may visit.
+  bool loadUrl(QString url, int network);
+  // The login cannot go on: the dialog says why in place of the waiting picture, and stays until
+  // the user closes it.
+  void showFailure(const QString& reason);
+  // What showFailure said; empty while the login goes on.
+  QString failure() const;
 
   // Null until the first page was asked for: the web engine starts only for a login.
   QWebEngineView* webView() const { return m_webView; }

@@ -166,13 +166,14 @@ TEST_F(SharePagesTest, TheFlickrAndFacebookPagesGoThroughTheirStatesOnTheWindows
     }
     EXPECT_EQ(status(*page).styleSheet(), QStringLiteral("color:rgb(217, 26, 26)"));
 
-    // Switching the user logs in anew; the test server has no login page, so the login closes
-    // and the page says so, with its controls back.
+    // Switching the user logs in anew; the test server has no login page, so the login says so
+    // until the user closes it, and the page says so too, with its controls back.
     QSignalSpy abandoned(&view, &CShareView::authActiveFailed);
     bool loggingIn = false;
-    whenLoginShows = [&] {
+    whenLoginShows = [&, close = closeLoginOnceItFails(view)] {
       loggingIn = status(*page).text() == QStringLiteral("loading...") && !page->albumsLoaded() &&
                   !enabled(*page, "shareBut");
+      close();
     };
     closeLogins = false;
     page->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();

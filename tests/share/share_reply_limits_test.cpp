@@ -93,7 +93,7 @@ TEST_F(ReplyLimitsTest, AnAlbumListTooLargeTooSlowOrFromAnUntrustedSiteFailsAndS
   }
 }
 
-TEST_F(ReplyLimitsTest, ALoginPageThatNeverEndsClosesTheLoginAndThePageSaysSo) {
+TEST_F(ReplyLimitsTest, ALoginPageThatNeverEndsIsAFailureTheLoginAndThePageSay) {
   HttpReply endless = trickled("https://127.0.0.1/" + std::string(399, 'x'), 400);
   server->setRoute(route("getlogin/facebook"), endless);
   tarnwick::share::ShareApiConfig quick = tarnwick::share::shareApiConfig();
@@ -101,15 +101,17 @@ TEST_F(ReplyLimitsTest, ALoginPageThatNeverEndsClosesTheLoginAndThePageSaysSo) {
   tarnwick::share::setShareApiConfig(quick);
   closeLogins = false;
   CShareView& view = newView();
-  // Should the failure never close the login, the user does, and the page says nothing.
-  whenLoginShows = [&view] {
-    QTimer::singleShot(tarnwick::testing::waitLimitMs(10000), view.loginDialog(), &QWidget::close);
+  QString said;
+  whenLoginShows = [&view, &said, close = closeLoginOnceItFails(view)] {
+    close();
+    QObject::connect(view.loginDialog(), &QDialog::finished, [&view, &said] { said = view.loginDialog()->failure(); });
   };
   view.shareViewTab->setCurrentIndex(1);
   auto* facebook = view.findChild<CFacebookDlg*>();
-  // The login runs until the page's request has failed.
+  // The login runs until the page's request has failed and the user has read why.
   facebook->loginBtn->click();
   EXPECT_EQ(events, QStringList{"login"});
+  EXPECT_EQ(said, QStringLiteral("Login page not loaded."));
   EXPECT_FALSE(view.loginDialog()->isVisible());
   ASSERT_TRUE(waitFor([&] { return facebook->messageLabel->text() == "Login page not loaded."; }));
   expectUsableSaying(view, *facebook, QStringLiteral("Login page not loaded."), "the login page");

@@ -2,7 +2,6 @@
 // the session time-out, logins that end without a token, and the window's own keys and preview.
 #include <sys/stat.h>
 
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -119,12 +118,10 @@ TEST_F(SharingWindowTest, OnlyAFullHttpsAnswerOfTheServiceNamesTheLoginPage) {
     server->setRoute(route("getlogin/flickr"), c.reply);
     CShareView& view = newView();
     closeLogins = false;
-    // The login closes once the service has answered.
-    QObject::connect(
-        view.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished, &view,
-        [&view] { view.loginDialog()->close(); }, Qt::QueuedConnection);
+    whenLoginShows = closeLoginOnceItFails(view);
     view.login();
     EXPECT_EQ(view.loginDialog()->webView(), nullptr) << c.what;
+    EXPECT_EQ(view.loginDialog()->failure(), QStringLiteral("Login page not loaded.")) << c.what;
   }
   EXPECT_EQ(requestsTo("getlogin/flickr").size(), 3u);
 }

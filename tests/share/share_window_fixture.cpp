@@ -91,6 +91,17 @@ CShareView& ShareWindowTest::newView(CMainWindow* mainWindow) {
   return *view_;
 }
 
+std::function<void()> ShareWindowTest::closeLoginOnceItFails(CShareView& view) {
+  return [&view] {
+    CShearWebDlg* login = view.loginDialog();
+    auto* poll = new QTimer(login);
+    QObject::connect(poll, &QTimer::timeout, login, [login] {
+      if (!login->failure().isEmpty()) login->close();
+    });
+    poll->start(5);
+  };
+}
+
 CMainWindow& ShareWindowTest::windowWithPicture(QSize size) {
   CMainWindow& window = newWindow();
   window.resize(1200, 800);

@@ -29,6 +29,9 @@ class ShareWindowTest : public mainwindow_testing::MainWindowTest {
   bool closeLogins = true;
   // Called as each web login shows, before it is closed.
   std::function<void()> whenLoginShows;
+  // For whenLoginShows, with closeLogins off: the user closes the web login once it says why the
+  // login cannot go on.
+  static std::function<void()> closeLoginOnceItFails(CShareView& view);
 
   // The international service's base on the test server, "/intl/".
   static std::string route(const std::string& path) { return "/intl/index.php/" + path; }
