@@ -136,11 +136,9 @@ double roofHalo(const cv::Mat& picture, const cv::Mat& sky) {
 
 // The sky just above OldHouse's roof brightens by no more than 5 levels over its level 30 pixels
 // away, as in the exposures (-4.8 to 1.4), with every method. Disabled: the Balancer draws 12.3
-// (the plain levels 0.9, the Enhancer -3.0, the Compressor 0.3). Its block operator blends the
-// maps of blocks across the roof line into the sky (the operator's own levels rise 23 levels over
-// the last 100 pixels against the radiance's 15), and the level shaping then doubles the sky's
-// contrast, whose brightest channel rises towards the roof in the exposures themselves (the sky is
-// bluer there at about the same grey).
+// (the plain levels 0.9, the Enhancer -3.0, the Compressor 0.3). Its block operator blends into
+// the sky the maps of the blocks across the roof line, and the detail step's windows that straddle
+// the roof add about 2 levels more.
 TEST(EdgeHalo, DISABLED_OldHouseSkyKeepsItsLevelAlongTheRoof) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = tarnwick::testing::loadBracketSet("OldHouse");
