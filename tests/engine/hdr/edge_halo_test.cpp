@@ -1,12 +1,17 @@
 // Halos along high-contrast edges: beside a bright sky meeting dark ground, the local operators
 // may lift or sink the tones next to the edge; the band where they do must stay narrow.
+#include "support/photographs.h"
+#include "support/test_images.h"
+#include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -77,4 +82,77 @@ TEST(EdgeHalo, LocalOperatorsKeepHalosNarrow) {
   }
 }
 
+// OldHouse's roof line against its sky: the sky of each column down to its first pixel a quarter as
+// bright as the clear sky's median (a strong edge in the merged radiance), over the columns where
+// the roof meets open sky.
+const cv::Rect kClearSky{10, 10, 230, 120};
+constexpr int kFirstRoofColumn = 140, kLastRoofColumn = 860;
+
+cv::Mat skyAboveRoof(const cv::Mat& hdr) {
+  cv::Mat logs(hdr.size(), CV_32F);
+  for (int y = 0; y < hdr.rows; ++y)
+    for (int x = 0; x < hdr.cols; ++x) {
+      const cv::Vec3f v = hdr.at<cv::Vec3f>(y, x);
+      logs.at<float>(y, x) = std::log(std::max({v[0], v[1], v[2], 1e-9f}));
+    }
+  const cv::Mat clearLogs = logs(kClearSky);
+  std::vector<float> clear(clearLogs.begin<float>(), clearLogs.end<float>());
+  std::nth_element(clear.begin(), clear.begin() + std::ptrdiff_t(clear.size() / 2), clear.end());
+  const float edge = clear[clear.size() / 2] - std::log(4.0f);
+  cv::Mat sky(hdr.size(), CV_8U, cv::Scalar(0));
+  for (int x = 0; x < hdr.cols; ++x)
+    for (int y = 0; y < hdr.rows && logs.at<float>(y, x) >= edge; ++y) sky.at<std::uint8_t>(y, x) = 255;
+  return sky;
+}
+
+// How much brighter (grey levels) the sky is within 6 pixels of the roof than 28 to 32 pixels away:
+// the mean over strips 20 columns wide of the difference of the two bands' means.
+double roofHalo(const cv::Mat& picture, const cv::Mat& sky) {
+  cv::Mat grey, distance;
+  cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+  cv::distanceTransform(sky, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+  double sum = 0.0;
+  int strips = 0;
+  for (int first = kFirstRoofColumn; first + 20 <= kLastRoofColumn; first += 20) {
+    double near = 0.0, far = 0.0;
+    int nearCount = 0, farCount = 0;
+    for (int y = 0; y < picture.rows; ++y)
+      for (int x = first; x < first + 20; ++x) {
+        const float d = distance.at<float>(y, x);
+        if (!sky.at<std::uint8_t>(y, x)) continue;
+        const double level = grey.at<std::uint8_t>(y, x);
+        if (d <= 6.0f) near += level, ++nearCount;
+        if (d >= 28.0f && d <= 32.0f) far += level, ++farCount;
+      }
+    // Strips where the roof runs too close to the top have no far band.
+    if (nearCount < 20 || farCount < 20) continue;
+    sum += near / nearCount - far / farCount;
+    ++strips;
+  }
+  return sum / strips;
+}
+
 }  // namespace
+
+// The sky just above OldHouse's roof brightens by no more than 5 levels over its level 30 pixels
+// away, as in the exposures (-4.8 to 1.4), with every method. Disabled: the Balancer draws 12.3
+// (the plain levels 0.9, the Enhancer -3.0, the Compressor 0.3). Its block operator blends into
+// the sky the maps of the blocks across the roof line, and the detail step's windows that straddle
+// the roof add about 2 levels more.
+TEST(EdgeHalo, DISABLED_OldHouseSkyKeepsItsLevelAlongTheRoof) {
+  TARNWICK_NEEDS_PHOTOGRAPHS();
+  const auto frames = tarnwick::testing::loadBracketSet("OldHouse");
+  const cv::Mat hdr = Zal::hdr::mergeExposures({frames.begin(), frames.end()}, {},
+                                               {.alignment = true, .antiGhost = false}, nullptr);
+  const cv::Mat sky = skyAboveRoof(hdr);
+  for (std::size_t k = 0; k < frames.size(); ++k)
+    std::printf("exposure %zu: the sky beside the roof %+.2f levels\n", k + 1, roofHalo(frames[k], sky));
+  for (const ToneMappingType type : {ToneMappingType::None, ToneMappingType::Balancer, ToneMappingType::Enhancer,
+                                     ToneMappingType::Compressor}) {
+    Zal::hdr::ToneMappingValues values;
+    values.type = type;
+    const double halo = roofHalo(Zal::hdr::toneMap(hdr, values, nullptr), sky);
+    std::printf("type %d: the sky beside the roof %+.2f levels\n", int(type), halo);
+    EXPECT_LE(halo, 5.0) << int(type);
+  }
+}

@@ -77,11 +77,11 @@ const Sky kSkies[] = {
     {"Sunset", {560, 30, 290, 170}},  // the sun in its glow
 };
 
-// The methods whose skies are checked for streaks: the plain levels, and the two whose detail step
-// could raise the sources' compression tiles. (The Compressor stretches the darkest frame's blocky
-// sky where the brighter frames clip, up to 2.02 levels on Rovinia.)
+// Every method's sky is checked for streaks: the plain levels, the two whose detail step could raise
+// the sources' compression tiles, and the Compressor, whose one curve stretches the darkest frame's
+// sky where the brighter frames clip.
 constexpr ToneMappingType kStreakMethods[] = {ToneMappingType::None, ToneMappingType::Balancer,
-                                              ToneMappingType::Enhancer};
+                                              ToneMappingType::Enhancer, ToneMappingType::Compressor};
 
 struct Bracket {
   std::string set;
