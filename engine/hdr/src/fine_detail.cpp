@@ -48,8 +48,9 @@ float belowWhite(float target, float level, float around, float own) {
 class Refit {
  public:
   // `radiance` and `level`: the logs of the radiance and of the picture's levels.
-  Refit(cv::Mat& picture, const cv::Mat& radiance, const cv::Mat& level, const FineDetail& detail)
-      : picture_(picture), radiance_(radiance), level_(level), detail_(detail),
+  Refit(cv::Mat& picture, const cv::Mat& radiance, const cv::Mat& level, const FineDetail& detail,
+        const WhiteLift& lift)
+      : picture_(picture), radiance_(radiance), level_(level), detail_(detail), whiteLift_(lift),
         window_(2 * detail.radius + 1, 2 * detail.radius + 1) {}
 
   // A strip's planes, and four rows to work in.
@@ -136,7 +137,7 @@ class Refit {
     float* const scale = target;
     // Colour ratios kept: each channel scaled; a black pixel has none and is lifted as a grey.
     for (std::size_t x = 0; x < w; ++x) {
-      const float l = lift[x], to = belowWhite(target[x], l, around[x], bound[x]);
+      const float l = lift[x], to = whiteLift_(belowWhite(target[x], l, around[x], bound[x]));
       const float black = l < 1.0f ? 1.0f : 0.0f;
       scale[x] = black + (1.0f - black) * (to / std::max(l, 1.0f));
       lift[x] = black * (to - l);
@@ -149,6 +150,7 @@ class Refit {
   const cv::Mat& radiance_;
   const cv::Mat& level_;
   const FineDetail detail_;
+  const WhiteLift whiteLift_;
   const cv::Size window_;
 };
 
@@ -173,7 +175,7 @@ void takeLogs(const cv::Mat& picture, const cv::Mat& hdr, float darkest, cv::Mat
 }  // namespace
 
 void followRadianceDetail(cv::Mat& picture, const cv::Mat& hdr, float darkest, const FineDetail& detail,
-                          std::span<float> scratch) {
+                          std::span<float> scratch, const WhiteLift& lift) {
   CV_Assert(picture.type() == CV_8UC3 && hdr.type() == CV_32FC3 && picture.size() == hdr.size());
   std::vector<std::vector<float>> heap;
   const auto take = [&](std::size_t floats) {
@@ -187,7 +189,7 @@ void followRadianceDetail(cv::Mat& picture, const cv::Mat& hdr, float darkest, c
   cv::Mat radiance(picture.size(), CV_32F, take(picture.total()));
   cv::Mat level(picture.size(), CV_32F, take(picture.total()));
   takeLogs(picture, hdr, darkest, radiance, level);
-  const Refit refit(picture, radiance, level, detail);
+  const Refit refit(picture, radiance, level, detail, lift);
   const int strips = refit.strips();
   const int tasks = std::clamp(cv::getNumThreads(), 1, strips);
   float* const memory = take(std::size_t(tasks) * refit.stripFloats());

@@ -7,6 +7,8 @@
 // with the rest of their range.
 #pragma once
 
+#include "bright_end.h"
+
 #include <opencv2/core.hpp>
 
 #include <span>
@@ -24,9 +26,10 @@ struct FineDetail {
 // the log radiance of `hdr` (32FC3, the picture's size; radiance below `darkest` counts as
 // `darkest`), window by window: a linear fit of the levels' logarithm to the radiance's, whose
 // slope is at least the least slope where the window holds detail (neither flat nor an edge),
-// blended over the windows that hold each pixel. Brightening stops short of white, so that nothing new clips. `scratch` holds
-// the working planes as far as it goes, the rest comes from the heap.
+// blended over the windows that hold each pixel. Brightening stops short of white, so that nothing
+// new clips; the levels then take the `lift` of the bright end. `scratch` holds the working planes
+// as far as it goes, the rest comes from the heap.
 void followRadianceDetail(cv::Mat& picture, const cv::Mat& hdr, float darkest, const FineDetail& detail,
-                          std::span<float> scratch);
+                          std::span<float> scratch, const WhiteLift& lift = {});
 
 }  // namespace Zal::hdr

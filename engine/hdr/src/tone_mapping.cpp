@@ -1,5 +1,6 @@
 #include "zal_hdr/tone_mapping.h"
 
+#include "bright_end.h"
 #include "enlarged_rows.h"
 #include "exact_maths.h"
 #include "fine_detail.h"
@@ -46,6 +47,10 @@ constexpr float kLuminanceFloor = 1e-9f;
 constexpr std::size_t kSampleRun = std::size_t(1) << 16;
 // Type 0 puts white at this quantile of the brightest channel.
 constexpr double kWhiteQuantile = 0.995;
+// The brightest light of a picture is what type 0 draws at level 250 or above: luminance from this
+// share of its white up. The local operators' pictures have their top levels lifted until that
+// light is near white.
+const float kLightFromWhite = float(std::pow(250.0 / 255.0, kDisplayGamma));
 constexpr double kQuantileSamples = 2e5;
 // The luminance range ends where only this share of the pixels is brighter, so that a hot pixel
 // or a bad merge cannot take the whole range and leave the picture black.
@@ -182,12 +187,14 @@ void clipTo(float* lum, int width, int height, float end) {
   });
 }
 
-// Type 0: levels of the luminance, lowered to the range's end, scaled to put white at the
-// quantile, clipped, display gamma. Lowering a value to the end keeps the order of the values, so
-// the quantile of the lowered plane is that of the plane lowered to the end.
-void plainLevels(float* lum, int width, int height, float end) {
-  const std::size_t n = std::size_t(width) * std::size_t(height);
-  const float white = std::min(quantile(lum, n, kWhiteQuantile), end);
+// Type 0's white: the luminance at the quantile, no higher than the range's end. Lowering a value
+// to the end keeps the order of the values, so the quantile of the lowered plane is that of the
+// plane lowered to the end.
+float whiteOf(const float* lum, std::size_t n, float end) { return std::min(quantile(lum, n, kWhiteQuantile), end); }
+
+// Type 0: levels of the luminance, lowered to the range's end, scaled to put `white` at white,
+// clipped, display gamma.
+void plainLevels(float* lum, int width, int height, float end, float white) {
   const float scale = white > 0.0f ? 1.0f / white : 1.0f;
   forEachRun(height, [&](int begin, int finish) {
     for (std::size_t j = std::size_t(begin) * std::size_t(width); j < std::size_t(finish) * std::size_t(width); ++j)
@@ -342,6 +349,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   const bool ratiosFirst = values.type == ToneMappingType::None || values.type == ToneMappingType::Compressor;
   const float peak = prepareLuminance(hdr, planes.lum, ratiosFirst ? planes.ratio : nullptr);
   const float maximum = rangeEnd(planes.lum, n, peak);
+  const float white = whiteOf(planes.lum, n, maximum);
   // None's levels lower the luminance to the range's end in their own pass.
   if (values.type != ToneMappingType::None && maximum < peak) clipTo(planes.lum, hdr.cols, hdr.rows, maximum);
 
@@ -390,7 +398,7 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
   }
   switch (type) {
     case ToneMappingType::None:
-      plainLevels(planes.lum, p.width, p.height, maximum);
+      plainLevels(planes.lum, p.width, p.height, maximum, white);
       selectTables(p, false, false, false);
       break;
     case ToneMappingType::Balancer:
@@ -428,10 +436,16 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     prepareTransform(p, hdr, planes, out, ratiosFirst);
     XDll(&p, nullptr);
   }
-  if (type == ToneMappingType::Balancer || type == ToneMappingType::Enhancer) {
-    // The luminance and ratio planes have served their turn.
-    const int strength = type == ToneMappingType::Balancer ? values.balancerStrength : values.enhancerStrength;
-    followRadianceDetail(out, hdr, maximum * kBlackShare, fineDetailOf(strength), std::span(first, 4 * n));
+  if (type != ToneMappingType::None) {
+    // The detail step lifts the levels it sets, so that they are rounded once.
+    const WhiteLift lift = whiteLiftOf(out, hdr, white * kLightFromWhite);
+    if (type == ToneMappingType::Balancer || type == ToneMappingType::Enhancer) {
+      // The luminance and ratio planes have served their turn.
+      const int strength = type == ToneMappingType::Balancer ? values.balancerStrength : values.enhancerStrength;
+      followRadianceDetail(out, hdr, maximum * kBlackShare, fineDetailOf(strength), std::span(first, 4 * n), lift);
+    } else {
+      liftLevels(out, lift);
+    }
   }
   releaseFreedHeap();
   return out;

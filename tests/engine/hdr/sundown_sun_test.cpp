@@ -137,9 +137,9 @@ TEST_F(SundownSun, EveryMethodKeepsTheGlowInTheExposuresHue) {
 // part of it grey, the glow next to it bright.
 TEST_F(SundownSun, TheGlobalMappingDrawsAWhiteCoreInABrightGlow) { expectWhiteCoreInBrightGlow(drawn(ToneMappingType::None)); }
 
-// The local operators do too. Disabled until they do: they draw the brightest plateau of a picture
-// a little below white and the bright glow around it darker than the exposure.
-TEST_F(SundownSun, DISABLED_LocalOperatorsDrawAWhiteCoreInABrightGlow) {
+// The local operators do too: the sun's core rebuilt brighter than its glow takes none of the top
+// levels from the glow, which the exposures show nearly white.
+TEST_F(SundownSun, LocalOperatorsDrawAWhiteCoreInABrightGlow) {
   for (const ToneMappingType type : {ToneMappingType::Balancer, ToneMappingType::Enhancer, ToneMappingType::Compressor}) {
     SCOPED_TRACE(::testing::Message() << "type " << int(type));
     expectWhiteCoreInBrightGlow(drawn(type));
