@@ -135,8 +135,8 @@ double roofHalo(const cv::Mat& picture, const cv::Mat& sky) {
 }  // namespace
 
 // The sky just above OldHouse's roof brightens by no more than 5 levels over its level 30 pixels
-// away, as in the exposures (-4.8 to 1.4), with every method. Disabled: the Balancer draws 12.3
-// (the plain levels 0.9, the Enhancer -3.0, the Compressor 0.3). Its block operator blends into
+// away, as in the exposures (-4.8 to 1.4), with every method. Disabled: the Balancer draws 13.4
+// (the plain levels 0.9, the Enhancer -3.0, the Compressor 0.4). Its block operator blends into
 // the sky the maps of the blocks across the roof line, and the detail step's windows that straddle
 // the roof add about 2 levels more.
 TEST(EdgeHalo, DISABLED_OldHouseSkyKeepsItsLevelAlongTheRoof) {
