@@ -2,6 +2,7 @@
 // their states, length limits, upload fields, albums, the description prompt, Sina's check, the
 // QQ zone's new albums and the pictures their forms name.
 #include <QFile>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -161,6 +162,13 @@ TEST_F(SharePagesTest, TheFlickrAndFacebookPagesGoThroughTheirStatesOnTheWindows
       view.enableOtherTabs(id, false);
       emit view.uploadSuccess(r.result, id);
       EXPECT_EQ(status(*page).text(), r.text) << r.result;
+      // The outcome fits on its line, where the label is narrowest, in the label's own font (a
+      // repeated post drops it).
+      if (r.result >= -1 && r.result <= 1) {
+        status(*page).ensurePolished();
+        EXPECT_LE(QFontMetrics(status(*page).font()).horizontalAdvance(r.text), status(*page).minimumWidth())
+            << r.result;
+      }
       EXPECT_TRUE(enabled(*page, "shareBut")) << r.result;
       EXPECT_TRUE(otherTabsEnabled(id)) << r.result;
     }
