@@ -198,11 +198,11 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
 // temperature may stop at the slider's end only when the light lies beyond it: then the grey areas
 // may stay bluer (only a warmer setting than the end would take that out, so the end is the closest
 // the slider gets), but never turn more than 5 levels warmer.
-// Disabled while it fails: on OldHouse the balance stops at 8128 and leaves 8.9 levels of blue. The
-// same cast measured without the JPEG round trip reaches the slider's end with 4.5 levels left; the
-// round trip (even at quality 100, and a slight blur does the same) lowers the blue that the
-// clipped pixels are filled in with by 7 to 12 %, while the pixels it is learnt from lose only 1 to
-// 2 %.
+// Disabled while it fails: on OldHouse the light lies beyond the slider's end, but the balance stops
+// at 8316 and leaves 7.8 levels of blue. A quarter of that picture, its sky, has blue at the
+// ceiling, and the only pixels of the sky's colour that stayed under it are darker ones with less
+// blue and, after the JPEG round trip, pixels next to the clipped sky that the compression pulled
+// just under the ceiling: the blue filled in falls about 10 % short of the cast's.
 TEST_F(WhiteBalanceTest, DISABLED_AStrongCastOpenedAsAFileIsBalancedOffTheSlidersEnds) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   CMainWindow& window = *window_;

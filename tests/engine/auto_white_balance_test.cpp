@@ -162,6 +162,36 @@ TEST(LightMeasurementPicture, FillsAChannelClippedAloneFromTheSameColourNearby) 
   }
 }
 
+// A textured surface whose blue against its red and green spreads from pixel to pixel, lit from dark
+// at the top to bright at the bottom: where its blue reaches the ceiling, the pixels of its colour
+// that stayed under it are the darker ones and, among the bright ones, only those with less blue.
+// Their mean alone fills in a sixth too little; what the colour is expected to hold above the
+// ceiling falls short by about a tenth (the darkest rows that teach are few).
+TEST(LightMeasurementPicture, FillsAClippedChannelWithWhatItsColourHoldsAboveTheCeiling) {
+  cv::Mat picture(96, 96, CV_8UC3);
+  cv::Mat_<double> trueBlue(picture.size());
+  cv::RNG random(7);
+  for (int row = 0; row < picture.rows; ++row)
+    for (int col = 0; col < picture.cols; ++col) {
+      const double green = 40 + 200.0 * row / (picture.rows - 1);
+      trueBlue(row, col) = green * 1.3 * std::exp(random.gaussian(0.2));
+      picture.at<cv::Vec3b>(row, col) =
+          cv::Vec3b(uchar(std::min(255.0, std::round(trueBlue(row, col)))), uchar(std::round(green)), uchar(std::round(0.8 * green)));
+    }
+  const cv::Mat measured = detail::lightMeasurementPicture(picture);
+  const double factor = cv::mean(measured)[1] / cv::mean(picture)[1];
+  double filled = 0, lost = 0;
+  for (int row = 0; row < picture.rows; ++row)
+    for (int col = 0; col < picture.cols; ++col)
+      if (picture.at<cv::Vec3b>(row, col)[0] >= detail::kEstimateCeiling) {
+        filled += measured.at<cv::Vec3b>(row, col)[0] / factor;
+        lost += trueBlue(row, col);
+      }
+  ASSERT_GT(lost, 0);
+  EXPECT_GT(filled / lost, 0.875);
+  EXPECT_LT(filled / lost, 1.0);
+}
+
 TEST(AutoWhiteBalance, MovesACastBackTowardNeutral) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   // A blue cast: blue up, red down.

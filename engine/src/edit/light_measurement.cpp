@@ -117,15 +117,26 @@ inline bool teaches(const cv::Vec3b& px, uchar mask) {
 inline int clippedChannel(uchar mask) { return mask & 1 ? 0 : mask & 2 ? 1 : 2; }
 
 struct Sums {
-  double weight = 0, weightedRatio = 0;
+  double weight = 0, weightedRatio = 0, weightedSquare = 0;
   int pixels = 0;
 
   void add(const Sums& other) {
     weight += other.weight;
     weightedRatio += other.weightedRatio;
+    weightedSquare += other.weightedSquare;
     pixels += other.pixels;
   }
 };
+
+// The weighted mean and spread of the log ratios of a colour.
+struct RatioSpread {
+  float mean = 0, deviation = 0;
+};
+
+RatioSpread spreadOf(const Sums& s) {
+  const double mean = s.weightedRatio / s.weight;
+  return {float(mean), float(std::sqrt(std::max(0.0, s.weightedSquare / s.weight - mean * mean)))};
+}
 
 // The weighted ratios of every colour per tile, and per block of tiles at each coarser scale up
 // to the whole picture.
@@ -141,6 +152,7 @@ class TileStatistics {
     Sums& s = scales_[0].at(col / tileSize_, row / tileSize_, bin);
     s.weight += weight;
     s.weightedRatio += weight * ratio;
+    s.weightedSquare += weight * ratio * ratio;
     ++s.pixels;
   }
 
@@ -154,19 +166,19 @@ class TileStatistics {
           for (int bin = 0; bin < kColourBins; ++bin) coarse.at(col / 2, row / 2, bin).add(fine.at(col, row, bin));
       scales_.push_back(std::move(coarse));
     }
-    found_.assign(scales_[0].sums.size(), kNotLookedUp);
+    found_.assign(scales_[0].sums.size(), RatioSpread{0, kNotLookedUp});
   }
 
-  // exp of the ratio of the colour for a pixel, looked up once per tile and colour; none when the
-  // picture has no pixel to learn it from.
-  std::optional<float> factorNear(int col, int row, int bin) {
+  // The ratios of the colour for a pixel, looked up once per tile and colour; none when the picture
+  // has no pixel to learn them from.
+  std::optional<RatioSpread> ratiosNear(int col, int row, int bin) {
     const int tileCol = col / tileSize_, tileRow = row / tileSize_;
-    float& found = found_[(std::size_t(tileRow) * scales_[0].cols + tileCol) * kColourBins + bin];
-    if (found == kNotLookedUp) {
-      const std::optional<double> ratio = ratioNear(tileCol, tileRow, bin);
-      found = ratio ? float(std::exp(*ratio)) : kNone;
+    RatioSpread& found = found_[(std::size_t(tileRow) * scales_[0].cols + tileCol) * kColourBins + bin];
+    if (found.deviation == kNotLookedUp) {
+      const std::optional<RatioSpread> ratios = ratioNear(tileCol, tileRow, bin);
+      found = ratios ? *ratios : RatioSpread{0, kNone};
     }
-    return found == kNone ? std::nullopt : std::optional<float>(found);
+    return found.deviation == kNone ? std::nullopt : std::optional<RatioSpread>(found);
   }
 
  private:
@@ -185,29 +197,43 @@ class TileStatistics {
   // The ratio of the colour in the smallest block around the tile that holds enough pixels of it,
   // or else of it and its two neighbouring bins (a colour on a bin's edge has its like in the next
   // one); failing that, of the nearest colours with any pixel in the picture.
-  std::optional<double> ratioNear(int tileCol, int tileRow, int bin) const {
+  std::optional<RatioSpread> ratioNear(int tileCol, int tileRow, int bin) const {
     for (std::size_t k = 0; k < scales_.size(); ++k) {
       const int col = tileCol >> k, row = tileRow >> k;
       Sums s = scales_[k].at(col, row, bin);
-      if (s.pixels >= enough_) return s.weightedRatio / s.weight;
+      if (s.pixels >= enough_) return spreadOf(s);
       if (bin > 0) s.add(scales_[k].at(col, row, bin - 1));
       if (bin + 1 < kColourBins) s.add(scales_[k].at(col, row, bin + 1));
-      if (s.pixels >= enough_) return s.weightedRatio / s.weight;
+      if (s.pixels >= enough_) return spreadOf(s);
     }
     const Scale& whole = scales_.back();
     for (int d = 0; d < kColourBins; ++d) {
       Sums s;
       if (bin - d >= 0) s.add(whole.at(0, 0, bin - d));
       if (d > 0 && bin + d < kColourBins) s.add(whole.at(0, 0, bin + d));
-      if (s.pixels > 0) return s.weightedRatio / s.weight;
+      if (s.pixels > 0) return spreadOf(s);
     }
     return std::nullopt;
   }
 
   int tileSize_, enough_;
   std::vector<Scale> scales_;
-  std::vector<float> found_;
+  std::vector<RatioSpread> found_;
 };
+
+// The expected log ratio of a colour whose ratios spread as `ratios` (taken as normal) given that it
+// lies at or above `least`: a clipped pixel says only that its channel reached the ceiling, and the
+// pixels of its colour that stayed under it are those whose ratio happened to be lower, so their
+// mean alone would fill in too little wherever the colour's ratios spread across the ceiling.
+float ratioAbove(const RatioSpread& ratios, float least) {
+  if (ratios.deviation <= 0) return std::max(ratios.mean, least);
+  const double a = (double(least) - ratios.mean) / ratios.deviation;
+  // The mean excess of a standard normal above a, phi(a) / (1 - Phi(a)); its asymptote a + 1/a where
+  // the tail is too thin to compute.
+  constexpr double kThinTail = 8;
+  const double excess = a > kThinTail ? a + 1 / a : std::exp(-0.5 * a * a) / std::sqrt(2 * M_PI) / (0.5 * std::erfc(a / std::sqrt(2.0)));
+  return std::max(least, float(ratios.mean + ratios.deviation * excess));
+}
 
 // One channel filled in for the pixels clipped in it alone, from the pixels of their colour nearby.
 // Only pixels that the ceiling could not have cut teach: those whose channel, at the mean ratio of
@@ -232,9 +258,11 @@ class ChannelFill {
   // colour (a black channel) or nothing to learn its colour from.
   std::optional<float> valueAt(int col, int row, const cv::Vec3b& px) {
     if (!view_.seesColour(px)) return std::nullopt;
-    const std::optional<float> factor = statistics_.factorNear(col, row, view_.bin(px));
-    if (!factor) return std::nullopt;
-    return std::max(float(kEstimateCeiling), *factor * std::sqrt(float(view_.product(px))));
+    const std::optional<RatioSpread> ratios = statistics_.ratiosNear(col, row, view_.bin(px));
+    if (!ratios) return std::nullopt;
+    const float level = view_.level(px);
+    const float atCeiling = logOf()[kEstimateCeiling] - level;
+    return std::exp(level + ratioAbove(*ratios, atCeiling));
   }
 
  private:
