@@ -198,12 +198,10 @@ TEST_F(WhiteBalanceTest, AutomaticWhiteBalanceTakesABlueCastOut) {
 // temperature may stop at the slider's end only when the light lies beyond it: then the grey areas
 // may stay bluer (only a warmer setting than the end would take that out, so the end is the closest
 // the slider gets), but never turn more than 5 levels warmer.
-// Disabled while it fails: on OldHouse the light lies beyond the slider's end, but the balance stops
-// at 8316 and leaves 7.8 levels of blue. A quarter of that picture, its sky, has blue at the
-// ceiling, and the only pixels of the sky's colour that stayed under it are darker ones with less
-// blue and, after the JPEG round trip, pixels next to the clipped sky that the compression pulled
-// just under the ceiling: the blue filled in falls about 10 % short of the cast's.
-TEST_F(WhiteBalanceTest, DISABLED_AStrongCastOpenedAsAFileIsBalancedOffTheSlidersEnds) {
+// A quarter of OldHouse, its sky, then has blue at the ceiling, and nearly all of the sky's colour
+// with it: judged by the few pixels of that colour that stayed under the ceiling, the balance stopped
+// at 8316 and left 7.8 levels of blue.
+TEST_F(WhiteBalanceTest, AStrongCastOpenedAsAFileIsBalancedOffTheSlidersEnds) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   CMainWindow& window = *window_;
   collectSmallPreviews();

@@ -162,19 +162,17 @@ TEST(LightMeasurementPicture, FillsAChannelClippedAloneFromTheSameColourNearby) 
   }
 }
 
-// A textured surface whose blue against its red and green spreads from pixel to pixel, lit from dark
-// at the top to bright at the bottom: where its blue reaches the ceiling, the pixels of its colour
-// that stayed under it are the darker ones and, among the bright ones, only those with less blue.
-// Their mean alone fills in a sixth too little; what the colour is expected to hold above the
-// ceiling falls short by about a tenth (the darkest rows that teach are few).
-TEST(LightMeasurementPicture, FillsAClippedChannelWithWhatItsColourHoldsAboveTheCeiling) {
+// A textured surface whose blue, about `ratio` times its green, spreads from pixel to pixel against
+// its red and green, lit from `darkest` green at the top to 240 at the bottom: the blue filled in
+// where it reached the ceiling, as a share of what it held there.
+double filledShareOfTheLostBlue(double darkest, double ratio) {
   cv::Mat picture(96, 96, CV_8UC3);
   cv::Mat_<double> trueBlue(picture.size());
   cv::RNG random(7);
   for (int row = 0; row < picture.rows; ++row)
     for (int col = 0; col < picture.cols; ++col) {
-      const double green = 40 + 200.0 * row / (picture.rows - 1);
-      trueBlue(row, col) = green * 1.3 * std::exp(random.gaussian(0.2));
+      const double green = darkest + (240 - darkest) * row / (picture.rows - 1);
+      trueBlue(row, col) = green * ratio * std::exp(random.gaussian(0.2));
       picture.at<cv::Vec3b>(row, col) =
           cv::Vec3b(uchar(std::min(255.0, std::round(trueBlue(row, col)))), uchar(std::round(green)), uchar(std::round(0.8 * green)));
     }
@@ -187,9 +185,29 @@ TEST(LightMeasurementPicture, FillsAClippedChannelWithWhatItsColourHoldsAboveThe
         filled += measured.at<cv::Vec3b>(row, col)[0] / factor;
         lost += trueBlue(row, col);
       }
-  ASSERT_GT(lost, 0);
-  EXPECT_GT(filled / lost, 0.875);
-  EXPECT_LT(filled / lost, 1.0);
+  EXPECT_GT(lost, 0);
+  return filled / lost;
+}
+
+// Where the blue of a textured surface reaches the ceiling, the pixels of its colour that stayed
+// under it are the darker ones and, among the bright ones, only those with less blue. Their mean
+// alone fills in a sixth too little; what the colour is expected to hold above the ceiling falls
+// short by less than a tenth (the darkest rows that teach are few).
+TEST(LightMeasurementPicture, FillsAClippedChannelWithWhatItsColourHoldsAboveTheCeiling) {
+  const double share = filledShareOfTheLostBlue(40, 1.3);
+  EXPECT_GT(share, 0.875);
+  EXPECT_LT(share, 1.0);
+}
+
+// Surfaces bright enough that three quarters and more of their blue reached the ceiling: the few
+// pixels of their colour under it are nearly all bright ones with less blue, and judged by them
+// alone the fill fell short by a sixth to more than a quarter. Counting the clipped pixels as
+// holding at least the ceiling puts it within a few per cent.
+TEST(LightMeasurementPicture, FillsAColourThatMostlyReachedTheCeiling) {
+  for (const auto& [darkest, ratio] : {std::pair{180.0, 1.6}, std::pair{200.0, 1.3}, std::pair{200.0, 1.6}}) {
+    SCOPED_TRACE(std::to_string(darkest) + ", " + std::to_string(ratio));
+    EXPECT_NEAR(filledShareOfTheLostBlue(darkest, ratio), 1.0, 0.05);
+  }
 }
 
 TEST(AutoWhiteBalance, MovesACastBackTowardNeutral) {

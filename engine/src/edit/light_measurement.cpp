@@ -95,6 +95,7 @@ class ChannelView {
   explicit ChannelView(int channel)
       : c_(channel), x_(channel == 0 ? 1 : 0), y_(channel == 2 ? 1 : 2), log_(logOf().data()), bins_(binOf().data()) {}
 
+  int channel() const { return c_; }
   int bin(const cv::Vec3b& px) const { return bins_[px[x_] * 256 + px[y_]]; }
   double level(const cv::Vec3b& px) const { return 0.5 * (log_[px[x_]] + log_[px[y_]]); }
   double ratio(const cv::Vec3b& px) const { return log_[px[c_]] - level(px); }
@@ -108,10 +109,11 @@ class ChannelView {
   const std::uint8_t* bins_;
 };
 
+// A pixel with no channel in the dark.
+inline bool lit(const cv::Vec3b& px) { return px[0] >= kDarkest && px[1] >= kDarkest && px[2] >= kDarkest; }
+
 // A pixel to learn from: no channel at the ceiling or in the dark.
-inline bool teaches(const cv::Vec3b& px, uchar mask) {
-  return mask == 0 && px[0] >= kDarkest && px[1] >= kDarkest && px[2] >= kDarkest;
-}
+inline bool teaches(const cv::Vec3b& px, uchar mask) { return mask == 0 && lit(px); }
 
 // The channel of a mask with one clipped channel.
 inline int clippedChannel(uchar mask) { return mask & 1 ? 0 : mask & 2 ? 1 : 2; }
@@ -120,6 +122,12 @@ struct Sums {
   double weight = 0, weightedRatio = 0, weightedSquare = 0;
   int pixels = 0;
 
+  void add(double w, double ratio) {
+    weight += w;
+    weightedRatio += w * ratio;
+    weightedSquare += w * ratio * ratio;
+    ++pixels;
+  }
   void add(const Sums& other) {
     weight += other.weight;
     weightedRatio += other.weightedRatio;
@@ -138,22 +146,83 @@ RatioSpread spreadOf(const Sums& s) {
   return {float(mean), float(std::sqrt(std::max(0.0, s.weightedSquare / s.weight - mean * mean)))};
 }
 
+// The mean excess over `a` of a standard normal above it, phi(a) / (1 - Phi(a)); its asymptote
+// a + 1/a where the tail is too thin to compute.
+double excessAbove(double a) {
+  constexpr double kThinTail = 8;
+  return a > kThinTail ? a + 1 / a : std::exp(-0.5 * a * a) / std::sqrt(2 * M_PI) / (0.5 * std::erfc(a / std::sqrt(2.0)));
+}
+
+// The pixels of a colour whose channel reached the ceiling, counted by the least log ratio that this
+// tells of each (from 0, as no other channel is at the ceiling), in steps of 1/64.
+class CensoredRatios {
+ public:
+  void add(double least) {
+    ++counts_[std::clamp(int(std::lround(least * kSteps)), 0, int(counts_.size()) - 1)];
+    ++total_;
+  }
+  int total() const { return total_; }
+  template <class Visit>
+  void each(Visit visit) const {
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+      if (counts_[i]) visit(double(i) / kSteps, counts_[i]);
+  }
+
+ private:
+  static constexpr int kSteps = 64;
+  // The least ratio is under log(ceiling / darkest), below 3.
+  std::array<int, 3 * kSteps> counts_{};
+  int total_ = 0;
+};
+
+// The normal spread of a colour's log ratios that best explains both its pixels under the ceiling
+// (`seen`) and those that reached it (`censored`, each known only to lie above its bound): found by
+// expectation-maximisation from the spread of the seen ones. The seen ones alone would judge a
+// colour that mostly reached the ceiling by the few of it that stayed under, those with the least
+// of the channel.
+RatioSpread censoredFit(const Sums& seen, const CensoredRatios& censored) {
+  const RatioSpread fit = spreadOf(seen);
+  if (censored.total() == 0) return fit;
+  // A colour of one exact ratio still needs a spread to weigh its bounds against.
+  constexpr double kLeastDeviation = 1.0 / 64;
+  constexpr int kRounds = 500;
+  constexpr double kSettled = 1e-5;
+  double mean = fit.mean, deviation = std::max(double(fit.deviation), kLeastDeviation);
+  const double weight = seen.weight + censored.total();
+  for (int round = 0; round < kRounds; ++round) {
+    double first = seen.weightedRatio, second = seen.weightedSquare;
+    censored.each([&](double least, int w) {
+      const double excess = excessAbove((least - mean) / deviation);
+      first += w * (mean + deviation * excess);
+      second += w * (mean * mean + deviation * deviation + deviation * (least + mean) * excess);
+    });
+    const double nextMean = first / weight;
+    const double nextDeviation = std::max(kLeastDeviation, std::sqrt(std::max(0.0, second / weight - nextMean * nextMean)));
+    const bool settled = std::abs(nextMean - mean) < kSettled && std::abs(nextDeviation - deviation) < kSettled;
+    mean = nextMean;
+    deviation = nextDeviation;
+    if (settled) break;
+  }
+  return {float(mean), float(deviation)};
+}
+
+// The fitted ratios of every colour over the whole picture; none for a colour without a pixel under
+// the ceiling.
+using ColourFits = std::array<std::optional<RatioSpread>, kColourBins>;
+
 // The weighted ratios of every colour per tile, and per block of tiles at each coarser scale up
 // to the whole picture.
 class TileStatistics {
  public:
-  explicit TileStatistics(cv::Size picture)
-      : tileSize_(std::max(1, (std::max(picture.width, picture.height) + kTilesAlong - 1) / kTilesAlong)),
+  TileStatistics(cv::Size picture, const ColourFits& wholeColours)
+      : wholeColours_(wholeColours),
+        tileSize_(std::max(1, (std::max(picture.width, picture.height) + kTilesAlong - 1) / kTilesAlong)),
         enough_(std::max(kEnoughPixels, tileSize_ * tileSize_ / kEnoughShare)) {
     scales_.emplace_back((picture.width + tileSize_ - 1) / tileSize_, (picture.height + tileSize_ - 1) / tileSize_);
   }
 
   void add(int col, int row, int bin, double weight, double ratio) {
-    Sums& s = scales_[0].at(col / tileSize_, row / tileSize_, bin);
-    s.weight += weight;
-    s.weightedRatio += weight * ratio;
-    s.weightedSquare += weight * ratio * ratio;
-    ++s.pixels;
+    scales_[0].at(col / tileSize_, row / tileSize_, bin).add(weight, ratio);
   }
 
   // Sums the tiles into blocks, scale by scale; after the last add.
@@ -196,7 +265,9 @@ class TileStatistics {
 
   // The ratio of the colour in the smallest block around the tile that holds enough pixels of it,
   // or else of it and its two neighbouring bins (a colour on a bin's edge has its like in the next
-  // one); failing that, of the nearest colours with any pixel in the picture.
+  // one); failing that, the colour's fit over the whole picture, counting its pixels at the ceiling
+  // (the teachers' rule may have left it none); and without any pixel of it under the ceiling, of
+  // the nearest colours with any pixel in the picture.
   std::optional<RatioSpread> ratioNear(int tileCol, int tileRow, int bin) const {
     for (std::size_t k = 0; k < scales_.size(); ++k) {
       const int col = tileCol >> k, row = tileRow >> k;
@@ -206,6 +277,7 @@ class TileStatistics {
       if (bin + 1 < kColourBins) s.add(scales_[k].at(col, row, bin + 1));
       if (s.pixels >= enough_) return spreadOf(s);
     }
+    if (wholeColours_[bin]) return wholeColours_[bin];
     const Scale& whole = scales_.back();
     for (int d = 0; d < kColourBins; ++d) {
       Sums s;
@@ -216,6 +288,7 @@ class TileStatistics {
     return std::nullopt;
   }
 
+  const ColourFits& wholeColours_;
   int tileSize_, enough_;
   std::vector<Scale> scales_;
   std::vector<RatioSpread> found_;
@@ -228,26 +301,22 @@ class TileStatistics {
 float ratioAbove(const RatioSpread& ratios, float least) {
   if (ratios.deviation <= 0) return std::max(ratios.mean, least);
   const double a = (double(least) - ratios.mean) / ratios.deviation;
-  // The mean excess of a standard normal above a, phi(a) / (1 - Phi(a)); its asymptote a + 1/a where
-  // the tail is too thin to compute.
-  constexpr double kThinTail = 8;
-  const double excess = a > kThinTail ? a + 1 / a : std::exp(-0.5 * a * a) / std::sqrt(2 * M_PI) / (0.5 * std::erfc(a / std::sqrt(2.0)));
-  return std::max(least, float(ratios.mean + ratios.deviation * excess));
+  return std::max(least, float(ratios.mean + ratios.deviation * excessAbove(a)));
 }
 
 // One channel filled in for the pixels clipped in it alone, from the pixels of their colour nearby.
 // Only pixels that the ceiling could not have cut teach: those whose channel, at the mean ratio of
-// their colour, lies under it. Brighter ones would be there only with a ratio below the colour's,
-// and would pull the filled-in values down. They weigh as the estimate weighs pixels: by the sixth
-// power of their level.
+// their colour (counting its pixels at the ceiling), lies under it. Brighter ones would be there
+// only with a ratio below the colour's, and would pull the filled-in values down. They weigh as the
+// estimate weighs pixels: by the sixth power of their level.
 class ChannelFill {
  public:
-  ChannelFill(const Pixels& pixels, const Masks& masks, int channel) : view_(channel), statistics_(pixels.size()) {
-    const std::array<double, kColourBins> mean = meanRatios(pixels, masks);
+  ChannelFill(const Pixels& pixels, const Masks& masks, int channel)
+      : view_(channel), colours_(colourFits(pixels, masks)), statistics_(pixels.size(), colours_) {
     const double ceiling = logOf()[kEstimateCeiling];
     const double ceilingSixth = std::pow(double(kEstimateCeiling), 6);
     eachTeacher(pixels, masks, [&](int row, int col, const cv::Vec3b& px, int bin) {
-      if (view_.level(px) + mean[bin] > ceiling) return;
+      if (view_.level(px) + colours_[bin]->mean > ceiling) return;
       const double product = view_.product(px);
       statistics_.add(col, row, bin, product * product * product / ceilingSixth, view_.ratio(px));
     });
@@ -277,18 +346,26 @@ class ChannelFill {
     }
   }
 
-  std::array<double, kColourBins> meanRatios(const Pixels& pixels, const Masks& masks) const {
-    std::array<double, kColourBins> sum{};
-    std::array<int, kColourBins> count{};
-    eachTeacher(pixels, masks, [&](int, int, const cv::Vec3b& px, int bin) {
-      sum[bin] += view_.ratio(px);
-      ++count[bin];
-    });
-    for (int bin = 0; bin < kColourBins; ++bin) sum[bin] = count[bin] ? sum[bin] / count[bin] : 0.0;
-    return sum;
+  ColourFits colourFits(const Pixels& pixels, const Masks& masks) const {
+    std::array<Sums, kColourBins> seen{};
+    std::vector<CensoredRatios> censored(kColourBins);
+    eachTeacher(pixels, masks, [&](int, int, const cv::Vec3b& px, int bin) { seen[bin].add(1, view_.ratio(px)); });
+    const double ceiling = logOf()[kEstimateCeiling];
+    const uchar clippedHere = uchar(1 << view_.channel());
+    for (int row = 0; row < pixels.rows; ++row) {
+      const cv::Vec3b* px = pixels[row];
+      const uchar* mask = masks[row];
+      for (int col = 0; col < pixels.cols; ++col)
+        if (mask[col] == clippedHere && lit(px[col])) censored[view_.bin(px[col])].add(ceiling - view_.level(px[col]));
+    }
+    ColourFits fits;
+    for (int bin = 0; bin < kColourBins; ++bin)
+      if (seen[bin].pixels) fits[bin] = censoredFit(seen[bin], censored[bin]);
+    return fits;
   }
 
   ChannelView view_;
+  ColourFits colours_;
   TileStatistics statistics_;
 };
 
