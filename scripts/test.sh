@@ -32,6 +32,10 @@ if [[ "$sanitize" == thread ]]; then
   # to touch freed memory would only idle.
   export TSAN_OPTIONS="suppressions=$ROOT/scripts/tsan.supp ignore_noninstrumented_modules=1 atexit_sleep_ms=0 ${TSAN_OPTIONS:-}"
 fi
+if [[ "$sanitize" == *address* ]]; then
+  # Libraries we do not build keep caches to the end of a program; the suppressions name them.
+  export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp ${LSAN_OPTIONS:-}"
+fi
 timeout=600
 [[ "$sanitize" == thread ]] && timeout=1800
 status=0

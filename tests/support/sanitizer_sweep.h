@@ -22,6 +22,10 @@ auto sweep(const Cases& cases, std::size_t underSanitizer = 1) {
 template <class Cases>
 void sweep(const Cases&& cases, std::size_t underSanitizer = 1) = delete;
 
+// A limit on a process's peak growth, in kilobytes: a sanitizer's shadow of the memory touched counts
+// in the peak too, several times over.
+constexpr long peakGrowthLimit(long kilobytes) { return kilobytes * (kSanitizerBuild ? 8 : 1); }
+
 // How many of `all` numbered trials to run.
 constexpr int sweepLength(int all, int underSanitizer) { return kSanitizerBuild ? std::min(all, underSanitizer) : all; }
 

@@ -51,6 +51,8 @@ class LevelCurve {
     if (!(shaped_ && v >= 0.0f && v < LevelCounts::kTop)) return v;
     const float at = v * LevelCounts::kBinsPerLevel;
     const int k = int(at);
+    // Just below the top the product may round up to the last edge itself.
+    if (k >= LevelCounts::kBins) return curve_[LevelCounts::kBins];
     const float t = at - float(k);
     return curve_[std::size_t(k)] + t * (curve_[std::size_t(k) + 1] - curve_[std::size_t(k)]);
   }

@@ -51,8 +51,9 @@ void askForStored(png_structp png, png_infop info, int channels) {
   png_read_update_info(png, info);
 }
 
-// Holds nothing that needs destroying: libpng leaves it by a long jump.
-bool decodeStoredPng(png_structp png, png_infop info, cv::Mat& image) {
+// The two steps of a decode hold nothing that needs destroying, as libpng leaves them by a long
+// jump: the table of row pointers lives with the caller between them.
+bool prepareStoredPng(png_structp png, png_infop info, cv::Mat& image) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   const int channels = storedChannels(png, info);
@@ -60,10 +61,12 @@ bool decodeStoredPng(png_structp png, png_infop info, cv::Mat& image) {
   askForStored(png, info, channels);
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   image.create(int(height), int(width), CV_MAKETYPE(depth, channels));
-  if (png_get_rowbytes(png, info) != std::size_t(width) * image.elemSize()) return false;
-  std::vector<png_bytep> rows(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.ptr(int(y));
-  png_read_image(png, rows.data());
+  return png_get_rowbytes(png, info) == std::size_t(width) * image.elemSize();
+}
+
+bool readStoredRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
   png_read_end(png, nullptr);
   return true;
 }
@@ -72,7 +75,10 @@ cv::Mat readPng(std::FILE* file) {
   CancellableInput input{file, nullptr};
   PngReader reader(input);
   cv::Mat image;
-  if (!reader.ready() || !decodeStoredPng(reader.png, reader.info, image)) return {};
+  if (!reader.ready() || !prepareStoredPng(reader.png, reader.info, image)) return {};
+  std::vector<png_bytep> rows(std::size_t(image.rows));
+  for (int y = 0; y < image.rows; ++y) rows[std::size_t(y)] = image.ptr(y);
+  if (!readStoredRows(reader.png, rows.data())) return {};
   return image;
 }
 

@@ -34,14 +34,16 @@ TEST(LevelShaping, FillsTheEmptyBandBetweenTwoCrowdedOnes) {
   for (int k = 0; k < 200; ++k) levels.push_back(2.0f + 0.01f * float(k));
   levels.push_back(0.0f);
   levels.push_back(255.0f);
+  levels.push_back(std::nextafter(255.0f, 0.0f));  // its bin position rounds up to the top edge
   levels.push_back(-3.0f);  // outside the range: left as it is
   std::vector<float> shaped = levels;
   const LevelShaping shaping{0.6f, 3.0f, 0.5f};
   shapeLevels(shaped.data(), shaped.size(), shaping);
 
   EXPECT_GT(entropyOf(shaped), entropyOf(levels) + 0.3);
-  EXPECT_EQ(shaped[levels.size() - 3], 0.0f);
-  EXPECT_EQ(shaped[levels.size() - 2], 255.0f);
+  EXPECT_EQ(shaped[levels.size() - 4], 0.0f);
+  EXPECT_EQ(shaped[levels.size() - 3], 255.0f);
+  EXPECT_NEAR(shaped[levels.size() - 2], 255.0f, 1e-3f);
   EXPECT_EQ(shaped.back(), -3.0f);
   // The empty band between the crowds shrinks, the crowds spread: the gap between garden and sky
   // drops from 110 levels, yet neither crowd is stretched past its limit (3 x 0.6 + 0.4 = 2.2).

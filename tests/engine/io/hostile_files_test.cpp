@@ -315,9 +315,7 @@ TEST(HostileFiles, EachEndsWithAPictureOrAClearErrorQuicklyAndSmall) {
     EXPECT_NE(result.status.message.find(c.says), std::string::npos) << result.status.message;
     EXPECT_TRUE(result.decoded.image.empty());
   }
-  // A sanitizer's shadow of the memory touched counts in the peak too, several times over.
-  const long limitKilobytes = 100 * 1024 * (tarnwick::testing::kSanitizerBuild ? 8 : 1);
-  EXPECT_LT(peakKilobytes() - before, limitKilobytes) << "kilobytes of peak growth";
+  EXPECT_LT(peakKilobytes() - before, tarnwick::testing::peakGrowthLimit(100 * 1024)) << "kilobytes of peak growth";
 }
 
 // Saved with the metadata of each damaged source: the save succeeds, and the picture reads back

@@ -2,6 +2,7 @@
 // own message, quickly and without allocating the picture it declares.
 #include "zal/io/image_decoder.h"
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "zal/io/image_encoder.h"
 
 #include "io_fixtures.h"
@@ -131,7 +132,7 @@ TEST(HostileInput, PictureBombsAndDamagedFilesAreRefusedWithoutAllocatingThePict
   };
   const long before = peakKilobytes();
   for (const Case& c : cases) expectRefused(folder, c);
-  EXPECT_LT(peakKilobytes() - before, 100 * 1024) << "kilobytes of peak growth";
+  EXPECT_LT(peakKilobytes() - before, tarnwick::testing::peakGrowthLimit(100 * 1024)) << "kilobytes of peak growth";
 }
 
 TEST(HostileInput, AnOpenExrCutAnywhereIsRefusedAndEnds) {
@@ -196,7 +197,7 @@ TEST(HostileInput, MutatedFilesOfEveryFormatDecodeOrFail) {
       else EXPECT_TRUE(result.decoded.image.empty()) << name << " round " << round;
     }
   }
-  EXPECT_LT(peakKilobytes() - before, 100 * 1024) << "kilobytes of peak growth";
+  EXPECT_LT(peakKilobytes() - before, tarnwick::testing::peakGrowthLimit(100 * 1024)) << "kilobytes of peak growth";
 }
 
 }  // namespace
