@@ -2,7 +2,7 @@
 #include "tone_tables.h"
 #include "xdll_run.h"
 
-#include "ormwell/block_levels.h"
+#include "ormwell/operator_levels.h"
 #include "support/capture_stdout.h"
 #include "support/photographs.h"
 
@@ -91,22 +91,30 @@ TEST(XDllDispatch, IgnoresAMissingRecord) {
   EXPECT_EQ(run.outAt(5, 7, 2), 100);
 }
 
-// The block operator's levels alone, then the transform alone on them, give XDll's bytes of the
-// block operator; the levels alone print, report and write nothing but the levels.
-TEST(XDllDispatch, BlockLevelsAloneAndTheTransformGiveTheBlockOperatorsBytes) {
+// A histogram operator's levels alone, then the transform alone on them, give XDll's bytes of that
+// operator; the levels alone print, report and write nothing but the levels.
+struct LevelsAlone {
+  const char* name;
+  bool global;
+  float light;
+};
+
+constexpr LevelsAlone kLevelsAlone[] = {{"block", false, 0.0f}, {"block", false, 0.6f}, {"global", true, 0.0f}};
+
+TEST(XDllDispatch, LevelsAloneAndTheTransformGiveTheOperatorsBytes) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const ormwell_test::HdrScene scene = ormwell_test::mergeBracketSet("OldHouse", 0.5);
-  for (const float light : {0.0f, 0.6f}) {
-    SCOPED_TRACE(testing::Message() << "light " << light);
-    const auto blockRun = [&] {
+  for (const LevelsAlone& c : kLevelsAlone) {
+    SCOPED_TRACE(testing::Message() << c.name << " operator, light " << c.light);
+    const auto operatorRun = [&] {
       XDllRun run(scene, 0.7f);
-      run.params.light = light;
+      run.params.light = c.light;
       run.params.lumoffset = 0.05f;
       run.params.gamma = 1.0f / 2.2f;
-      ToneTables::standard().attach(run.params, false, true, true);
+      ToneTables::standard().attach(run.params, c.global, !c.global, !c.global);
       return run;
     };
-    XDllRun whole = blockRun(), parts = blockRun();
+    XDllRun whole = operatorRun(), parts = operatorRun();
     {
       CapturedStdout quiet;
       XDll(&whole.params, nullptr);
@@ -114,7 +122,10 @@ TEST(XDllDispatch, BlockLevelsAloneAndTheTransformGiveTheBlockOperatorsBytes) {
     }
     ormwell_test::recordedProgress().clear();
     CapturedStdout capture;
-    ASSERT_EQ(ormwell::blockHistogramLevels(parts.params), 0);
+    if (c.global)
+      ormwell::globalHistogramLevels(parts.params);
+    else
+      ASSERT_EQ(ormwell::blockHistogramLevels(parts.params), 0);
     EXPECT_EQ(capture.finish(), "");
     EXPECT_TRUE(ormwell_test::recordedProgress().empty());
     EXPECT_TRUE(parts.outUntouched());

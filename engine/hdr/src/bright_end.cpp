@@ -32,16 +32,18 @@ struct Histograms {
   Counts light{};  // of the light's
 };
 
+// The histograms of the brightest levels of a picture (8UC3) or of a plane of levels (32F).
 Histograms histogramsOf(const cv::Mat& picture, const cv::Mat& hdr, float light) {
   Histograms h;
   std::mutex mutex;
+  const bool levels = picture.type() == CV_32F;
   forEachRun(picture.rows, [&](int begin, int end) {
     Histograms run;
     for (int y = begin; y < end; ++y) {
-      const std::uint8_t* px = picture.ptr<std::uint8_t>(y);
       const float* in = hdr.ptr<float>(y);
-      for (int x = 0; x < picture.cols; ++x, px += 3, in += 3) {
-        const auto level = std::size_t(brightestOf(px));
+      for (int x = 0; x < picture.cols; ++x, in += 3) {
+        const auto level = std::size_t(levels ? float(toByte(picture.ptr<float>(y)[x]))
+                                              : brightestOf(picture.ptr<std::uint8_t>(y) + 3 * x));
         ++run.all[level];
         if (brightestRadiance(in) >= light) ++run.light[level];
       }
@@ -69,7 +71,8 @@ WhiteLift::WhiteLift(float from, float to) {
 }
 
 WhiteLift whiteLiftOf(const cv::Mat& picture, const cv::Mat& hdr, float light) {
-  CV_Assert(picture.type() == CV_8UC3 && hdr.type() == CV_32FC3 && picture.size() == hdr.size());
+  CV_Assert((picture.type() == CV_8UC3 || picture.type() == CV_32F) && hdr.type() == CV_32FC3 &&
+            picture.size() == hdr.size());
   const Histograms h = histogramsOf(picture, hdr, light);
   std::int64_t count = 0;
   for (const std::int64_t c : h.light) count += c;
@@ -84,16 +87,12 @@ WhiteLift whiteLiftOf(const cv::Mat& picture, const cv::Mat& hdr, float light) {
   return {};
 }
 
-void liftLevels(cv::Mat& picture, const WhiteLift& lift) {
-  std::array<float, 256> levels{};
-  for (int v = 0; v < 256; ++v) levels[std::size_t(v)] = lift(float(v));
-  forEachRun(picture.rows, [&](int begin, int end) {
+void liftLevels(cv::Mat& levels, const WhiteLift& lift) {
+  CV_Assert(levels.type() == CV_32F);
+  forEachRun(levels.rows, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
-      std::uint8_t* px = picture.ptr<std::uint8_t>(y);
-      for (int x = 0; x < picture.cols; ++x, px += 3) {
-        const float l = brightestOf(px), to = levels[std::size_t(l)];
-        if (to != l) setBrightest(px, to);
-      }
+      float* row = levels.ptr<float>(y);
+      for (int x = 0; x < levels.cols; ++x) row[x] = lift(row[x]);
     }
   });
 }

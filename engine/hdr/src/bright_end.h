@@ -30,11 +30,14 @@ class WhiteLift {
   float above_ = 0.0f;  // ... and fall per level between `from` and white
 };
 
-// The lift of the brightest levels of `picture` (8UC3) that brings the pixels whose brightest
-// radiance in `hdr` (32FC3, the picture's size) reaches `light` near white.
+// The lift of the brightest levels of `picture` (8UC3, or 32F: a plane of levels 0..255 as an
+// operator writes them before its colour transform) that brings the pixels whose brightest radiance
+// in `hdr` (32FC3, the picture's size) reaches `light` near white.
 WhiteLift whiteLiftOf(const cv::Mat& picture, const cv::Mat& hdr, float light);
 
-// Lifts the brightest level of every pixel of `picture` (8UC3, changed in place), its colour ratios kept.
-void liftLevels(cv::Mat& picture, const WhiteLift& lift);
+// Lifts every level of a plane of levels (32F, changed in place) before the colour transform, which
+// keeps each pixel's colour ratios and rounds the levels once: lifted bytes would turn the one-level
+// steps of a smooth sky into two-level ones.
+void liftLevels(cv::Mat& levels, const WhiteLift& lift);
 
 }  // namespace Zal::hdr

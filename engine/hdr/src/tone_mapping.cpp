@@ -17,7 +17,7 @@
 #include "zal_hdr/conversion.h"
 #include "zal_hdr/error.h"
 
-#include "ormwell/block_levels.h"
+#include "ormwell/operator_levels.h"
 #include "ormwell/ormwell.h"
 
 #include <opencv2/imgproc.hpp>
@@ -318,6 +318,17 @@ void balanceLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, const
   XDll(&p, nullptr);
 }
 
+// The global operator's levels take the lift of the bright end up to the brightest `light` before
+// the colour transform runs on them alone.
+void compressLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, bool ratiosReady, float light, cv::Mat& out) {
+  prepareTransform(p, hdr, planes, out, ratiosReady);
+  ormwell::globalHistogramLevels(p);
+  cv::Mat levels(p.height, p.width, CV_32F, p.lumout);
+  liftLevels(levels, whiteLiftOf(levels, hdr, light));
+  p.T1 = nullptr;
+  XDll(&p, nullptr);
+}
+
 void selectTables(XDllParams& p, bool t1, bool t2, bool t5) {
   // XDll's record holds the tables through non-const pointers; it only reads them.
   ToneTables& t = const_cast<ToneTables&>(toneTables());
@@ -432,20 +443,18 @@ cv::Mat toneMap(const cv::Mat& image, const ToneMappingValues& values, const Log
     // The operator has read the luminance plane: the halo step keeps its levels there.
     HaloFlattening flattening = halos.get();
     flattening.apply(out, cv::Mat(p.height, p.width, CV_32F, planes.lum));
+  } else if (type == ToneMappingType::Compressor) {
+    compressLevels(p, hdr, planes, ratiosFirst, white * kLightFromWhite, out);
   } else {
     prepareTransform(p, hdr, planes, out, ratiosFirst);
     XDll(&p, nullptr);
   }
-  if (type != ToneMappingType::None) {
-    // The detail step lifts the levels it sets, so that they are rounded once.
+  if (type == ToneMappingType::Balancer || type == ToneMappingType::Enhancer) {
+    // The detail step lifts the levels it sets, so that they are rounded once. The luminance and
+    // ratio planes have served their turn.
     const WhiteLift lift = whiteLiftOf(out, hdr, white * kLightFromWhite);
-    if (type == ToneMappingType::Balancer || type == ToneMappingType::Enhancer) {
-      // The luminance and ratio planes have served their turn.
-      const int strength = type == ToneMappingType::Balancer ? values.balancerStrength : values.enhancerStrength;
-      followRadianceDetail(out, hdr, maximum * kBlackShare, fineDetailOf(strength), std::span(first, 4 * n), lift);
-    } else {
-      liftLevels(out, lift);
-    }
+    const int strength = type == ToneMappingType::Balancer ? values.balancerStrength : values.enhancerStrength;
+    followRadianceDetail(out, hdr, maximum * kBlackShare, fineDetailOf(strength), std::span(first, 4 * n), lift);
   }
   releaseFreedHeap();
   return out;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "block_grid.h"
-#include "ormwell/block_levels.h"
+#include "ormwell/operator_levels.h"
 #include "progress.h"
 
 #include <cstdint>

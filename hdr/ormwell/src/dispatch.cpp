@@ -4,7 +4,7 @@
 #include "block_histogram.h"
 #include "global_histogram.h"
 #include "local_envelope.h"
-#include "ormwell/block_levels.h"
+#include "ormwell/operator_levels.h"
 
 #include <cstdio>
 
@@ -16,9 +16,13 @@ void runTransform(const XDllParams& p, float* lumout) {
   applyTransform(p.width, p.height, double(p.gamma), p.out, p.rowPadding, p.ratio, lumout);
 }
 
+void globalLevels(const XDllParams& p, const Progress& progress) {
+  tmoGlobal(p.lum, p.lumout, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity, progress);
+}
+
 void runGlobalSequence(const XDllParams& p, const Progress& progress) {
   progress.report(0);
-  tmoGlobal(p.lum, p.lumout, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity, progress);
+  globalLevels(p, progress);
   runTransform(p, p.lumout);
   std::printf("\n mem process");
 }
@@ -48,6 +52,8 @@ int blockHistogramLevels(const XDllParams& params) {
   float* lumout = nullptr;
   return blockLevels(params, lumout, Progress());
 }
+
+void globalHistogramLevels(const XDllParams& params) { globalLevels(params, Progress()); }
 
 void dispatchXDll(const XDllParams& p, const Progress& progress) {
   const bool t1 = p.T1 != nullptr;

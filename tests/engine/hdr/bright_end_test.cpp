@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -17,14 +18,16 @@ constexpr float kLight = 10.0f;  // radiance of the light; the rest of the scene
 
 // A scene of `side` x `side` pixels: a dark-to-bright ramp of radiance and levels (0..`rampTop`) on
 // the rows below `lightRows`, and a light on the rows above it, drawn at `lightLevel`. Its pixels
-// are warm: red the brightest channel, blue at half of it.
+// are warm: red the brightest channel, blue at half of it. The levels come as a picture, and as the
+// plane of levels an operator writes before its colour transform.
 struct Scene {
   cv::Mat picture;
+  cv::Mat levels;
   cv::Mat hdr;
 };
 
 Scene scene(int lightRows, int lightLevel, int rampTop) {
-  Scene s{cv::Mat(kSide, kSide, CV_8UC3), cv::Mat(kSide, kSide, CV_32FC3)};
+  Scene s{cv::Mat(kSide, kSide, CV_8UC3), cv::Mat(kSide, kSide, CV_32F), cv::Mat(kSide, kSide, CV_32FC3)};
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
       const bool light = y < lightRows;
@@ -32,28 +35,27 @@ Scene scene(int lightRows, int lightLevel, int rampTop) {
       const int level = light ? lightLevel : rampTop * i / std::max(n - 1, 1);
       const float radiance = light ? kLight : kLight / 2.0f * float(i) / float(n);
       s.picture.at<cv::Vec3b>(y, x) = {std::uint8_t(level / 2), std::uint8_t(level * 3 / 4), std::uint8_t(level)};
+      s.levels.at<float>(y, x) = float(level);
       s.hdr.at<cv::Vec3f>(y, x) = {radiance / 2.0f, radiance * 0.75f, radiance};
     }
   return s;
 }
 
-int brightest(const cv::Mat& picture, int y, int x) {
-  const cv::Vec3b px = picture.at<cv::Vec3b>(y, x);
-  return std::max({px[0], px[1], px[2]});
-}
+// The byte a level becomes.
+int byteOf(const cv::Mat& levels, int y, int x) { return int(std::lround(levels.at<float>(y, x))); }
 
-double clippedShare(const cv::Mat& picture) {
+double clippedShare(const cv::Mat& levels) {
   int clipped = 0;
-  for (int y = 0; y < picture.rows; ++y)
-    for (int x = 0; x < picture.cols; ++x) clipped += brightest(picture, y, x) >= 254;
-  return double(clipped) / double(picture.total());
+  for (int y = 0; y < levels.rows; ++y)
+    for (int x = 0; x < levels.cols; ++x) clipped += byteOf(levels, y, x) >= 254;
+  return double(clipped) / double(levels.total());
 }
 
-// The scene's picture lifted, on a copy.
-cv::Mat lifted(const Scene& s) {
-  cv::Mat picture = s.picture.clone();
-  Zal::hdr::liftLevels(picture, Zal::hdr::whiteLiftOf(picture, s.hdr, kLight));
-  return picture;
+// The scene's levels lifted, on a copy, by the lift found from its picture or from its levels.
+cv::Mat lifted(const Scene& s, bool fromPicture = false) {
+  cv::Mat levels = s.levels.clone();
+  Zal::hdr::liftLevels(levels, Zal::hdr::whiteLiftOf(fromPicture ? s.picture : s.levels, s.hdr, kLight));
+  return levels;
 }
 
 // The curve takes its level to its target, keeps white and the order of the levels, and leaves the
@@ -67,24 +69,24 @@ TEST(BrightEnd, TheLiftIsAMonotonicCurveThatKeepsWhite) {
   EXPECT_FLOAT_EQ(WhiteLift()(123.0f), 123.0f);
 }
 
-// A light on a twentieth of the picture drawn at 232 comes out near white, in its own colour; the
-// dark end of the picture is left as it was, and next to nothing clips.
+// A light on a twentieth of the picture drawn at 232 comes out near white; the dark end of the
+// picture is left as it was, and next to nothing clips. A picture and its plane of levels give the
+// same lift.
 TEST(BrightEnd, ALightDrawnGreyReachesNearWhite) {
   const Scene before = scene(5, 232, 220);
   const cv::Mat after = lifted(before);
-  EXPECT_GE(brightest(after, 0, 0), 250);
-  const cv::Vec3b light = after.at<cv::Vec3b>(0, 0);
-  EXPECT_NEAR(double(light[0]) / light[2], 0.5, 0.01);
-  EXPECT_EQ(brightest(after, kSide - 50, 0), brightest(before.picture, kSide - 50, 0));
-  EXPECT_GT(brightest(after, kSide - 1, kSide - 1), brightest(before.picture, kSide - 1, kSide - 1));
+  EXPECT_GE(byteOf(after, 0, 0), 250);
+  EXPECT_EQ(byteOf(after, kSide - 50, 0), byteOf(before.levels, kSide - 50, 0));
+  EXPECT_GT(byteOf(after, kSide - 1, kSide - 1), byteOf(before.levels, kSide - 1, kSide - 1));
   EXPECT_LE(clippedShare(after), 0.005);
+  EXPECT_EQ(cv::norm(lifted(before, true), after, cv::NORM_INF), 0.0);
 }
 
 // The lift stops where more of the picture would clip: here the brightest part of the ramp, drawn
 // just below the light, would be pushed into white with it.
 TEST(BrightEnd, TheLiftStopsBeforeThePictureClips) {
   const cv::Mat after = lifted(scene(2, 240, 250));
-  EXPECT_GT(brightest(after, 0, 0), 240);
+  EXPECT_GT(byteOf(after, 0, 0), 240);
   EXPECT_LE(clippedShare(after), 0.005);
 }
 
@@ -92,9 +94,9 @@ TEST(BrightEnd, TheLiftStopsBeforeThePictureClips) {
 // correction of the top end is no redraw of the picture), are lifted by little or nothing.
 TEST(BrightEnd, ALightNearWhiteOrFarBelowItIsLiftedLittle) {
   const Scene white = scene(5, 253, 220);
-  EXPECT_EQ(cv::norm(lifted(white), white.picture, cv::NORM_INF), 0.0);
+  EXPECT_EQ(cv::norm(lifted(white), white.levels, cv::NORM_INF), 0.0);
   const Scene dim = scene(5, 150, 140);
-  EXPECT_LE(brightest(lifted(dim), 0, 0), 150 + 24);
+  EXPECT_LE(byteOf(lifted(dim), 0, 0), 150 + 24);
 }
 
 }  // namespace

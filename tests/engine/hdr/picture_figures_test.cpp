@@ -77,12 +77,9 @@ const Sky kSkies[] = {
     {"Sunset", {560, 30, 290, 170}},  // the sun in its glow
 };
 
-// The methods whose skies are checked for streaks: the plain levels, and the two whose detail step
-// could raise the sources' compression tiles. (The Compressor's one curve stretches the darkest
-// frame's blocky sky where the brighter frames clip, and the lift of its bright end, made on its
-// bytes, steepens those levels by up to a sixth more: 2.5 levels on the Sundown cut's sky.)
+// The methods whose skies are checked for streaks: all four.
 constexpr ToneMappingType kStreakMethods[] = {ToneMappingType::None, ToneMappingType::Balancer,
-                                              ToneMappingType::Enhancer};
+                                              ToneMappingType::Enhancer, ToneMappingType::Compressor};
 
 struct Bracket {
   std::string set;
@@ -141,8 +138,7 @@ cv::Mat toneMapped(const cv::Mat& hdr, ToneMappingType type) {
 // detail in the shadows, brings out no compression blocks, reaches an entropy of 7.6 bits or the
 // best tool's, and keeps as much detail in the brightest tenth as the best tool whose picture does
 // not bring out the blocks either (on the test photographs every tool raises them, and its detail
-// with them; there the floors hold). Neither the plain levels nor the local operators draw streaks
-// in smooth sky.
+// with them; there the floors hold). No method draws streaks in smooth sky.
 TEST(PictureFigures, LocalOperatorsMatchTheBestToolWithoutClippingOrBlocks) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const Bracket& bracket : brackets()) {

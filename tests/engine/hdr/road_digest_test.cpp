@@ -31,11 +31,11 @@ TEST(RoadDigests, MergeAndEveryToneMappingGiveTheRecordedBytes) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const Case cases[] = {
       {"Flowers", false, 10060368354896695309u, 719423730069333336u, 11057533647959491118u, 18100645612592867336u,
-       7248228030593382231u},
+       7048150263323373876u},
       {"OldHouse", true, 6911143126270384251u, 10755835569095994035u, 12429093155886611996u, 2304536008567936442u,
-       14751109430219080913u},
+       2686474662592141299u},
       {"Rovinia", true, 1375886349020258263u, 12392832812276767570u, 6136228672258542286u, 3805817820164473187u,
-       18313878942833063018u},
+       2793722907620667467u},
   };
   // Under a sanitizer a set without alignment and one with it: a third runs the same loops.
   for (const Case& c : tarnwick::testing::sweep(cases, 2)) {

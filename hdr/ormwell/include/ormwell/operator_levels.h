@@ -1,7 +1,8 @@
 // For hosts built with the library's code (not part of the shared library's exports): the
-// block-histogram operator's levels alone. XDll ends that operator with the colour transform of
-// the levels as they come; a host that reshapes the levels first and then runs the transform alone
-// (XDll with no table set) would otherwise pay for a transform whose bytes it throws away.
+// histogram operators' levels alone. XDll ends those operators with the colour transform of the
+// levels as they come; a host that reshapes the levels first and then runs the transform alone
+// (XDll with no table set) would otherwise pay for a transform whose bytes it throws away, or round
+// its levels twice.
 #pragma once
 
 #include "ormwell/ormwell.h"
@@ -15,5 +16,9 @@ inline constexpr int kNoWorkingMemory = 2002;
 // from params.lum and the range, strength and light fields; ratio and out are not read. Returns 0,
 // or kRejectedParameters or kNoWorkingMemory (the memory manager had no block) with nothing written.
 int blockHistogramLevels(const XDllParams& params);
+
+// What XDll with T1 set (and T2 and T5 not) writes to params.lumout, nothing else: levels 0..255
+// from params.lum and the range and strength fields; ratio and out are not read.
+void globalHistogramLevels(const XDllParams& params);
 
 }  // namespace ormwell
