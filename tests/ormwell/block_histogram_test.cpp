@@ -1,6 +1,7 @@
 #include "block_histogram.h"
 
 #include "counting_hobrin.h"
+#include "level_map.h"
 #include "numerics.h"
 #include "support/capture_stdout.h"
 #include "tone_tables.h"
@@ -47,11 +48,11 @@ XDllRun blockRun(int w, int h) {
   return run;
 }
 
-int runOperator(XDllRun& run) {
+int runOperator(XDllRun& run, ormwell::BlockBlend blend = ormwell::BlockBlend::ByDistance) {
   const auto& p = run.params;
   float* levels = p.lumout;
   return ormwell::tmoBlockHistogram(p.lum, &levels, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity,
-                                    p.light, ormwell::Progress(ormwell_test::recordProgress));
+                                    p.light, ormwell::Progress(ormwell_test::recordProgress), blend);
 }
 
 TEST(BlockGrid, CutsTheImageIntoBlocksWhoseLastRowAndColumnTakeTheRemainder) {
@@ -149,16 +150,66 @@ TEST(BlockOperator, KeepsLuminanceOutsideItsBoundsWithinTheLevels) {
 }
 
 TEST(BlockOperator, WithoutWorkingMemoryReturns2002AndWritesNoLevels) {
-  for (int granted : {0, 1, 2, 3, 4}) {
-    XDllRun run = blockRun(128, 128);
-    std::fill(run.lumout.begin(), run.lumout.end(), 77.0f);
-    {
-      ormwell_test::HobrinRefusal refuse(granted);
-      EXPECT_EQ(runOperator(run), ormwell::kNoWorkingMemory) << granted;
+  // The blend by likeness takes one block more, for the blocks' likeness.
+  for (const auto& [blend, blocks] : {std::pair{ormwell::BlockBlend::ByDistance, 5},
+                                      std::pair{ormwell::BlockBlend::ByDistanceAndLikeness, 6}})
+    for (int granted = 0; granted < blocks; ++granted) {
+      XDllRun run = blockRun(128, 128);
+      std::fill(run.lumout.begin(), run.lumout.end(), 77.0f);
+      {
+        ormwell_test::HobrinRefusal refuse(granted);
+        EXPECT_EQ(runOperator(run, blend), ormwell::kNoWorkingMemory) << granted;
+      }
+      EXPECT_TRUE(std::all_of(run.lumout.begin(), run.lumout.end(), [](float v) { return v == 77.0f; }));
     }
-    EXPECT_TRUE(std::all_of(run.lumout.begin(), run.lumout.end(), [](float v) { return v == 77.0f; }));
-  }
   ormwell_test::expectAllBlocksReturned();
+}
+
+// A block's likeness of a bin: the share of its pixels near that bin, weighted by a triangle of
+// half-width band + 1; 255 where all of them share the bin, never below 1.
+TEST(BlockOperator, LikenessIsTheShareOfABlocksPixelsNearABin) {
+  std::array<std::int32_t, ormwell::kLevelBins> counts{};
+  counts[500] = 60;  // three fifths at bin 500
+  counts[510] = 40;  // and the rest ten bins up
+  std::partial_sum(counts.begin(), counts.end(), counts.begin());
+  std::array<std::uint8_t, ormwell::kLevelBins> likeness{};
+  ormwell::fillLikeness(counts.data(), 100, 4, likeness.data());
+  EXPECT_EQ(likeness[500], std::lround(255 * 0.6));
+  EXPECT_EQ(likeness[502], std::lround(255 * 0.6 * 3 / 5));
+  EXPECT_EQ(likeness[505], 1);  // nothing within the band
+  EXPECT_EQ(likeness[510], std::lround(255 * 0.4));
+  EXPECT_EQ(likeness[0], 1);
+  EXPECT_EQ(likeness[1023], 1);
+  ormwell::fillLikeness(counts.data(), 100, 1023, likeness.data());
+  EXPECT_GT(likeness[0], 1);
+  EXPECT_GT(likeness[1023], 1);
+}
+
+// A bright, gently textured sky over dark ground. Blended by distance alone, the sky just above the
+// edge takes the maps of the ground's blocks, which put all of its luminance at white: a light band.
+// Blended by likeness too, it keeps the level of the sky further up, and the edge stays as strong.
+TEST(BlockOperator, BlendedByLikenessTheSkyBesideDarkGroundKeepsItsLevel) {
+  constexpr int kWidth = 256, kHeight = 256, kEdge = 128;
+  XDllRun run = blockRun(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const float texture = 1.0f + 0.1f * std::sin(float(x) / 5.0f) * std::sin(float(y) / 7.0f);
+      run.lum[std::size_t(y) * kWidth + x] = (y < kEdge ? 50.0f : 0.05f) * texture;
+    }
+  const auto rowMean = [&](int y) {
+    return std::accumulate(run.lumout.begin() + std::ptrdiff_t(y) * kWidth,
+                           run.lumout.begin() + std::ptrdiff_t(y + 1) * kWidth, 0.0) / kWidth;
+  };
+  const auto skyBand = [&](ormwell::BlockBlend blend) {
+    EXPECT_EQ(runOperator(run, blend), 0);
+    double near = 0.0, far = 0.0;
+    for (int d = 1; d <= 6; ++d) near += rowMean(kEdge - d) / 6.0;
+    for (int d = 40; d < 46; ++d) far += rowMean(kEdge - d) / 6.0;
+    EXPECT_GT(near - (rowMean(kEdge) + rowMean(kEdge + 1)) / 2.0, 100.0);
+    return near - far;
+  };
+  EXPECT_GT(skyBand(ormwell::BlockBlend::ByDistance), 10.0);
+  EXPECT_LT(std::abs(skyBand(ormwell::BlockBlend::ByDistanceAndLikeness)), 2.0);
 }
 
 TEST(LightStep, BrightensADarkImageAndSurvivesAMeanOfExactlyAHalf) {

@@ -19,9 +19,10 @@ namespace {
 // The windows' fits are made in strips of rows whose bounds do not depend on the number of cores,
 // so that the result does not either.
 constexpr int kStripRows = 64;
-// A strip's planes: the means of the log radiance and of the log level, a product, and the means
-// of the two products (which then hold each window's slope and offset).
-constexpr int kStripPlanes = 5;
+// A strip's planes: the means of the log radiance and of the log level, a product, the means of
+// the two products (which then hold each window's slope and offset), each window's weight, and the
+// blended slopes.
+constexpr int kStripPlanes = 7;
 // Black has no logarithm: a level below this counts as this.
 constexpr float kLeastLevel = 0.5f;
 constexpr float kWhite = 255.0f;
@@ -68,24 +69,32 @@ class Refit {
     std::array<cv::Mat, kStripPlanes> plane;
     for (std::size_t k = 0; k < plane.size(); ++k)
       plane[k] = cv::Mat(bottom - top, picture_.cols, CV_32F, memory + k * std::size_t(bottom - top) * width());
-    auto& [meanRadiance, meanLevel, product, slope, offset] = plane;
+    auto& [meanRadiance, meanLevel, product, slope, offset, weight, blendedSlope] = plane;
     const cv::Mat radiance = radiance_.rowRange(top, bottom), level = level_.rowRange(top, bottom);
+    // The windows' means of a product of two planes, made in the product plane.
+    const auto meanOfProduct = [&](const cv::Mat& a, const cv::Mat& b, cv::Mat& mean) {
+      cv::multiply(a, b, product);
+      cv::blur(product, mean, window_);
+    };
     cv::blur(radiance, meanRadiance, window_);
     cv::blur(level, meanLevel, window_);
-    cv::multiply(radiance, level, product);
-    cv::blur(product, slope, window_);
-    cv::multiply(radiance, radiance, product);
-    cv::blur(product, offset, window_);
+    meanOfProduct(radiance, level, slope);
+    meanOfProduct(radiance, radiance, offset);
     for (int y = 0; y < bottom - top; ++y)
-      fit(meanRadiance.ptr<float>(y), meanLevel.ptr<float>(y), slope.ptr<float>(y), offset.ptr<float>(y));
-    // Each pixel takes the mean of the fits of the windows that hold it; the fit and the mean level
-    // of its own window stay for the bound below white.
-    cv::blur(slope, product, window_);
-    cv::blur(offset, meanRadiance, window_);
+      fit(meanRadiance.ptr<float>(y), meanLevel.ptr<float>(y), slope.ptr<float>(y), offset.ptr<float>(y),
+          weight.ptr<float>(y));
+    // Each pixel takes the weighted mean of the fits of the windows that hold it; the fit and the
+    // mean level of its own window stay for the bound below white.
+    meanOfProduct(slope, weight, blendedSlope);
+    meanOfProduct(offset, weight, meanRadiance);
+    cv::blur(weight, product, window_);
+    cv::divide(blendedSlope, product, blendedSlope);
+    cv::divide(meanRadiance, product, meanRadiance);
     for (int y = first; y < last; ++y) {
       const int row = y - top;
-      apply(y, {product.ptr<float>(row), meanRadiance.ptr<float>(row)}, {slope.ptr<float>(row), offset.ptr<float>(row)},
-            meanLevel.ptr<float>(row), memory + kStripPlanes * std::size_t(bottom - top) * width());
+      apply(y, {blendedSlope.ptr<float>(row), meanRadiance.ptr<float>(row)},
+            {slope.ptr<float>(row), offset.ptr<float>(row)}, meanLevel.ptr<float>(row),
+            memory + kStripPlanes * std::size_t(bottom - top) * width());
     }
   }
 
@@ -93,9 +102,11 @@ class Refit {
   std::size_t width() const { return std::size_t(picture_.cols); }
 
   // A window's linear fit of the log level to the log radiance from their means: `cross` (the
-  // mean product) becomes its slope, `square` (the radiance's mean square) its offset.
-  void fit(const float* radiance, const float* level, float* cross, float* square) const {
+  // mean product) becomes its slope, `square` (the radiance's mean square) its offset; and its
+  // weight in the blend.
+  void fit(const float* radiance, const float* level, float* cross, float* square, float* weight) const {
     const float least = detail_.leastSlope, flatness = detail_.flatness, edge = detail_.edge;
+    const float texture = detail_.texture;
     for (std::size_t x = 0; x < width(); ++x) {
       const float variance = std::max(square[x] - radiance[x] * radiance[x], 0.0f);
       const float covariance = cross[x] - radiance[x] * level[x];
@@ -104,6 +115,7 @@ class Refit {
       const float slope = std::max(covariance, detail) / spread;
       cross[x] = slope;
       square[x] = level[x] - slope * radiance[x];
+      weight[x] = texture / (texture + variance);
     }
   }
 

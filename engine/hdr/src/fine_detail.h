@@ -20,13 +20,16 @@ struct FineDetail {
   float flatness;    // log-radiance variance of a window below which it counts as flat
   float edge;        // ... and above which it holds an edge, whose steepness is the operator's to set
   float leastSlope;  // the least change of log level per change of log radiance where it has detail
+  float texture;     // log-radiance variance of a textured window: a window's fit counts less as its
+                     // variance grows beyond it, as one across an edge fits either side poorly
 };
 
 // Refits the brightest-channel levels of `picture` (8UC3, changed in place, colour ratios kept) to
 // the log radiance of `hdr` (32FC3, the picture's size; radiance below `darkest` counts as
 // `darkest`), window by window: a linear fit of the levels' logarithm to the radiance's, whose
 // slope is at least the least slope where the window holds detail (neither flat nor an edge),
-// blended over the windows that hold each pixel. Brightening stops short of white, so that nothing
+// blended over the windows that hold each pixel, each weighted by how little beyond a texture's its
+// log radiance varies: a pixel beside an edge follows the windows on its own side. Brightening stops short of white, so that nothing
 // new clips; the levels then take the `lift` of the bright end. `scratch` holds the working planes
 // as far as it goes, the rest comes from the heap.
 void followRadianceDetail(cv::Mat& picture, const cv::Mat& hdr, float darkest, const FineDetail& detail,

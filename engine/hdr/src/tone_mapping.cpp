@@ -1,7 +1,6 @@
 #include "zal_hdr/tone_mapping.h"
 
 #include "bright_end.h"
-#include "enlarged_rows.h"
 #include "exact_maths.h"
 #include "fine_detail.h"
 #include "ground_lift.h"
@@ -69,14 +68,9 @@ constexpr float kDetailGain = 0.8f;
 constexpr double kDetailReach = 3.0;
 constexpr double kDetailRange = 0.3;
 constexpr float kDetailCoring = 0.02f;
-// The block operator blends each pixel's level from the maps of the blocks around it, with weights
-// falling by e every 18 pixels, so the bright side of a hard edge is lifted by the dark blocks
-// beyond it: a light band along a skyline. The Balancer gets the bright side lowered beforehand by
-// this share of how much darker its surroundings at that reach are (natural-log units), which
-// cancels the band. The dark side is left here, as raising it only darkens its neighbours within
-// the same blocks; it is raised after the operator (the ground lift). The surroundings are taken at a quarter of the size: they hold no fine detail.
-constexpr float kEdgeCounterShare = 0.03f;
-constexpr double kEdgeCounterReach = 18.0;
+// The detail step's windows count as textured up to a log-radiance spread of a quarter.
+constexpr float kDetailTexture = 0.25f * 0.25f;
+// The ground lift works on the luminance's logarithm at a quarter of the size: it holds no fine detail.
 constexpr double kSurroundingsScale = 0.25;
 // The block operator's levels crowd into the bands of its blocks' histograms (a garden, a sky)
 // and leave the tones between them empty; they are drawn 0.8 of the way to an even histogram,
@@ -98,7 +92,7 @@ FineDetail fineDetailOf(int strength) {
   const float least = (1.0f + toUnit(strength)) / float(kDisplayGamma);
   // A step across a window's middle spreads its log radiance by half the step.
   const float edgeSpread = std::log(255.0f) / 2.0f / least / 2.0f;
-  return {int(kDetailReach), kDetailCoring * kDetailCoring, edgeSpread * edgeSpread, least};
+  return {int(kDetailReach), kDetailCoring * kDetailCoring, edgeSpread * edgeSpread, least, kDetailTexture};
 }
 
 // XDll's inputs: luminance (the brightest channel, so that no colour ratio exceeds 1 and the
@@ -223,74 +217,39 @@ void histogramRange(XDllParams& p, float maximum, float* sample) {
   p.lmin = minimum;
 }
 
-// The mean log luminance at the edge counter's reach, at the smaller scale, enlarged a row at a
-// time. At that reach the fine detail that sets the logarithm apart from its edge-preserving base
-// averages out.
-class Surroundings {
- public:
-  // `reducedLogs`: the logarithm of the whole plane at the smaller scale.
-  Surroundings(const cv::Mat& reducedLogs, int width, int height, PlaneArena& arena)
-      : blurred_(arena.plane(reducedLogs.size(), CV_32F)), across_(reducedLogs.cols, width), down_(reducedLogs.rows, height) {
-    cv::GaussianBlur(reducedLogs, blurred_, {}, kEdgeCounterReach * kSurroundingsScale);
-  }
-
-  void row(int y, float* out) const { enlargedRow(blurred_, down_, across_, y, out); }
-
- private:
-  cv::Mat blurred_;
-  const Enlargement across_;
-  const Enlargement down_;
-};
-
-// A row of logarithms `a` with their detail over the base `b` raised and, with `kCounter`, the
-// bright side of edges lowered by how much darker the surroundings `around` are. Apart for the two
-// cases, so that the compiler takes each loop a few pixels at a time.
-template <bool kCounter>
-void raisedLogs(const float* a, const float* b, const float* around, int width, float* out) {
+// A row of logarithms `a` with their detail over the base `b` raised.
+void raisedLogs(const float* a, const float* b, int width, float* out) {
   for (int x = 0; x < width; ++x) {
     const float d = a[x] - b[x];
     const float cored = d * d * d / (d * d + kDetailCoring * kDetailCoring);
-    const float counter = kCounter ? kEdgeCounterShare * std::min(around[x] - b[x], 0.0f) : 0.0f;
-    out[x] = a[x] + kDetailGain * cored + counter;
+    out[x] = a[x] + kDetailGain * cored;
   }
 }
 
 // Fine detail of the luminance raised in the log domain: the base comes from an edge-preserving
 // filter, so that strong edges get no halo, and detail below the coring level stays as it is, so
-// that noise and the sources' compression blocks are not brought out. With `counterEdges`, the
-// bright side of hard edges is lowered against the block operator's halo, and the logarithm of the
-// luminance as it was, at the smaller scale, is returned (for what works at a reach of tens of
-// pixels). When `keptLogs` is given (a plane of the picture's size), it receives the logarithm as it
-// was. The working planes and the returned plane come from `arena`.
-cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool counterEdges, const cv::Mat& keptLogs,
+// that noise and the sources' compression blocks are not brought out. With `reduce`, the logarithm
+// of the luminance as it was, at the smaller scale, is returned (for what works at a reach of tens
+// of pixels). When `keptLogs` is given (a plane of the picture's size), it receives the logarithm as
+// it was. The working planes and the returned plane come from `arena`.
+cv::Mat raiseDetail(float* lum, int width, int height, float maximum, bool reduce, const cv::Mat& keptLogs,
                     PlaneArena& arena) {
   const float floor = maximum * kBlackShare;
   const cv::Mat L(height, width, CV_32F, lum);
   ReducedLogs reduced{kSurroundingsScale, {}};
-  // Made from the reduced logs, which are complete when the rows come.
-  std::optional<Surroundings> surroundings;
   const auto raise = [&](int first, int last, const cv::Mat& logs, const cv::Mat& base) {
-    if (counterEdges && !surroundings) surroundings.emplace(reduced.plane, width, height, arena);
     forEachRun(last - first, [&](int begin, int end) {
       if (!keptLogs.empty()) logs.rowRange(begin, end).copyTo(keptLogs.rowRange(first + begin, first + end));
-      std::vector<float> row(counterEdges ? std::size_t(width) : 0);
       for (int y = begin; y < end; ++y) {
-        const float* a = logs.ptr<float>(y);
-        const float* b = base.ptr<float>(y);
-        if (surroundings) surroundings->row(first + y, row.data());
-        const float* around = surroundings ? row.data() : nullptr;
         float* out = lum + std::size_t(first + y) * std::size_t(width);
         // The raised logarithms first, then their exponentials for the whole row at once.
-        if (around)
-          raisedLogs<true>(a, b, around, width, out);
-        else
-          raisedLogs<false>(a, b, nullptr, width, out);
+        raisedLogs(logs.ptr<float>(y), base.ptr<float>(y), width, out);
         naturalExps(out, std::size_t(width), out);
         for (int x = 0; x < width; ++x) out[x] = std::min(out[x], maximum);
       }
     });
   };
-  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise, counterEdges ? &reduced : nullptr, &arena);
+  logBaseInStrips(L, floor, kDetailRange, kDetailReach, raise, reduce ? &reduced : nullptr, &arena);
   return reduced.plane;
 }
 
@@ -302,13 +261,15 @@ void prepareTransform(XDllParams& p, const cv::Mat& hdr, const Planes& planes, c
   p.out = out.data;
 }
 
-// The block operator's levels are shaped before the colour transform runs on them alone. The
-// ratio planes are made after the operator, so that they are not alive together with its working
-// memory.
+// The block operator's levels are shaped before the colour transform runs on them alone. Each
+// pixel weighs the blocks around it by their likeness as well, so that the blocks across a skyline
+// do not draw a light band along its bright side. The ratio planes are made after the operator, so
+// that they are not alive together with its working memory.
 void balanceLevels(XDllParams p, const cv::Mat& hdr, const Planes& planes, const cv::Mat& groundLift, cv::Mat& out) {
   // What the threads of the offset and of the operator freed stays in their arenas otherwise.
   releaseFreedHeap();
-  if (ormwell::blockHistogramLevels(p) == ormwell::kNoWorkingMemory) throw std::bad_alloc();
+  if (ormwell::blockHistogramLevels(p, ormwell::BlockBlend::ByDistanceAndLikeness) == ormwell::kNoWorkingMemory)
+    throw std::bad_alloc();
   releaseFreedHeap();
   prepareTransform(p, hdr, planes, out);
   liftGround(p.lumout, p.width, p.height, groundLift);

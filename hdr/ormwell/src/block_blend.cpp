@@ -32,8 +32,10 @@ void blendGroup(const BlendRow& row, int px, int count) {
     for (int lane = 0; lane < 4; ++lane) {
       const int x = 2 * lane;
       // Lanes past the end of a short group blend zeros and are never stored.
-      const __m128d wk = kFull ? _mm_loadu_pd(weight + x)
-                               : _mm_set_pd(x + 1 < count ? weight[x + 1] : 0.0, x < count ? weight[x] : 0.0);
+      __m128d wk = kFull ? _mm_loadu_pd(weight + x)
+                         : _mm_set_pd(x + 1 < count ? weight[x + 1] : 0.0, x < count ? weight[x] : 0.0);
+      if (k.likeness)
+        wk = _mm_mul_pd(wk, _mm_set_pd(double(k.likeness[bins[x + 1]]), double(k.likeness[bins[x]])));
       const __m128d v = _mm_set_pd(double(k.map[bins[x + 1]]), double(k.map[bins[x]]));
       sum[lane] = _mm_add_pd(sum[lane], _mm_mul_pd(wk, v));
       if (!row.totals) total[lane] = _mm_add_pd(total[lane], wk);
@@ -117,7 +119,7 @@ void blendRowGeneric(const BlendRow& row) {
 }
 
 void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps, const WeightTables& weights,
-                 float* out, BlendForm form) {
+                 float* out, BlendForm form, const std::uint8_t* likeness) {
   const auto blendRow = form == BlendForm::Avx2 ? blendRowAvx2 : blendRowGeneric;
   // A few rows of a block row at a time, across all its blocks: the blocks share their weights row
   // by row, which then stay in a near cache for the whole width instead of being fetched again for
@@ -135,12 +137,14 @@ void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint
       for (int dr = -kBlendReach; dr <= kBlendReach; ++dr)
         for (int dc = -kBlendReach; dc <= kBlendReach; ++dc) {
           const int nr = r + dr, nc = c + dc;
-          if (nr >= 0 && nr < g.n && nc >= 0 && nc < g.n)
-            neighbours[std::size_t(count++)] = {(dr + kBlendReach) * kBlendSpan + dc + kBlendReach,
-                                                maps + (std::size_t(nr) * g.n + nc) * kLevelBins};
+          if (nr < 0 || nr >= g.n || nc < 0 || nc >= g.n) continue;
+          const std::size_t block = (std::size_t(nr) * g.n + nc) * kLevelBins;
+          neighbours[std::size_t(count++)] = {(dr + kBlendReach) * kBlendSpan + dc + kBlendReach, maps + block,
+                                              likeness ? likeness + block : nullptr};
         }
-      // A block with every neighbour is a regular one, whose weights' sums are kept.
-      const bool whole = count == kBlendOffsets;
+      // A block with every neighbour is a regular one, whose weights' sums are kept, unless its
+      // neighbours' likeness scales them.
+      const bool whole = count == kBlendOffsets && !likeness;
       for (int py = firstRow; py < endRow; ++py) {
         const std::size_t start = std::size_t(r * g.bh + py) * g.width + std::size_t(c) * g.bw;
         blendRow({neighbours.data(), count, weights.row(r, c, py), whole ? weights.totalsRow(py) : nullptr,

@@ -46,14 +46,17 @@ class WeightTables {
   HobrinBlock<double> totals_;
 };
 
-// One neighbour of a block: its offset (0..48, row by row) and its level map.
+// One neighbour of a block: its offset (0..48, row by row), its level map and, for the blend by
+// likeness, its likeness of each level bin (1..255), which scales its weight.
 struct Neighbour {
   int offset;
   const std::uint8_t* map;
+  const std::uint8_t* likeness = nullptr;
 };
 
 // One row of a block to blend: every pixel adds its neighbours' weighted map values up in the
-// neighbours' order, and their weights too unless `totals` holds those sums already.
+// neighbours' order, and their weights too unless `totals` holds those sums already (never with
+// likeness).
 struct BlendRow {
   const Neighbour* neighbours;
   int neighbourCount;
@@ -73,7 +76,9 @@ void blendRowGeneric(const BlendRow& row);
 void blendRowAvx2(const BlendRow& row);
 
 // Every pixel's level: the weighted mean of the maps of the blocks within reach at its level bin.
+// With `likeness` (kLevelBins per block, in block order), each block's weight is scaled by its
+// likeness of the pixel's bin.
 void blendLevels(const BlockGrid& g, const std::uint16_t* level, const std::uint8_t* maps, const WeightTables& weights,
-                 float* out, BlendForm form = fastestBlendForm());
+                 float* out, BlendForm form = fastestBlendForm(), const std::uint8_t* likeness = nullptr);
 
 }  // namespace ormwell

@@ -22,7 +22,7 @@ BLEND_FN __m256d loadLanes(const double* p, __m256i mask) {
   return kFull ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, mask);
 }
 
-// A map's entries at four bins as doubles.
+// A map's (or a likeness's) entries at four bins as doubles.
 BLEND_FN __m256d mapValues(const std::uint8_t* map, const std::uint16_t* bins) {
   return _mm256_cvtepi32_pd(_mm_setr_epi32(map[bins[0]], map[bins[1]], map[bins[2]], map[bins[3]]));
 }
@@ -39,7 +39,11 @@ BLEND_FN void blendGroup(const BlendRow& row, int px, int count) {
   for (int n = 0; n < row.neighbourCount; ++n) {
     const Neighbour& k = row.neighbours[n];
     const double* weight = row.weights + std::size_t(k.offset) * std::size_t(row.cols) + px;
-    const __m256d w0 = loadLanes<kFull>(weight, low), w1 = loadLanes<kFull>(weight + 4, high);
+    __m256d w0 = loadLanes<kFull>(weight, low), w1 = loadLanes<kFull>(weight + 4, high);
+    if (k.likeness) {
+      w0 = _mm256_mul_pd(w0, mapValues(k.likeness, bins));
+      w1 = _mm256_mul_pd(w1, mapValues(k.likeness, bins + 4));
+    }
     sum0 = _mm256_add_pd(sum0, _mm256_mul_pd(w0, mapValues(k.map, bins)));
     sum1 = _mm256_add_pd(sum1, _mm256_mul_pd(w1, mapValues(k.map, bins + 4)));
     if (!row.totals) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace ormwell {
 
@@ -25,6 +26,10 @@ constexpr double kPeakThreshold = 18.8;
 constexpr float kDefaultStrength = 0.58f;
 // Luminances whose logarithms are taken at once.
 constexpr std::size_t kLogPiece = 64;
+// A block holds luminance like a pixel's where its own lies within this many decades of it (a
+// factor of about six either way), nearer counting more: a block across a strong edge counts for
+// little.
+constexpr double kLikeDecades = 0.8;
 
 bool acceptable(int width, int height, float lummax, float lmin, float intensity, float light) {
   return width >= 64 && height >= 64 && lummax > kParameterTolerance && lmin >= -kParameterTolerance &&
@@ -34,7 +39,8 @@ bool acceptable(int width, int height, float lummax, float lmin, float intensity
 // Every pixel's level bin of its normalised log luminance, and each block's counts of the pixels'
 // fine bins (g.Q per block), both clamped to their ranges for luminance outside [lmin, lummax].
 // Counting block by block keeps no fine bin per pixel; the logarithms come a piece of a row at a time.
-void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin, float lumoffset,
+// Returns the range of the logarithms that the bins span, in decades.
+float computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin, float lumoffset,
                  std::int32_t* fineCounts, std::uint16_t* level) {
   const float off = lumoffset + kLogOffset;
   const float logMax = log10Float(off + lummax);
@@ -67,23 +73,51 @@ void computeBins(const float* lum, const BlockGrid& g, float lummax, float lmin,
         for (std::size_t i = 0; i < count; ++i) ++counts[fine[i]];
       }
   });
+  return range;
 }
 
-// Each block's level map, built from its own histogram of level bins.
+// Each block's level map, built from its own histogram of level bins, and with `likeness` its
+// likeness of each bin within `band`.
 void buildBlockMaps(const BlockGrid& g, const std::uint16_t* level, const std::vector<double>& strength,
-                    std::uint8_t* maps) {
+                    std::uint8_t* maps, std::uint8_t* likeness, int band) {
   parallelFor(g.blocks(), [&](int b) {
     std::array<std::int32_t, kLevelBins> H{};
     g.forEachPixel(b / g.n, b % g.n, [&](std::size_t j) { ++H[level[j]]; });
     for (int k = 1; k < kLevelBins; ++k) H[k] += H[k - 1];
     const LevelMap M = buildLevelMap(H.data(), strength[std::size_t(b)], nullptr);
     std::copy(M.begin(), M.end(), maps + std::size_t(b) * kLevelBins);
+    if (likeness) fillLikeness(H.data(), H[kLevelBins - 1], band, likeness + std::size_t(b) * kLevelBins);
   });
+}
+
+// The band of level bins that holds luminance like a pixel's, from the range of the logarithms.
+int likenessBand(float range) {
+  return range > 0.0f ? std::clamp(int(std::lround(kLikeDecades / double(range) * (kLevelBins - 1))), 1, kLevelBins - 1)
+                      : 1;
 }
 
 double sigmoid(double z) { return 1.0 / (1.0 + std::exp(-z)); }
 
 }  // namespace
+
+void fillLikeness(const std::int32_t* cumulative, int pixels, int band, std::uint8_t* likeness) {
+  // The counts weighted by a triangle of half-width B = band + 1 around z come from the sums of the
+  // cumulative counts (C2): C2[z + B - 1] - 2 C2[z - 1] + C2[z - B - 1].
+  std::array<std::int64_t, kLevelBins> sums{};
+  std::int64_t running = 0;
+  for (int k = 0; k < kLevelBins; ++k) sums[std::size_t(k)] = running += cumulative[k];
+  const auto C2 = [&](int j) -> std::int64_t {
+    if (j < 0) return 0;
+    if (j < kLevelBins) return sums[std::size_t(j)];
+    return sums[kLevelBins - 1] + std::int64_t(j - (kLevelBins - 1)) * pixels;
+  };
+  const int B = band + 1;
+  const double full = double(B) * double(std::max(pixels, 1));
+  for (int z = 0; z < kLevelBins; ++z) {
+    const double near = double(C2(z + B - 1) - 2 * C2(z - 1) + C2(z - B - 1));
+    likeness[z] = std::uint8_t(std::clamp(std::lround(255.0 * near / full), 1L, 255L));
+  }
+}
 
 std::vector<double> blockPeakedness(const BlockGrid& g, const std::int32_t* fineCounts) {
   std::vector<double> v(std::size_t(g.blocks()));
@@ -155,29 +189,32 @@ void applyLight(float* levels, std::size_t count, float light) {
 }
 
 int tmoBlockHistogram(const float* lum, float** lumout, int width, int height, float lummax, float lmin,
-                      float lumoffset, float intensity, float light, const Progress& progress) {
+                      float lumoffset, float intensity, float light, const Progress& progress, BlockBlend blend) {
   if (!acceptable(width, height, lummax, lmin, intensity, light)) return kRejectedParameters;
   progress.report(5);
   const BlockGrid g = BlockGrid::forImage(width, height);
   HobrinBlock<std::int32_t> fineCounts(std::size_t(g.blocks()) * std::size_t(g.Q));
   HobrinBlock<std::uint16_t> level(g.pixels());
   HobrinBlock<std::uint8_t> maps(std::size_t(g.blocks()) * kLevelBins);
-  if (!fineCounts || !level || !maps) return kNoWorkingMemory;
-  computeBins(lum, g, lummax, lmin, lumoffset, fineCounts.data(), level.data());
+  const bool byLikeness = blend == BlockBlend::ByDistanceAndLikeness;
+  std::optional<HobrinBlock<std::uint8_t>> likeness;
+  if (byLikeness) likeness.emplace(std::size_t(g.blocks()) * kLevelBins);
+  if (!fineCounts || !level || !maps || (likeness && !*likeness)) return kNoWorkingMemory;
+  const float range = computeBins(lum, g, lummax, lmin, lumoffset, fineCounts.data(), level.data());
   const double x = intensity < 0.0f ? kDefaultStrength : intensity;
 
   const std::vector<double> peakedness = blockPeakedness(g, fineCounts.data());
   progress.report(25);
   const std::vector<double> strength = spreadStrength(g, peakedness, x);
   progress.report(30);
-  buildBlockMaps(g, level.data(), strength, maps.data());
+  buildBlockMaps(g, level.data(), strength, maps.data(), likeness ? likeness->data() : nullptr, likenessBand(range));
   progress.report(50);
 
   {
     WeightTables weights(g);
     if (!weights) return kNoWorkingMemory;
     weights.fill(progress);
-    blendLevels(g, level.data(), maps.data(), weights, *lumout);
+    blendLevels(g, level.data(), maps.data(), weights, *lumout, fastestBlendForm(), likeness ? likeness->data() : nullptr);
   }
   progress.report(90);
   if (light > 0.0f) applyLight(*lumout, g.pixels(), light);

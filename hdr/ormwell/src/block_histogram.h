@@ -14,7 +14,14 @@ namespace ormwell {
 // Writes levels 0..255 into the plane *lumout points to. 0 on success, kRejectedParameters or
 // kNoWorkingMemory with nothing written.
 int tmoBlockHistogram(const float* lum, float** lumout, int width, int height, float lummax, float lmin,
-                      float lumoffset, float intensity, float light, const Progress& progress);
+                      float lumoffset, float intensity, float light, const Progress& progress,
+                      BlockBlend blend = BlockBlend::ByDistance);
+
+// Block b's likeness of each level bin z (at b x kLevelBins + z, 1..255): the share of its pixels
+// whose bins lie within `band` of z, weighted down linearly with their distance from z, 255 for a
+// block whose pixels all share bin z; at least 1, so that a pixel always has some weight.
+// `cumulative` holds each block's cumulative counts of level bins.
+void fillLikeness(const std::int32_t* cumulative, int pixels, int band, std::uint8_t* likeness);
 
 // The stages that decide each block's split strength, from the blocks' counts of fine bins (grid.Q
 // per block, in block order). Peakedness per block, normalised so that a block whose pixels share

@@ -27,10 +27,11 @@ void runGlobalSequence(const XDllParams& p, const Progress& progress) {
   std::printf("\n mem process");
 }
 
-int blockLevels(const XDllParams& p, float*& lumout, const Progress& progress) {
+int blockLevels(const XDllParams& p, float*& lumout, const Progress& progress,
+                BlockBlend blend = BlockBlend::ByDistance) {
   lumout = p.lumout;
   return tmoBlockHistogram(p.lum, &lumout, p.width, p.height, p.lummax, p.lmin, p.lumoffset, p.intensity, p.light,
-                           progress);
+                           progress, blend);
 }
 
 // The operator's result goes back to XDll, which has no way to pass it on.
@@ -48,9 +49,9 @@ int runBlockSequence(const XDllParams& p, const Progress& progress) {
 
 }  // namespace
 
-int blockHistogramLevels(const XDllParams& params) {
+int blockHistogramLevels(const XDllParams& params, BlockBlend blend) {
   float* lumout = nullptr;
-  return blockLevels(params, lumout, Progress());
+  return blockLevels(params, lumout, Progress(), blend);
 }
 
 void globalHistogramLevels(const XDllParams& params) { globalLevels(params, Progress()); }

@@ -53,11 +53,12 @@ int haloWidth(const std::vector<double>& profile, int direction, double toleranc
 }
 
 // The widest halo each operator may draw today, above and below the edge. The block operator
-// blends its blocks' maps over a short reach: its light band in the sky is countered and must stay
-// within a few pixels (overdone, the counter would draw a dark band, which counts as well); its
-// dark band in the ground is raised back to a thin rim (overdone, the raise would draw a light band
-// there, or bleed into the sky). The envelope operator's coarse envelope reaches far further
-// (about 30 levels over 70 pixels), which the engine flattens back down to a narrow band.
+// weighs the maps of the blocks around a pixel by their likeness of its luminance, so that the
+// ground's blocks draw no light band in the sky (a dark band would count as well); its dark band in
+// the ground, where the blocks across the edge hold some of the ground's luminance too, is raised
+// back to a thin rim (overdone, the raise would draw a light band there, or bleed into the sky).
+// The envelope operator's coarse envelope reaches far further (about 30 levels over 70 pixels),
+// which the engine flattens back down to a narrow band.
 struct HaloLimit {
   ToneMappingType type;
   int sky;
@@ -135,11 +136,8 @@ double roofHalo(const cv::Mat& picture, const cv::Mat& sky) {
 }  // namespace
 
 // The sky just above OldHouse's roof brightens by no more than 5 levels over its level 30 pixels
-// away, as in the exposures (-4.8 to 1.4), with every method. Disabled: the Balancer draws 13.4
-// (the plain levels 0.9, the Enhancer -3.0, the Compressor 0.4). Its block operator blends into
-// the sky the maps of the blocks across the roof line, and the detail step's windows that straddle
-// the roof add about 2 levels more.
-TEST(EdgeHalo, DISABLED_OldHouseSkyKeepsItsLevelAlongTheRoof) {
+// away, as in the exposures (-4.8 to 1.4), with every method.
+TEST(EdgeHalo, OldHouseSkyKeepsItsLevelAlongTheRoof) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const auto frames = tarnwick::testing::loadBracketSet("OldHouse");
   const cv::Mat hdr = Zal::hdr::mergeExposures({frames.begin(), frames.end()}, {},

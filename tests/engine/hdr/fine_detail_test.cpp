@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 80;
-constexpr Zal::hdr::FineDetail kDetail{3, 0.02f * 0.02f, 2.0f * 2.0f, 0.7f};
+constexpr Zal::hdr::FineDetail kDetail{3, 0.02f * 0.02f, 2.0f * 2.0f, 0.7f, 0.2f * 0.2f};
 
 // A grey picture whose brightest level at each pixel is `level(x, y)`, and a radiance of grey
 // `radiance(x, y)`.

@@ -43,7 +43,9 @@ constexpr double kMostStreak = 2.0;      // levels
 
 // What each picture reaches today, so that no figure slips back unnoticed. The detail in the
 // brightest tenth once counted the compression tiles and the streaks the operators drew in smooth
-// skies; without them it is a little lower.
+// skies; without them it is a little lower. On the made sunset, the light bands along the tree, the
+// pole and the hills, and the detail step's windows across them, once spread its sky over more
+// levels and lent it detail; without them its figures are lower.
 struct Floor {
   const char* set;
   ToneMappingType type;
@@ -59,8 +61,8 @@ constexpr Floor kFloors[] = {
     {"OldHouse", ToneMappingType::Enhancer, 7.7, 0.047, 0.067},
     {"Rovinia", ToneMappingType::Balancer, 7.85, 0.044, 0.0165},
     {"Rovinia", ToneMappingType::Enhancer, 7.66, 0.053, 0.016},
-    {"Sunset", ToneMappingType::Balancer, 7.6, 0.066, 0.0056},
-    {"Sunset", ToneMappingType::Enhancer, 7.61, 0.058, 0.0059},
+    {"Sunset", ToneMappingType::Balancer, 7.52, 0.065, 0.005},
+    {"Sunset", ToneMappingType::Enhancer, 7.61, 0.058, 0.0056},
 };
 
 // A stretch of smooth sky in each bracket, clear of wires, branches and roofs.
@@ -138,7 +140,8 @@ cv::Mat toneMapped(const cv::Mat& hdr, ToneMappingType type) {
 // detail in the shadows, brings out no compression blocks, reaches an entropy of 7.6 bits or the
 // best tool's, and keeps as much detail in the brightest tenth as the best tool whose picture does
 // not bring out the blocks either (on the test photographs every tool raises them, and its detail
-// with them; there the floors hold). No method draws streaks in smooth sky.
+// with them; there the floors hold). A tool whose picture clips 1 % or more at either end sets no
+// goal. No method draws streaks in smooth sky.
 TEST(PictureFigures, LocalOperatorsMatchTheBestToolWithoutClippingOrBlocks) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   for (const Bracket& bracket : brackets()) {
@@ -151,6 +154,8 @@ TEST(PictureFigures, LocalOperatorsMatchTheBestToolWithoutClippingOrBlocks) {
       std::printf("%-9s %-10s clipped %5.2f %% / %5.2f %%  entropy %.3f  detail %.4f / %.4f  blocks %.2f\n", peer.set,
                   peer.tool, peer.clippedHigh, peer.clippedLow, peer.entropy, peer.detailDark, peer.detailBright,
                   peer.blockiness);
+      // A tool's picture sets a goal only where it keeps within the limits ours keep.
+      if (peer.clippedHigh >= kMostClipped || peer.clippedLow >= kMostClipped) continue;
       peerEntropy = std::max(peerEntropy, peer.entropy);
       if (peer.blockiness < kMostBlockiness) peerDetail = std::max(peerDetail, peer.detailBright);
     }
