@@ -1,6 +1,7 @@
 // Halos along high-contrast edges: beside a bright sky meeting dark ground, the local operators
 // may lift or sink the tones next to the edge; the band where they do must stay narrow.
 #include "support/photographs.h"
+#include "support/sanitizer_sweep.h"
 #include "support/test_images.h"
 #include "zal_hdr/merge.h"
 #include "zal_hdr/tone_mapping.h"
@@ -145,8 +146,10 @@ TEST(EdgeHalo, OldHouseSkyKeepsItsLevelAlongTheRoof) {
   const cv::Mat sky = skyAboveRoof(hdr);
   for (std::size_t k = 0; k < frames.size(); ++k)
     std::printf("exposure %zu: the sky beside the roof %+.2f levels\n", k + 1, roofHalo(frames[k], sky));
-  for (const ToneMappingType type : {ToneMappingType::None, ToneMappingType::Balancer, ToneMappingType::Enhancer,
-                                     ToneMappingType::Compressor}) {
+  // Under a sanitizer the block operator alone, whose blend once drew the band.
+  const ToneMappingType types[] = {ToneMappingType::Balancer, ToneMappingType::None, ToneMappingType::Enhancer,
+                                   ToneMappingType::Compressor};
+  for (const ToneMappingType type : tarnwick::testing::sweep(types)) {
     Zal::hdr::ToneMappingValues values;
     values.type = type;
     const double halo = roofHalo(Zal::hdr::toneMap(hdr, values, nullptr), sky);
