@@ -41,9 +41,10 @@ Histograms histogramsOf(const cv::Mat& picture, const cv::Mat& hdr, float light)
     Histograms run;
     for (int y = begin; y < end; ++y) {
       const float* in = hdr.ptr<float>(y);
+      const float* planeRow = levels ? picture.ptr<float>(y) : nullptr;
+      const std::uint8_t* pictureRow = levels ? nullptr : picture.ptr<std::uint8_t>(y);
       for (int x = 0; x < picture.cols; ++x, in += 3) {
-        const auto level = std::size_t(levels ? float(toByte(picture.ptr<float>(y)[x]))
-                                              : brightestOf(picture.ptr<std::uint8_t>(y) + 3 * x));
+        const auto level = std::size_t(levels ? float(toByte(planeRow[x])) : brightestOf(pictureRow + 3 * x));
         ++run.all[level];
         if (brightestRadiance(in) >= light) ++run.light[level];
       }

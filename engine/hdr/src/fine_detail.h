@@ -29,9 +29,9 @@ struct FineDetail {
 // `darkest`), window by window: a linear fit of the levels' logarithm to the radiance's, whose
 // slope is at least the least slope where the window holds detail (neither flat nor an edge),
 // blended over the windows that hold each pixel, each weighted by how little beyond a texture's its
-// log radiance varies: a pixel beside an edge follows the windows on its own side. Brightening stops short of white, so that nothing
-// new clips; the levels then take the `lift` of the bright end. `scratch` holds the working planes
-// as far as it goes, the rest comes from the heap.
+// log radiance varies, so that a pixel beside an edge follows the windows on its own side.
+// Brightening stops short of white, so that nothing new clips; the levels then take the `lift` of
+// the bright end. `scratch` holds the working planes as far as it goes, the rest comes from the heap.
 void followRadianceDetail(cv::Mat& picture, const cv::Mat& hdr, float darkest, const FineDetail& detail,
                           std::span<float> scratch, const WhiteLift& lift = {});
 
