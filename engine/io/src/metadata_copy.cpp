@@ -37,22 +37,45 @@ std::optional<SourceMetadata> readSource(const std::string& path) {
   return std::nullopt;
 }
 
+// The largest XMP packet one JPEG APP1 segment carries: 65535 bytes, less the two of the length and
+// the 29 of the namespace "http://ns.adobe.com/xap/1.0/" with its zero byte.
+constexpr std::size_t kJpegXmpLimit = 65535 - 2 - 29;
+
 // Sets every orientation of the XMP packet upright, written as an attribute (tiff:Orientation="6")
-// or as an element (<tiff:Orientation>6</tiff:Orientation>).
+// or as an element (<tiff:Orientation>6</tiff:Orientation>). One pass that never goes back: an
+// attribute's value follows "=", white space and a quote, and ends at the same quote (or a "<");
+// an element's follows ">" and ends at "<"; anything else is no orientation. A value without its
+// end leaves the rest of the packet as it is.
 void setXmpUpright(std::string& xmp) {
-  static constexpr std::string_view kName = "tiff:Orientation";
-  for (std::size_t at = xmp.find(kName); at != std::string::npos; at = xmp.find(kName, at + 1)) {
-    if (at > 0 && xmp[at - 1] == '/') continue;  // an element's end
-    std::size_t value = xmp.find_first_not_of(" \t\r\n", at + kName.size());
-    if (value == std::string::npos) return;
-    if (xmp[value] == '=') value = xmp.find_first_of("\"'", value);
-    else if (xmp[value] != '>') continue;
-    if (value == std::string::npos) return;
-    ++value;
-    const std::size_t end = xmp.find_first_of("\"'<", value);
-    if (end == std::string::npos) return;
-    xmp.replace(value, end - value, "1");
+  static constexpr std::string_view kName = "tiff:Orientation", kSpace = " \t\r\n";
+  const std::string_view packet = xmp;
+  std::string upright;
+  std::size_t copied = 0;  // the packet before this is in `upright`
+  // `at` only moves forward: past the name, then past what was read after it.
+  for (std::size_t at = packet.find(kName); at != std::string_view::npos; at = packet.find(kName, at)) {
+    const bool elementEnd = at > 0 && packet[at - 1] == '/';
+    at = packet.find_first_not_of(kSpace, at + kName.size());
+    if (at == std::string_view::npos) break;
+    if (elementEnd) continue;
+    std::string_view ends = "<";
+    if (packet[at] == '=') {
+      at = packet.find_first_not_of(kSpace, at + 1);
+      if (at == std::string_view::npos) break;
+      if (packet[at] != '"' && packet[at] != '\'') continue;  // no value: it may be the next name
+      ends = packet[at] == '"' ? "\"<" : "'<";
+    } else if (packet[at] != '>') {
+      continue;
+    }
+    const std::size_t value = at + 1;
+    at = packet.find_first_of(ends, value);
+    if (at == std::string_view::npos) break;  // a value without its end: the rest as it is
+    if (upright.empty()) upright.reserve(packet.size());
+    upright.append(packet, copied, value - copied).append(1, '1');
+    copied = at;
   }
+  if (copied == 0) return;  // nothing rewritten
+  upright.append(packet, copied);
+  xmp = std::move(upright);
 }
 
 bool attach(FIBITMAP* bitmap, FREE_IMAGE_MDMODEL model, const char* key, FREE_IMAGE_MDTYPE type, const void* value,
@@ -81,6 +104,8 @@ bool copyMetadata(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string&
     if (exifBlockIsUpright(exif.data(), exif.size()))
       attach(bitmap, FIMD_EXIF_RAW, "ExifRaw", FIDT_BYTE, exif.data(), exif.size());
   }
+  // FreeImage would cut a larger packet into several plain XMP segments, which readers take as the first: cut.
+  if (format == FIF_JPEG && source->xmp.size() > kJpegXmpLimit) source->xmp.clear();
   // The XMP packet may carry the orientation too, for readers that take it from there.
   setXmpUpright(source->xmp);
   if (!source->xmp.empty())

@@ -6,6 +6,7 @@
 #include "exif_block.h"
 #include "io_fixtures.h"
 #include "jpeg_pixels.h"
+#include "tiff_fixtures.h"
 #include "tiff_reader.h"
 #include "support/sanitizer_sweep.h"
 #include "support/wait_limits.h"
@@ -367,6 +368,75 @@ TEST(HostileFiles, APictureSavedFromATurnedSourceIsUprightInItsXmpToo) {
     ASSERT_TRUE(Zal::io::detail::readJpeg(folder.file("saved.jpg"), request, jpeg));
     EXPECT_EQ(jpeg.xmp, saved);
     EXPECT_EQ(Zal::io::detail::readTiffMetadata(folder.file("saved.tif")).xmp, saved);
+  }
+}
+
+// `piece` repeated `count` times.
+std::string times(const std::string& piece, std::size_t count) {
+  std::string text;
+  text.reserve(piece.size() * count);
+  while (count-- > 0) text += piece;
+  return text;
+}
+
+// A TIFF source's XMP packet (tag 700, of any size) crafted to make a scan for each orientation's
+// value read to the packet's end, saved through the save road: a JPEG, whose XMP segment carries at
+// most 65504 bytes, is saved without a larger packet; a TIFF keeps it, its well-formed orientations
+// upright and the rest as it was. (The time is measured by bench_xmp_save.)
+TEST(HostileFiles, ACraftedXmpPacketOfATiffSourceIsSavedUprightOrLeftOut) {
+  ScratchFolder folder;
+  constexpr std::size_t kMegabyte = std::size_t(1) << 20, kJpegMost = 65504;
+  // About a megabyte of `piece`.
+  const auto megabyte = [&](const std::string& piece, const std::string& as = "") {
+    return times(as.empty() ? piece : as, kMegabyte / piece.size());
+  };
+  const std::string names = megabyte("tiff:Orientation="), spaces = megabyte(" \t\r\n");
+  const std::string attributes = R"(tiff:Orientation="6" tiff:Orientation = '8' )";
+  const std::string elements = "<tiff:Orientation> 8 </tiff:Orientation>";
+  // Neither quote nor "<": no value here has its end.
+  const std::string unended = megabyte("tiff:Orientation>tiff:Orientation= ");
+  const std::string fits = R"(<rdf:Description tiff:Orientation="6"/>)";
+  const struct {
+    const char* name;
+    std::string packet, upright;
+    bool inJpeg;  // whether the saved JPEG carries the packet
+  } cases[] = {
+      {"names without their quotes", "<rdf:Description " + names + R"(tiff:Orientation="6"/>)",
+       "<rdf:Description " + names + R"(tiff:Orientation="1"/>)", false},
+      {"white space before the value", "<rdf:Description tiff:Orientation" + spaces + "= \"6\"/>",
+       "<rdf:Description tiff:Orientation" + spaces + "= \"1\"/>", false},
+      {"many attributes", "<rdf:Description " + megabyte(attributes) + "/>",
+       "<rdf:Description " + megabyte(attributes, R"(tiff:Orientation="1" tiff:Orientation = '1' )") + "/>", false},
+      {"many elements", megabyte(elements), megabyte(elements, "<tiff:Orientation>1</tiff:Orientation>"), false},
+      {"an attribute without its end", R"(<rdf:Description tiff:Orientation="6" tiff:Orientation=")" + unended,
+       R"(<rdf:Description tiff:Orientation="1" tiff:Orientation=")" + unended, false},
+      {"an element without its end", "<tiff:Orientation>6</tiff:Orientation><" + unended,
+       "<tiff:Orientation>1</tiff:Orientation><" + unended, false},
+      {"the largest a JPEG carries", fits + std::string(kJpegMost - fits.size(), ' '),
+       R"(<rdf:Description tiff:Orientation="1"/>)" + std::string(kJpegMost - fits.size(), ' '), true},
+      {"a byte more", fits + std::string(kJpegMost + 1 - fits.size(), ' '),
+       R"(<rdf:Description tiff:Orientation="1"/>)" + std::string(kJpegMost + 1 - fits.size(), ' '), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = folder.file("crafted.tif");
+    TiffStorage storage{COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, false, 6};
+    storage.xmp = c.packet;
+    writeTiff(source, picture(40, 24), storage);
+    ASSERT_EQ(Zal::io::detail::readTiffMetadata(source).xmp, c.packet);
+    const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(source);
+    ASSERT_TRUE(shown.status.ok()) << shown.status.message;
+    Zal::io::SaveOptions options;
+    options.metadataSource = source;
+    for (const char* name : {"saved.jpg", "saved.tif"})
+      ASSERT_TRUE(Zal::io::saveImageFile(folder.file(name), shown.decoded.image, options).ok()) << name;
+    Zal::io::detail::JpegRequest request;
+    request.pixels = false;
+    Zal::io::detail::JpegContents jpeg;
+    ASSERT_TRUE(Zal::io::detail::readJpeg(folder.file("saved.jpg"), request, jpeg));
+    EXPECT_TRUE(jpeg.xmp == (c.inJpeg ? c.upright : "")) << jpeg.xmp.size() << " bytes of XMP in the JPEG";
+    const std::string saved = Zal::io::detail::readTiffMetadata(folder.file("saved.tif")).xmp;
+    EXPECT_TRUE(saved == c.upright) << saved.size() << " bytes saved, " << c.upright.size() << " meant";
   }
 }
 
