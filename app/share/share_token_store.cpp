@@ -41,18 +41,29 @@ std::optional<QString> storedToken(const QString& key) {
 // Changes of the file run one at a time, from whichever thread stores a token.
 std::mutex fileChanges;
 
-bool storeInFile(const QString& key, const QString& token) {
-  if (settingsPath.isEmpty()) return false;
+TokenStore storeInFile(const QString& key, const QString& token) {
+  if (settingsPath.isEmpty()) return TokenStore::Failed;
   const std::lock_guard lock(fileChanges);
-  QMap<QString, QString> tokens = readTokenFile(tokenFilePath());
-  tokens.insert(key, token);
-  return writeTokenFile(tokenFilePath(), tokens);
+  TokenFileContents file = loadTokenFile(tokenFilePath());
+  // Written over, a file that cannot be read would lose the tokens it may still hold.
+  if (!file.writable()) return TokenStore::FileUnreadable;
+  file.tokens.insert(key, token);
+  switch (writeTokenFile(tokenFilePath(), file.tokens)) {
+    case TokenFileWrite::Written:
+      return TokenStore::Stored;
+    case TokenFileWrite::TooLarge:
+      return TokenStore::TooLarge;
+    case TokenFileWrite::Failed:
+      break;
+  }
+  return TokenStore::Failed;
 }
 
 void removeFromFile(const QString& key) {
   const std::lock_guard lock(fileChanges);
-  QMap<QString, QString> tokens = readTokenFile(tokenFilePath());
-  if (tokens.remove(key) > 0) writeTokenFile(tokenFilePath(), tokens);
+  TokenFileContents file = loadTokenFile(tokenFilePath());
+  if (file.state == TokenFileContents::State::Read && file.tokens.remove(key) > 0)
+    writeTokenFile(tokenFilePath(), file.tokens);
 }
 
 }  // namespace
@@ -70,15 +81,15 @@ bool hasShareToken(const QString& key) { return storedToken(key).has_value(); }
 
 QString shareToken(const QString& key) { return storedToken(key).value_or(QString()); }
 
-bool storeShareToken(const QString& key, const QString& token) {
+TokenStore storeShareToken(const QString& key, const QString& token) {
   if (tokenVault() == TokenVault::SecretService &&
       secret_service::store(key.toStdString(), token.toStdString())) {
     removeFromFile(key);
-  } else if (!storeInFile(key, token)) {
-    return false;
+  } else if (const TokenStore stored = storeInFile(key, token); stored != TokenStore::Stored) {
+    return stored;
   }
   removeClearSetting(key);
-  return true;
+  return TokenStore::Stored;
 }
 
 QMap<QString, QString> readShareTokens() {

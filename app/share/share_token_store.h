@@ -20,8 +20,16 @@ QString tokenFilePath();
 bool hasShareToken(const QString& key);
 // Empty when none is stored.
 QString shareToken(const QString& key);
-// False when neither the Secret Service nor the file took it.
-bool storeShareToken(const QString& key, const QString& token);
+enum class TokenStore {
+  Stored,
+  TooLarge,        // with the file's other tokens, more than the file may hold; nothing was written
+  FileUnreadable,  // the file is there but cannot be read (too large, damaged, not the user's own
+                   // or refused by the system): it is kept as it is, unwritten
+  Failed,          // the file could not be written, or there is no settings folder
+};
+// Stores the token in the Secret Service, or (when none runs or it refuses) in the file; anything
+// but Stored leaves every store as it was.
+TokenStore storeShareToken(const QString& key, const QString& token);
 
 // Every stored token by key, each as shareToken gives it, asking each store once. The Secret
 // Service may take its time to answer: call these two where waiting holds up no window.

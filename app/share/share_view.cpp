@@ -6,6 +6,7 @@
 #include "qzone_dlg.h"
 #include "renren_dlg.h"
 #include "share_token_store.h"
+#include "token_file.h"
 #include "share_transfer.h"
 #include "shear_web_dlg.h"
 #include "sina_mb_dlg.h"
@@ -116,16 +117,36 @@ void CShareView::readStoredTokens() {
   reading->setFuture(QtConcurrent::run(&tarnwick::share::readShareTokens));
 }
 
-void CShareView::storeToken(const QString& key, const QString& token) {
-  m_tokens.insert(key, token);
-  const auto store = [key, token] {
-    if (!tarnwick::share::storeShareToken(key, token))
+QString CShareView::storeToken(const QString& key, const QString& token) {
+  using tarnwick::share::TokenStore;
+  if (tarnwick::share::tokensMayTakeTime()) {
+    m_tokens.insert(key, token);
+    QtConcurrent::run([key, token] {
+      if (tarnwick::share::storeShareToken(key, token) != TokenStore::Stored)
+        qWarning("The access token could not be stored; the next sharing window asks for a new login.");
+    });
+    return {};
+  }
+  // Only the file beside the settings: it is written at once, and a token it cannot take is refused.
+  switch (tarnwick::share::storeShareToken(key, token)) {
+    case TokenStore::Stored:
+      break;
+    case TokenStore::TooLarge:
+      qWarning("The access token is too large for the token file (at most %lld bytes with the other tokens).",
+               static_cast<long long>(tarnwick::share::kMaxTokenFileBytes));
+      return tr("Login failed: token too large.");
+    case TokenStore::FileUnreadable:
+      qWarning(
+          "The token file %s cannot be read (larger than %lld bytes, damaged or not the user's own); it is "
+          "left as it is. Move it away to log in.",
+          qPrintable(tarnwick::share::tokenFilePath()), static_cast<long long>(tarnwick::share::kMaxTokenFileBytes));
+      return tr("Login failed: bad token file.");
+    case TokenStore::Failed:
       qWarning("The access token could not be stored; the next sharing window asks for a new login.");
-  };
-  if (tarnwick::share::tokensMayTakeTime())
-    QtConcurrent::run(store);
-  else
-    store();
+      break;
+  }
+  m_tokens.insert(key, token);
+  return {};
 }
 
 void CShareView::showStoredTokens(const QMap<QString, QString>& tokens) {

@@ -65,8 +65,10 @@ class CShareView : public QDialog, public Ui::ShareView {
   bool hasStoredToken(const QString& key) const { return m_tokens.contains(key); }
   QString storedToken(const QString& key) const { return m_tokens.value(key); }
   // Keeps the token a login gave for the pages and stores it protected, on a thread of its own
-  // where the keyring may take its time.
-  void storeToken(const QString& key, const QString& token);
+  // where the keyring may take its time. Without a keyring it goes into the token file at once,
+  // and a token the file cannot take (too large, or the file there cannot be read and is kept) is
+  // refused: the reason, for the user, is returned; empty when the token is kept.
+  QString storeToken(const QString& key, const QString& token);
 
   CShearWebDlg* loginDialog() const { return m_loginDlg; }
   // True from a share request until its outcome.

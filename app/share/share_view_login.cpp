@@ -86,7 +86,9 @@ void CShareView::onGetTokenFinished(bool ok, QString token, int network) {
     m_loginFailure = tr("Login failed: no access token.");
     return;
   }
-  storeToken(key, token);
+  // Told to the page once the login has closed, as a login without a token is.
+  m_loginFailure = storeToken(key, token);
+  if (!m_loginFailure.isEmpty()) return;
   if (network == 0 || network == 1) getAlbums(token);
   emit authSuccess(network);
 }

@@ -1,5 +1,6 @@
 #include "token_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,14 +8,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <string_view>
 
 #include "zal/io/file_output.h"
 
 namespace tarnwick::share {
 namespace {
-
-constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 class Descriptor {
  public:
@@ -44,35 +44,50 @@ bool privateFileExists(const QByteArray& path) {
 
 }  // namespace
 
-QMap<QString, QString> readTokenFile(const QString& path) {
+TokenFileContents loadTokenFile(const QString& path) {
+  using State = TokenFileContents::State;
   const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) return {errno == ENOENT ? State::Missing : State::Unreadable, {}};
   struct stat status {};
-  if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_uid != ::getuid() || status.st_size > kMaxFileBytes)
-    return {};
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::getuid())
+    return {State::Unreadable, {}};
+  if (status.st_size > kMaxTokenFileBytes) return {State::TooLarge, {}};
   if ((status.st_mode & 077) != 0) ::fchmod(file.get(), S_IRUSR | S_IWUSR);
   QByteArray data(qsizetype(status.st_size), Qt::Uninitialized);
   qint64 read = 0;
   while (read < data.size()) {
     const ssize_t n = ::read(file.get(), data.data() + read, size_t(data.size() - read));
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {State::Unreadable, {}};
+    if (n == 0) break;
     read += n;
   }
   data.truncate(qsizetype(read));
-  QMap<QString, QString> tokens;
-  const QJsonObject object = QJsonDocument::fromJson(data).object();
+  // An empty file is the one a first store makes before it writes.
+  if (data.isEmpty()) return {State::Read, {}};
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return {State::Damaged, {}};
+  TokenFileContents contents{State::Read, {}};
+  const QJsonObject object = document.object();
   for (auto it = object.begin(); it != object.end(); ++it)
-    if (it.value().isString()) tokens.insert(it.key(), it.value().toString());
-  return tokens;
+    if (it.value().isString()) contents.tokens.insert(it.key(), it.value().toString());
+  return contents;
 }
 
-bool writeTokenFile(const QString& path, const QMap<QString, QString>& tokens) {
-  const QByteArray target = QFile::encodeName(path);
-  if (!privateFileExists(target)) return false;
+QMap<QString, QString> readTokenFile(const QString& path) { return loadTokenFile(path).tokens; }
+
+TokenFileWrite writeTokenFile(const QString& path, const QMap<QString, QString>& tokens) {
   QJsonObject object;
   for (auto it = tokens.begin(); it != tokens.end(); ++it) object.insert(it.key(), it.value());
   const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-  return Zal::io::writeWholeFile(target.toStdString(), std::string_view(text.constData(), text.size())).ok();
+  // A larger file would read as no tokens at all.
+  if (text.size() > kMaxTokenFileBytes) return TokenFileWrite::TooLarge;
+  const QByteArray target = QFile::encodeName(path);
+  if (!privateFileExists(target)) return TokenFileWrite::Failed;
+  return Zal::io::writeWholeFile(target.toStdString(), std::string_view(text.constData(), text.size())).ok()
+             ? TokenFileWrite::Written
+             : TokenFileWrite::Failed;
 }
 
 }  // namespace tarnwick::share

@@ -212,7 +212,7 @@ TEST_F(SharePagesTest, TheTwitterPageNeedsNoAlbumsAndLeavesARepeatedPostUnsaid) 
 TEST_F(SharePagesTest, ThePagesWithoutATabSignalTheirWaitsAndKeepTheirOwnStatusTexts) {
   const Albums albums{{"3", "Family"}};
   for (const char* key : {"qzoneToken", "renrenToken", "sinaToken", "qqToken"})
-    ASSERT_TRUE(tarnwick::share::storeShareToken(key, "\"x\""));
+    ASSERT_EQ(tarnwick::share::storeShareToken(key, "\"x\""), tarnwick::share::TokenStore::Stored);
   CShareView& view = newView();
   const struct {
     CUntabbedSharePage* page;
@@ -388,7 +388,7 @@ TEST_F(SharePagesTest, TheQqZoneCreatesNamedAlbumsOnlyWithAToken) {
 }
 
 TEST_F(SharePagesTest, TheFlickrPageSharesItsTitleAndDescriptionEndToEnd) {
-  ASSERT_TRUE(tarnwick::share::storeShareToken("flickrToken", "\"fl\""));
+  ASSERT_EQ(tarnwick::share::storeShareToken("flickrToken", "\"fl\""), tarnwick::share::TokenStore::Stored);
   server->setRoute(route("getalbums/flickr"), {200, R"({"result":"1","album_list":[]})"});
   server->setRoute(route("uploadphoto/flickr"), {200, R"({"result":"1","msg":"ok"})"});
   CMainWindow& window = windowWithPicture(QSize(200, 150));

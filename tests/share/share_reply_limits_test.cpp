@@ -51,7 +51,8 @@ class ReplyLimitsTest : public ShareWindowTest {
 };
 
 TEST_F(ReplyLimitsTest, AnAlbumListTooLargeTooSlowOrFromAnUntrustedSiteFailsAndSaysSo) {
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"tok\"")));
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"tok\"")),
+            tarnwick::share::TokenStore::Stored);
   // A site whose certificate no authority of the window vouches for.
   const auto stranger = tarnwick::testing::makeTestCertificates();
   tarnwick::testing::LoopbackHttpServer untrusted({stranger.serverPem, stranger.serverKeyPem});

@@ -29,7 +29,8 @@ class ShareUploadTest : public ShareWindowTest {
  protected:
   void SetUp() override {
     ShareWindowTest::SetUp();
-    ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), kToken));
+    ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), kToken),
+              tarnwick::share::TokenStore::Stored);
     server->setRoute(route("getalbums/flickr"),
                      {200, R"({"result":"1","album_list":[{"album_id":"72","album_name":"Trip"}]})"});
   }
@@ -167,7 +168,8 @@ TEST_F(ShareUploadTest, ATimedOutSessionAsksForALoginAndNoLogHoldsTheToken) {
 
 TEST_F(ShareUploadTest, ANewLoginAfterATimedOutTwitterShareLeavesEveryTabUsable) {
   server->setRoute(route("uploadphoto/twitter"), {200, R"({"result":"-1","msg":"expired"})"});
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"old\"")));
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"old\"")),
+            tarnwick::share::TokenStore::Stored);
   CMainWindow& window = windowWithPicture(QSize(320, 240));
   CShareView& view = newView(&window);
   readyFlickrPage(view);

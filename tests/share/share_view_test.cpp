@@ -2,8 +2,10 @@
 // the session time-out, logins that end without a token, and the window's own keys and preview.
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "facebook_dlg.h"
 #include "flickr_dlg.h"
@@ -28,7 +30,8 @@ QMap<QString, QString> albumsOf(const QSignalSpy& spy, int index) {
 using SharingWindowTest = ShareWindowTest;
 
 TEST_F(SharingWindowTest, AStoredFlickrTokenLoadsTheAlbumsAtOnceWhileTheOtherTabsWait) {
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"tok\"")));
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"tok\"")),
+            tarnwick::share::TokenStore::Stored);
   server->setRoute(route("getalbums/flickr"), {200, kAlbums});
   CShareView& view = newView();
   QSignalSpy albums(&view, &CShareView::updateAlums);
@@ -51,7 +54,8 @@ TEST_F(SharingWindowTest, AStoredFlickrTokenLoadsTheAlbumsAtOnceWhileTheOtherTab
 }
 
 TEST_F(SharingWindowTest, ATimedOutAlbumListGivesAnEmptyListThenMessageSixThenANewLogin) {
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"old\"")));
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"old\"")),
+            tarnwick::share::TokenStore::Stored);
   server->setRoute(route("getalbums/flickr"), {200, R"({"result":"-1","album_list":[]})"});
   CShareView& view = newView();
   QObject::connect(&view, &CShareView::updateAlums, [&](const QMap<QString, QString>& albums, int tab) {
@@ -93,6 +97,68 @@ TEST_F(SharingWindowTest, ATokenFromTheLoginIsStoredProtectedAndLoadsTheAlbumsOf
   EXPECT_TRUE(requestsTo("getalbums/twitter").empty());
 }
 
+// A login whose token the token file cannot take ends refused, its page saying why, and the file
+// as it was: one over the read limit (which may still hold another network's token), or a token
+// that with the other network's would take the file past it.
+TEST_F(SharingWindowTest, ALoginWhoseTokenTheFileCannotTakeIsRefusedSayingWhyAndTheFileKept) {
+  const QByteArray unreadable =
+      "{\"facebookToken\":\"" + QByteArray(1100 * 1000, 'f') + "\",\"twitterToken\":\"\\\"tw\\\"\"}";
+  const struct {
+    const char* what;
+    QByteArray file;  // empty: a file with another network's token, as the program writes it
+    QString token;
+    QString says;
+  } cases[] = {
+      {"a token file over the read limit", unreadable, QStringLiteral("\"new\""),
+       QStringLiteral("Login failed: bad token file.")},
+      {"a token too large", {}, QString(1100 * 1000, QLatin1Char('t')),
+       QStringLiteral("Login failed: token too large.")},
+  };
+  for (const auto& c : cases) {
+    const QString path = tarnwick::share::tokenFilePath();
+    QFile::remove(path);
+    if (c.file.isEmpty()) {
+      ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")),
+                tarnwick::share::TokenStore::Stored);
+    } else {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+      ASSERT_EQ(file.write(c.file), c.file.size()) << c.what;
+      file.close();
+      ::chmod(qPrintable(path), 0600);
+    }
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly)) << c.what;
+    const QByteArray kept = before.readAll();
+    before.close();
+
+    CShareView& view = newView();
+    auto* flickr = view.findChild<CFlickrDlg*>();
+    // The service hands over the token and the login closes itself.
+    closeLogins = false;
+    whenLoginShows = [&view, token = c.token] {
+      CShearWebDlg* login = view.loginDialog();
+      emit login->getTokenFinished(true, token, 0);
+      QTimer::singleShot(0, login, [login] { login->done(QDialog::Accepted); });
+    };
+    QSignalSpy success(&view, &CShareView::authSuccess);
+    QSignalSpy told(&view, &CShareView::requestFailed);
+    flickr->loginBtn->click();
+    ASSERT_TRUE(waitFor([&] { return told.count() == 1; })) << c.what;
+    EXPECT_EQ(flickr->messageLabel->text(), c.says) << c.what;
+    EXPECT_EQ(success.count(), 0) << c.what;
+    EXPECT_FALSE(view.hasStoredToken(QStringLiteral("flickrToken"))) << c.what;
+    EXPECT_TRUE(flickr->loginBtn->isVisibleTo(flickr) && flickr->loginBtn->isEnabled()) << c.what;
+    EXPECT_TRUE(view.shareViewTab->isTabEnabled(1) && view.shareViewTab->isTabEnabled(2)) << c.what;
+    EXPECT_TRUE(requestsTo("getalbums/flickr").empty()) << c.what;
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly)) << c.what;
+    EXPECT_TRUE(after.readAll() == kept) << c.what << ": the token file changed";
+    EXPECT_FALSE(tarnwick::share::hasShareToken(QStringLiteral("flickrToken"))) << c.what;
+  }
+  EXPECT_EQ(events, (QStringList{"login", "login"}));
+}
+
 TEST_F(SharingWindowTest, AnAbandonedLoginReportsItselfAndEnablesTheTabs) {
   CShareView& view = newView();
   QSignalSpy failed(&view, &CShareView::authActiveFailed);
@@ -127,7 +193,8 @@ TEST_F(SharingWindowTest, OnlyAFullHttpsAnswerOfTheServiceNamesTheLoginPage) {
 }
 
 TEST_F(SharingWindowTest, TheFacebookTabLoadsItsAlbumsOnceAndTwitterNeedsNone) {
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("facebookToken"), QStringLiteral("\"fb\"")));
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("facebookToken"), QStringLiteral("\"fb\"")),
+            tarnwick::share::TokenStore::Stored);
   server->setRoute(route("getalbums/facebook"), {200, kAlbums});
   CShareView& view = newView();
   QSignalSpy albums(&view, &CShareView::updateAlums);

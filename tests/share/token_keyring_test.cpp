@@ -81,15 +81,18 @@ class PrivateKeyring : public ::testing::Test {
 TEST_F(PrivateKeyring, TokensGoToTheSecretServiceAndNowhereElseAndTheWindowReadsThemWithoutWaiting) {
   ASSERT_EQ(tarnwick::share::tokenVault(), tarnwick::share::TokenVault::SecretService);
   EXPECT_FALSE(tarnwick::share::hasShareToken(QStringLiteral("renrenToken")));
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("renrenToken"), QStringLiteral("\"k3yring\"")));
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("renrenToken"), QStringLiteral("\"k3yring\"")),
+            tarnwick::share::TokenStore::Stored);
   EXPECT_TRUE(tarnwick::share::hasShareToken(QStringLiteral("renrenToken")));
   EXPECT_EQ(tarnwick::share::shareToken(QStringLiteral("renrenToken")), QStringLiteral("\"k3yring\""));
   EXPECT_FALSE(QFile::exists(tarnwick::share::tokenFilePath()));
   QFile settings(settingsPath);
   EXPECT_TRUE(!settings.open(QIODevice::ReadOnly) || !settings.readAll().contains("k3yring"));
 
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")));
-  ASSERT_TRUE(tarnwick::share::storeShareToken(QStringLiteral("qqToken"), QStringLiteral("\"qq\"")));
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")),
+            tarnwick::share::TokenStore::Stored);
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("qqToken"), QStringLiteral("\"qq\"")),
+            tarnwick::share::TokenStore::Stored);
   const QMap<QString, QString> expected{{QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")},
                                         {QStringLiteral("qqToken"), QStringLiteral("\"qq\"")},
                                         {QStringLiteral("renrenToken"), QStringLiteral("\"k3yring\"")}};

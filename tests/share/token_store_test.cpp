@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
 
 #include "settings_path.h"
 #include "share_token_store.h"
@@ -48,8 +49,8 @@ TEST_F(TokenStoreTest, TokensGoToAPrivateFileBesideTheSettingsAndComeBackExactly
   EXPECT_EQ(shareToken(QStringLiteral("flickrToken")), QString());
 
   const QString token = QStringLiteral("\"ab\\\"c\u00e9\"");
-  ASSERT_TRUE(storeShareToken(QStringLiteral("flickrToken"), token));
-  ASSERT_TRUE(storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("12345")));
+  ASSERT_EQ(storeShareToken(QStringLiteral("flickrToken"), token), TokenStore::Stored);
+  ASSERT_EQ(storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("12345")), TokenStore::Stored);
   EXPECT_TRUE(hasShareToken(QStringLiteral("flickrToken")));
   EXPECT_EQ(shareToken(QStringLiteral("flickrToken")), token);
   EXPECT_EQ(shareToken(QStringLiteral("twitterToken")), QStringLiteral("12345"));
@@ -69,7 +70,7 @@ TEST_F(TokenStoreTest, AClearValueIsReadUnchangedAndMovesIntoTheFileWhenWritten)
   EXPECT_TRUE(hasShareToken(QStringLiteral("facebookToken")));
   EXPECT_EQ(shareToken(QStringLiteral("facebookToken")), QStringLiteral("\"old\""));
 
-  ASSERT_TRUE(storeShareToken(QStringLiteral("facebookToken"), QStringLiteral("\"new\"")));
+  ASSERT_EQ(storeShareToken(QStringLiteral("facebookToken"), QStringLiteral("\"new\"")), TokenStore::Stored);
   EXPECT_EQ(shareToken(QStringLiteral("facebookToken")), QStringLiteral("\"new\""));
   QSettings settings(settingsPath, QSettings::IniFormat);
   EXPECT_FALSE(settings.contains(QStringLiteral("qorzusession/facebookToken")));
@@ -78,7 +79,7 @@ TEST_F(TokenStoreTest, AClearValueIsReadUnchangedAndMovesIntoTheFileWhenWritten)
 
 TEST_F(TokenStoreTest, AFileOthersCouldReadIsClosedAndAForeignOrDamagedOneIsNotBelieved) {
   const QString path = home.filePath(QStringLiteral("tokens.json"));
-  ASSERT_TRUE(writeTokenFile(path, {{QStringLiteral("qqToken"), QStringLiteral("t")}}));
+  ASSERT_EQ(writeTokenFile(path, {{QStringLiteral("qqToken"), QStringLiteral("t")}}), TokenFileWrite::Written);
   ::chmod(QFile::encodeName(path).constData(), 0644);
   EXPECT_EQ(readTokenFile(path).value(QStringLiteral("qqToken")), QStringLiteral("t"));
   EXPECT_EQ(mode(path), 0600);
@@ -89,6 +90,66 @@ TEST_F(TokenStoreTest, AFileOthersCouldReadIsClosedAndAForeignOrDamagedOneIsNotB
   damaged.close();
   EXPECT_TRUE(readTokenFile(damaged.fileName()).isEmpty());
 
+}
+
+// A token file that is there but cannot be read may still hold the other networks' tokens: a store
+// refuses and leaves it byte for byte as it was, whatever makes it unreadable.
+TEST_F(TokenStoreTest, ATokenFileThatCannotBeReadIsNeverWrittenOver) {
+  const QByteArray other = "{\"facebookToken\":\"" + QByteArray(1100 * 1000, 'f') + "\",\"twitterToken\":\"tw\"}";
+  const struct {
+    const char* what;
+    QByteArray text;
+    TokenFileContents::State state;
+  } cases[] = {
+      {"over the read limit", other, TokenFileContents::State::TooLarge},
+      {"damaged", "{\"twitterToken\": \"tw\"", TokenFileContents::State::Damaged},
+      {"no object", "[\"tw\"]", TokenFileContents::State::Damaged},
+  };
+  for (const auto& c : cases) {
+    QFile file(tokenFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
+    ASSERT_EQ(file.write(c.text), c.text.size()) << c.what;
+    file.close();
+    ::chmod(QFile::encodeName(tokenFilePath()).constData(), 0600);
+    EXPECT_EQ(loadTokenFile(tokenFilePath()).state, c.state) << c.what;
+    EXPECT_EQ(storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"new\"")), TokenStore::FileUnreadable)
+        << c.what;
+    EXPECT_TRUE(fileText(tokenFilePath()) == c.text) << c.what;
+    EXPECT_FALSE(hasShareToken(QStringLiteral("flickrToken"))) << c.what;
+  }
+  // Nor is a folder in its place, or a file the system will not open.
+  QFile::remove(tokenFilePath());
+  ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("share-tokens.json")));
+  EXPECT_EQ(loadTokenFile(tokenFilePath()).state, TokenFileContents::State::Unreadable);
+  EXPECT_EQ(storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"new\"")), TokenStore::FileUnreadable);
+  ASSERT_TRUE(QDir(home.path()).rmdir(QStringLiteral("share-tokens.json")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("share-tokens.json"), tokenFilePath()));  // a link to itself
+  EXPECT_EQ(loadTokenFile(tokenFilePath()).state, TokenFileContents::State::Unreadable);
+  EXPECT_EQ(storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"new\"")), TokenStore::FileUnreadable);
+  EXPECT_TRUE(QFileInfo(tokenFilePath()).isSymLink());
+}
+
+// What the file may hold is what it is read back up to: the token with the other network's and
+// their JSON. One byte more is refused, and the file keeps what it had.
+TEST_F(TokenStoreTest, ATokenLargerThanTheFileCanHoldIsRefused) {
+  ASSERT_EQ(storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")), TokenStore::Stored);
+  const QByteArray before = fileText(tokenFilePath());
+  // {"flickrToken":"…","twitterToken":"\"tw\""}
+  const qsizetype around = qsizetype(std::strlen(R"({"flickrToken":"","twitterToken":"\"tw\""})"));
+  const QString largest(kMaxTokenFileBytes - around, QLatin1Char('t'));
+
+  EXPECT_EQ(storeShareToken(QStringLiteral("flickrToken"), largest + QLatin1Char('t')), TokenStore::TooLarge);
+  EXPECT_TRUE(fileText(tokenFilePath()) == before);
+  EXPECT_FALSE(hasShareToken(QStringLiteral("flickrToken")));
+  // Each character of an escaped one counts.
+  EXPECT_EQ(storeShareToken(QStringLiteral("flickrToken"), largest.left(largest.size() - 1) + QLatin1Char('"')),
+            TokenStore::TooLarge);
+  EXPECT_TRUE(fileText(tokenFilePath()) == before);
+
+  ASSERT_EQ(storeShareToken(QStringLiteral("flickrToken"), largest), TokenStore::Stored);
+  EXPECT_EQ(QFileInfo(tokenFilePath()).size(), kMaxTokenFileBytes);
+  EXPECT_EQ(shareToken(QStringLiteral("flickrToken")), largest);
+  EXPECT_EQ(shareToken(QStringLiteral("twitterToken")), QStringLiteral("\"tw\""));
 }
 
 TEST_F(TokenStoreTest, TheFileIsWrittenThroughItsLinksAndStaysPrivate) {
@@ -107,13 +168,14 @@ TEST_F(TokenStoreTest, TheFileIsWrittenThroughItsLinksAndStaysPrivate) {
        false},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(writeTokenFile(file, {{QStringLiteral("qqToken"), QStringLiteral("old")}})) << c.what;
+    ASSERT_EQ(writeTokenFile(file, {{QStringLiteral("qqToken"), QStringLiteral("old")}}), TokenFileWrite::Written)
+        << c.what;
     ::chmod(QFile::encodeName(file).constData(), 0644);
     const QString name = tokenFilePath();
     QFile::remove(name);
     ASSERT_TRUE(c.link(file, name)) << c.what;
 
-    ASSERT_TRUE(storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"new\""))) << c.what;
+    ASSERT_EQ(storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"new\"")), TokenStore::Stored) << c.what;
     EXPECT_EQ(QFileInfo(name).isSymLink(), c.symbolic) << c.what;
     const QMap<QString, QString> expected{{QStringLiteral("qqToken"), QStringLiteral("old")},
                                           {QStringLiteral("flickrToken"), QStringLiteral("\"new\"")}};
