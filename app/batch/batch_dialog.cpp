@@ -36,9 +36,8 @@ const QString kInputKey = QStringLiteral("lastIputpath");
 const QString kOutputKey = QStringLiteral("lastOputpath");
 // Presses in this strip at the top move the frameless dialog.
 constexpr int kDragStripHeight = 30;
-// The message boxes of a job that failed: a name with the sets' separator, a result that could
-// not be saved, pictures that could not be read.
-constexpr int kSeparatorMessage = 40;
+// The message boxes of a job that failed: a result that could not be saved, pictures that could
+// not be read.
 constexpr int kSaveFailedMessage = 2;
 constexpr int kUnreadableMessage = 4;
 

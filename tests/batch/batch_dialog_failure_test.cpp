@@ -133,5 +133,28 @@ TEST_F(BatchFailureTest, AnInputFolderWithTheSetSeparatorInItsNameIsRefused) {
   EXPECT_TRUE(batch_->startBtn->isEnabled());
 }
 
+// A file whose name holds the separator is refused likewise, before any job, and named; one the
+// job leaves alone (no picture, or of no set) is no matter.
+TEST_F(BatchFailureTest, AnInputFileWithTheSetSeparatorInItsNameIsRefusedAndNamed) {
+  writeExposures(input_, {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg", "b;2.jpg", "b3.jpg"});
+  touch(input_, {"notes;1.txt"});
+  useFolders(input_, output_);
+  const QList<SShownMessage> shown = runJob();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].id, 40);
+  EXPECT_EQ(shown[0].detail, QDir(input_).filePath("b;2.jpg"));
+  EXPECT_FALSE(g_pIPClient->isBatchRunning());
+  EXPECT_TRUE(results().isEmpty());
+  EXPECT_TRUE(batch_->startBtn->isEnabled());
+
+  // Renamed, with another one left over after the sets: the job does both sets.
+  ASSERT_TRUE(QFile::rename(QDir(input_).filePath("b;2.jpg"), QDir(input_).filePath("b2.jpg")));
+  writeExposures(input_, {"c;1.jpg"});
+  const QList<SShownMessage> done = runJob();
+  ASSERT_EQ(done.size(), 1);
+  EXPECT_EQ(done[0].id, 8);
+  EXPECT_EQ(results(), QStringList({"a1And2More.jpg", "b1And2More.jpg"}));
+}
+
 }  // namespace
 }  // namespace batch_testing
