@@ -30,7 +30,8 @@ class CPresetFile {
     Done,         // written (added, removed or emptied)
     InvalidName,  // the name breaks the name rule; the file was not opened
     CannotOpen,   // missing or unreadable file
-    Unreadable,   // not XML, or no "Tarnwick" root with an "AlgParamValue" container
+    Unreadable,   // not XML, no "Tarnwick" root with an "AlgParamValue" container, or holding
+                  // what the program does not write (see isPresetMarkup) or more than the limits
     NoPresets,    // removal from an empty container
     NotFound,     // removal of a name the file does not hold
     WriteFailed,  // the new text could not be written; the old file is intact
