@@ -24,9 +24,6 @@ const QString kContainer = latin1(format::kContainer);
 const QString kPrefix = latin1(format::kPresetPrefix);
 const QString kCurve = latin1(format::kCurve);
 constexpr int kIndent = 3;
-// The most presets a file holds at about two kilobytes each, with room to spare; a larger file is
-// not read, and a change that would make one is not written.
-constexpr qint64 kMaxFileBytes = qint64(8) << 20;
 
 QString pointName(int i, char axis) { return latin1(format::kPointPrefix) + QString::number(i) + '_' + QChar(axis); }
 
@@ -63,9 +60,9 @@ int parses = 0;
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
-  if (file.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
-  const QByteArray text = file.read(kMaxFileBytes + 1);
-  if (text.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
+  if (file.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
+  const QByteArray text = file.read(CPresetFile::kMaxFileBytes + 1);
+  if (text.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
   SParsed& last = lastParsed();
   if (last.path != path || last.text != text) {
     ++parses;
@@ -95,10 +92,11 @@ CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
   document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
   stream.flush();
   SParsed& last = lastParsed();
-  if (text.size() > kMaxFileBytes || !writeWhole(path, text)) {
+  const bool tooLarge = text.size() > CPresetFile::kMaxFileBytes;
+  if (tooLarge || !writeWhole(path, text)) {
     // The document holds a change the file does not.
     last = {};
-    return text.size() > kMaxFileBytes ? CPresetFile::Outcome::TooLarge : CPresetFile::Outcome::WriteFailed;
+    return tooLarge ? CPresetFile::Outcome::TooLarge : CPresetFile::Outcome::WriteFailed;
   }
   last = {path, text, document};
   return CPresetFile::Outcome::Done;

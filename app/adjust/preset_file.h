@@ -38,7 +38,10 @@ class CPresetFile {
     TooLarge,     // the change would take the file past its limits; nothing was written
   };
 
-  // Limits that real presets keep with room to spare; a file beyond them is Unreadable and kept.
+  // Limits that real presets keep with room to spare; a file beyond them is Unreadable and kept,
+  // and a change that would make one is not written.
+  // Bytes: the most presets at about two kilobytes each.
+  static constexpr qint64 kMaxFileBytes = qint64(8) << 20;
   // A few thousand presets in one file.
   static constexpr int kMaxPresets = 3000;
   // The longest curve the panel's editor makes, with the entry of its size.

@@ -17,6 +17,14 @@ namespace format = preset_format;
 // Comments and processing instructions, each a node of the parsed document: a note for each preset.
 constexpr int kMaxNotes = CPresetFile::kMaxPresets;
 
+// Elements and texts, the other nodes (the parser keeps about 250 bytes for each): as many as the
+// program's own text holds at the size cap, and a short margin. It writes a preset as 60 nodes in at
+// least 1,360 bytes (a one-letter name, one-digit values, an empty curve) and a curve point as 4 nodes
+// in at least 94, so its densest file holds the most presets and curve points in the bytes left:
+// 363,344 nodes. One-digit or empty elements would fill the cap with about 450,000.
+constexpr int kMaxNodes =
+    CPresetFile::kMaxPresets * 60 + int((CPresetFile::kMaxFileBytes - CPresetFile::kMaxPresets * 1360) / 94) * 4 + 2000;
+
 // What an open element is, and so what it may hold.
 enum class EKind { Document, Root, Container, Preset, Value, Curve, Point };
 
@@ -89,12 +97,21 @@ class CMarkupCheck {
     return true;
   }
 
-  bool holdsText() const { return m_open[m_depth].kind == EKind::Value || m_open[m_depth].kind == EKind::Point; }
+  bool countNode() { return ++m_nodes <= kMaxNodes; }
+
+  // Text where the open element holds some; its first character or reference after markup starts a
+  // node.
+  bool text() {
+    if (m_open[m_depth].kind != EKind::Value && m_open[m_depth].kind != EKind::Point) return false;
+    if (!m_inText && !countNode()) return false;
+    m_inText = true;
+    return true;
+  }
 
   bool character(char c) {
     // No control characters (XML has none), so no other reading of the bytes can find markup in them.
     if (static_cast<unsigned char>(c) < 0x20 && !isSpace(c)) return false;
-    if (!isSpace(c) && !holdsText()) return false;
+    if (!isSpace(c) && !text()) return false;
     ++m_pos;
     return true;
   }
@@ -102,7 +119,7 @@ class CMarkupCheck {
   // A character reference or one of the five entities XML defines: with no document type nothing
   // else is declared.
   bool reference() {
-    if (!holdsText()) return false;
+    if (!text()) return false;
     ++m_pos;
     if (consume("#x")) return !run(isHexDigit).empty() && consume(";");
     if (consume("#")) return !run(isDigit).empty() && consume(";");
@@ -111,6 +128,7 @@ class CMarkupCheck {
   }
 
   bool markup() {
+    m_inText = false;
     if (consume("<!--")) {
       // "--" may only close a comment.
       if (!skipPast("--") || !consume(">")) return false;
@@ -138,7 +156,7 @@ class CMarkupCheck {
   }
 
   bool open(std::string_view name) {
-    if (m_depth + 1 >= int(m_open.size())) return false;
+    if (m_depth + 1 >= int(m_open.size()) || !countNode()) return false;
     const std::optional<EKind> kind = kindOf(name, m_open[m_depth].kind);
     if (!kind) return false;
     m_open[++m_depth] = {name, *kind};
@@ -199,6 +217,9 @@ class CMarkupCheck {
   bool m_hasContainer = false;
   int m_presets = 0;
   int m_notes = 0;
+  int m_nodes = 0;
+  // Whether the characters since the last markup hold text, counted.
+  bool m_inText = false;
   // The parts of the open preset met so far, and the points of its curve.
   std::uint32_t m_presetParts = 0;
   std::bitset<2 * CPresetFile::kMaxCurvePoints> m_points;

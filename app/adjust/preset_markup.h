@@ -13,7 +13,8 @@ namespace tarnwick::adjust {
 // "AlgParamValue" container of at most CPresetFile::kMaxPresets presets ("Vexl-" and a name by the
 // name rule), in each at most one of each value element and one "CurvePoint", and in that at most
 // one "curvePoint_<i>_X" and one "curvePoint_<i>_Y" for each i below CPresetFile::kMaxCurvePoints.
-// Only values and points hold text, with character references or the five entities XML defines.
+// Only values and points hold text, with character references or the five entities XML defines;
+// there are no more elements and texts than the densest file the program writes holds.
 // Anything else (a document type, an attribute, a CDATA section, another element, text elsewhere,
 // a control character) makes it false at once.
 bool isPresetMarkup(std::string_view text);

@@ -291,12 +291,13 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
 
 // Every shape just under the size cap made to hold the window (attributes, elements the format does
 // not name beside the presets or in one, nesting, notes, entities, sections, more presets or points
-// than the limits) is unreadable and kept; the largest files the limits let through read whole.
+// than the limits, more elements and values than the program writes in as many bytes) is unreadable
+// and kept; the largest files the limits let through, the program's densest among them, read whole.
 TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
   for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {
     SCOPED_TRACE(shape.what);
     const QByteArray content = shape.make();
-    ASSERT_LE(content.size(), 8 << 20);
+    ASSERT_LE(content.size(), CPresetFile::kMaxFileBytes);
     if (!shape.readable) {
       expectUnreadableAndKept(content);
       continue;

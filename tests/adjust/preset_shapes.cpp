@@ -3,13 +3,15 @@
 #include "preset_file.h"
 #include "preset_format.h"
 
+#include <utility>
+
 namespace tarnwick::adjust::testing {
 namespace {
 
 namespace format = preset_format;
 
 // Just under the size cap, where a stalling file does most harm.
-constexpr int kNearCapBytes = (8 << 20) - 4096;
+constexpr int kNearCapBytes = int(CPresetFile::kMaxFileBytes) - 4096;
 
 // The document with `unit` repeated between head and tail up to the cap.
 QByteArray upToCap(const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
@@ -32,39 +34,88 @@ QByteArray mostPresets() {
   return presetsDocument(body);
 }
 
-// As many presets as fit under the cap, each with every value and the longest curve the editor
-// makes: indented as the program writes them; with no white space and one digit in each value and
-// point, or each empty, which gives the parser the most nodes the limits let through; or empty with a
+// How a preset's values and points are written: indented as the program writes them, with the
+// numbers it stores or with one digit each (its shortest); with no white space and one digit each,
+// or each empty, which packs more nodes into the cap than the program ever writes; or empty with a
 // letter after each, which the format has no place for.
-enum class ELayout { Written, Digits, Empty, TextBeside };
+enum class ELayout { Written, WrittenShortest, Digits, Empty, TextBeside };
 
-QByteArray fullCurvesUpToCap(ELayout layout) {
-  const bool indented = layout == ELayout::Written;
+// A preset with every value and `points` curve points, laid out so.
+QByteArray presetText(ELayout layout, const QByteArray& name, int points) {
+  const bool indented = layout == ELayout::Written || layout == ELayout::WrittenShortest;
   const auto line = [&](int level, const QByteArray& text) {
     return indented ? QByteArray(3 * level, ' ') + text + "\n" : text;
   };
   const auto leaf = [&](int level, const QByteArray& name, int value) {
     if (layout == ELayout::Empty) return line(level, "<" + name + "/>");
     if (layout == ELayout::TextBeside) return line(level, "<" + name + "/>x");
-    return line(level, "<" + name + ">" + QByteArray::number(indented ? value : value % 10) + "</" + name + ">");
+    return line(level, "<" + name + ">" + QByteArray::number(layout == ELayout::Written ? value : value % 10) + "</" +
+                           name + ">");
   };
-  const int room = kNearCapBytes - int(presetsDocument("").size());
-  QByteArray presets;
-  for (int k = 0; k < CPresetFile::kMaxPresets; ++k) {
-    const QByteArray name = "Vexl-p" + QByteArray::number(k);
-    QByteArray preset = line(2, "<" + name + ">");
-    for (const format::SValueElement& v : format::kValueElements)
-      preset += leaf(3, QByteArray(v.name.data(), int(v.name.size())), v.id);
+  const QByteArray tag = "Vexl-" + name;
+  QByteArray preset = line(2, "<" + tag + ">");
+  for (const format::SValueElement& v : format::kValueElements)
+    preset += leaf(3, QByteArray(v.name.data(), int(v.name.size())), v.id);
+  if (points == 0) {
+    preset += line(3, "<CurvePoint/>");
+  } else {
     preset += line(3, "<CurvePoint>");
-    for (int i = 0; i < CPresetFile::kMaxCurvePoints; ++i) {
+    for (int i = 0; i < points; ++i) {
       preset += leaf(4, "curvePoint_" + QByteArray::number(i) + "_X", i);
       preset += leaf(4, "curvePoint_" + QByteArray::number(i) + "_Y", 191 - i);
     }
-    preset += line(3, "</CurvePoint>") + line(2, "</" + name + ">");
-    if (presets.size() + preset.size() > room) break;
+    preset += line(3, "</CurvePoint>");
+  }
+  return preset + line(2, "</" + tag + ">");
+}
+
+int roomForPresets() { return kNearCapBytes - int(presetsDocument("").size()); }
+
+// As many presets named p0, p1... as fit under the cap, each with every value and the longest curve
+// the editor makes.
+QByteArray fullCurvesUpToCap(ELayout layout) {
+  QByteArray presets;
+  for (int k = 0; k < CPresetFile::kMaxPresets; ++k) {
+    const QByteArray preset = presetText(layout, "p" + QByteArray::number(k), CPresetFile::kMaxCurvePoints);
+    if (presets.size() + preset.size() > roomForPresets()) break;
     presets += preset;
   }
   return presetsDocument(presets);
+}
+
+// The k-th shortest preset name: a, b, ... _, aa, ba...
+QByteArray shortestName(int k) {
+  static constexpr char kNameBytes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+  constexpr int kCount = int(sizeof kNameBytes) - 1;
+  QByteArray name;
+  for (++k; k > 0; k = (k - 1) / kCount) name += kNameBytes[(k - 1) % kCount];
+  return name;
+}
+
+// The most nodes the program's own writing puts under the cap: as many presets as a file holds, with
+// the shortest names and values, the first with the longest curve the editor makes and the others
+// taking curve points in turn while they fit.
+QByteArray densestWrittenUpToCap() {
+  std::vector<QByteArray> presets;
+  std::vector<int> points(CPresetFile::kMaxPresets, 0);
+  points[0] = CPresetFile::kMaxCurvePoints;
+  int size = 0;
+  for (int k = 0; k < CPresetFile::kMaxPresets; ++k) {
+    presets.push_back(presetText(ELayout::WrittenShortest, shortestName(k), points[k]));
+    size += int(presets.back().size());
+  }
+  // A point costs the same in each preset of a round, so the first that does not fit ends the filling.
+  for (int k = 1;; k = k % (CPresetFile::kMaxPresets - 1) + 1) {
+    QByteArray longer = presetText(ELayout::WrittenShortest, shortestName(k), points[k] + 1);
+    size += int(longer.size() - presets[k].size());
+    if (size > roomForPresets()) break;
+    presets[k] = std::move(longer);
+    ++points[k];
+  }
+  QByteArray all;
+  all.reserve(size);
+  for (const QByteArray& preset : presets) all += preset;
+  return presetsDocument(all);
 }
 
 // One preset whose start tag holds distinct attributes up to the cap.
@@ -106,8 +157,9 @@ const std::vector<SPresetShape>& presetShapes() {
   static const std::vector<SPresetShape> shapes = {
       {"as many presets as a file holds", mostPresets, true, "p0"},
       {"full curves as written", [] { return fullCurvesUpToCap(ELayout::Written); }, true, "p0"},
-      {"full curves, compact", [] { return fullCurvesUpToCap(ELayout::Digits); }, true, "p0"},
-      {"full curves, empty", [] { return fullCurvesUpToCap(ELayout::Empty); }, true, "p0"},
+      {"densest as written", densestWrittenUpToCap, true, "a"},
+      {"full curves, compact", [] { return fullCurvesUpToCap(ELayout::Digits); }, false, "p0"},
+      {"full curves, empty", [] { return fullCurvesUpToCap(ELayout::Empty); }, false, "p0"},
       {"full curves, text beside", [] { return fullCurvesUpToCap(ELayout::TextBeside); }, false, "p0"},
       {"attributes in one preset", attributesUpToCap, false, "A"},
       {"unknown beside presets", [] { return upToCap("<Vexl-a/>", "<a/>", ""); }, false, "a"},
