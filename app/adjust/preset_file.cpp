@@ -1,6 +1,7 @@
 #include "preset_file.h"
 
-#include "pipeline_command.h"
+#include "preset_format.h"
+#include "preset_markup.h"
 
 #include "zal/io/file_output.h"
 
@@ -9,63 +10,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QTextStream>
-#include <QXmlStreamReader>
 
 namespace tarnwick::adjust {
 namespace {
 
-const QString kRoot = QStringLiteral("Tarnwick");
-const QString kContainer = QStringLiteral("AlgParamValue");
-const QString kPrefix = QStringLiteral("Vexl-");
-const QString kCurve = QStringLiteral("CurvePoint");
+namespace format = preset_format;
+
+QString latin1(std::string_view name) { return QString::fromLatin1(name.data(), int(name.size())); }
+
+const QString kRoot = latin1(format::kRoot);
+const QString kContainer = latin1(format::kContainer);
+const QString kPrefix = latin1(format::kPresetPrefix);
+const QString kCurve = latin1(format::kCurve);
 constexpr int kIndent = 3;
-// The most presets a file holds at about two kilobytes each, with room to spare; a larger file is
-// not read, and a change that would make one is not written.
-constexpr qint64 kMaxFileBytes = qint64(8) << 20;
-// The program's files nest five deep (root, container, preset, curve, point).
-constexpr int kMaxDepth = 32;
 
-struct SValueElement {
-  const char* name;
-  int id;
-};
-
-// The stored values in file order.
-constexpr SValueElement kValueElements[] = {
-    {"EPA_TONEMAPPING", EPA_TONEMAPPING},
-    {"EPA_LTB_STRENGTH", EPA_LTB_STRENGTH},
-    {"EPA_LTB_LOCAL_LIGHTING", EPA_LTB_LOCAL_LIGHTING},
-    {"EPA_LTE_STRENGTH", EPA_LTE_STRENGTH},
-    {"EPA_LTE_FILL_LIGHT", EPA_LTE_FILL_LIGHT},
-    {"EPA_FTC_STRENGTH", EPA_FTC_STRENGTH},
-    {"EPA_IE_STRENGTH", EPA_IE_STRENGTH},
-    {"EPA_BLEND", EPA_BLEND},
-    {"EPA_BRIGHTNESS", EPA_BRIGHTNESS},
-    {"EPA_CONTRAST", EPA_CONTRAST},
-    {"EPA_SATURATION", EPA_SATURATION},
-    {"EPA_EXPOSURE", EPA_EXPOSURE},
-    {"EPA_SHADOWS", EPA_SHADOWS},
-    {"EPA_HIGHLIGHTS", EPA_HIGHLIGHTS},
-    {"EPA_WHITE_POINT", EPA_WHITE_POINT},
-    {"EPA_BLACK_POINT", EPA_BLACK_POINT},
-    {"EPA_TEMP", EPA_TEMP},
-    {"EPA_TINT", EPA_TINT},
-    {"EPA_R", EPA_R},
-    {"EPA_G", EPA_G},
-    {"EPA_B", EPA_B},
-    {"EPA_SMOOTHSHARP_AMOUNT", EPA_SMOOTHSHARP_AMOUNT},
-    {"EPA_SMOOTHSHARP_RADIUS", EPA_SMOOTHSHARP_RADIUS},
-    {"EPA_SMOOTHSHARP_THRESHOLD", EPA_SMOOTHSHARP_THRESHOLD},
-    {"EPA_ABERRATION_RED", EPA_ABERRATION_RED},
-    {"EPA_ABERRATION_BLUE", EPA_ABERRATION_BLUE},
-    {"EPA_LENS_AMOUNT", EPA_LENS_AMOUNT},
-    {"EPA_LENS_MIDPOINT", EPA_LENS_MIDPOINT},
-    {"EPA_NOISE_STRENGTH", EPA_NOISE_STRENGTH},
-};
-
-QString pointName(int i, char axis) { return QStringLiteral("curvePoint_%1_%2").arg(i).arg(QChar(axis)); }
+QString pointName(int i, char axis) { return latin1(format::kPointPrefix) + QString::number(i) + '_' + QChar(axis); }
 
 // A whole number with optional sign and surrounding white space; anything else is 0.
 int numberIn(const QDomElement& element) {
@@ -81,31 +41,6 @@ struct SDocument {
   QDomDocument document;
   QDomElement container;
 };
-
-// One pass over the text before it is parsed into a document: no document type (so no entity is
-// ever declared, let alone expanded), no deeper nesting than the limit, so that the parse and every
-// later walk of the document stay shallow, and no more presets or curve points than the limits.
-bool plainAndWithinLimits(const QByteArray& text) {
-  // The depths of the presets and of their curves' point elements (root 1, container 2).
-  constexpr int kPresetDepth = 3, kPointDepth = 5;
-  QXmlStreamReader reader(text);
-  int depth = 0, presets = 0, points = 0;
-  while (!reader.atEnd()) {
-    switch (reader.readNext()) {
-      case QXmlStreamReader::DTD: return false;
-      case QXmlStreamReader::StartElement:
-        if (++depth > kMaxDepth) return false;
-        if (depth == kPresetDepth && reader.name().startsWith(kPrefix) && ++presets > CPresetFile::kMaxPresets)
-          return false;
-        if (depth == kPointDepth - 1) points = 0;
-        if (depth == kPointDepth && ++points > 2 * CPresetFile::kMaxCurvePoints) return false;
-        break;
-      case QXmlStreamReader::EndElement: --depth; break;
-      default: break;
-    }
-  }
-  return !reader.hasError();
-}
 
 // The text last read or written and its document (null when the text is unreadable), so that an
 // unchanged file is not parsed again.
@@ -125,14 +60,16 @@ int parses = 0;
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
-  if (file.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
-  const QByteArray text = file.read(kMaxFileBytes + 1);
-  if (text.size() > kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
+  if (file.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
+  const QByteArray text = file.read(CPresetFile::kMaxFileBytes + 1);
+  if (text.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
   SParsed& last = lastParsed();
   if (last.path != path || last.text != text) {
     ++parses;
     QDomDocument document;
-    if (!plainAndWithinLimits(text) || !document.setContent(text)) document = QDomDocument();
+    // Only a text that holds nothing but a presets file's parts, within their limits, meets the parser.
+    if (!isPresetMarkup(std::string_view(text.constData(), std::size_t(text.size()))) || !document.setContent(text))
+      document = QDomDocument();
     last = {path, text, document};
   }
   if (last.document.isNull()) return CPresetFile::Outcome::Unreadable;
@@ -155,10 +92,11 @@ CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
   document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
   stream.flush();
   SParsed& last = lastParsed();
-  if (text.size() > kMaxFileBytes || !writeWhole(path, text)) {
+  const bool tooLarge = text.size() > CPresetFile::kMaxFileBytes;
+  if (tooLarge || !writeWhole(path, text)) {
     // The document holds a change the file does not.
     last = {};
-    return text.size() > kMaxFileBytes ? CPresetFile::Outcome::TooLarge : CPresetFile::Outcome::WriteFailed;
+    return tooLarge ? CPresetFile::Outcome::TooLarge : CPresetFile::Outcome::WriteFailed;
   }
   last = {path, text, document};
   return CPresetFile::Outcome::Done;
@@ -176,7 +114,7 @@ QDomElement presetElement(QDomDocument& document, const QString& name, const SPr
     child.appendChild(document.createTextNode(QString::number(value)));
     parent.appendChild(child);
   };
-  for (const SValueElement& v : kValueElements) append(element, QString::fromLatin1(v.name), preset.values[v.id]);
+  for (const format::SValueElement& v : format::kValueElements) append(element, latin1(v.name), preset.values[v.id]);
   QDomElement curve = document.createElement(kCurve);
   for (int i = 0; i < preset.curve.size(); ++i) {
     append(curve, pointName(i, 'X'), preset.curve[i].x());
@@ -191,8 +129,9 @@ QDomElement presetElement(QDomDocument& document, const QString& name, const SPr
 int CPresetFile::parseCount() { return parses; }
 
 bool CPresetFile::isValidName(const QString& name) {
-  static const QRegularExpression rule(QStringLiteral("^[a-zA-Z0-9_][a-zA-Z0-9_]{0,50}$"));
-  return rule.match(name).hasMatch();
+  // Characters beyond Latin-1 become '?', which no name holds.
+  const QByteArray bytes = name.toLatin1();
+  return format::isPresetName(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 bool CPresetFile::seed(const QString& shippedPath, const QString& userPath) {
@@ -224,8 +163,8 @@ std::optional<SPreset> CPresetFile::read(const QString& name) const {
   const QDomElement element = findPreset(d.container, name);
   if (element.isNull()) return std::nullopt;
   SPreset preset;
-  for (const SValueElement& v : kValueElements)
-    preset.values[v.id] = numberIn(element.firstChildElement(QString::fromLatin1(v.name)));
+  for (const format::SValueElement& v : format::kValueElements)
+    preset.values[v.id] = numberIn(element.firstChildElement(latin1(v.name)));
   const QDomElement curve = element.firstChildElement(kCurve);
   // The first element of each name, found in one pass: a lookup per point would make a long curve
   // take quadratic time.

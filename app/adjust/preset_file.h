@@ -30,14 +30,18 @@ class CPresetFile {
     Done,         // written (added, removed or emptied)
     InvalidName,  // the name breaks the name rule; the file was not opened
     CannotOpen,   // missing or unreadable file
-    Unreadable,   // not XML, or no "Tarnwick" root with an "AlgParamValue" container
+    Unreadable,   // not XML, no "Tarnwick" root with an "AlgParamValue" container, or holding
+                  // what the program does not write (see isPresetMarkup) or more than the limits
     NoPresets,    // removal from an empty container
     NotFound,     // removal of a name the file does not hold
     WriteFailed,  // the new text could not be written; the old file is intact
     TooLarge,     // the change would take the file past its limits; nothing was written
   };
 
-  // Limits that real presets keep with room to spare; a file beyond them is Unreadable and kept.
+  // Limits that real presets keep with room to spare; a file beyond them is Unreadable and kept,
+  // and a change that would make one is not written.
+  // Bytes: the most presets at about two kilobytes each.
+  static constexpr qint64 kMaxFileBytes = qint64(8) << 20;
   // A few thousand presets in one file.
   static constexpr int kMaxPresets = 3000;
   // The longest curve the panel's editor makes, with the entry of its size.

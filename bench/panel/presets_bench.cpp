@@ -1,63 +1,52 @@
-// The presets file's costs on the GUI thread: filling the list, filling it again and reading a
-// preset, on the largest file a user can have and on files made to stall the window (as many empty
-// presets, or as long a curve, as fit under the size cap). Prints the time of each step and the
-// process's peak memory after each file.
+// The presets file's costs on the GUI thread, on the shapes of the presets file's tests (files just
+// under the size cap made to stall the window, the largest files the limits let through): filling
+// the list, reading a preset, and building the presets section, which fills its list, as the panel
+// does at the window's start. Each step runs in a process of its own (this program again), so that
+// its time and peak memory are its own: in one process a later step would find the file already
+// parsed. Each file is made by a process of its own too, as a started process begins with the peak
+// of the one that started it. Prints a row per file with each step's seconds and its process's peak
+// megabytes ("the seed file" shows what a process takes with nothing to read). With a number of
+// seconds as argument, a longer step is stopped and shown as ">N".
+#include "child_run.h"
+#include "parameter_setting_log.h"
 #include "preset_file.h"
+#include "preset_shapes.h"
 #include "support/process_stats.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <unistd.h>
 
 namespace {
 
 using tarnwick::adjust::CPresetFile;
 using Clock = std::chrono::steady_clock;
 
-// Just under the size cap, where a stalling file does most harm.
-constexpr int kNearCapBytes = (8 << 20) - 4096;
-
-QByteArray curveOf(int points) {
-  QByteArray curve = "<CurvePoint>";
-  for (int i = 0; i < points; ++i) {
-    const QByteArray x = "curvePoint_" + QByteArray::number(i) + "_X", y = "curvePoint_" + QByteArray::number(i) + "_Y";
-    curve += "<" + x + ">" + QByteArray::number(i) + "</" + x + "><" + y + ">" + QByteArray::number(i % 7) + "</" + y + ">";
-  }
-  return curve + "</CurvePoint>";
+// What a process takes with nothing to read, then the shapes.
+std::vector<tarnwick::adjust::testing::SPresetShape> files() {
+  std::vector<tarnwick::adjust::testing::SPresetShape> all = {
+      {"the seed file", [] { return tarnwick::adjust::testing::presetsDocument(""); }, true, "a"}};
+  const auto& shapes = tarnwick::adjust::testing::presetShapes();
+  all.insert(all.end(), shapes.begin(), shapes.end());
+  return all;
 }
 
-QByteArray document(const QByteArray& presets) {
-  return "<Tarnwick><AlgParamValue>\n" + presets + "</AlgParamValue></Tarnwick>\n";
-}
-
-// As many presets as a file holds, each with every value and a four-point curve, the first with the
-// longest curve the editor makes.
-QByteArray largestRealFile() {
-  QByteArray values;
-  for (const char* name : {"EPA_BRIGHTNESS", "EPA_CONTRAST", "EPA_SATURATION", "EPA_EXPOSURE", "EPA_SHADOWS",
-                           "EPA_HIGHLIGHTS", "EPA_WHITE_POINT", "EPA_BLACK_POINT", "EPA_TEMP", "EPA_TINT"})
-    values += QByteArray("<") + name + ">12</" + name + ">";
-  QByteArray body;
-  for (int k = 0; k < CPresetFile::kMaxPresets; ++k) {
-    const QByteArray name = "Vexl-p" + QByteArray::number(k);
-    body += "<" + name + ">" + values + curveOf(k == 0 ? CPresetFile::kMaxCurvePoints - 1 : 4) + "</" + name + ">\n";
-  }
-  return document(body);
-}
-
-QByteArray manyEmptyPresets() {
-  const QByteArray one = "<Vexl-a/>";
-  return document(one.repeated(kNearCapBytes / one.size()));
-}
-
-QByteArray oneEndlessCurve() {
-  QByteArray curve = curveOf(1);
-  int points = 1;
-  while (curve.size() < kNearCapBytes - 64) curve = curveOf(points *= 2);
-  return document("<Vexl-a>" + curve.left(kNearCapBytes - 64) + "</Vexl-a>");
+int writeFile(int index, const char* path) {
+  const QByteArray text = files()[index].make();
+  QFile out(QString::fromLocal8Bit(path));
+  return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? 0 : 1;
 }
 
 double secondsOf(const std::function<void()>& step) {
@@ -66,33 +55,73 @@ double secondsOf(const std::function<void()>& step) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A step in this process: writes its seconds, its peak megabytes and what it found to `result`.
+int runStep(const std::string& step, const QString& file, const QString& preset, const char* result, int limit) {
+  alarm(unsigned(limit));
+  double seconds = 0;
+  long long found = 0;
+  const CPresetFile presets(file);
+  if (step == "list") {
+    QStringList names;
+    seconds = secondsOf([&] { presets.readNames(names); });
+    found = names.size();
+  } else if (step == "read") {
+    seconds = secondsOf([&] { found = presets.read(preset).has_value(); });
+  } else {
+    // The section reads the user's file; that is this one, in a data folder of this process.
+    const QString data = QFileInfo(file).path() + QStringLiteral("/data-%1").arg(getpid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    int argc = 1;
+    char name[] = "bench_presets";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const QString user = CParameterSettingLog::presetsFilePath();
+    if (!QDir().mkpath(QFileInfo(user).path()) || !QFile::link(file, user)) return 1;
+    seconds = secondsOf([&] {
+      CParameterSettingLog section(nullptr, nullptr, {});
+      found = section.comboBox()->count() - 1;  // the placeholder first
+    });
+  }
+  std::FILE* out = std::fopen(result, "w");
+  if (!out) return 1;
+  std::fprintf(out, "%.3f %.0f %lld\n", seconds, tarnwick::testing::peakMegabytes(), found);
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--make") return writeFile(std::atoi(argv[2]), argv[3]);
+  if (argc == 7 && std::string(argv[1]) == "--step")
+    return runStep(argv[2], QString::fromLocal8Bit(argv[3]), QString::fromLatin1(argv[4]), argv[5], std::atoi(argv[6]));
+  const int limit = argc > 1 ? std::atoi(argv[1]) : 0;
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("parameterValues.xml"));
-  const struct {
-    const char* what;
-    std::function<QByteArray()> make;
-  } files[] = {
-      {"largest real file", largestRealFile},
-      {"empty presets up to the cap", manyEmptyPresets},
-      {"one curve up to the cap", oneEndlessCurve},
-  };
-  std::printf("%-28s %8s %10s %12s %12s %10s %9s\n", "file", "MB", "presets", "list s", "list again s", "read s",
-              "peak MB");
-  for (const auto& f : files) {
-    const QByteArray text = f.make();
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) return 1;
-    out.close();
-    const CPresetFile presets(path);
-    QStringList names;
-    const double list = secondsOf([&] { presets.readNames(names); });
-    const double again = secondsOf([&] { presets.readNames(names); });
-    const double read = secondsOf([&] { presets.read(names.isEmpty() ? QStringLiteral("a") : names.last()); });
-    std::printf("%-28s %8.1f %10lld %12.4f %12.4f %10.4f %9.0f\n", f.what, text.size() / 1048576.0,
-                static_cast<long long>(names.size()), list, again, read, tarnwick::testing::peakMegabytes());
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+  const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("parameterValues.xml"))).toStdString();
+  const std::string result = QFile::encodeName(dir.filePath(QStringLiteral("result"))).toStdString();
+  const std::string self = tarnwick::bench::programFolder() + "/bench_presets";
+  std::printf("%-32s %5s | %-21s | %-21s | %-21s\n", "file", "MB", "list: s  MB  names", "read: s  MB  found",
+              "window: s  MB  names");
+  const auto all = files();
+  for (int i = 0; i < int(all.size()); ++i) {
+    tarnwick::bench::runChild(self, {"--make", std::to_string(i), path});
+    std::printf("%-32s %5.1f", all[i].what, QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
+    for (const char* step : {"list", "read", "window"}) {
+      try {
+        tarnwick::bench::runChild(self, {"--step", step, path, all[i].preset, result, std::to_string(limit)});
+        double seconds = 0, peak = 0;
+        long long found = 0;
+        std::FILE* in = std::fopen(result.c_str(), "r");
+        if (!in || std::fscanf(in, "%lf %lf %lld", &seconds, &peak, &found) != 3) return 1;
+        std::fclose(in);
+        std::printf(" | %7.3f %5.0f %7lld", seconds, peak, found);
+      } catch (const std::runtime_error&) {
+        std::printf(" | %7s %5s %7s", limit ? (">" + std::to_string(limit)).c_str() : "failed", "", "");
+      }
+      std::fflush(stdout);
+    }
+    std::printf("\n");
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "parameter_setting_log.h"
 #include "pipeline_command.h"
 #include "preset_file.h"
+#include "preset_shapes.h"
 #include "support/write_seam.h"
 
 #include <QApplication>
@@ -235,6 +236,30 @@ TEST_F(PresetsSectionTest, EachFlowAgainstEachStateOfThePresetsFile) {
     EXPECT_EQ(panel().history().stepCount(), c.applied ? 2 : 0);
     // The section waits for the engine only after applying a preset.
     EXPECT_EQ(panel().presets()->comboBox()->isEnabled(), !c.applied);
+  }
+}
+
+// A window started beside a presets file made to hold it (each refused shape just under the size
+// cap) shows its section with no presets listed; saving says it failed, and the file is kept.
+TEST_F(PresetsSectionTest, AWindowStartsBesideACraftedFileAndKeepsIt) {
+  answerMessages();
+  for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {
+    if (shape.readable) continue;
+    SCOPED_TRACE(shape.what);
+    const QByteArray content = shape.make();
+    QFile f(path_);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    newWindow().show();
+    EXPECT_TRUE(panel().presets()->isVisible());
+    EXPECT_EQ(listed(), QStringList{"Specify name"});
+    panel().initForLdrImage();
+    messages_.clear();
+    field()->setText(shape.preset);
+    sectionButton("saveBtn")->click();
+    EXPECT_EQ(messages_, QStringList{kSaveFailed});
+    EXPECT_TRUE(bytes() == content);
   }
 }
 

@@ -1,6 +1,7 @@
 // The presets file: what is written, what reads back, and what survives failures.
 #include "pipeline_command.h"
 #include "preset_file.h"
+#include "preset_shapes.h"
 #include "support/write_seam.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 
 using tarnwick::adjust::CPresetFile;
 using tarnwick::adjust::SPreset;
+using tarnwick::adjust::testing::curveOf;
+using tarnwick::adjust::testing::presetsDocument;
 using Outcome = CPresetFile::Outcome;
 
 namespace {
@@ -42,23 +45,29 @@ class PresetFileTest : public ::testing::Test {
     p.curve = {{0, 191}, {96, 80 + seed}, {191, 0}, {192, 192}};
     return p;
   }
+  // Every operation finds the file unreadable, and it keeps every byte.
+  void expectUnreadableAndKept(const QByteArray& content) {
+    put(content);
+    QStringList names;
+    EXPECT_EQ(presets().readNames(names), Outcome::Unreadable);
+    EXPECT_FALSE(presets().read(QStringLiteral("p")).has_value());
+    EXPECT_EQ(presets().add(QStringLiteral("q"), sample(1)), Outcome::Unreadable);
+    EXPECT_EQ(presets().remove(QStringLiteral("p")), Outcome::Unreadable);
+    EXPECT_EQ(presets().removeAll(), Outcome::Unreadable);
+    EXPECT_TRUE(text() == content);
+  }
   QTemporaryDir dir_;
   CPresetFile presets() const { return CPresetFile(path()); }
 };
 
 // A file of `presets` presets named p0, p1..., the first with a curve of `points` entries.
 QByteArray fileOf(int presets, int points) {
-  QByteArray curve;
-  for (int i = 0; i < points; ++i) {
-    const QByteArray x = "curvePoint_" + QByteArray::number(i) + "_X", y = "curvePoint_" + QByteArray::number(i) + "_Y";
-    curve += "<" + x + ">" + QByteArray::number(i) + "</" + x + "><" + y + ">" + QByteArray::number(i % 7) + "</" + y + ">";
-  }
   QByteArray body;
   for (int k = 0; k < presets; ++k) {
     const QByteArray name = "Vexl-p" + QByteArray::number(k);
-    body += "<" + name + ">" + (k == 0 ? "<CurvePoint>" + curve + "</CurvePoint>" : QByteArray()) + "</" + name + ">\n";
+    body += "<" + name + ">" + (k == 0 ? curveOf(points) : QByteArray()) + "</" + name + ">\n";
   }
-  return "<Tarnwick><AlgParamValue>" + body + "</AlgParamValue></Tarnwick>\n";
+  return presetsDocument(body);
 }
 
 TEST_F(PresetFileTest, SavedPresetsReadBackInOrderAndTheFileIsIndentedUtf8) {
@@ -112,15 +121,15 @@ TEST_F(PresetFileTest, NamesFollowTheRule) {
 
 TEST_F(PresetFileTest, ReadsAreTolerantAndTheFirstOfTwoNamesWins) {
   put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick><AlgParamValue>"
-      "<!-- kept --><Other/>"
+      "<!-- kept --><?keep this?>"
       "<Vexl-a><EPA_BRIGHTNESS> -12 </EPA_BRIGHTNESS><EPA_CONTRAST>12abc</EPA_CONTRAST>"
-      "<EPA_SATURATION></EPA_SATURATION><EPA_EXPOSURE><x/></EPA_EXPOSURE><Extra>5</Extra>"
+      "<EPA_SATURATION></EPA_SATURATION><EPA_EXPOSURE><!-- x --></EPA_EXPOSURE><EPA_SHADOWS>&#45;&#x37;</EPA_SHADOWS>"
       "<CurvePoint><curvePoint_0_X>1</curvePoint_0_X><curvePoint_0_Y>2</curvePoint_0_Y>"
       "<curvePoint_1_X>3</curvePoint_1_X><!-- c --><curvePoint_2_X>9</curvePoint_2_X></CurvePoint></Vexl-a>"
       "<Vexl-a><EPA_BRIGHTNESS>99</EPA_BRIGHTNESS></Vexl-a>"
       "</AlgParamValue></Tarnwick>");
   const CPresetFile f = presets();
-  // Comments and foreign elements are no presets.
+  // Comments and instructions are no presets.
   EXPECT_EQ(f.names(), (QStringList{"a", "a"}));
   const std::optional<SPreset> p = f.read("a");
   ASSERT_TRUE(p);
@@ -128,17 +137,57 @@ TEST_F(PresetFileTest, ReadsAreTolerantAndTheFirstOfTwoNamesWins) {
   EXPECT_EQ(p->values[EPA_CONTRAST], 0);
   EXPECT_EQ(p->values[EPA_SATURATION], 0);
   EXPECT_EQ(p->values[EPA_EXPOSURE], 0);
+  EXPECT_EQ(p->values[EPA_SHADOWS], -7);  // references are the characters they name
   EXPECT_EQ(p->values[EPA_TONEMAPPING], 0);
   // Five children give two points; point 1 has no Y.
   EXPECT_EQ(p->curve, (QVector<QPoint>{{1, 2}, {3, 0}}));
   EXPECT_FALSE(f.read("b"));
 
-  // Removing takes the first; the comment, the foreign element and the extra stay.
+  // Removing takes the first; the comment and the instruction stay.
   ASSERT_EQ(f.remove("a"), Outcome::Done);
   EXPECT_EQ(f.read("a")->values[EPA_BRIGHTNESS], 99);
   EXPECT_TRUE(text().contains("<!-- kept -->"));
-  EXPECT_TRUE(text().contains("<Other/>"));
+  EXPECT_TRUE(text().contains("<?keep this?>"));
   EXPECT_TRUE(text().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+// What a presets file may hold besides its elements passes the check of its text before the parse:
+// a byte order mark, the declaration, notes anywhere, white space of every kind in and between tags,
+// empty elements, references and other scripts in values, the longest name and curve; and so does
+// a file as the program writes it.
+TEST_F(PresetFileTest, EveryFormOfAPresetsFileReads) {
+  put(kSeed);
+  SPreset longest = sample(1);
+  for (int i = longest.curve.size(); i < CPresetFile::kMaxCurvePoints; ++i) longest.curve << QPoint(i, i);
+  ASSERT_EQ(presets().add("w", longest), Outcome::Done);
+  const QByteArray written = text();
+  const QByteArray longName(51, 'n');
+  const struct {
+    const char* what;
+    QByteArray content;
+    QStringList names;
+  } cases[] = {
+      {"a byte order mark and a declaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + kSeed, {}},
+      {"as the program writes it", written, {"w"}},
+      {"white space in tags, tabs and CRLF lines",
+       "<Tarnwick >\r\n\t<AlgParamValue\n>\r\n<Vexl-a\t/>\r\n</AlgParamValue\t></Tarnwick\n>\r\n", {"a"}},
+      {"notes before, in and after",
+       "<?a b?><!-- c -->\n<Tarnwick><!----><AlgParamValue><Vexl-a><?p?><EPA_R>1<!-- x --></EPA_R><CurvePoint>"
+       "<!-- y --><curvePoint_0_Y>5</curvePoint_0_Y></CurvePoint></Vexl-a></AlgParamValue></Tarnwick><!-- z -->\n",
+       {"a"}},
+      {"references and other scripts in values",
+       presetsDocument("<Vexl-p><EPA_R>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;</EPA_R><EPA_G>\xc3\xa9\xe6\xbc\xa2</EPA_G>"
+                       "<EPA_B/></Vexl-p>"),
+       {"p"}},
+      {"the longest name", presetsDocument("<Vexl-" + longName + "/>"), {QString::fromLatin1(longName)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.content);
+    const int parses = CPresetFile::parseCount();
+    EXPECT_EQ(presets().names(), c.names);
+    EXPECT_EQ(CPresetFile::parseCount(), parses + 1);
+  }
 }
 
 TEST_F(PresetFileTest, EachOperationAgainstEachKindOfFile) {
@@ -178,11 +227,14 @@ TEST_F(PresetFileTest, EachOperationAgainstEachKindOfFile) {
 
 // Crafted files: nesting thousands deep, an entity that expands a billion times, any document type,
 // a file larger than any presets file, more presets than a file holds, a curve longer than the
-// panel's editor makes. Each is unreadable for every operation at once, and kept.
+// panel's editor makes, and anything the program does not write: attributes, elements the format does
+// not name or where it does not place them, a part twice, text outside the values, sections and
+// entities, more notes than a file holds. Each is unreadable for every operation at once, and kept.
 TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
-  const auto nested = [](int depth) {
-    return "<Tarnwick><AlgParamValue><Vexl-p>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
-           "</Vexl-p></AlgParamValue></Tarnwick>";
+  const auto inPreset = [](const QByteArray& parts) { return presetsDocument("<Vexl-p>" + parts + "</Vexl-p>"); };
+  const auto inCurve = [&](const QByteArray& points) { return inPreset("<CurvePoint>" + points + "</CurvePoint>"); };
+  const auto nested = [&](int depth) {
+    return inPreset(QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth));
   };
   QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE Tarnwick [\n<!ENTITY e0 \"laugh\">\n";
   for (int i = 1; i <= 9; ++i)
@@ -200,17 +252,61 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
       {"larger than a presets file", huge},
       {"more presets than a file holds", fileOf(CPresetFile::kMaxPresets + 1, 3)},
       {"a curve longer than the editor makes", fileOf(1, CPresetFile::kMaxCurvePoints + 1)},
+      {"an attribute on the root", "<Tarnwick a=\"\"><AlgParamValue/></Tarnwick>"},
+      {"an attribute on a preset", presetsDocument("<Vexl-p a=''/>")},
+      {"an attribute on a value", inPreset("<EPA_BLEND a=\"\">5</EPA_BLEND>")},
+      {"an element beside the presets", presetsDocument("<Vexl-p/><Other/>")},
+      {"an element beside the container", "<Tarnwick><AlgParamValue/><Other/></Tarnwick>"},
+      {"a second container", "<Tarnwick><AlgParamValue/><AlgParamValue/></Tarnwick>"},
+      {"an element in a preset", inPreset("<Extra>5</Extra>")},
+      {"an element in a value", inPreset("<EPA_EXPOSURE><x/></EPA_EXPOSURE>")},
+      {"a point outside a curve", inPreset("<curvePoint_0_X>1</curvePoint_0_X>")},
+      {"a value in a curve", inCurve("<EPA_BLEND/>")},
+      {"a point of another axis", inCurve("<curvePoint_0_Z/>")},
+      {"a point beyond the editor's",
+       inCurve("<curvePoint_" + QByteArray::number(CPresetFile::kMaxCurvePoints) + "_X/>")},
+      {"a point numbered with a leading zero", inCurve("<curvePoint_01_X/>")},
+      {"a point with no number", inCurve("<curvePoint__X/>")},
+      {"a value twice", inPreset("<EPA_BLEND>1</EPA_BLEND><EPA_BLEND>2</EPA_BLEND>")},
+      {"a curve twice", inPreset("<CurvePoint/><CurvePoint/>")},
+      {"a point twice", inCurve("<curvePoint_4_Y/><curvePoint_4_Y/>")},
+      {"a name the rule refuses", presetsDocument("<Vexl-a.b/>")},
+      {"no name", presetsDocument("<Vexl-/>")},
+      {"a name too long", presetsDocument("<Vexl-" + QByteArray(52, 'n') + "/>")},
+      {"text beside the presets", presetsDocument("x<Vexl-p/>")},
+      {"text outside the root", kSeed + "x"},
+      {"a CDATA section", inPreset("<EPA_BLEND><![CDATA[5]]></EPA_BLEND>")},
+      {"an entity no one declared", inPreset("<EPA_BLEND>&e;</EPA_BLEND>")},
+      {"a reference in no value", presetsDocument("&#32;<Vexl-p/>")},
+      {"a control character", inPreset("<EPA_BLEND>\x01</EPA_BLEND>")},
+      {"a comment holding --", presetsDocument("<Vexl-p/><!-- a -- b -->")},
+      {"more notes than a file holds", presetsDocument("<Vexl-p/>" + QByteArray("<!----><?a?>").repeated(1501))},
+      {"an unclosed root", "<Tarnwick><AlgParamValue/>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    put(c.content);
-    QStringList names;
-    EXPECT_EQ(presets().readNames(names), Outcome::Unreadable);
-    EXPECT_FALSE(presets().read(QStringLiteral("p")).has_value());
-    EXPECT_EQ(presets().add(QStringLiteral("q"), sample(1)), Outcome::Unreadable);
-    EXPECT_EQ(presets().remove(QStringLiteral("p")), Outcome::Unreadable);
-    EXPECT_EQ(presets().removeAll(), Outcome::Unreadable);
-    EXPECT_TRUE(text() == c.content);
+    expectUnreadableAndKept(c.content);
+  }
+}
+
+// Every shape just under the size cap made to hold the window (attributes, elements the format does
+// not name beside the presets or in one, nesting, notes, entities, sections, more presets or points
+// than the limits, more elements and values than the program writes in as many bytes) is unreadable
+// and kept; the largest files the limits let through, the program's densest among them, read whole.
+TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
+  for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {
+    SCOPED_TRACE(shape.what);
+    const QByteArray content = shape.make();
+    ASSERT_LE(content.size(), CPresetFile::kMaxFileBytes);
+    if (!shape.readable) {
+      expectUnreadableAndKept(content);
+      continue;
+    }
+    put(content);
+    EXPECT_TRUE(presets().names().contains(shape.preset));
+    const std::optional<SPreset> preset = presets().read(shape.preset);
+    ASSERT_TRUE(preset.has_value());
+    EXPECT_EQ(preset->curve.size(), CPresetFile::kMaxCurvePoints);
   }
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// Presets files made to cost their reader, for the presets file's tests and its benchmark: shapes
+// just under the size cap that the reader must refuse at once, and the largest files the limits let
+// through, which it must read.
+#include <QByteArray>
+
+#include <vector>
+
+namespace tarnwick::adjust::testing {
+
+// The root and the container around the presets' text.
+QByteArray presetsDocument(const QByteArray& presets);
+// A curve of that many points (x the point's number, y that modulo 7).
+QByteArray curveOf(int points);
+
+struct SPresetShape {
+  const char* what;
+  QByteArray (*make)();
+  bool readable;       // within the limits, read whole
+  const char* preset;  // the name of a preset it holds, or names
+};
+
+const std::vector<SPresetShape>& presetShapes();
+
+}  // namespace tarnwick::adjust::testing
