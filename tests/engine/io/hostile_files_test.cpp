@@ -340,6 +340,29 @@ TEST(HostileFiles, APictureSavedWithDamagedExifReadsBackAsShown) {
   }
 }
 
+// The XMP packets of a JPEG and a TIFF saved from `source` with its metadata (empty where a save or
+// read failed, which the test is told of).
+struct SavedXmp {
+  std::string jpeg, tiff;
+};
+
+SavedXmp savedXmp(const ScratchFolder& folder, const std::string& source) {
+  SavedXmp xmp;
+  const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(source);
+  EXPECT_TRUE(shown.status.ok()) << shown.status.message;
+  Zal::io::SaveOptions options;
+  options.metadataSource = source;
+  for (const char* name : {"saved.jpg", "saved.tif"})
+    EXPECT_TRUE(Zal::io::saveImageFile(folder.file(name), shown.decoded.image, options).ok()) << name;
+  Zal::io::detail::JpegRequest request;
+  request.pixels = false;
+  Zal::io::detail::JpegContents jpeg;
+  EXPECT_TRUE(Zal::io::detail::readJpeg(folder.file("saved.jpg"), request, jpeg));
+  xmp.jpeg = std::move(jpeg.xmp);
+  xmp.tiff = Zal::io::detail::readTiffMetadata(folder.file("saved.tif")).xmp;
+  return xmp;
+}
+
 // The XMP packet of a turned source tells readers that take the orientation from there that the saved
 // picture is upright, whether it holds the orientation as an attribute or as an element.
 TEST(HostileFiles, APictureSavedFromATurnedSourceIsUprightInItsXmpToo) {
@@ -356,18 +379,9 @@ TEST(HostileFiles, APictureSavedFromATurnedSourceIsUprightInItsXmpToo) {
     const std::string source = folder.file("turned.jpg");
     writeBytes(source, jpegWith(folder, app1(exif(1, entry(kOrientation, kShort, 1, 6))) +
                                             app1("http://ns.adobe.com/xap/1.0/\0"s + packet)));
-    const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(source);
-    ASSERT_TRUE(shown.status.ok()) << shown.status.message;
-    Zal::io::SaveOptions options;
-    options.metadataSource = source;
-    for (const char* name : {"saved.jpg", "saved.tif"})
-      ASSERT_TRUE(Zal::io::saveImageFile(folder.file(name), shown.decoded.image, options).ok()) << name;
-    Zal::io::detail::JpegRequest request;
-    request.pixels = false;
-    Zal::io::detail::JpegContents jpeg;
-    ASSERT_TRUE(Zal::io::detail::readJpeg(folder.file("saved.jpg"), request, jpeg));
-    EXPECT_EQ(jpeg.xmp, saved);
-    EXPECT_EQ(Zal::io::detail::readTiffMetadata(folder.file("saved.tif")).xmp, saved);
+    const SavedXmp xmp = savedXmp(folder, source);
+    EXPECT_EQ(xmp.jpeg, saved);
+    EXPECT_EQ(xmp.tiff, saved);
   }
 }
 
@@ -424,19 +438,9 @@ TEST(HostileFiles, ACraftedXmpPacketOfATiffSourceIsSavedUprightOrLeftOut) {
     storage.xmp = c.packet;
     writeTiff(source, picture(40, 24), storage);
     ASSERT_EQ(Zal::io::detail::readTiffMetadata(source).xmp, c.packet);
-    const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(source);
-    ASSERT_TRUE(shown.status.ok()) << shown.status.message;
-    Zal::io::SaveOptions options;
-    options.metadataSource = source;
-    for (const char* name : {"saved.jpg", "saved.tif"})
-      ASSERT_TRUE(Zal::io::saveImageFile(folder.file(name), shown.decoded.image, options).ok()) << name;
-    Zal::io::detail::JpegRequest request;
-    request.pixels = false;
-    Zal::io::detail::JpegContents jpeg;
-    ASSERT_TRUE(Zal::io::detail::readJpeg(folder.file("saved.jpg"), request, jpeg));
-    EXPECT_TRUE(jpeg.xmp == (c.inJpeg ? c.upright : "")) << jpeg.xmp.size() << " bytes of XMP in the JPEG";
-    const std::string saved = Zal::io::detail::readTiffMetadata(folder.file("saved.tif")).xmp;
-    EXPECT_TRUE(saved == c.upright) << saved.size() << " bytes saved, " << c.upright.size() << " meant";
+    const SavedXmp xmp = savedXmp(folder, source);
+    EXPECT_TRUE(xmp.jpeg == (c.inJpeg ? c.upright : "")) << xmp.jpeg.size() << " bytes of XMP in the JPEG";
+    EXPECT_TRUE(xmp.tiff == c.upright) << xmp.tiff.size() << " bytes saved, " << c.upright.size() << " meant";
   }
 }
 
