@@ -6,11 +6,11 @@
 #include "qzone_dlg.h"
 #include "renren_dlg.h"
 #include "share_token_store.h"
-#include "token_file.h"
 #include "share_transfer.h"
 #include "shear_web_dlg.h"
 #include "sina_mb_dlg.h"
 #include "tencent_dlg.h"
+#include "token_file.h"
 #include "twitter_dlg.h"
 
 #include <QFutureWatcher>
@@ -27,6 +27,10 @@
 namespace {
 
 const QString kPictures = QStringLiteral(":/res/tarnwick/Images/ShareView/");
+
+void warnTokenNotStored() {
+  qWarning("The access token could not be stored; the next sharing window asks for a new login.");
+}
 
 }  // namespace
 
@@ -122,8 +126,7 @@ QString CShareView::storeToken(const QString& key, const QString& token) {
   if (tarnwick::share::tokensMayTakeTime()) {
     m_tokens.insert(key, token);
     QtConcurrent::run([key, token] {
-      if (tarnwick::share::storeShareToken(key, token) != TokenStore::Stored)
-        qWarning("The access token could not be stored; the next sharing window asks for a new login.");
+      if (tarnwick::share::storeShareToken(key, token) != TokenStore::Stored) warnTokenNotStored();
     });
     return {};
   }
@@ -142,7 +145,7 @@ QString CShareView::storeToken(const QString& key, const QString& token) {
           qPrintable(tarnwick::share::tokenFilePath()), static_cast<long long>(tarnwick::share::kMaxTokenFileBytes));
       return tr("Login failed: bad token file.");
     case TokenStore::Failed:
-      qWarning("The access token could not be stored; the next sharing window asks for a new login.");
+      warnTokenNotStored();
       break;
   }
   m_tokens.insert(key, token);
