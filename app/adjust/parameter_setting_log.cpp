@@ -378,6 +378,11 @@ bool CParameterSettingLog::eventFilter(QObject* watched, QEvent* event)
         m_nameField->selectAll();
         m_comboBox->update();
     }
+    if (type == QEvent::KeyPress) {
+        qDebug("key pressed...");
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)
+            qDebug("pressed enter key...");
+    }
     return false;
 }
 

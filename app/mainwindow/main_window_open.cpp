@@ -97,7 +97,9 @@ void CMainWindow::onDropUpdate(QStringList files) {
     showMessage(3, tr("Image is being processed, please wait ..."));
     return;
   }
-  if (files.isEmpty() || refuseSeparatorInNames(files)) return;
+  // Only the first file is imported and asked for a thumbnail; the others are tiles alone, so only
+  // its name must be free of the import's separator.
+  if (files.isEmpty() || refuseSeparatorInNames({files.first()})) return;
   m_droppedFiles = files;
   if (m_modified) {
     askToSave(kPendingReload, 0);

@@ -48,6 +48,12 @@ const QString kNothingToDelete = "32:";
 const QString kNoPresets = "32:Failed to delete parameter setting!  There`s no parameter setting saved in the list.";
 const QString kUnreadable = "41:The preset cannot be read. The presets file may have changed or be damaged.";
 
+QStringList g_traces;
+
+void recordTrace(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtDebugMsg) g_traces << text;
+}
+
 class PresetsSectionTest : public panel_testing::PanelTest {
  protected:
   void SetUp() override {
@@ -384,7 +390,7 @@ TEST_F(PresetsSectionTest, ChoosingASavedNameAppliesItAndTakesThePlaceholderOutO
   EXPECT_EQ(listed().first(), "Specify name");
 }
 
-TEST_F(PresetsSectionTest, ABlankNameFieldShowsThePlaceholderAgainAndTabStaysInTheField) {
+TEST_F(PresetsSectionTest, ABlankNameFieldShowsThePlaceholderAgainTabStaysInTheFieldAndKeysAreTraced) {
   listFrom(File::Found);
   field()->setText("Dawn");
   emit field()->editingFinished();
@@ -404,6 +410,26 @@ TEST_F(PresetsSectionTest, ABlankNameFieldShowsThePlaceholderAgainAndTabStaysInT
     ASSERT_TRUE(field()->hasFocus());
     QTest::keyClick(field(), key);
     EXPECT_TRUE(field()->hasFocus()) << key;
+  }
+
+  // Every other key press in the list leaves a debug trace, the keypad's Enter a second one.
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QStringList traces;
+  } presses[] = {
+      {Qt::Key_Tab, Qt::NoModifier, {}},
+      {Qt::Key_D, Qt::NoModifier, {"key pressed..."}},
+      {Qt::Key_Return, Qt::NoModifier, {"key pressed..."}},
+      {Qt::Key_Enter, Qt::KeypadModifier, {"key pressed...", "pressed enter key..."}},
+  };
+  for (const auto& press : presses) {
+    field()->setFocus();
+    g_traces.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
+    QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_traces, press.traces) << press.key;
   }
 }
 

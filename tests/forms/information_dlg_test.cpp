@@ -78,9 +78,10 @@ TEST_F(InformationDlgTest, AccessibleNameIsTheSentenceOfThePicture)
         const char* sentence;
     } cases[] = {
         {1, "The image has been saved successfully!"},
+        {14, "The task has been cancelled!"},
         {19, "Please specify a format to save your image!"},
-        {32, "The current log is already empty!"},
-        {33, "The parameter settings have already been removed!"},
+        {32, "The parameter settings have already been removed!"},
+        {33, "The current log is already empty!"},
     };
     for (const auto& c : cases) {
         CInformationDlg box(nullptr, QStringLiteral("a caller's own words"));

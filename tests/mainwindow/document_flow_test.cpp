@@ -243,12 +243,14 @@ TEST_F(DocumentFlowTest, MergeCheckRefusesMixedFormatsAndHdrWithoutStayingBusy) 
   }
 }
 
-TEST_F(DocumentFlowTest, FileNamesWithASemicolonAreRefusedOnEveryRoad) {
-  const QString bad = home_.filePath("left;right.jpg");
+// The import takes ';' as the separator of its paths: a file it would be given with one in its name
+// is refused, while a later file of a drop, never imported, is a tile like any other.
+TEST_F(DocumentFlowTest, FileNamesWithASemicolonAreRefusedWhereTheyWouldBeImported) {
+  const QString bad = writeImageFile("left;right.jpg");
   const QString good = writeImageFile("fine.jpg");
   const std::pair<const char*, std::function<void(CMainWindow&)>> roads[] = {
       {"open", [&](CMainWindow& w) { answerFileDialogs(bad); w.onOpenFile(); }},
-      {"drop", [&](CMainWindow& w) { emit w.renderView()->dropData({good, bad}); }},
+      {"drop, first", [&](CMainWindow& w) { emit w.renderView()->dropData({bad, good}); }},
       {"merge", [&](CMainWindow& w) { w.mergeFiles({good, bad}, false, false); }},
   };
   for (const auto& [name, road] : roads) {
@@ -263,6 +265,26 @@ TEST_F(DocumentFlowTest, FileNamesWithASemicolonAreRefusedOnEveryRoad) {
     EXPECT_FALSE(window.isProcessing());
     EXPECT_FALSE(g_pIPClient->isImporting());
   }
+
+  dialogs_.clear();
+  CMainWindow& window = shownWindow();
+  emit window.renderView()->dropData({good, bad});
+  EXPECT_TRUE(dialogs_.isEmpty()) << dialogs_.join(", ").toStdString();
+  EXPECT_EQ(window.stripPaths(), QStringList({good, bad}));
+  EXPECT_EQ(tilePaths(window.selectedTiles()), QStringList({good}));
+  EXPECT_EQ(window.currentImagePath(), good);
+  EXPECT_EQ(window.thumbnailQueue(), QStringList({good, bad}));
+  EXPECT_TRUE(g_pIPClient->isImporting());
+  ASSERT_TRUE(waitFor([&] { return window.currentTile()->property("src_width").isValid() && !window.isProcessing(); }));
+  EXPECT_FALSE(window.renderView()->resultImage().isNull());
+  EXPECT_EQ(window.imageName(), "fine.jpg");
+  waitFor(engineIdle);
+  const QList<ActionLabel*> tiles = window.findChildren<ActionLabel*>();
+  ASSERT_EQ(tiles.size(), 2);
+  for (ActionLabel* tile : tiles)
+    EXPECT_EQ(tile->property("src_width").isValid(), tile == window.currentTile())
+        << tile->property("src_path").toString().toStdString();
+  EXPECT_TRUE(dialogs_.isEmpty()) << dialogs_.join(", ").toStdString();
 }
 
 TEST_F(DocumentFlowTest, AnswersEndTheBusyStateByRequestId) {

@@ -12,10 +12,8 @@ constexpr QSize kLine{310, 37};
 using B = MessageButtons;
 using I = MessageIcon;
 
-// The file names were chosen long ago and are kept because callers and style sheets use them.
-// emptylog.png carries the sentence about the empty log and emptysetting.png the one about removed
-// settings, so each picture says what its name promises; the presets section shows id 32 when
-// there is nothing left to remove.
+// The file names were chosen long ago and are kept because callers and style sheets use them, also
+// where a name would suit another id's sentence (emptylog.png and emptysetting.png).
 // Ids 1 to 33 are the box's long-standing messages; the program's own additions start at 40.
 const std::array<MessageRow, 37> kMessages{{
     {1, "WarningDlg/warning_savesuccess.png", kMessage, B::Ok, I::Tick, "The image has been saved successfully!"},
@@ -36,7 +34,7 @@ const std::array<MessageRow, 37> kMessages{{
      "Please specify a format to save your image!"},
     {13, "WarningDlg/warning_batchillegality.png", kMessage, B::Ok, I::Warning,
      "Batch processing has been terminated due to unexpected errors!"},
-    {14, "WarningDlg/warning_batchcancelled.png", {254, 127}, B::None, I::Stop, "Cancelling the task..."},
+    {14, "WarningDlg/warning_batchcancelled.png", {254, 127}, B::None, I::Stop, "The task has been cancelled!"},
     {15, "WarningDlg/warning_stopbach.png", kMessage, B::Ok, I::Warning, "Batch stopped by user."},
     {16, "WarningDlg/batchimagesnomatch.png", kMessage, B::Ok, I::Warning,
      "The requested number of images could not be located."},
@@ -61,9 +59,9 @@ const std::array<MessageRow, 37> kMessages{{
      "All parameter settings have been removed!"},
     {30, "ParameterSetting/deletefalse.png", kMessage, B::Ok, I::Cross, "Failed to remove current parameter setting!"},
     {31, "ParameterSetting/isoverwrite.png", kMessage, B::YesNo, I::Warning, "The name already exists! Overwrite?"},
-    {32, "ParameterSetting/emptylog.png", kMessage, B::Ok, I::Warning, "The current log is already empty!"},
-    {33, "ParameterSetting/emptysetting.png", kMessage, B::Ok, I::Warning,
+    {32, "ParameterSetting/emptylog.png", kMessage, B::Ok, I::Warning,
      "The parameter settings have already been removed!"},
+    {33, "ParameterSetting/emptysetting.png", kMessage, B::Ok, I::Warning, "The current log is already empty!"},
     {40, "WarningDlg/warning_separator.png", kMessage, B::Ok, I::Warning,
      "File names with a semicolon cannot be opened. Please rename the file."},
     {41, "ParameterSetting/unreadablesetting.png", kMessage, B::Ok, I::Cross,
