@@ -36,10 +36,10 @@ const QString kInputKey = QStringLiteral("lastIputpath");
 const QString kOutputKey = QStringLiteral("lastOputpath");
 // Presses in this strip at the top move the frameless dialog.
 constexpr int kDragStripHeight = 30;
-// The message boxes of a job that failed: a result that could not be saved, pictures that could
-// not be read.
+// The message boxes of a job that failed: a result that could not be saved stops it; sets that
+// could not be made end it with errors.
 constexpr int kSaveFailedMessage = 2;
-constexpr int kUnreadableMessage = 4;
+constexpr int kErrorsMessage = 13;
 
 // Whether `output` is the folder `input` or lies inside it, after links and dots are resolved:
 // results written there would be taken as exposures by the next job.
@@ -294,9 +294,9 @@ void CBatch::onBatchProcessDeal(const QString& message, int)
     if (progress->done == progress->count)
         showMessage(8, tr("Batch processing has completed!"));
     else if (!m_failures.isEmpty())
-        showFailures(kUnreadableMessage, progress->done, progress->count);
+        showFailures(kErrorsMessage, progress->done, progress->count);
     else
-        showMessage(13, tr("Batch processing has completed!"));
+        showMessage(kErrorsMessage, tr("Batch processing has completed!"));
     // Finished: Start waits for a changed option.
     setControlsEnabled(true);
 }
@@ -335,7 +335,7 @@ void CBatch::onBatchEnded(int)
         if (stopping)
             showMessage(15, tr("Batch stop by users!"));
         else
-            showMessage(13, tr("Batch processing has completed!"));
+            showMessage(kErrorsMessage, tr("Batch processing has completed!"));
         showReady();
     }
     if (m_startWaiting) {

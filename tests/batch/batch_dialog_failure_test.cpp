@@ -93,7 +93,8 @@ TEST_F(BatchFailureTest, ASetThatCannotBeReadIsNamedAndTheOthersAreDone) {
     useFolders(input_, output_);
     const QList<SShownMessage> shown = runJob();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].id, 4);
+    // The job ended with errors.
+    EXPECT_EQ(shown[0].id, 13);
     EXPECT_TRUE(shown[0].detail.startsWith("2 of 3 sets done. Set 2 of 3: ")) << shown[0].detail.toStdString();
     EXPECT_TRUE(shown[0].detail.contains(QDir(input_).filePath("b2.jpg"))) << shown[0].detail.toStdString();
     EXPECT_EQ(results(), QStringList({"a1And2More.jpg", "c1And2More.jpg"}));
