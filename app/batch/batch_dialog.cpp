@@ -41,16 +41,13 @@ constexpr int kDragStripHeight = 30;
 constexpr int kSaveFailedMessage = 2;
 constexpr int kErrorsMessage = 13;
 
-// Whether `output` is the folder `input` or lies inside it, after links and dots are resolved:
-// results written there would be taken as exposures by the next job.
-bool outputInsideInput(const QString& input, const QString& output)
+// Whether `input` and `output` name one folder, however spelled: a slash at the end, "..", a link.
+// A folder inside the other is another folder: the input is listed for files only, so results in
+// a folder of it are never taken as exposures.
+bool sameFolder(const QString& input, const QString& output)
 {
     const QString in = QFileInfo(input).canonicalFilePath();
-    const QString out = QFileInfo(output).canonicalFilePath();
-    if (in.isEmpty() || out.isEmpty())
-        return false;
-    const QString folder = in.endsWith(QLatin1Char('/')) ? in : in + QLatin1Char('/');
-    return out == in || out.startsWith(folder);
+    return !in.isEmpty() && in == QFileInfo(output).canonicalFilePath();
 }
 
 using Choices = Zal::SBatchChoices;
@@ -226,7 +223,7 @@ bool CBatch::passesStartChecks()
         refusal = 18;
     else if (!saveJpgCheckBox->isChecked() && !saveHdrCheckBox->isChecked())
         refusal = 19;
-    else if (outputInsideInput(input, output))
+    else if (sameFolder(input, output))
         refusal = 20;
     else if (QDir(input).entryList(QDir::Files).size() < comboBox->currentIndex() + 1)
         refusal = 16;
