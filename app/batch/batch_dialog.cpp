@@ -1,6 +1,7 @@
 #include "batch_dialog.h"
 
 #include "batch_description_writer.h"
+#include "batch_folder.h"
 #include "batch_progress_message.h"
 #include "batch_step.h"
 #include "batch_setting_params.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -216,8 +216,9 @@ bool CBatch::passesStartChecks()
     if (input.isEmpty() || !QFileInfo::exists(input))
         refusal = 17;
     else if (input.contains(QLatin1Char(';'))) {
-        // The job hands each set's files to the engine as one list separated by ';'.
-        refusal = kSeparatorMessage;
+        // The job hands each set's files to the engine as one list separated by ';': every set
+        // would fail.
+        refusal = Zal::kSeparatorMessage;
         text = tr("Folder names containing ';' cannot be batched: please rename \"%1\".").arg(input);
     } else if (output.isEmpty() || !QFileInfo::exists(output))
         refusal = 18;
@@ -225,10 +226,10 @@ bool CBatch::passesStartChecks()
         refusal = 19;
     else if (sameFolder(input, output))
         refusal = 20;
-    else if (QDir(input).entryList(QDir::Files).size() < comboBox->currentIndex() + 1)
+    else if (Zal::listBatchFolder(input, {QStringLiteral("*")}).size() < comboBox->currentIndex() + 1)
         refusal = 16;
     if (refusal)
-        showMessage(refusal, text, refusal == kSeparatorMessage ? input : QString());
+        showMessage(refusal, text, refusal == Zal::kSeparatorMessage ? input : QString());
     return refusal == 0;
 }
 
