@@ -1,6 +1,7 @@
 #include "batch_dialog.h"
 
 #include "batch_description_writer.h"
+#include "batch_folder.h"
 #include "batch_progress_message.h"
 #include "batch_step.h"
 #include "batch_setting_params.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,21 +36,18 @@ const QString kInputKey = QStringLiteral("lastIputpath");
 const QString kOutputKey = QStringLiteral("lastOputpath");
 // Presses in this strip at the top move the frameless dialog.
 constexpr int kDragStripHeight = 30;
-// The message boxes of a job that failed: a result that could not be saved, pictures that could
-// not be read.
+// The message boxes of a job that failed: a result that could not be saved stops it; sets that
+// could not be made end it with errors.
 constexpr int kSaveFailedMessage = 2;
-constexpr int kUnreadableMessage = 4;
+constexpr int kErrorsMessage = 13;
 
-// Whether `output` is the folder `input` or lies inside it, after links and dots are resolved:
-// results written there would be taken as exposures by the next job.
-bool outputInsideInput(const QString& input, const QString& output)
+// Whether `input` and `output` name one folder, however spelled: a slash at the end, "..", a link.
+// A folder inside the other is another folder: the input is listed for files only, so results in
+// a folder of it are never taken as exposures.
+bool sameFolder(const QString& input, const QString& output)
 {
     const QString in = QFileInfo(input).canonicalFilePath();
-    const QString out = QFileInfo(output).canonicalFilePath();
-    if (in.isEmpty() || out.isEmpty())
-        return false;
-    const QString folder = in.endsWith(QLatin1Char('/')) ? in : in + QLatin1Char('/');
-    return out == in || out.startsWith(folder);
+    return !in.isEmpty() && in == QFileInfo(output).canonicalFilePath();
 }
 
 using Choices = Zal::SBatchChoices;
@@ -219,19 +216,20 @@ bool CBatch::passesStartChecks()
     if (input.isEmpty() || !QFileInfo::exists(input))
         refusal = 17;
     else if (input.contains(QLatin1Char(';'))) {
-        // The job hands each set's files to the engine as one list separated by ';'.
-        refusal = kSeparatorMessage;
+        // The job hands each set's files to the engine as one list separated by ';': every set
+        // would fail.
+        refusal = Zal::kSeparatorMessage;
         text = tr("Folder names containing ';' cannot be batched: please rename \"%1\".").arg(input);
     } else if (output.isEmpty() || !QFileInfo::exists(output))
         refusal = 18;
     else if (!saveJpgCheckBox->isChecked() && !saveHdrCheckBox->isChecked())
         refusal = 19;
-    else if (outputInsideInput(input, output))
+    else if (sameFolder(input, output))
         refusal = 20;
-    else if (QDir(input).entryList(QDir::Files).size() < comboBox->currentIndex() + 1)
+    else if (Zal::listBatchFolder(input, {QStringLiteral("*")}).size() < comboBox->currentIndex() + 1)
         refusal = 16;
     if (refusal)
-        showMessage(refusal, text, refusal == kSeparatorMessage ? input : QString());
+        showMessage(refusal, text, refusal == Zal::kSeparatorMessage ? input : QString());
     return refusal == 0;
 }
 
@@ -294,9 +292,9 @@ void CBatch::onBatchProcessDeal(const QString& message, int)
     if (progress->done == progress->count)
         showMessage(8, tr("Batch processing has completed!"));
     else if (!m_failures.isEmpty())
-        showFailures(kUnreadableMessage, progress->done, progress->count);
+        showFailures(kErrorsMessage, progress->done, progress->count);
     else
-        showMessage(13, tr("Batch processing has completed!"));
+        showMessage(kErrorsMessage, tr("Batch processing has completed!"));
     // Finished: Start waits for a changed option.
     setControlsEnabled(true);
 }
@@ -335,7 +333,7 @@ void CBatch::onBatchEnded(int)
         if (stopping)
             showMessage(15, tr("Batch stop by users!"));
         else
-            showMessage(13, tr("Batch processing has completed!"));
+            showMessage(kErrorsMessage, tr("Batch processing has completed!"));
         showReady();
     }
     if (m_startWaiting) {

@@ -23,8 +23,6 @@ class CBatch : public QDialog, public Ui::Batch {
 public:
     // The request id of a batch job.
     static constexpr int kBatchRequest = 14;
-    // The message box of a folder or file name with the sets' separator, ';'.
-    static constexpr int kSeparatorMessage = 40;
 
     CBatch(QWidget* parent, CMainWindow* mainWindow);
     ~CBatch() override;
@@ -84,9 +82,8 @@ private:
     void showFailures(int messageId, int done, int count);
     // The start's checks before the folder scan; each refusal has told the user why.
     bool passesStartChecks();
-    // Lists the input folder, forms its sets, refuses a file of theirs whose name holds ';' (naming
-    // it) and asks about results that exist; false when the job may not start (the user has been
-    // told why).
+    // Lists the input folder, forms its sets and asks about results that exist; false when the job
+    // may not start (the user has been told why).
     bool scanInputFolder();
     // Enables Start, or, while the engine client still runs a batch worker, once it has ended.
     void enableStart();

@@ -1,8 +1,20 @@
 #include "batch_folder.h"
 
+#include "messages.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 namespace Zal {
 
@@ -49,19 +61,58 @@ const QStringList& batchPatterns(int mode) {
   }
 }
 
-QStringList listBatchFolder(const QString& folder, const QStringList& patterns) {
-  if (patterns.isEmpty()) return {};
-  // Patterns and order ignore case.
-  return QDir(folder).entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase);
+QList<SBatchFile> listBatchFolder(const QString& folder, const QStringList& patterns) {
+  QList<SBatchFile> files;
+  if (patterns.isEmpty()) return files;
+  // Read by the folder's own bytes: Qt's listings leave out a name that is no text in the
+  // system's encoding, and every set after it would take the wrong files.
+  const QByteArray native = QFile::encodeName(folder);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.constData()), ::closedir);
+  if (!dir) return files;
+  struct SFound {
+    QString order;  // the name in lower case
+    QByteArray bytes;
+    SBatchFile file;
+  };
+  std::vector<SFound> found;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const QByteArray bytes(entry->d_name);
+    // Hidden files, and the folder itself and the one above it.
+    if (bytes.startsWith('.')) continue;
+    // Regular files and links to them: no folders, devices, pipes, sockets or broken links.
+    struct stat status;
+    if (::stat((native + '/' + bytes).constData(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    const QString name = QFile::decodeName(bytes);
+    // Patterns and order ignore case.
+    if (QDir::match(patterns, name)) found.push_back({name.toLower(), bytes, {name, QFile::encodeName(name) == bytes}});
+  }
+  std::sort(found.begin(), found.end(), [](const SFound& a, const SFound& b) {
+    return std::tie(a.order, a.bytes) < std::tie(b.order, b.bytes);
+  });
+  for (SFound& entry : found) files << std::move(entry.file);
+  return files;
 }
 
-QList<int> setStarts(const QStringList& names, int perSet) {
+QString unopenableFile(const SBatchFile& file, const QString& path) {
+  QString reason;
+  if (!file.nameIsText)
+    reason = QCoreApplication::translate("Zal::CBatchThread",
+                                         "File names in another character encoding cannot be opened. Please "
+                                         "rename the file.");
+  else if (file.name.contains(QLatin1Char(';')))
+    reason = QString::fromUtf8(tarnwick::findMessage(kSeparatorMessage)->sentence);
+  else
+    return reason;
+  return QStringLiteral("%1 \"%2\"").arg(reason, path);
+}
+
+QList<int> setStarts(const QList<SBatchFile>& files, int perSet) {
   QList<int> starts;
   if (perSet < 1) return starts;
-  for (int i = 0; i + perSet <= names.size();) {
-    const QString suffix = QFileInfo(names[i]).suffix().toUpper();
+  for (int i = 0; i + perSet <= files.size();) {
+    const QString suffix = QFileInfo(files[i].name).suffix().toUpper();
     int k = 1;
-    while (k < perSet && QFileInfo(names[i + k]).suffix().toUpper() == suffix) ++k;
+    while (k < perSet && QFileInfo(files[i + k].name).suffix().toUpper() == suffix) ++k;
     if (k < perSet) {
       ++i;
       continue;

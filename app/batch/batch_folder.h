@@ -11,14 +11,31 @@ namespace Zal {
 // camera-raw, 8-bit and HDR files by themselves); no pattern for any other mode.
 const QStringList& batchPatterns(int mode);
 
-// The folder's files that match the patterns: no folders, no hidden or system files, sorted by
-// name without regard to case.
-QStringList listBatchFolder(const QString& folder, const QStringList& patterns);
+// The message box of a folder or file name holding ';', the separator of a set's files.
+inline constexpr int kSeparatorMessage = 40;
 
-// Where each set of `perSet` exposures starts in `names`: a set is a run of that many names whose
-// suffixes agree without regard to case; where one differs, the next run starts one name later.
-// Names left over at the end form no set, and so does everything when perSet is below 1.
-QList<int> setStarts(const QStringList& names, int perSet);
+// A picture of the input folder.
+struct SBatchFile {
+  // The name as far as it can be shown: bytes that are no text in the system's encoding show as
+  // replacement characters.
+  QString name;
+  // Whether the name is text in the system's encoding, so that the file can be opened by it.
+  bool nameIsText = true;
+};
+
+// The folder's files that match the patterns: no folders, no hidden or system files, sorted by
+// name without regard to case. A file whose name is no text in the system's encoding keeps its
+// place, so that the sets after it are the ones the folder holds.
+QList<SBatchFile> listBatchFolder(const QString& folder, const QStringList& patterns);
+
+// Why a job cannot hand the engine the file `path` (as the listing gives it), naming it; empty
+// when it can. The engine takes a set's files as one ';'-separated list.
+QString unopenableFile(const SBatchFile& file, const QString& path);
+
+// Where each set of `perSet` exposures starts in `files`: a set is a run of that many files whose
+// suffixes agree without regard to case; where one differs, the next run starts one file later.
+// Files left over at the end form no set, and so does everything when perSet is below 1.
+QList<int> setStarts(const QList<SBatchFile>& files, int perSet);
 
 // The base name of a set's results: the complete base name of its first file, "And", the number of
 // the other exposures and "More".

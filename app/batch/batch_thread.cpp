@@ -1,7 +1,6 @@
 #include "batch_thread.h"
 
 #include "batch_description_reader.h"
-#include "batch_folder.h"
 #include "batch_output_files.h"
 #include "batch_step.h"
 
@@ -98,19 +97,36 @@ void CBatchThread::run() {
   emit finished(0, QStringLiteral("exitBatch"), requestId());
 }
 
-QList<CBatchThread::SItem> CBatchThread::formGroups(const QStringList& names) const {
+QList<CBatchThread::SItem> CBatchThread::formGroups(const QList<SBatchFile>& files) const {
   QList<SItem> groups;
   const int n = job_.composeNumber;
-  const QList<int> starts = setStarts(names, n);
+  const QList<int> starts = setStarts(files, n);
   QStringList firstFiles;
-  for (int first : starts) firstFiles << names[first];
+  for (int first : starts) firstFiles << files[first].name;
   const QStringList results = setResultNames(firstFiles, n);
-  for (int g = 0; g < starts.size(); ++g) {
-    QStringList paths;
-    for (int j = starts[g]; j < starts[g] + n; ++j) paths << job_.inputFolder + QLatin1Char('/') + names[j];
-    groups.append({paths.join(QLatin1Char(';')), results[g]});
-  }
+  for (int g = 0; g < starts.size(); ++g) groups << formItem(files.mid(starts[g], n), results[g]);
   return groups;
+}
+
+QList<CBatchThread::SItem> CBatchThread::formSingles(const QList<SBatchFile>& files) const {
+  QStringList names;
+  for (const SBatchFile& file : files) names << file.name;
+  const QStringList results = singleResultNames(names);
+  QList<SItem> singles;
+  for (int i = 0; i < files.size(); ++i) singles << formItem({files[i]}, results[i]);
+  return singles;
+}
+
+CBatchThread::SItem CBatchThread::formItem(const QList<SBatchFile>& files, const QString& baseName) const {
+  SItem item{QString(), baseName, QString()};
+  QStringList paths;
+  for (const SBatchFile& file : files) {
+    paths << job_.inputFolder + QLatin1Char('/') + file.name;
+    // The first file that cannot be handed over names the item's failure.
+    if (item.unopenable.isEmpty()) item.unopenable = unopenableFile(file, paths.last());
+  }
+  item.sources = paths.join(QLatin1Char(';'));
+  return item;
 }
 
 bool CBatchThread::outputExists(const QString& fileName) const {
@@ -131,8 +147,8 @@ void CBatchThread::runGroupPass() {
     if (!passesPauseAndStop(g, count, done)) return;
     beginItem(g, count);
     clearImageEntities(true);
-    QString failure;
-    if (importAndMerge(groups[g].sources, &failure)) {
+    QString failure = groups[g].unopenable;
+    if (failure.isEmpty() && importAndMerge(groups[g].sources, &failure)) {
       if (!passesPauseAndStop(g, count, done)) return;
       beginStep(BS_Save);
       if (job_.saveJpeg && (job_.overwrite || !outputExists(jpeg)) &&
@@ -154,12 +170,11 @@ void CBatchThread::runGroupPass() {
 }
 
 void CBatchThread::runSinglePass() {
-  const QStringList names = listBatchFolder(job_.inputFolder, batchPatterns(job_.mode));
-  const QStringList results = singleResultNames(names);
-  const int count = names.size();
+  const QList<SItem> singles = formSingles(listBatchFolder(job_.inputFolder, batchPatterns(job_.mode)));
+  const int count = singles.size();
   for (int i = 0; i < count; ++i) {
-    const QString path = job_.inputFolder + QLatin1Char('/') + names[i];
-    const QString jpeg = results[i] + kJpegEnding;
+    const QString& path = singles[i].sources;
+    const QString jpeg = singles[i].baseName + kJpegEnding;
     if (isSixteenBitTiff(path) || (!job_.overwrite && job_.saveJpeg && outputExists(jpeg))) {
       sendProgress(i, count, stopRequested(), -1);
       continue;
@@ -167,8 +182,8 @@ void CBatchThread::runSinglePass() {
     if (!passesPauseAndStop(i, count, -1)) return;
     beginItem(i, count);
     clearImageEntities(true);
-    QString failure;
-    if (importAndMerge(path, &failure)) {
+    QString failure = singles[i].unopenable;
+    if (failure.isEmpty() && importAndMerge(path, &failure)) {
       if (!passesPauseAndStop(i, count, -1)) return;
       beginStep(BS_Save);
       if (job_.saveJpeg && !saveImageFile(engine_, job_, jpeg, path, &failure)) {

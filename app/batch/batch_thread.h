@@ -4,6 +4,7 @@
 // bracketed exposures, or single files), has the engine merge, tone-map and adjust each, saves the
 // results into the output folder, reports progress after every item and ends every run with
 // finished(0, "exitBatch", requestId). It forwards every message of its engine log.
+#include "batch_folder.h"
 #include "batch_job.h"
 #include "batch_objects.h"
 #include "batch_progress_message.h"
@@ -60,12 +61,17 @@ class CBatchThread : public CEngineWorker {
   struct SItem {
     QString sources;
     QString baseName;
+    // Why its files cannot be handed to the engine; empty when they can.
+    QString unopenable;
   };
 
   void resetJob();
   void runGroupPass();
   void runSinglePass();
-  QList<SItem> formGroups(const QStringList& names) const;
+  QList<SItem> formGroups(const QList<SBatchFile>& files) const;
+  QList<SItem> formSingles(const QList<SBatchFile>& files) const;
+  // The item of `files`, in order, saved under `baseName`.
+  SItem formItem(const QList<SBatchFile>& files, const QString& baseName) const;
   // The check before an item's import and between its saves: waits while paused; on a stop request
   // it sends the item's last message, resets the job and answers false.
   bool passesPauseAndStop(int index, int count, int done);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <stdio.h>
 #include <unistd.h>
 
 #include <functional>
@@ -47,6 +48,14 @@ class BatchFailureTest : public BatchDialogTest {
     return shown;
   }
   QStringList results() const { return QDir(output_).entryList(QDir::Files, QDir::Name); }
+  // Empty input and output folders, and the window opened anew: one case of a table.
+  void startOver() {
+    QDir(input_).removeRecursively();
+    QDir(output_).removeRecursively();
+    QDir().mkpath(input_);
+    QDir().mkpath(output_);
+    batch_->initBatch();
+  }
 
   std::function<void()> whileRunning_;
 };
@@ -81,19 +90,15 @@ TEST_F(BatchFailureTest, ASetThatCannotBeReadIsNamedAndTheOthersAreDone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
-    QDir(input_).removeRecursively();
-    QDir(output_).removeRecursively();
-    QDir().mkpath(input_);
-    QDir().mkpath(output_);
+    startOver();
     whileRunning_ = nullptr;
-    // Each case in the window opened anew.
-    batch_->initBatch();
     writeThreeSets();
     c.prepare();
     useFolders(input_, output_);
     const QList<SShownMessage> shown = runJob();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].id, 4);
+    // The job ended with errors.
+    EXPECT_EQ(shown[0].id, 13);
     EXPECT_TRUE(shown[0].detail.startsWith("2 of 3 sets done. Set 2 of 3: ")) << shown[0].detail.toStdString();
     EXPECT_TRUE(shown[0].detail.contains(QDir(input_).filePath("b2.jpg"))) << shown[0].detail.toStdString();
     EXPECT_EQ(results(), QStringList({"a1And2More.jpg", "c1And2More.jpg"}));
@@ -133,27 +138,51 @@ TEST_F(BatchFailureTest, AnInputFolderWithTheSetSeparatorInItsNameIsRefused) {
   EXPECT_TRUE(batch_->startBtn->isEnabled());
 }
 
-// A file whose name holds the separator is refused likewise, before any job, and named; one the
-// job leaves alone (no picture, or of no set) is no matter.
-TEST_F(BatchFailureTest, AnInputFileWithTheSetSeparatorInItsNameIsRefusedAndNamed) {
-  writeExposures(input_, {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg", "b;2.jpg", "b3.jpg"});
-  touch(input_, {"notes;1.txt"});
-  useFolders(input_, output_);
-  const QList<SShownMessage> shown = runJob();
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0].id, 40);
-  EXPECT_EQ(shown[0].detail, QDir(input_).filePath("b;2.jpg"));
-  EXPECT_FALSE(g_pIPClient->isBatchRunning());
-  EXPECT_TRUE(results().isEmpty());
-  EXPECT_TRUE(batch_->startBtn->isEnabled());
-
-  // Renamed, with another one left over after the sets: the job does both sets.
-  ASSERT_TRUE(QFile::rename(QDir(input_).filePath("b;2.jpg"), QDir(input_).filePath("b2.jpg")));
-  writeExposures(input_, {"c;1.jpg"});
-  const QList<SShownMessage> done = runJob();
-  ASSERT_EQ(done.size(), 1);
-  EXPECT_EQ(done[0].id, 8);
-  EXPECT_EQ(results(), QStringList({"a1And2More.jpg", "b1And2More.jpg"}));
+// A file the engine cannot be handed by its name fails its own set, named, and every other set is
+// made: one whose name holds the separator, and one whose name is no text in the system's encoding,
+// which keeps its place so that the sets after it hold their own files.
+TEST_F(BatchFailureTest, AFileThatCannotBeHandedOverByItsNameFailsItsOwnSetAndIsNamed) {
+  const struct {
+    const char* situation;
+    QStringList files;
+    // The one written under a name of other bytes, and those bytes.
+    const char* renamed;
+    QByteArray bytes;
+    QString failure;
+    QStringList results;
+  } cases[] = {
+      {"the set separator",
+       {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg", "b;2.jpg", "b3.jpg", "c1.jpg", "c2.jpg", "c3.jpg"},
+       nullptr,
+       {},
+       QString("2 of 3 sets done. Set 2 of 3: File names with a semicolon cannot be opened. Please rename the file. "
+               "\"%1\".")
+           .arg(QDir(input_).filePath("b;2.jpg")),
+       {"a1And2More.jpg", "c1And2More.jpg"}},
+      {"a Latin-1 name",
+       {"A1.jpg", "A2.jpg", "A_3.jpg", "B1.jpg", "B2.jpg", "B3.jpg", "C1.jpg", "C2.jpg", "C3.jpg"},
+       "A_3.jpg",
+       "A\xe9" "3.jpg",
+       QString("2 of 3 sets done. Set 1 of 3: File names in another character encoding cannot be opened. Please "
+               "rename the file. \"%1\".")
+           .arg(QDir(input_).filePath(QString::fromUtf8("A\uFFFD3.jpg"))),
+       {"B1And2More.jpg", "C1And2More.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    startOver();
+    writeExposures(input_, c.files);
+    if (c.renamed)
+      ASSERT_EQ(::rename(QFile::encodeName(QDir(input_).filePath(c.renamed)).constData(),
+                         (QFile::encodeName(input_) + '/' + c.bytes).constData()),
+                0);
+    useFolders(input_, output_);
+    const QList<SShownMessage> shown = runJob();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].id, 13);
+    EXPECT_EQ(shown[0].detail.toStdString(), c.failure.toStdString());
+    EXPECT_EQ(results(), c.results);
+  }
 }
 
 }  // namespace

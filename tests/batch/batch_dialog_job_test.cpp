@@ -245,6 +245,38 @@ TEST_F(BatchJobTest, OpenedAgainWhileAJobRunsItStartsOverButStartsNoSecondJob) {
             QStringList({"a1And2More.hdr", "a1And2More.jpg", "b1And2More.hdr", "b1And2More.jpg"}));
 }
 
+// Only the same folder is refused: results go into a folder inside the input, or around it, and the
+// next run of the same input still finds only its exposures.
+TEST_F(BatchJobTest, ResultsGoIntoAFolderInsideTheInputOrAroundIt) {
+  const struct {
+    const char* situation;
+    QString input;
+    QString output;
+  } cases[] = {
+      {"a results folder inside the input", input_, QDir(input_).filePath("results")},
+      {"the input inside the output", QDir(output_).filePath("brackets"), output_},
+  };
+  answerDialogs(DialogAnswer::Yes);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    QDir().mkpath(c.input);
+    QDir().mkpath(c.output);
+    writeExposures(c.input, {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg", "b2.jpg", "b3.jpg"});
+    for (int run = 0; run < 2; ++run) {
+      // Each run in the window opened anew.
+      batch_->initBatch();
+      useFolders(c.input, c.output);
+      dialogs_.clear();
+      batch_->onStartBatch();
+      ASSERT_TRUE(waitForJobEnd());
+      QCoreApplication::processEvents();
+      // The second run asks before it replaces the first run's results.
+      EXPECT_EQ(messages(), run == 0 ? QStringList{"message 8"} : QStringList({"message 9", "message 8"}));
+      EXPECT_EQ(QDir(c.output).entryList(QDir::Files, QDir::Name), QStringList({"a1And2More.jpg", "b1And2More.jpg"}));
+    }
+  }
+}
+
 TEST_F(BatchJobTest, AfterACompletedJobStartWaitsForAChangedOptionAndTheNextRunAsksBeforeReplacing) {
   prepareTwoSets();
   batch_->show();

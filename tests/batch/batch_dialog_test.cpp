@@ -186,9 +186,7 @@ TEST_F(BatchDialogTest, FolderChoosersRememberTheFolderAndStartAboveTheLastOne) 
 }
 
 TEST_F(BatchDialogTest, StartChecksRefuseInOrderAndLeaveEverythingAsItWas) {
-  const QString inside = QDir(input_).filePath("results");
   const QString link = home_.filePath("link");
-  QDir().mkpath(inside);
   ASSERT_TRUE(QFile::link(input_, link));
   const QString folderOfTwo = home_.filePath("two");
   QDir().mkpath(folderOfTwo);
@@ -213,7 +211,7 @@ TEST_F(BatchDialogTest, StartChecksRefuseInOrderAndLeaveEverythingAsItWas) {
       {"the same folder", input_, input_, true, "message 20"},
       {"the same folder with a slash", input_, input_ + "/", true, "message 20"},
       {"the same folder through a link", input_, link, true, "message 20"},
-      {"a folder inside the input", input_, inside, true, "message 20"},
+      {"the same folder through ..", input_, input_ + "/../input", true, "message 20"},
       {"fewer files than a set", folderOfTwo, output_, true, "message 16"},
       {"a file for a folder", file, output_, true, "message 16"},
       {"no set of one suffix", mixed, output_, true, "message 11"},

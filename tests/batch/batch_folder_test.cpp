@@ -18,10 +18,10 @@ QStringList sets(const QStringList& files, int perSet, QStringList* results = nu
     QFile file(folder.filePath(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
   }
-  const QStringList names = Zal::listBatchFolder(folder.path(), Zal::batchPatterns(3));
+  const QList<Zal::SBatchFile> listed = Zal::listBatchFolder(folder.path(), Zal::batchPatterns(3));
   QStringList firsts;
-  for (int start : Zal::setStarts(names, perSet)) {
-    firsts << names[start];
+  for (int start : Zal::setStarts(listed, perSet)) {
+    firsts << listed[start].name;
   }
   if (results) *results = Zal::setResultNames(firsts, perSet);
   return firsts;
