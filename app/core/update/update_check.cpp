@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <mutex>
 #include <sstream>
@@ -35,6 +36,10 @@ constexpr std::size_t kMaxStoredBytes = std::size_t(8) << 20;
 // a path in download/ of one file name.
 constexpr std::size_t kMaxLocalList = kMaxListBody + kMaxTakenEntries * (2 * (sizeof "./download/" + NAME_MAX) + 1);
 constexpr auto kReceiveBudget = 5000ms;
+// The menu's check runs on the window's thread: once downloads have taken this long, the older
+// versions are listed without their files, so a slow or stalling server holds the window for about
+// a minute however many versions it lists.
+constexpr auto kDownloadTime = 60s;
 const std::string kNone = "...";
 
 std::mutex& checkMutex() {
@@ -133,12 +138,16 @@ int checkForUpdate(const QByteArray& appId, const QString& folder) {
   // The newest first, so that a spent budget costs the oldest their files.
   std::vector<std::string> lines(newer.size());
   std::size_t budget = kMaxStoredBytes;
+  const auto downloadsEnd = std::chrono::steady_clock::now() + kDownloadTime;
   for (std::size_t k = newer.size(); k-- > 0;) {
     const std::string* entry = newer[k];
     const std::string name = appId.toStdString() + entry[0];
-    QDir(folder).mkpath(QStringLiteral("download"));
-    const std::string notes = fetch(entry[3], name + ".txt", kMaxNotesBody, budget, folder);
-    const std::string picture = fetch(entry[4], name + ".png", kMaxPictureBody, budget, folder);
+    std::string notes = kNone, picture = kNone;
+    if (std::chrono::steady_clock::now() < downloadsEnd) {
+      QDir(folder).mkpath(QStringLiteral("download"));
+      notes = fetch(entry[3], name + ".txt", kMaxNotesBody, budget, folder);
+      picture = fetch(entry[4], name + ".png", kMaxPictureBody, budget, folder);
+    }
     lines[k] = entry[0] + '\n' + notes + '\n' + picture + '\n';
   }
   std::string taken;

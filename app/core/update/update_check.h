@@ -5,8 +5,8 @@
 // program folder. Files are named with each version as the server wrote it; a version that could
 // name anything but a plain file in download/ is not taken. Whatever the server offers, one check
 // takes every newer version up to the newest 1,000 and stores at most 256 KiB of notes and 4 MiB
-// of picture for each, 8 MiB in all, the newest versions' first. Calls never overlap: a second
-// caller waits for the first.
+// of picture for each, 8 MiB in all, the newest versions' first, for as many versions as a minute
+// of downloading reaches. Calls never overlap: a second caller waits for the first.
 #include "update_info.h"
 
 #include <QByteArray>
