@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace tarnwick::testing {
@@ -59,6 +60,22 @@ std::vector<std::string> LocalHttpServer::requests() const {
   return requests_;
 }
 
+std::vector<std::string> LocalHttpServer::requestTexts() const {
+  std::lock_guard lock(mutex_);
+  return requestTexts_;
+}
+
+std::string LocalHttpServer::chunked(const std::string& body, std::size_t chunkSize, const std::string& trailer) {
+  std::string answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  char size[32];
+  for (std::size_t pos = 0; pos < body.size(); pos += chunkSize) {
+    const std::string chunk = body.substr(pos, chunkSize);
+    std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+    answer += size + chunk + "\r\n";
+  }
+  return answer + "0\r\n" + trailer + "\r\n";
+}
+
 std::string LocalHttpServer::ok(const std::string& body) {
   return "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(body.size()) +
          "\r\n\r\n" + body;
@@ -88,11 +105,12 @@ void LocalHttpServer::serve(int client) {
     if (got <= 0) break;
     request.append(buffer, std::size_t(got));
   }
-  // "GET <path> HTTP/1.0"
+  // "GET <path> HTTP/1.1"
   const std::size_t start = request.find(' ') + 1;
   const std::string path = request.substr(start, request.find(' ', start) - start);
   std::unique_lock lock(mutex_);
   requests_.push_back(path);
+  requestTexts_.push_back(request);
   if (stalled_.count(path)) {
     stopped_.wait(lock, [this] { return stopping_; });
   } else {

@@ -30,9 +30,14 @@ class LocalHttpServer {
   void stall(const std::string& path);
   // The paths asked for, in order.
   std::vector<std::string> requests() const;
+  // The requests' texts as received, in order.
+  std::vector<std::string> requestTexts() const;
 
   // A status-200 answer with a Content-Length.
   static std::string ok(const std::string& body);
+  // A status-200 answer sent in chunks of `chunkSize` bytes, the last one shorter, then `trailer`
+  // (header lines, each ending with CRLF) before the blank line.
+  static std::string chunked(const std::string& body, std::size_t chunkSize, const std::string& trailer = "");
 
  private:
   void acceptLoop();
@@ -47,6 +52,7 @@ class LocalHttpServer {
   std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> prefixResponses_;
   std::set<std::string> stalled_;
   std::vector<std::string> requests_;
+  std::vector<std::string> requestTexts_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

@@ -100,8 +100,8 @@ TEST_F(UpdateDialog, ShowsTheNotesOfEveryRecordAndTheNewestVersion) {
 }
 
 // What a hostile server could once leave behind: 1,100 versions with 1 MB of notes each, and a
-// picture declaring 23000 x 23000 pixels. The dialog reads the newest five notes, 64 KiB of each,
-// and turns the picture down by its header.
+// picture declaring 23000 x 23000 pixels. The dialog shows every version, reads 64 KiB of each
+// notes file and 8 MiB in all, the newest first, and turns the picture down by its header.
 TEST_F(UpdateDialog, ReadsBoundedNotesAndChecksThePicturesSizeBeforeDecoding) {
   const QByteArray bigNotes = QFile::encodeName(write("notes.txt", QByteArray(1 << 20, 'n')));
   const QByteArray huge = QFile::encodeName(write("huge.png", pngDeclaring(23000, 23000)));
@@ -111,9 +111,13 @@ TEST_F(UpdateDialog, ReadsBoundedNotesAndChecksThePicturesSizeBeforeDecoding) {
   CUpdateDlg dialog(nullptr, false);
   dialog.setUpdateInfo(list);
   const QString shown = notes(dialog);
-  EXPECT_EQ(shown.count("\nVersion"), 5);
-  EXPECT_TRUE(shown.startsWith(kSeparator + "\nVersion2.0.1096:\n"));
-  EXPECT_LE(shown.size(), 5 * (64 * 1024 + 100));
+  EXPECT_EQ(shown.count("\nVersion"), 1100);
+  EXPECT_TRUE(shown.startsWith(kSeparator + "\nVersion2.0.1:\n\n" + kSeparator));
+  // The newest 128 versions' notes fill the 8 MiB.
+  EXPECT_TRUE(shown.contains("\nVersion2.0.972:\n\n" + kSeparator));
+  EXPECT_TRUE(shown.contains("\nVersion2.0.973:\nnnnn"));
+  EXPECT_TRUE(shown.endsWith("\nVersion2.0.1100:\n" + QString(64 * 1024, 'n') + "\n" + kSeparator));
+  EXPECT_LE(shown.size(), 8 * 1024 * 1024 + 1100 * 100);
   EXPECT_EQ(question(dialog), "Version V2.0.1100 is now available. Update to the newest version?");
   EXPECT_NE(pictureSize(dialog), QSize(23000, 23000));
 

@@ -1,5 +1,7 @@
 #include "http_get.h"
 
+#include "chunked_body.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -12,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace tarnwick::update {
 
@@ -22,7 +25,8 @@ using std::chrono::milliseconds;
 
 constexpr std::size_t kMaxHost = 1023;
 constexpr std::size_t kMaxPath = 2047;
-constexpr std::size_t kMaxHeaders = 64 * 1024;
+// What an answer may hold besides its body: status line, headers and, when chunked, the chunks' framing.
+constexpr std::size_t kMaxFraming = 64 * 1024;
 
 milliseconds since(Clock::time_point start) {
   return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
@@ -137,19 +141,19 @@ std::optional<std::string> responseBody(const std::string& response, std::size_t
   const std::size_t headersEnd = response.find("\r\n\r\n");
   if (headersEnd == std::string::npos) return std::string();
   const std::string headers = response.substr(0, headersEnd);
-  std::string body = response.substr(headersEnd + 4);
+  const std::string_view framed = std::string_view(response).substr(headersEnd + 4);
   if (const auto encoding = header(headers, "transfer-encoding"); encoding && lowered(*encoding) != "identity")
+    return lowered(*encoding) == "chunked" ? chunkedBody(framed, maxBody) : std::nullopt;
+  if (const auto length = header(headers, "content-length"); length && (!isDigits(*length) || *length != std::to_string(framed.size())))
     return std::nullopt;
-  if (const auto length = header(headers, "content-length"); length && (!isDigits(*length) || *length != std::to_string(body.size())))
-    return std::nullopt;
-  if (body.size() > maxBody) return std::nullopt;
-  return body;
+  if (framed.size() > maxBody) return std::nullopt;
+  return std::string(framed);
 }
 
 int sendGetRequest(const std::string& url, milliseconds budget, std::size_t maxBody, std::string& body) {
   const std::optional<UrlParts> parts = splitUrl(url);
   if (!parts) return kHttpSendFailed;
-  const std::string request = "GET " + parts->path + " HTTP/1.0\r\nAccept: */*\r\nHost: " + parts->host +
+  const std::string request = "GET " + parts->path + " HTTP/1.1\r\nAccept: */*\r\nHost: " + parts->host +
                               "\r\nConnection: Close\r\n\r\n";
   int fd = -1;
   milliseconds connectBudget(1000);
@@ -178,7 +182,7 @@ int sendGetRequest(const std::string& url, milliseconds budget, std::size_t maxB
       return kHttpOk;
     }
     if (!retry) response.append(buffer, std::size_t(got));
-    if (response.size() > maxBody + kMaxHeaders) return done(kHttpBadResponse);
+    if (response.size() > maxBody + kMaxFraming) return done(kHttpBadResponse);
     const milliseconds spent = since(start);
     if (spent >= left) return done(kHttpBudgetSpent);
     left -= spent;

@@ -36,12 +36,15 @@ std::optional<UrlParts> splitUrl(const std::string& url);
 int connectWithTimeout(const std::string& host, const std::string& port, std::chrono::milliseconds& budget,
                        int& socket);
 
-// GETs `url` (HTTP/1.0, so the answer is never chunked) and stores the body of a status-200 answer
-// in `body`, which is left as it was on every failure. A body longer than `maxBody` bytes fails.
+// GETs `url` with the request text every update server reads ("GET <path> HTTP/1.1", then the
+// lines Accept, Host and "Connection: Close") and stores the body of a status-200 answer in
+// `body`, which is left as it was on every failure. A body longer than `maxBody` bytes fails, and
+// so does an answer whose headers and framing take more than 64 KiB besides.
 int sendGetRequest(const std::string& url, std::chrono::milliseconds budget, std::size_t maxBody, std::string& body);
 
-// The body of a whole answer: status 200 and a framing the client reads, else nothing. Without a
-// blank line after the headers the body is empty.
+// The body of a whole answer: status 200 and a framing the client reads (plain up to the end,
+// with or without a matching length, or chunked), else nothing. Without a blank line after the
+// headers the body is empty.
 std::optional<std::string> responseBody(const std::string& response, std::size_t maxBody);
 
 }  // namespace tarnwick::update

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -23,13 +25,21 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kIniBuffer = 1024;
 constexpr std::size_t kMaxListBody = std::size_t(1) << 20;     // the server's patch list, read in memory
-// What one check stores at most, whatever the server offers: the newest few versions, each with
-// notes and a picture of limited size, and a few megabytes in all.
-constexpr std::size_t kMaxTakenEntries = 5;
+// What one check takes at most, whatever the server offers: every newer version up to a count no
+// real release history reaches, and for each notes and a picture of limited size, a few megabytes
+// in all.
+constexpr std::size_t kMaxTakenEntries = 1000;
 constexpr std::size_t kMaxNotesBody = std::size_t(256) << 10;
 constexpr std::size_t kMaxPictureBody = std::size_t(4) << 20;
 constexpr std::size_t kMaxStoredBytes = std::size_t(8) << 20;
+// The local list holds the server's version tokens and, for each entry, two lines that are at most
+// a path in download/ of one file name.
+constexpr std::size_t kMaxLocalList = kMaxListBody + kMaxTakenEntries * (2 * (sizeof "./download/" + NAME_MAX) + 1);
 constexpr auto kReceiveBudget = 5000ms;
+// The menu's check runs on the window's thread: once downloads have taken this long, the older
+// versions are listed without their files, so a slow or stalling server holds the window for about
+// a minute however many versions it lists.
+constexpr auto kDownloadTime = 60s;
 const std::string kNone = "...";
 
 std::mutex& checkMutex() {
@@ -44,7 +54,7 @@ std::string readVersionConfig(const QString& folder, const std::string& key, con
 }
 
 std::uint32_t localVersion(const QString& folder) {
-  const std::optional<Version> version = leadingVersion(readVersionConfig(folder, "Version", "0.0.0"));
+  const std::optional<Version> version = scanVersion(readVersionConfig(folder, "Version", "0.0.0"));
   return version ? version->packed() : 0;
 }
 
@@ -55,14 +65,21 @@ std::vector<std::string> tokens(const std::string& text) {
   return list;
 }
 
+// Whether a version token, which names files in download/, can only name a plain file there: no
+// slash or backslash, no "..", no control character.
+bool namesAPlainFile(const std::string& token) {
+  return token.find_first_of("/\\") == std::string::npos && token.find("..") == std::string::npos &&
+         std::none_of(token.begin(), token.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
 // Walks `list` as entries of `size` tokens, each starting with a version: a token that is no
-// version is skipped alone, an unfinished entry at the end is dropped, and only entries newer than
-// `last` and than every entry taken before them reach `take` (the version and the entry's first
-// token).
+// version is skipped alone, an unfinished entry at the end is dropped, and only entries whose
+// version token names a plain file and which are newer than `last` and than every entry taken
+// before them reach `take`.
 template <class Take>
 void takeNewerEntries(const std::vector<std::string>& list, std::size_t size, std::uint32_t last, Take take) {
   for (std::size_t i = 0; i < list.size();) {
-    const std::optional<Version> version = exactVersion(list[i]);
+    const std::optional<Version> version = scanVersion(list[i]);
     if (!version) {
       ++i;
       continue;
@@ -70,8 +87,8 @@ void takeNewerEntries(const std::vector<std::string>& list, std::size_t size, st
     if (i + size > list.size()) return;
     const std::string* entry = &list[i];
     i += size;
-    if (version->packed() <= last) continue;
-    take(*version, entry);
+    if (!namesAPlainFile(entry[0]) || version->packed() <= last) continue;
+    take(entry);
     last = version->packed();
   }
 }
@@ -113,24 +130,25 @@ int checkForUpdate(const QByteArray& appId, const QString& folder) {
   std::string serverList;
   sendGetRequest(readVersionConfig(folder, "UpdateURL", std::string()), kReceiveBudget, kMaxListBody, serverList);
   // An entry: version, two tokens the program does not use, notes URL, picture URL.
-  std::vector<std::pair<Version, const std::string*>> newer;
+  std::vector<const std::string*> newer;
   const std::vector<std::string> list = tokens(serverList);
-  takeNewerEntries(list, 5, installed, [&](const Version& version, const std::string* entry) {
-    newer.emplace_back(version, entry);
-  });
-  // Only the newest are taken.
+  takeNewerEntries(list, 5, installed, [&](const std::string* entry) { newer.push_back(entry); });
+  // Past the cap, only the newest are taken.
   newer.erase(newer.begin(), newer.end() - std::ptrdiff_t(std::min(newer.size(), kMaxTakenEntries)));
   // The newest first, so that a spent budget costs the oldest their files.
   std::vector<std::string> lines(newer.size());
   std::size_t budget = kMaxStoredBytes;
+  const auto downloadsEnd = std::chrono::steady_clock::now() + kDownloadTime;
   for (std::size_t k = newer.size(); k-- > 0;) {
-    const auto& [version, entry] = newer[k];
-    // File names are built from the parsed numbers only, so they stay inside download/.
-    const std::string name = appId.toStdString() + version.text();
-    QDir(folder).mkpath(QStringLiteral("download"));
-    const std::string notes = fetch(entry[3], name + ".txt", kMaxNotesBody, budget, folder);
-    const std::string picture = fetch(entry[4], name + ".png", kMaxPictureBody, budget, folder);
-    lines[k] = version.text() + '\n' + notes + '\n' + picture + '\n';
+    const std::string* entry = newer[k];
+    const std::string name = appId.toStdString() + entry[0];
+    std::string notes = kNone, picture = kNone;
+    if (std::chrono::steady_clock::now() < downloadsEnd) {
+      QDir(folder).mkpath(QStringLiteral("download"));
+      notes = fetch(entry[3], name + ".txt", kMaxNotesBody, budget, folder);
+      picture = fetch(entry[4], name + ".png", kMaxPictureBody, budget, folder);
+    }
+    lines[k] = entry[0] + '\n' + notes + '\n' + picture + '\n';
   }
   std::string taken;
   for (const std::string& line : lines) taken += line;
@@ -146,10 +164,8 @@ void readPatchList(UpdateInfoList& list, const QString& folder) {
   std::lock_guard lock(checkMutex());
   QFile file(folder + "/config/patchlist.cfg");
   if (!file.open(QIODevice::ReadOnly)) return;
-  // An entry: version, notes path, picture path. The program writes far less than the cap.
-  takeNewerEntries(tokens(file.read(kMaxListBody).toStdString()), 3, localVersion(folder),
-                   [&](const Version& version, const std::string* entry) {
-                     list.append({QByteArray::fromStdString(version.text()), localPath(entry[1], folder),
-                                  localPath(entry[2], folder)});
-                   });
+  // An entry: version, notes path, picture path.
+  takeNewerEntries(tokens(file.read(kMaxLocalList).toStdString()), 3, localVersion(folder), [&](const std::string* entry) {
+    list.append({QByteArray::fromStdString(entry[0]), localPath(entry[1], folder), localPath(entry[2], folder)});
+  });
 }

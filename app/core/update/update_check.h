@@ -2,9 +2,11 @@
 // The update check: asks the update server named in config/version.cfg for newer versions,
 // downloads their release notes and pictures into download/ and lists them in
 // config/patchlist.cfg, from which the new-version dialog is filled. Every file lies in the
-// program folder. Whatever the server offers, one check takes only the five newest versions and
-// stores at most 256 KiB of notes and 4 MiB of picture for each, 8 MiB in all. Calls never
-// overlap: a second caller waits for the first.
+// program folder. Files are named with each version as the server wrote it; a version that could
+// name anything but a plain file in download/ is not taken. Whatever the server offers, one check
+// takes every newer version up to the newest 1,000 and stores at most 256 KiB of notes and 4 MiB
+// of picture for each, 8 MiB in all, the newest versions' first, for as many versions as a minute
+// of downloading reaches. Calls never overlap: a second caller waits for the first.
 #include "update_info.h"
 
 #include <QByteArray>

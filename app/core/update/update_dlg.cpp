@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QVector>
 
 #include <algorithm>
 
@@ -22,20 +23,24 @@ namespace {
 
 const QString kPictures = QStringLiteral(":/res/tarnwick/Images/Update/");
 const QString kSeparator = QString(58, QLatin1Char('-'));
-// What the dialog reads of the prepared files, whatever they hold: the notes of the newest few
-// versions, each cut after 64 KiB, and a picture no larger than the screen could show.
-constexpr int kShownVersions = 5;
+// What the dialog reads of the prepared files, whatever they hold: the notes of each version cut
+// after 64 KiB, no more notes in all than one update check stores, and a picture no larger than
+// the screen could show.
 constexpr qint64 kMaxNotesBytes = 64 << 10;
+constexpr qint64 kMaxAllNotesBytes = 8 << 20;
 constexpr int kMaxPictureSide = 2048;
 
-// The release notes in the local encoding; empty when the file cannot be read.
-QString readNotes(const QString& path) {
+// The release notes in the local encoding, at most `left` bytes of them, which they then use up;
+// empty when the file cannot be read.
+QString readNotes(const QString& path, qint64& left) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     qDebug() << "Open file failure!";
     return QString();
   }
-  return QString::fromLocal8Bit(file.read(kMaxNotesBytes));
+  const QByteArray notes = file.read(std::min(kMaxNotesBytes, left));
+  left -= notes.size();
+  return QString::fromLocal8Bit(notes);
 }
 
 // The picture at `path`, decoded only when its header gives a size within the limit.
@@ -164,12 +169,13 @@ void CUpdateDlg::buildForm() {
 }
 
 void CUpdateDlg::setUpdateInfo(const UpdateInfoList& list) {
-  for (int i = std::max(0, int(list.size()) - kShownVersions); i < list.size(); ++i) {
-    const UpdateInfo& info = list[i];
-    const QString notes = readNotes(QString::fromLocal8Bit(info.notesPath));
-    m_notes += QLatin1Char('\n') + tr("Version") + QString::fromLocal8Bit(info.version) + QLatin1String(":\n") + notes +
-               QLatin1Char('\n') + kSeparator;
-  }
+  // The newest notes are read first, so that a spent allowance costs the oldest their text.
+  QVector<QString> notes(list.size());
+  qint64 left = kMaxAllNotesBytes;
+  for (int i = list.size(); i-- > 0;) notes[i] = readNotes(QString::fromLocal8Bit(list[i].notesPath), left);
+  for (int i = 0; i < list.size(); ++i)
+    m_notes += QLatin1Char('\n') + tr("Version") + QString::fromLocal8Bit(list[i].version) + QLatin1String(":\n") +
+               notes[i] + QLatin1Char('\n') + kSeparator;
   const QString last = list.isEmpty() ? QString() : QString::fromLocal8Bit(list.last().picturePath);
   m_picturePath = last.isEmpty() ? kPictures + QStringLiteral("default.png") : last;
 

@@ -21,8 +21,9 @@ class CUpdateDlg : public QDialog {
   CUpdateDlg(QWidget* parent, bool fromMenu);
   ~CUpdateDlg() override;
 
-  // The notes of the newest five versions of `list` (each cut after 64 KiB) and the newest one's
-  // picture, when its size is within 2048 x 2048 pixels (checked before it is decoded).
+  // The notes of every version of `list`, in list order (each cut after 64 KiB, 8 MiB in all, the
+  // newest read first), and the newest one's picture, when its size is within 2048 x 2048 pixels
+  // (checked before it is decoded).
   void setUpdateInfo(const UpdateInfoList& list);
   // 1 after the update was chosen, -1 after "later", 0 when closed otherwise.
   int getResult() const { return m_result; }

@@ -4,7 +4,7 @@
 #include <QList>
 
 struct UpdateInfo {
-  QByteArray version;      // "major.minor.patch"
+  QByteArray version;      // as the update server wrote it, "major.minor.patch" and perhaps more
   QByteArray notesPath;    // the release notes file; empty when there are none
   QByteArray picturePath;  // the picture file; empty when there is none
 };

@@ -11,15 +11,12 @@ struct Version {
 
   // Bits 31-24 the major number, 23-16 the minor, 15-0 the patch, each cut to its width.
   std::uint32_t packed() const { return (major & 0xFFu) << 24 | (minor & 0xFFu) << 16 | (patch & 0xFFFFu); }
-  // The text built from the numbers, as used in file names and lists.
-  std::string text() const;
 };
 
-// The installed version's text: three numbers separated by points at its start, anything after
-// them ignored. Nothing when it does not start so.
-std::optional<Version> leadingVersion(const std::string& text);
-// A version token from a patch list: exactly three numbers of at most nine digits separated by
-// points, nothing else.
-std::optional<Version> exactVersion(const std::string& token);
+// A version text read as three decimal numbers separated by points, each after optional white space
+// and a sign, as scanf reads "%d.%d.%d"; anything after the third number is ignored (2.1.0-beta is
+// 2.1.0). A number too long for its width keeps its low bits. Nothing when the text does not
+// start with three numbers.
+std::optional<Version> scanVersion(const std::string& text);
 
 }  // namespace tarnwick::update
