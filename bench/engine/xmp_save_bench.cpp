@@ -1,14 +1,14 @@
-// Saving a small picture to JPEG and to TIFF with the metadata of a TIFF source whose XMP packet
-// (tag 700, of any size) is crafted: many "tiff:Orientation=" with the quotes only at the packet's
-// end, or as many well-formed orientations, from 64 KB to 4 MB. Reports the peak memory of the
-// process so far (run one case a process, with --benchmark_filter, for each case's own).
-#include "tiff_fixtures.h"
+// Saving a small picture to JPEG and to TIFF with the metadata of a camera raw file turned by its
+// orientation, whose XMP packet (tag 700, of any size) is crafted: many "tiff:Orientation=" with the
+// quotes only at the packet's end, as many well-formed orientations, elements nested as deep, or
+// elements each declaring namespaces, from 64 KB to 4 MB. Reports the peak memory of the process so
+// far (run one case a process, with --benchmark_filter, for each case's own).
+#include "raw_fixtures.h"
 
 #include "support/process_stats.h"
 #include "zal/io/image_encoder.h"
 
 #include <benchmark/benchmark.h>
-#include <tiffio.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,21 +16,35 @@
 
 namespace {
 
-// `tiff:Orientation=` repeated to `size` bytes, closed by one well-formed value: a scan that looks
-// for each name's quote from the name reads to the end once per name.
-std::string quotesAtTheEnd(std::size_t size) {
-  static const std::string name = "tiff:Orientation=", last = "tiff:Orientation=\"6\"/>";
-  std::string packet = "<rdf:Description ";
-  while (packet.size() + name.size() + last.size() <= size) packet += name;
-  return packet + last;
+// A packet of at most `size` bytes: its root, declaring the TIFF namespace, around `inside` repeated
+// as often as fits, then `last`, then `close` as often as `inside`.
+std::string packet(std::size_t size, const std::string& inside, const std::string& last, const std::string& close = "") {
+  const std::string head = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/" xmlns:tiff="http://ns.adobe.com/tiff/1.0/">)";
+  const std::string root = "</x:xmpmeta>";
+  const std::size_t fixed = head.size() + last.size() + root.size(), each = inside.size() + close.size();
+  const std::size_t repeats = size > fixed ? (size - fixed) / each : 0;
+  std::string text = head;
+  text.reserve(size);
+  for (std::size_t i = 0; i < repeats; ++i) text += inside;
+  text += last;
+  for (std::size_t i = 0; i < repeats; ++i) text += close;
+  return text + root;
 }
 
+// `tiff:Orientation=` repeated, closed by one well-formed value: a scan that looked for each name's
+// quote from the name would read to the end once per name.
+std::string quotesAtTheEnd(std::size_t size) { return packet(size, "tiff:Orientation=", R"(<x:a tiff:Orientation="6"/>)"); }
+
 // Well-formed orientations, each of them rewritten.
-std::string wellFormed(std::size_t size) {
-  static const std::string attribute = "tiff:Orientation=\"6\" ";
-  std::string packet = "<rdf:Description ";
-  while (packet.size() + attribute.size() + 2 <= size) packet += attribute;
-  return packet + "/>";
+std::string wellFormed(std::size_t size) { return packet(size, R"(<x:a tiff:Orientation="6"/>)", ""); }
+
+// Elements nested as deep as the packet allows, with the orientation innermost.
+std::string nested(std::size_t size) { return packet(size, "<x:a>", "<tiff:Orientation>6</tiff:Orientation>", "</x:a>"); }
+
+// Elements each declaring the prefix anew, then one orientation.
+std::string declarations(std::size_t size) {
+  return packet(size, R"(<x:a xmlns:tiff="http://ns.example.com/other/" xmlns:t="http://ns.adobe.com/tiff/1.0/"/>)",
+                R"(<x:a tiff:Orientation="6"/>)");
 }
 
 void save(benchmark::State& state, const std::string& source, const std::string& saved) {
@@ -49,18 +63,15 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("tarnwick-xmp-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const cv::Mat source(48, 64, CV_8UC3, cv::Scalar(10, 20, 30));
   const struct {
     const char* name;
     std::string (*packet)(std::size_t);
-  } shapes[] = {{"quotes-at-end", quotesAtTheEnd}, {"well-formed", wellFormed}};
+  } shapes[] = {{"quotes-at-end", quotesAtTheEnd}, {"well-formed", wellFormed}, {"nested", nested}, {"declarations", declarations}};
   for (const auto& shape : shapes)
     for (const std::size_t kilobytes : {64, 256, 1024, 4096}) {
       const std::string stem = std::string(shape.name) + "-" + std::to_string(kilobytes) + "k";
-      const std::string path = (folder / (stem + ".tif")).string();
-      zal_io_test::TiffStorage storage{COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, false};
-      storage.xmp = shape.packet(kilobytes * 1024);
-      zal_io_test::writeTiff(path, source, storage);
+      const std::string path = (folder / (stem + ".dng")).string();
+      zal_io_test::writeDng(path, {.orientation = 6, .xmp = shape.packet(kilobytes * 1024)});
       for (const char* suffix : {".jpg", ".tif"}) {
         const std::string name = std::string(shape.name) + "/" + std::to_string(kilobytes) + "k/" + (suffix + 1);
         const std::string saved = (folder / (stem + "-saved" + suffix)).string();

@@ -57,6 +57,16 @@ std::uint32_t readExifUInt32(bool bigEndian, const std::uint8_t* bytes) {
   return high << 16 | low;
 }
 
+void writeExifUInt16(bool bigEndian, std::uint8_t* bytes, std::uint16_t value) {
+  bytes[bigEndian ? 0 : 1] = std::uint8_t(value >> 8);
+  bytes[bigEndian ? 1 : 0] = std::uint8_t(value);
+}
+
+void writeExifUInt32(bool bigEndian, std::uint8_t* bytes, std::uint32_t value) {
+  writeExifUInt16(bigEndian, bigEndian ? bytes : bytes + 2, std::uint16_t(value >> 16));
+  writeExifUInt16(bigEndian, bigEndian ? bytes + 2 : bytes, std::uint16_t(value));
+}
+
 std::uint32_t exifTypeSize(std::uint32_t type) {
   switch (type) {
     case 1: case 2: case 6: case 7: return 1;
@@ -75,22 +85,17 @@ bool walkExifBlock(std::uint8_t* block, std::size_t length, const std::function<
   const std::size_t tiffLength = length - kTiffStart;
   const auto fits = [&](std::size_t offset, std::uint64_t size) { return offset <= tiffLength && size <= tiffLength - offset; };
 
-  bool whole = true;
   std::vector<IfdPosition> pending{{readExifUInt32(bigEndian, tiff + 4), 0, true}};
   // Every IFD is entered once, so pointers that lead back into the chain cannot loop.
   std::unordered_set<std::size_t> entered{pending.front().offset};
+  bool readable = false;  // IFD0 could be read: it comes first, so every IFD read says so
   while (!pending.empty()) {
     const IfdPosition current = pending.back();
     pending.pop_back();
-    if (!fits(current.offset, 2)) {
-      whole = false;
-      continue;
-    }
+    if (!fits(current.offset, 2)) continue;
     const std::size_t count = readExifUInt16(bigEndian, tiff + current.offset);
-    if (!fits(current.offset + 2, std::uint64_t(count) * kEntrySize)) {
-      whole = false;
-      continue;
-    }
+    if (!fits(current.offset + 2, std::uint64_t(count) * kEntrySize)) continue;
+    readable = true;
     for (std::size_t i = current.entry; i < count; ++i) {
       std::uint8_t* entry = tiff + current.offset + 2 + i * kEntrySize;
       const std::uint16_t tag = readExifUInt16(bigEndian, entry);
@@ -100,17 +105,13 @@ bool walkExifBlock(std::uint8_t* block, std::size_t length, const std::function<
       std::uint8_t* data = entry + 8;
       if (size > 4) {
         const std::size_t offset = readExifUInt32(bigEndian, entry + 8);
-        if (!fits(offset, size)) {
-          whole = false;
-          continue;
-        }
-        data = tiff + offset;
+        data = fits(offset, size) ? tiff + offset : nullptr;
       }
-      if (tag == kMakerNoteTag) return whole;
+      // An entry outside the block is skipped, whatever its tag: it ends nothing and leads nowhere.
+      if (tag == kMakerNoteTag && data) return readable;
       visit({current.first, tag, type, values, size, data});
-      if (isSubIfdPointer(tag)) {
+      if (isSubIfdPointer(tag) && data) {
         const std::size_t subIfd = size >= 4 ? readExifUInt32(bigEndian, data) : tiffLength;
-        if (subIfd >= tiffLength) whole = false;
         if (subIfd >= tiffLength || !entered.insert(subIfd).second) continue;
         pending.push_back({current.offset, i + 1, current.first});
         pending.push_back({subIfd, 0, false});
@@ -118,7 +119,7 @@ bool walkExifBlock(std::uint8_t* block, std::size_t length, const std::function<
       }
     }
   }
-  return whole;
+  return readable;
 }
 
 ExifValues readExifBlock(const std::uint8_t* block, std::size_t length) {
@@ -140,7 +141,7 @@ ExifValues readExifBlock(const std::uint8_t* block, std::size_t length) {
   };
   // The walk only writes where the caller asks it to: reading leaves the block as it is.
   walkExifBlock(const_cast<std::uint8_t*>(block), length, [&](const ExifEntry& e) {
-    if (e.count == 0) return;
+    if (e.count == 0 || !e.data) return;
     if (e.tag == kOrientationTag && e.inFirstIfd && e.type == kShortType && !orientation) {
       orientation = readExifUInt16(bigEndian, e.data);
     } else if (e.tag == kExposureTimeTag && e.type == kRationalType && !exposureTime) {
@@ -163,9 +164,8 @@ bool resetOrientationInExifBlock(std::uint8_t* block, std::size_t length) {
   bool changed = false;
   walkExifBlock(block, length, [&](const ExifEntry& e) {
     // A 16-bit 1 over an entry of another type would leave a different number behind.
-    if (e.tag != kOrientationTag || e.type != kShortType || e.size < 2) return;
-    e.data[bigEndian ? 0 : 1] = 0;
-    e.data[bigEndian ? 1 : 0] = 1;
+    if (e.tag != kOrientationTag || e.type != kShortType || e.size < 2 || !e.data) return;
+    writeExifUInt16(bigEndian, e.data, 1);
     changed = true;
   });
   return changed;
@@ -176,11 +176,11 @@ bool exifBlockIsUpright(const std::uint8_t* block, std::size_t length) {
   if (!order) return false;
   const bool bigEndian = *order;
   bool upright = true;
-  const bool whole = walkExifBlock(const_cast<std::uint8_t*>(block), length, [&](const ExifEntry& e) {
+  const bool readable = walkExifBlock(const_cast<std::uint8_t*>(block), length, [&](const ExifEntry& e) {
     if (e.tag == kOrientationTag)
-      upright = upright && e.type == kShortType && e.count == 1 && readExifUInt16(bigEndian, e.data) == 1;
+      upright = upright && e.type == kShortType && e.count == 1 && e.data && readExifUInt16(bigEndian, e.data) == 1;
   });
-  return whole && upright;
+  return readable && upright;
 }
 
 }  // namespace Zal::io::detail

@@ -5,6 +5,7 @@
 #include "icc_profile.h"
 #include "image_format.h"
 #include "input_file.h"
+#include "iptc_output.h"
 #include "metadata_copy.h"
 #include "pixel_transfer.h"
 
@@ -87,7 +88,8 @@ IoStatus saveImageFile(const std::string& path, const cv::Mat& image, const Save
       else note = std::string("The colour profile ") + profileFileName(options.colorSpace) + " was not found; " +
                   quoted(path) + " was written without one.";
     }
-    if (!options.metadataSource.empty()) copyMetadata(bitmap.get(), format, options.metadataSource);
+    const std::vector<std::uint8_t> iptc =
+        options.metadataSource.empty() ? std::vector<std::uint8_t>() : copyMetadata(bitmap.get(), format, options.metadataSource);
     if (options.dotsPerInch > 0) {
       const auto dotsPerMetre = unsigned(std::lround(options.dotsPerInch / kMetresPerInch));
       FreeImage_SetDotsPerMeterX(bitmap.get(), dotsPerMetre);
@@ -97,8 +99,7 @@ IoStatus saveImageFile(const std::string& path, const cv::Mat& image, const Save
     AtomicFileWriter writer(path);
     if (IoStatus opened = writer.open(); !opened.ok()) return opened;
     MessageCapture messages;
-    FreeImageIO io = stdioCallbacks();
-    if (!FreeImage_SaveToHandle(format, bitmap.get(), &io, writer.stream(), saveFlags(format, options.quality)))
+    if (!encodeWithIptc(format, bitmap.get(), saveFlags(format, options.quality), writer.stream(), iptc))
       return {kWriteFailed, "Image file " + quoted(path) + " cannot be written: " +
                                 (messages.text().empty() ? "the encoder failed." : messages.text())};
     if (IoStatus committed = writer.commit(); !committed.ok()) return committed;

@@ -4,6 +4,7 @@
 
 #include "freeimage_support.h"
 #include "fresh_memory.h"
+#include "iptc_block.h"
 
 #include <cstdio>
 // libjpeg's header needs FILE and size_t declared first.
@@ -26,6 +27,7 @@ constexpr std::size_t kReadBytes = 64 * 1024;
 constexpr int kRowsPerRead = 16;
 constexpr int kApp1 = JPEG_APP0 + 1;
 constexpr int kApp2 = JPEG_APP0 + 2;  // colour profiles
+constexpr int kApp13 = JPEG_APP0 + 13;  // Photoshop image resources
 constexpr char kExifMark[] = "Exif\0";            // with the zero byte after it: six bytes
 constexpr char kXmpMark[] = "http://ns.adobe.com/xap/1.0/";  // followed by a zero byte
 
@@ -95,17 +97,23 @@ bool readableColours(J_COLOR_SPACE space) {
   return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB || isInk(space);
 }
 
-// The first EXIF block and XMP packet among the saved APP1 markers.
+// The first EXIF block and XMP packet among the saved APP1 markers, and the IPTC data of the
+// Photoshop segments (saved when asked for), which join into one run of image resources.
 void keepMetadata(const jpeg_decompress_struct& info, JpegContents& contents) {
+  std::vector<std::uint8_t> resources;
   for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-    if (m->marker != kApp1) continue;
     const std::size_t length = m->data_length;
+    const std::size_t photoshop = sizeof kPhotoshopMark;  // with its zero byte
+    if (m->marker == kApp13 && length >= photoshop && std::memcmp(m->data, kPhotoshopMark, photoshop) == 0)
+      resources.insert(resources.end(), m->data + photoshop, m->data + length);
+    if (m->marker != kApp1) continue;
     if (contents.exif.empty() && length >= 6 && std::memcmp(m->data, kExifMark, 6) == 0)
       contents.exif.assign(m->data, m->data + length);
     const std::size_t mark = sizeof kXmpMark;  // with its zero byte
     if (contents.xmp.empty() && length > mark && std::memcmp(m->data, kXmpMark, mark) == 0)
       contents.xmp.assign(reinterpret_cast<const char*>(m->data) + mark, length - mark);
   }
+  contents.iptc = iptcFromImageResources(resources.data(), resources.size());
 }
 
 // The scale FreeImage's decoder took for icons, which the icons keep.
@@ -193,6 +201,7 @@ bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents&
   info.src = &input->manager;
   jpeg_save_markers(&info, kApp1, 0xFFFF);
   jpeg_save_markers(&info, kApp2, 0xFFFF);
+  if (request.iptc) jpeg_save_markers(&info, kApp13, 0xFFFF);
 
   if (!decode(info, errors, request, contents)) {
     char message[JMSG_LENGTH_MAX] = "";

@@ -1,5 +1,5 @@
 #pragma once
-// JPEG files read with libjpeg alone: the size, the EXIF and XMP blocks and the pixels, decoded
+// JPEG files read with libjpeg alone: the size, the EXIF, XMP and IPTC blocks and the pixels, decoded
 // straight into the image the engine keeps (written once, row by row, with no bitmap in between).
 #include <opencv2/core.hpp>
 
@@ -18,6 +18,7 @@ struct JpegRequest {
   int iconSide = 0;
   bool pixels = true;  // false: only the size and the metadata
   bool profile = false;  // the colour profile too
+  bool iptc = false;     // the IPTC data too
 };
 
 struct JpegContents {
@@ -25,6 +26,7 @@ struct JpegContents {
   cv::Size storedSize;              // the picture's size before any reduction
   std::vector<std::uint8_t> exif;   // the first EXIF block: "Exif", two zero bytes, a TIFF structure
   std::string xmp;                  // the XMP packet
+  std::vector<std::uint8_t> iptc;   // the IPTC data of the Photoshop segments (iptc_block.h)
   std::vector<char> iccProfile;     // the colour profile, its pieces joined
   bool grey = false;                // stored as one channel of grey levels
 };

@@ -2,16 +2,21 @@
 // Carrying a source photograph's metadata into a written file.
 #include <FreeImage.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Zal::io::detail {
 
-// Copies the metadata that the encoder of `format` (JPEG or TIFF) writes from the picture at
-// `sourcePath` (a JPEG's EXIF block and XMP packet, a TIFF's XMP packet) into `bitmap`, the EXIF
-// block with its orientation set upright (the pixels were turned when decoded) and only when no
-// other orientation can be read from it, the XMP packet's orientation upright too (into a JPEG only
-// a packet that one XMP segment holds). Only the source's header is read, by our own readers; false
-// when it cannot be.
-bool copyMetadata(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& sourcePath);
+// Copies the metadata of the picture at `sourcePath` that a file of `format` holds into `bitmap`
+// for FreeImage's encoder: the EXIF block into a JPEG, the XMP packet into a JPEG (one XMP
+// segment's worth at most), a TIFF or a PNG. The source's EXIF, XMP and IPTC data are read by our
+// own readers: a JPEG's segments, a TIFF's tags, a PNG's XMP chunk, a camera raw file's TIFF
+// structure. Where the pixels were turned upright when decoded (a JPEG or camera raw source with an
+// EXIF orientation other than 1), the EXIF and XMP orientations are set to 1, and an EXIF block
+// whose orientation cannot be read or set is left out, as is an XMP packet too malformed to set.
+// Other sources keep their orientation. Returns the IPTC data for a JPEG or TIFF file, which the
+// encoder adds itself; empty when there is none or the source cannot be read.
+std::vector<std::uint8_t> copyMetadata(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& sourcePath);
 
 }  // namespace Zal::io::detail

@@ -7,8 +7,6 @@ namespace Zal::io::detail {
 
 namespace {
 
-constexpr png_alloc_size_t kMaxChunkBytes = 8 << 20;
-
 [[noreturn]] void reportError(png_structp png, png_const_charp message) {
   MessageCapture::report(message);
   png_longjmp(png, 1);
@@ -37,7 +35,7 @@ PngReader::PngReader(CancellableInput& input)
       info(png ? png_create_info_struct(png) : nullptr) {
   if (!ready()) return;
   png_set_benign_errors(png, 1);
-  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_malloc_max(png, kPngChunkLimit);
   png_set_read_fn(png, &input, readData);
 }
 

@@ -5,7 +5,12 @@
 
 #include <png.h>
 
+#include <cstddef>
+
 namespace Zal::io::detail {
+
+// The largest chunk read: a larger one is damage.
+inline constexpr std::size_t kPngChunkLimit = std::size_t(8) << 20;
 
 bool cancelled(const CancellableInput& input);
 

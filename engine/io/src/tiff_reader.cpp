@@ -5,6 +5,7 @@
 #include "freeimage_support.h"
 #include "fresh_memory.h"
 #include "fresh_rows.h"
+#include "iptc_block.h"
 
 #include <opencv2/imgproc.hpp>
 #include <fcntl.h>
@@ -406,6 +407,15 @@ TiffMetadata readTiffMetadata(const std::string& path) {
   std::uint32_t length = 0;
   const char* packet = nullptr;
   if (TIFFGetField(tiff, TIFFTAG_XMLPACKET, &length, &packet) && packet) metadata.xmp.assign(packet, length);
+  const std::uint8_t* iptc = nullptr;
+  if (TIFFGetField(tiff, TIFFTAG_RICHTIFFIPTC, &length, &iptc) && iptc) {
+    metadata.iptc.assign(iptc, iptc + length);
+    // Stored as 32-bit numbers (as many writers do) in a file of the other byte order, the bytes
+    // come swapped in fours: they are put back in the order of the file.
+    if (!isIptcData(iptc, length) && TIFFIsByteSwapped(tiff) && length % 4 == 0)
+      for (std::size_t i = 0; i < length; i += 4) std::reverse(metadata.iptc.begin() + i, metadata.iptc.begin() + i + 4);
+    if (!isIptcData(metadata.iptc.data(), metadata.iptc.size())) metadata.iptc.clear();
+  }
   toff_t exifDirectory = 0;
   if (!TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exifDirectory) || !TIFFReadEXIFDirectory(tiff, exifDirectory))
     return metadata;

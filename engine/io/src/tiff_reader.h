@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Zal::io::detail {
 
@@ -40,11 +41,12 @@ struct TiffDeclared {
 // Absent when libtiff cannot read the file's directory.
 std::optional<TiffDeclared> tiffDeclaredPicture(const std::string& path);
 
-// What the program takes of a TIFF file's metadata: the shooting data of its EXIF directory and
-// its XMP packet.
+// What the program takes of a TIFF file's metadata: the shooting data of its EXIF directory, its
+// XMP packet and its IPTC data (when it is whole datasets).
 struct TiffMetadata {
   ExifInfo exif;
   std::string xmp;
+  std::vector<std::uint8_t> iptc;
 };
 TiffMetadata readTiffMetadata(const std::string& path);
 

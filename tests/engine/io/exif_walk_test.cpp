@@ -190,6 +190,32 @@ TEST(ExifWalk, SeededMutationsStayInsideAndEnd) {
   }
 }
 
+// A block goes into an upright picture when its IFD0 can be read and every orientation the walk
+// reaches says 1; entries and sub-IFDs outside it are skipped and do not matter.
+TEST(ExifWalk, ABlockIsUprightWhenEveryOrientationItReachesSaysOne) {
+  const Entry upright{kOrientation, kShort, 1, 1};
+  const struct {
+    const char* what;
+    std::vector<Ifd> ifds;
+    bool upright;
+  } cases[] = {
+      {"entries and a sub-IFD outside",
+       {{kIfd0, {upright, {kMakerNote, kUndefined, 100, kTiffLength - 50}, pointer(kExifIfd, kTiffLength + 4)}}}, true},
+      {"a sub-IFD running past the end", {{kIfd0, {upright, pointer(kExifIfd, kTiffLength - 20)}}, {kTiffLength - 20, {upright, upright}}},
+       true},
+      {"an orientation of 6", {{kIfd0, {orientation()}}}, false},
+      {"an orientation of 6 in a sub-IFD", {{kIfd0, {upright, pointer(kExifIfd, kExif)}}, {kExif, {orientation()}}}, false},
+      {"an orientation whose values lie outside", {{kIfd0, {{kOrientation, kShort, 3, kTiffLength}}}}, false},
+      {"an orientation of another type", {{kIfd0, {{kOrientation, kLong, 1, 1}}}}, false},
+      {"IFD0 running past the end", {{kIfd0, std::vector<Entry>(40, upright)}}, false},
+  };
+  for (const auto& c : cases)
+    for (const bool bigEndian : {false, true}) {
+      const std::vector<std::uint8_t> block = Block(bigEndian, c.ifds).bytes();
+      EXPECT_EQ(exifBlockIsUpright(block.data(), block.size()), c.upright) << c.what;
+    }
+}
+
 TEST(ExifWalk, NumbersAndTypeSizes) {
   const std::uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78};
   EXPECT_EQ(readExifUInt16(true, bytes), 0x1234);

@@ -5,9 +5,8 @@
 // saved with its metadata never tells a reader to turn it again.
 #include "exif_block.h"
 #include "io_fixtures.h"
-#include "jpeg_pixels.h"
-#include "tiff_fixtures.h"
-#include "tiff_reader.h"
+#include "raw_fixtures.h"
+#include "saved_metadata.h"
 #include "support/sanitizer_sweep.h"
 #include "support/wait_limits.h"
 #include "zal/io/image_decoder.h"
@@ -16,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 #include <sys/resource.h>
-#include <tiffio.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -57,12 +55,6 @@ std::string deflatedZeros(std::size_t count) {
   return deflated;
 }
 
-// A PNG chunk saying `length` (by default its body's), with its checksum.
-std::string pngChunk(const std::string& type, const std::string& body, std::optional<std::uint32_t> length = {}) {
-  const std::string typed = type + body;
-  const auto sum = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
-  return be32(length.value_or(std::uint32_t(body.size()))) + typed + be32(sum);
-}
 // The signature and the header of a picture of `bits` bits a sample, RGB (colour type 2) or grey (0).
 std::string pngStart(std::uint32_t width, std::uint32_t height, char bits, char colour = 2) {
   return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", be32(width) + be32(height) + bits + colour + "\0\0\0"s);
@@ -90,10 +82,7 @@ std::string jpegWith(const ScratchFolder& folder, const std::string& segments) {
   return bytes;
 }
 
-std::string segment(unsigned char marker, const std::string& body) {
-  return "\xFF"s + char(marker) + be16(unsigned(body.size() + 2)) + body;
-}
-std::string app1(const std::string& body) { return segment(0xE1, body); }
+std::string app1(const std::string& body) { return jpegSegment(0xE1, body); }
 
 // An EXIF block: IFD0 at 8 with `entries` (12 bytes each, counted by `count`), then `tail`.
 std::string exif(unsigned count, const std::string& entries, const std::string& tail = "") {
@@ -193,9 +182,9 @@ std::vector<Case> exifCases(const ScratchFolder& folder) {
       {"exif-orientation-long.jpg", jpegWith(folder, app1(exif(1, entry(kOrientation, kLong, 1, 6)))), nullptr},
       {"exif-two-blocks.jpg",
        jpegWith(folder, app1(exif(1, entry(kOrientation, kShort, 1, 6))) + app1(exif(1, entry(kOrientation, kShort, 1, 8)))), nullptr},
-      {"icc-cut.jpg", jpegWith(folder, segment(0xE2, "ICC_PROFILE\0\x01\x01"s + std::string(200, 'p'))).substr(0, 120), "truncated"},
+      {"icc-cut.jpg", jpegWith(folder, jpegSegment(0xE2, "ICC_PROFILE\0\x01\x01"s + std::string(200, 'p'))).substr(0, 120), "truncated"},
       {"xmp-cut.jpg", jpegWith(folder, app1("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta"s)).substr(0, 40), "truncated"},
-      {"icc-bad-sequence.jpg", jpegWith(folder, segment(0xE2, "ICC_PROFILE\0\x05\x02"s + "xx")), nullptr},
+      {"icc-bad-sequence.jpg", jpegWith(folder, jpegSegment(0xE2, "ICC_PROFILE\0\x05\x02"s + "xx")), nullptr},
   };
   // Counts, offsets and lengths at their extremes, in the orientation, a sub-IFD pointer and a
   // rational whose data lies elsewhere.
@@ -347,42 +336,10 @@ struct SavedXmp {
 };
 
 SavedXmp savedXmp(const ScratchFolder& folder, const std::string& source) {
-  SavedXmp xmp;
   const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(source);
   EXPECT_TRUE(shown.status.ok()) << shown.status.message;
-  Zal::io::SaveOptions options;
-  options.metadataSource = source;
-  for (const char* name : {"saved.jpg", "saved.tif"})
-    EXPECT_TRUE(Zal::io::saveImageFile(folder.file(name), shown.decoded.image, options).ok()) << name;
-  Zal::io::detail::JpegRequest request;
-  request.pixels = false;
-  Zal::io::detail::JpegContents jpeg;
-  EXPECT_TRUE(Zal::io::detail::readJpeg(folder.file("saved.jpg"), request, jpeg));
-  xmp.jpeg = std::move(jpeg.xmp);
-  xmp.tiff = Zal::io::detail::readTiffMetadata(folder.file("saved.tif")).xmp;
-  return xmp;
-}
-
-// The XMP packet of a turned source tells readers that take the orientation from there that the saved
-// picture is upright, whether it holds the orientation as an attribute or as an element.
-TEST(HostileFiles, APictureSavedFromATurnedSourceIsUprightInItsXmpToo) {
-  ScratchFolder folder;
-  const struct {
-    std::string packet, saved;
-  } packets[] = {
-      {R"(<rdf:Description tiff:Orientation="6" tiff:Make="x"/>)", R"(<rdf:Description tiff:Orientation="1" tiff:Make="x"/>)"},
-      {"<rdf:Description tiff:Orientation = '8'/>", "<rdf:Description tiff:Orientation = '1'/>"},
-      {"<tiff:Orientation>6</tiff:Orientation><tiff:Make>6</tiff:Make>", "<tiff:Orientation>1</tiff:Orientation><tiff:Make>6</tiff:Make>"},
-  };
-  for (const auto& [packet, saved] : packets) {
-    SCOPED_TRACE(packet);
-    const std::string source = folder.file("turned.jpg");
-    writeBytes(source, jpegWith(folder, app1(exif(1, entry(kOrientation, kShort, 1, 6))) +
-                                            app1("http://ns.adobe.com/xap/1.0/\0"s + packet)));
-    const SavedXmp xmp = savedXmp(folder, source);
-    EXPECT_EQ(xmp.jpeg, saved);
-    EXPECT_EQ(xmp.tiff, saved);
-  }
+  return {saveWithMetadata(folder, source, shown.decoded.image, "saved.jpg").xmp,
+          saveWithMetadata(folder, source, shown.decoded.image, "saved.tif").xmp};
 }
 
 // `piece` repeated `count` times.
@@ -393,53 +350,58 @@ std::string times(const std::string& piece, std::size_t count) {
   return text;
 }
 
-// A TIFF source's XMP packet (tag 700, of any size) crafted to make a scan for each orientation's
-// value read to the packet's end, saved through the save road: a JPEG, whose XMP segment carries at
-// most 65504 bytes, is saved without a larger packet; a TIFF keeps it, its well-formed orientations
-// upright and the rest as it was. (The time is measured by bench_xmp_save.)
-TEST(HostileFiles, ACraftedXmpPacketOfATiffSourceIsSavedUprightOrLeftOut) {
+// The XMP packet (tag 700, of any size) of a camera raw file turned by its orientation, crafted to
+// make a scan read it over and over, or to hold many elements, levels or declarations, saved through
+// the save road: a well-formed packet comes out with its orientations upright and the rest as it
+// was, a malformed one is left out, and a JPEG, whose XMP segment carries at most 65504 bytes, takes
+// no larger one. (The time is measured by bench_xmp_save.)
+TEST(HostileFiles, ACraftedXmpPacketOfATurnedSourceIsSavedUprightOrLeftOut) {
   ScratchFolder folder;
   constexpr std::size_t kMegabyte = std::size_t(1) << 20, kJpegMost = 65504;
   // About a megabyte of `piece`.
   const auto megabyte = [&](const std::string& piece, const std::string& as = "") {
     return times(as.empty() ? piece : as, kMegabyte / piece.size());
   };
+  // The packet's root, declaring the TIFF namespace.
+  const auto root = [](const std::string& inside) {
+    return R"(<x:xmpmeta xmlns:x="adobe:ns:meta/" xmlns:tiff="http://ns.adobe.com/tiff/1.0/">)" + inside + "</x:xmpmeta>";
+  };
   const std::string names = megabyte("tiff:Orientation="), spaces = megabyte(" \t\r\n");
   const std::string attributes = R"(tiff:Orientation="6" tiff:Orientation = '8' )";
   const std::string elements = "<tiff:Orientation> 8 </tiff:Orientation>";
+  const std::string declarations = R"(<x:a xmlns:tiff="http://ns.example.com/other/" xmlns:t="http://ns.adobe.com/tiff/1.0/"/>)";
+  const std::size_t levels = kMegabyte / 12;
   // Neither quote nor "<": no value here has its end.
   const std::string unended = megabyte("tiff:Orientation>tiff:Orientation= ");
-  const std::string fits = R"(<rdf:Description tiff:Orientation="6"/>)";
+  const std::string fits = R"(<x:a tiff:Orientation="6"/>)", fitsUpright = R"(<x:a tiff:Orientation="1"/>)";
+  const std::string dropped;
   const struct {
     const char* name;
     std::string packet, upright;
     bool inJpeg;  // whether the saved JPEG carries the packet
   } cases[] = {
-      {"names without their quotes", "<rdf:Description " + names + R"(tiff:Orientation="6"/>)",
-       "<rdf:Description " + names + R"(tiff:Orientation="1"/>)", false},
-      {"white space before the value", "<rdf:Description tiff:Orientation" + spaces + "= \"6\"/>",
-       "<rdf:Description tiff:Orientation" + spaces + "= \"1\"/>", false},
-      {"many attributes", "<rdf:Description " + megabyte(attributes) + "/>",
-       "<rdf:Description " + megabyte(attributes, R"(tiff:Orientation="1" tiff:Orientation = '1' )") + "/>", false},
-      {"many elements", megabyte(elements), megabyte(elements, "<tiff:Orientation>1</tiff:Orientation>"), false},
-      {"an attribute without its end", R"(<rdf:Description tiff:Orientation="6" tiff:Orientation=")" + unended,
-       R"(<rdf:Description tiff:Orientation="1" tiff:Orientation=")" + unended, false},
-      {"an element without its end", "<tiff:Orientation>6</tiff:Orientation><" + unended,
-       "<tiff:Orientation>1</tiff:Orientation><" + unended, false},
-      {"the largest a JPEG carries", fits + std::string(kJpegMost - fits.size(), ' '),
-       R"(<rdf:Description tiff:Orientation="1"/>)" + std::string(kJpegMost - fits.size(), ' '), true},
-      {"a byte more", fits + std::string(kJpegMost + 1 - fits.size(), ' '),
-       R"(<rdf:Description tiff:Orientation="1"/>)" + std::string(kJpegMost + 1 - fits.size(), ' '), false},
+      {"names without their quotes", root("<x:a " + names + R"(tiff:Orientation="6"/>)"), dropped, false},
+      {"white space before the value", root("<x:a tiff:Orientation" + spaces + "= \"6\"/>"),
+       root("<x:a tiff:Orientation" + spaces + "= \"1\"/>"), false},
+      {"many attributes", root("<x:a " + megabyte(attributes) + "/>"),
+       root("<x:a " + megabyte(attributes, R"(tiff:Orientation="1" tiff:Orientation = '1' )") + "/>"), false},
+      {"many elements", root(megabyte(elements)), root(megabyte(elements, "<tiff:Orientation>1</tiff:Orientation>")), false},
+      {"many levels", root(times("<x:a>", levels) + "<tiff:Orientation>6</tiff:Orientation>" + times("</x:a>", levels)),
+       root(times("<x:a>", levels) + "<tiff:Orientation>1</tiff:Orientation>" + times("</x:a>", levels)), false},
+      {"many declarations", root(megabyte(declarations) + fits), root(megabyte(declarations) + fitsUpright), false},
+      {"an attribute without its end", root(R"(<x:a tiff:Orientation="6" tiff:Orientation=")" + unended), dropped, false},
+      {"an element without its end", root("<tiff:Orientation>6</tiff:Orientation><" + unended), dropped, false},
+      {"the largest a JPEG carries", root(fits + std::string(kJpegMost - root(fits).size(), ' ')),
+       root(fitsUpright + std::string(kJpegMost - root(fits).size(), ' ')), true},
+      {"a byte more", root(fits + std::string(kJpegMost + 1 - root(fits).size(), ' ')),
+       root(fitsUpright + std::string(kJpegMost + 1 - root(fits).size(), ' ')), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string source = folder.file("crafted.tif");
-    TiffStorage storage{COMPRESSION_NONE, PHOTOMETRIC_RGB, 0, false, 6};
-    storage.xmp = c.packet;
-    writeTiff(source, picture(40, 24), storage);
-    ASSERT_EQ(Zal::io::detail::readTiffMetadata(source).xmp, c.packet);
+    const std::string source = folder.file("crafted.dng");
+    writeDng(source, {.orientation = 6, .xmp = c.packet});
     const SavedXmp xmp = savedXmp(folder, source);
-    EXPECT_TRUE(xmp.jpeg == (c.inJpeg ? c.upright : "")) << xmp.jpeg.size() << " bytes of XMP in the JPEG";
+    EXPECT_TRUE(xmp.jpeg == (c.inJpeg ? c.upright : dropped)) << xmp.jpeg.size() << " bytes of XMP in the JPEG";
     EXPECT_TRUE(xmp.tiff == c.upright) << xmp.tiff.size() << " bytes saved, " << c.upright.size() << " meant";
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <QByteArray>
 
@@ -147,6 +148,23 @@ void writeJpegWithExif(const std::string& path, const cv::Mat& bgr, const ExifFi
   const bool saved = FreeImage_Save(FIF_JPEG, bitmap, path.c_str(), JPEG_QUALITYSUPERB);
   FreeImage_Unload(bitmap);
   if (!saved) throw std::runtime_error("cannot write " + path);
+}
+
+namespace {
+
+std::string bigEndian16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
+std::string bigEndian32(std::uint32_t v) { return bigEndian16(v >> 16) + bigEndian16(v & 0xFFFF); }
+
+}  // namespace
+
+std::string jpegSegment(unsigned char marker, const std::string& body) {
+  return std::string("\xFF") + char(marker) + bigEndian16(unsigned(body.size() + 2)) + body;
+}
+
+std::string pngChunk(const std::string& type, const std::string& body, std::optional<std::uint32_t> length) {
+  const std::string typed = type + body;
+  const auto sum = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
+  return bigEndian32(length.value_or(std::uint32_t(body.size()))) + typed + bigEndian32(sum);
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {

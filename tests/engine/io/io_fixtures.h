@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,11 @@ void writeJpegWithExif(const std::string& path, const cv::Mat& bgr, const ExifFi
 
 // The file's stat record (zeroed when it cannot be had).
 struct stat statusOf(const std::string& path);
+
+// A JPEG marker segment: 0xFF, the marker, the length and the body.
+std::string jpegSegment(unsigned char marker, const std::string& body);
+// A PNG chunk saying `length` (by default its body's), with its checksum.
+std::string pngChunk(const std::string& type, const std::string& body, std::optional<std::uint32_t> length = {});
 
 // Writes `bytes` to a file.
 void writeBytes(const std::string& path, const std::string& bytes);

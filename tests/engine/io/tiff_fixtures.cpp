@@ -45,6 +45,7 @@ void writeTiff(const std::string& path, const cv::Mat& samples, const TiffStorag
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, storage.photometric);
   TIFFSetField(t, TIFFTAG_ORIENTATION, storage.orientation);
   if (!storage.xmp.empty()) TIFFSetField(t, TIFFTAG_XMLPACKET, std::uint32_t(storage.xmp.size()), storage.xmp.data());
+  if (!storage.iptc.empty()) TIFFSetField(t, TIFFTAG_RICHTIFFIPTC, std::uint32_t(storage.iptc.size()), storage.iptc.data());
   if (samples.channels() == 4 && storage.photometric == PHOTOMETRIC_RGB) {
     const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);

@@ -15,6 +15,7 @@ struct TiffStorage {
   int orientation = 1;  // the orientation tag, 1 to 8
   int stripRows = 8;    // rows of a strip; 0: the whole picture (each plane) in one strip
   std::string xmp;      // the XMP packet (tag 700); empty: none
+  std::string iptc;     // the IPTC data (tag 33723); empty: none
 };
 
 // Writes `samples` (grey, RGB or RGBA with unassociated alpha, or the four inks of separated

@@ -22,9 +22,11 @@ struct SaveOptions {
   std::string profileFolder;
   // TIFF files with 16 bits per sample instead of 8.
   bool tiff16 = false;
-  // A source photograph whose metadata is carried into the file: a JPEG's EXIF (orientation reset
-  // to normal) into JPEG, its XMP into JPEG and TIFF, a TIFF's XMP likewise; empty for none.
-  // Failing to read it is not an error.
+  // A source photograph whose metadata is carried into the file: the EXIF of a JPEG or camera raw
+  // file into JPEG, the IPTC data of a JPEG, TIFF or camera raw file into JPEG and TIFF, the XMP
+  // packet of any of these or of a PNG into JPEG, TIFF and PNG. The orientations are set upright
+  // where decoding turned the pixels (a JPEG or camera raw file with an EXIF orientation), and kept
+  // otherwise. Empty for none; failing to read it is not an error.
   std::string metadataSource;
   // Resolution recorded in the file, in dots per inch; 0 leaves the encoder's default.
   int dotsPerInch = 0;
