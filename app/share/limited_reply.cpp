@@ -18,13 +18,13 @@ LimitedReply::Failure transportFailure(const QNetworkReply& reply) {
 
 }  // namespace
 
-LimitedReply::LimitedReply(QNetworkReply* reply, qint64 maxBytes, int timeLimitMs)
-    : QObject(reply), m_reply(reply), m_maxBytes(maxBytes) {
+LimitedReply::LimitedReply(QNetworkReply* reply, qint64 maxBytes, qint64 stallBytes, int stallMs)
+    : QObject(reply), m_reply(reply), m_maxBytes(maxBytes), m_stall(stallBytes, std::chrono::milliseconds(stallMs)) {
   connect(reply, &QNetworkReply::metaDataChanged, this, &LimitedReply::checkDeclaredSize);
   connect(reply, &QNetworkReply::readyRead, this, &LimitedReply::readArrived);
-  m_timeLimit.setSingleShot(true);
-  connect(&m_timeLimit, &QTimer::timeout, this, [this] { fail(Failure::TooSlow); });
-  m_timeLimit.start(timeLimitMs);
+  m_stallTimer.setSingleShot(true);
+  connect(&m_stallTimer, &QTimer::timeout, this, [this] { fail(Failure::TooSlow); });
+  m_stallTimer.start(stallMs);
 }
 
 LimitedReply* LimitedReply::of(const QNetworkReply* reply) { return reply->findChild<LimitedReply*>(); }
@@ -43,18 +43,19 @@ void LimitedReply::readArrived() {
     return;
   }
   m_body += piece;
+  if (m_stall.advance(m_body.size())) m_stallTimer.start();
 }
 
 void LimitedReply::fail(Failure why) {
   if (m_failure != Failure::None) return;
   m_failure = why;
   m_body.clear();
-  m_timeLimit.stop();
+  m_stallTimer.stop();
   if (!m_reply->isFinished()) m_reply->abort();
 }
 
 QByteArray LimitedReply::take() {
-  m_timeLimit.stop();
+  m_stallTimer.stop();
   // The last bytes may have come with the end, after the last readyRead this reader saw.
   if (m_reply->bytesAvailable() > 0) readArrived();
   if (m_failure == Failure::None) m_failure = transportFailure(*m_reply);

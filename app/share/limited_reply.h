@@ -1,10 +1,13 @@
 #pragma once
-// A reply of the photo service read as it arrives, within a size and a time limit. A reply that
-// declares or sends more bytes than the limit, or has not ended when the time is up (a server that
-// trickles a byte now and then included), is aborted at once and ends as a failure that says why.
+// A reply of the photo service read as it arrives, within a size limit and as long as it keeps
+// moving. A reply that declares or sends more bytes than the limit, or that stalls (fewer than
+// stallBytes in stallMs: a silent server, or one that trickles a byte now and then), is aborted at
+// once and ends as a failure that says why; one that keeps moving is read to its end.
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
+
+#include "stall_watch.h"
 
 class QNetworkReply;
 
@@ -17,7 +20,7 @@ class LimitedReply : public QObject {
   enum class Failure { None, TooLarge, TooSlow, Certificate, Network };
 
   // Watches `reply` from now on; it becomes the reply's child and goes with it.
-  LimitedReply(QNetworkReply* reply, qint64 maxBytes, int timeLimitMs);
+  LimitedReply(QNetworkReply* reply, qint64 maxBytes, qint64 stallBytes, int stallMs);
 
   // The reader that watches `reply`, or null.
   static LimitedReply* of(const QNetworkReply* reply);
@@ -34,7 +37,9 @@ class LimitedReply : public QObject {
   QNetworkReply* m_reply;
   const qint64 m_maxBytes;
   QByteArray m_body;
-  QTimer m_timeLimit;
+  StallWatch m_stall;
+  // Runs out when a stretch of stallMs passes without a new mark of m_stall.
+  QTimer m_stallTimer;
   Failure m_failure = Failure::None;
 };
 

@@ -2,6 +2,7 @@
 
 #include "share_api_config.h"
 #include "share_api_urls.h"
+#include "stall_watch.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -21,17 +22,22 @@ constexpr char kUploadTag[] = "upload";
 
 thread_local const std::atomic<bool>* t_cancelFlag = nullptr;
 
-// Every post reports its progress here: a cancelled post stops, others hand the report on to
-// the caller's progress function, with the data pointer on the text "upload".
+// Every post reports its progress here, at least once a second: a cancelled or stalled post stops,
+// others hand the report on to the caller's progress function, with the data pointer on the text
+// "upload".
 struct ProgressRelay {
   curl_xferinfo_callback caller;
   const std::atomic<bool>* cancel;
+  StallWatch stall;
 };
 
 int relayProgress(void* data, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
                   curl_off_t upNow) {
-  const auto* relay = static_cast<const ProgressRelay*>(data);
+  auto* relay = static_cast<ProgressRelay*>(data);
   if (relay->cancel && relay->cancel->load()) return 1;
+  const StallWatch::Clock::time_point now = StallWatch::Clock::now();
+  relay->stall.advance(downNow + upNow, now);
+  if (relay->stall.stalled(now)) return 1;
   if (!relay->caller) return 0;
   return relay->caller(const_cast<char*>(kUploadTag), downTotal, downNow, upTotal, upNow);
 }
@@ -101,10 +107,10 @@ int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string
   curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, config.connectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, config.totalTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, apiWriteReply);
-  ProgressRelay relay{progress, t_cancelFlag};
+  ProgressRelay relay{progress, t_cancelFlag,
+                      StallWatch(config.stallBytes, std::chrono::milliseconds(config.stallMs))};
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, relayProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &relay);

@@ -27,7 +27,7 @@ std::size_t apiWriteReply(char* data, std::size_t size, std::size_t count, void*
 // then in `reply`) and 0 otherwise, with kNoUrlReply or kFailedReply in `reply`.
 
 // Posts made on the calling thread from now on end as failed transfers once *flag turns true
-// (checked at least once a second); null lets them run to their end or time-out.
+// (checked at least once a second); null lets them run until they end or stall.
 void setPostCancelFlag(const std::atomic<bool>* flag);
 
 // The picture file goes as the part Pic (image/jpeg, named by the file's base name). `progress`

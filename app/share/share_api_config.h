@@ -25,13 +25,15 @@ struct ShareApiConfig {
   // A PEM file of further certificate authorities to trust for the services (requests made
   // in-process only; the web login trusts the system's authorities). Empty: the system's only.
   QString caCertificatesFile;
-  // Limits of one POST: a stalled server must not hold the window for ever.
+  // Every request (a post, the login page, an album list) runs as long as it keeps moving and
+  // fails once it stalls: when fewer than stallBytes, sent and received together, have moved in
+  // stallMs. However long one that keeps moving takes, it runs to its end.
+  qint64 stallBytes = 1024;
+  int stallMs = 30000;
+  // A post's connection has this long to be made.
   long connectTimeoutSeconds = 10;
-  long totalTimeoutSeconds = 120;
-  // Limits of one GET (the login page, an album list), which is read as it arrives: its size, and
-  // its whole time from the request to the last byte, however steadily the bytes come.
+  // The most a GET's reply may hold, read as it arrives.
   qint64 maxReplyBytes = qint64(kMaxApiReplyBytes);
-  int replyTimeLimitMs = 30000;
 };
 
 // Reads the INI file: group Api, keys InternationalUrl, ChineseMarketUrl, ApplicationKey and

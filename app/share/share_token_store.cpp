@@ -47,8 +47,8 @@ TokenStore storeInFile(const QString& key, const QString& token) {
   TokenFileContents file = loadTokenFile(tokenFilePath());
   // Written over, a file that cannot be read would lose the tokens it may still hold.
   if (!file.writable()) return TokenStore::FileUnreadable;
-  file.tokens.insert(key, token);
-  switch (writeTokenFile(tokenFilePath(), file.tokens)) {
+  file.setToken(key, token);
+  switch (writeTokenFile(tokenFilePath(), file.members)) {
     case TokenFileWrite::Written:
       return TokenStore::Stored;
     case TokenFileWrite::TooLarge:
@@ -62,8 +62,8 @@ TokenStore storeInFile(const QString& key, const QString& token) {
 void removeFromFile(const QString& key) {
   const std::lock_guard lock(fileChanges);
   TokenFileContents file = loadTokenFile(tokenFilePath());
-  if (file.state == TokenFileContents::State::Read && file.tokens.remove(key) > 0)
-    writeTokenFile(tokenFilePath(), file.tokens);
+  if (file.state == TokenFileContents::State::Read && file.removeToken(key))
+    writeTokenFile(tokenFilePath(), file.members);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "share_transfer.h"
 
 #include <QMetaObject>
+#include <cstdio>
 
 #include "share_api_client.h"
 
@@ -40,6 +41,8 @@ bool ShareTransfer::start(Job job) {
 }
 
 int ShareTransfer::reportProgress(void*, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow) {
+  // The upload's trace on standard output: the bytes sent so far.
+  std::printf("upload:%f\n", double(upNow));
   ShareTransfer* transfer = t_transfer;
   if (!transfer || upTotal <= 0) return 0;
   // One report per whole percent is enough for the window.

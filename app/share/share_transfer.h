@@ -1,7 +1,8 @@
 #pragma once
 // One form post of the photo-service web API, run on a thread of its own so that the window
 // stays responsive while it lasts. Its end and its upload progress arrive as signals on the
-// thread that owns the object.
+// thread that owns the object; the upload's progress is also traced on standard output, a line
+// "upload:" with the bytes sent so far at each report.
 #include <curl/curl.h>
 
 #include <QByteArray>

@@ -4,8 +4,8 @@
 // the web login and the stored tokens, the album lists, the new albums, and the share itself -
 // the main window saves the picture into a private temporary folder, the window turns it into a
 // web-ready JPEG and posts it to the photo service. The network work never holds up the window:
-// the posts run on a thread of their own, the other requests on the event loop, all with time
-// limits; closing the window cancels what still runs.
+// the posts run on a thread of their own, the other requests on the event loop, each ended when it
+// stalls; closing the window cancels what still runs.
 #include "frameless_drag.h"
 #include "limited_reply.h"
 #include "ui_share_view.h"

@@ -113,7 +113,7 @@ void CShareView::sendGet(const QUrl& url, Request kind) {
   if (!config.caCertificatesFile.isEmpty())
     ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(config.caCertificatesFile));
   request.setSslConfiguration(ssl);
-  new LimitedReply(m_access->get(request), config.maxReplyBytes, config.replyTimeLimitMs);
+  new LimitedReply(m_access->get(request), config.maxReplyBytes, config.stallBytes, config.stallMs);
 }
 
 void CShareView::replyFinished(QNetworkReply* reply) {

@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "zal/io/file_output.h"
@@ -63,24 +62,48 @@ TokenFileContents loadTokenFile(const QString& path) {
     read += n;
   }
   data.truncate(qsizetype(read));
-  // An empty file is the one a first store makes before it writes.
-  if (data.isEmpty()) return {State::Read, {}};
-  QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject()) return {State::Damaged, {}};
-  TokenFileContents contents{State::Read, {}};
-  const QJsonObject object = document.object();
-  for (auto it = object.begin(); it != object.end(); ++it)
-    if (it.value().isString()) contents.tokens.insert(it.key(), it.value().toString());
-  return contents;
+  // An empty file is the one a first store makes before it writes; white space alone holds no more.
+  if (std::all_of(data.cbegin(), data.cend(), isJsonSpace)) return {State::Read, {}};
+  std::optional<QList<JsonMember>> members = splitJsonObject(data);
+  if (!members) return {State::Damaged, {}};
+  return {State::Read, std::move(*members)};
 }
 
-QMap<QString, QString> readTokenFile(const QString& path) { return loadTokenFile(path).tokens; }
+QMap<QString, QString> TokenFileContents::tokens() const {
+  QMap<QString, QString> tokens;
+  for (const JsonMember& member : members) {
+    if (member.value.isString())
+      tokens.insert(member.name, member.value.toString());
+    else
+      tokens.remove(member.name);
+  }
+  return tokens;
+}
 
-TokenFileWrite writeTokenFile(const QString& path, const QMap<QString, QString>& tokens) {
-  QJsonObject object;
-  for (auto it = tokens.begin(); it != tokens.end(); ++it) object.insert(it.key(), it.value());
-  const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+void TokenFileContents::setToken(const QString& key, const QString& token) {
+  const auto named = [&key](const JsonMember& member) { return member.name == key; };
+  const auto first = std::find_if(members.begin(), members.end(), named);
+  if (first == members.end()) {
+    members.append(jsonMember(key, token));
+    return;
+  }
+  *first = jsonMember(key, token);
+  members.erase(std::remove_if(std::next(first), members.end(), named), members.end());
+}
+
+bool TokenFileContents::removeToken(const QString& key) {
+  const auto kept = std::remove_if(members.begin(), members.end(), [&key](const JsonMember& member) {
+    return member.name == key && member.value.isString();
+  });
+  if (kept == members.end()) return false;
+  members.erase(kept, members.end());
+  return true;
+}
+
+QMap<QString, QString> readTokenFile(const QString& path) { return loadTokenFile(path).tokens(); }
+
+TokenFileWrite writeTokenFile(const QString& path, const QList<JsonMember>& members) {
+  const QByteArray text = joinJsonObject(members);
   // A larger file would read as no tokens at all.
   if (text.size() > kMaxTokenFileBytes) return TokenFileWrite::TooLarge;
   const QByteArray target = QFile::encodeName(path);

@@ -163,7 +163,7 @@ TEST_F(PostsTest, FailedTransfersSayUploadFailed) {
   EXPECT_EQ(unreadable, kFailedReply);
 
   ShareApiConfig quick = serverConfig();
-  quick.totalTimeoutSeconds = 1;
+  quick.stallMs = 1000;
   setShareApiConfig(quick);
   HttpReply stall;
   stall.stall = true;

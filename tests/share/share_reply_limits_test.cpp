@@ -18,18 +18,6 @@ namespace {
 
 using tarnwick::testing::HttpReply;
 
-// An album list of `count` albums, each named by its id, as the service writes one.
-std::string albumList(int count) {
-  std::string text = R"({"result":"1","album_list":[)";
-  text.reserve(std::size_t(count) * 40 + 40);
-  for (int i = 0; i < count; ++i) {
-    const std::string id = std::to_string(i);
-    if (i) text += ',';
-    text.append(R"({"album_id":")").append(id).append(R"(","album_name":")").append(id).append("\"}");
-  }
-  return text + "]}";
-}
-
 // Sent in `pieces` chunks 2 ms apart, without a declared length.
 HttpReply trickled(std::string body, int pieces) {
   HttpReply reply{200, std::move(body)};
@@ -59,7 +47,7 @@ TEST_F(ReplyLimitsTest, AnAlbumListTooLargeTooSlowOrFromAnUntrustedSiteFailsAndS
   untrusted.setRoute(route("getalbums/flickr"), {200, albumList(2)});
   const tarnwick::share::ShareApiConfig normal = tarnwick::share::shareApiConfig();
   tarnwick::share::ShareApiConfig quick = normal;
-  quick.replyTimeLimitMs = 100;
+  quick.stallMs = 100;
   tarnwick::share::ShareApiConfig elsewhere = normal;
   elsewhere.internationalUrl = QString::fromStdString(untrusted.baseUrl() + "intl/");
 
@@ -73,7 +61,7 @@ TEST_F(ReplyLimitsTest, AnAlbumListTooLargeTooSlowOrFromAnUntrustedSiteFailsAndS
        normal, "Album list too large."},
       {"more albums than the cap holds, sent as they come",
        trickled(albumList(int(tarnwick::share::kMaxApiReplyBytes / 30)), 8), normal, "Album list too large."},
-      {"a byte at a time, past the time limit", trickled(albumList(2), 400), quick, "Album list timed out."},
+      {"a byte at a time, stalling", trickled(albumList(2), 400), quick, "Album list timed out."},
       {"an untrusted site", {200, albumList(2)}, elsewhere, "Album list: untrusted site."},
       {"an error page", {500, albumList(2)}, normal, "Album list not loaded."},
   };
@@ -98,7 +86,7 @@ TEST_F(ReplyLimitsTest, ALoginPageThatNeverEndsIsAFailureTheLoginAndThePageSay) 
   HttpReply endless = trickled("https://127.0.0.1/" + std::string(399, 'x'), 400);
   server->setRoute(route("getlogin/facebook"), endless);
   tarnwick::share::ShareApiConfig quick = tarnwick::share::shareApiConfig();
-  quick.replyTimeLimitMs = 100;
+  quick.stallMs = 100;
   tarnwick::share::setShareApiConfig(quick);
   closeLogins = false;
   CShareView& view = newView();

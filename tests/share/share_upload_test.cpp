@@ -7,6 +7,11 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "flickr_dlg.h"
 #include "shear_web_dlg.h"
@@ -65,15 +70,28 @@ TEST_F(ShareUploadTest, AShareUploadsTheSavedPhotoAtMost1600PixelsAndOnlyOnce) {
   CFlickrDlg& flickr = readyFlickrPage(view);
   flickr.nameStr->setPlainText(QStringLiteral("Harbour"));
   QSignalSpy outcome(&view, &CShareView::uploadSuccess);
+  tarnwick::testing::CapturedStdout out;
   flickr.shareBut->click();
   EXPECT_TRUE(view.isSharing());
   EXPECT_FALSE(view.shareViewTab->isTabEnabled(1));
   ASSERT_TRUE(waitFor([&] { return outcome.count() == 1; }));
+  const std::string printed = out.finish();
   EXPECT_EQ(outcome.at(0).at(0).toInt(), 1);
   EXPECT_EQ(outcome.at(0).at(1).toInt(), 0);
 
   const auto uploads = requestsTo("uploadphoto/flickr");
   ASSERT_EQ(uploads.size(), 1u);
+  // The upload traced its progress on standard output: the bytes sent so far, up to the whole form.
+  std::vector<double> sentSoFar;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("upload:", 0) == 0) sentSoFar.push_back(std::stod(line.substr(7)));
+  ASSERT_FALSE(sentSoFar.empty()) << printed;
+  EXPECT_TRUE(std::is_sorted(sentSoFar.begin(), sentSoFar.end())) << printed;
+  EXPECT_EQ(sentSoFar.back(), double(uploads[0].body.size())) << printed;
+  char last[64];
+  std::snprintf(last, sizeof last, "upload:%f\n", double(uploads[0].body.size()));
+  EXPECT_NE(printed.find(last), std::string::npos) << printed;
   auto parts = partsByName(uploads[0]);
   EXPECT_EQ(parts["AccessToken"].data, kToken.toStdString());
   EXPECT_EQ(parts["Title"].data, "Harbour");

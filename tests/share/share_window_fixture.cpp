@@ -39,6 +39,17 @@ class LoginWatcher : public QObject {
 
 }  // namespace
 
+std::string albumList(int count) {
+  std::string text = R"({"result":"1","album_list":[)";
+  text.reserve(std::size_t(count) * 40 + 40);
+  for (int i = 0; i < count; ++i) {
+    const std::string id = std::to_string(i);
+    if (i) text += ',';
+    text.append(R"({"album_id":")").append(id).append(R"(","album_name":")").append(id).append("\"}");
+  }
+  return text + "]}";
+}
+
 void ShareWindowTest::SetUp() {
   ASSERT_TRUE(scratch.isValid());
   // The environment changes before the engine client and its threads exist, which might read it.

@@ -6,12 +6,16 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "main_window_fixture.h"
 #include "share_view.h"
 #include "support/loopback_http_server.h"
 
 namespace share_testing {
+
+// An album list of `count` albums, each named by its id, as the service writes one.
+std::string albumList(int count);
 
 class ShareWindowTest : public mainwindow_testing::MainWindowTest {
  protected:

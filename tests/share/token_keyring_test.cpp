@@ -98,6 +98,17 @@ TEST_F(PrivateKeyring, TokensGoToTheSecretServiceAndNowhereElseAndTheWindowReads
                                         {QStringLiteral("renrenToken"), QStringLiteral("\"k3yring\"")}};
   EXPECT_EQ(tarnwick::share::readShareTokens(), expected);
 
+  // A token that moves from the file into the keyring leaves the file's other members as they were.
+  QFile file(tarnwick::share::tokenFilePath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"sinaToken": {"token": "s"},"twitterToken":"\"file\"","qqToken":12345678901234567891})");
+  file.close();
+  ASSERT_EQ(tarnwick::share::storeShareToken(QStringLiteral("twitterToken"), QStringLiteral("\"tw\"")),
+            tarnwick::share::TokenStore::Stored);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().toStdString(), R"({"sinaToken": {"token": "s"},"qqToken":12345678901234567891})");
+  file.close();
+
   // Run alone, this test has no application yet.
   int argc = 1;
   char name[] = "token_keyring_test";

@@ -79,7 +79,7 @@ TEST_F(TokenStoreTest, AClearValueIsReadUnchangedAndMovesIntoTheFileWhenWritten)
 
 TEST_F(TokenStoreTest, AFileOthersCouldReadIsClosedAndAForeignOrDamagedOneIsNotBelieved) {
   const QString path = home.filePath(QStringLiteral("tokens.json"));
-  ASSERT_EQ(writeTokenFile(path, {{QStringLiteral("qqToken"), QStringLiteral("t")}}), TokenFileWrite::Written);
+  ASSERT_EQ(writeTokenFile(path, {jsonMember(QStringLiteral("qqToken"), QStringLiteral("t"))}), TokenFileWrite::Written);
   ::chmod(QFile::encodeName(path).constData(), 0644);
   EXPECT_EQ(readTokenFile(path).value(QStringLiteral("qqToken")), QStringLiteral("t"));
   EXPECT_EQ(mode(path), 0600);
@@ -89,7 +89,38 @@ TEST_F(TokenStoreTest, AFileOthersCouldReadIsClosedAndAForeignOrDamagedOneIsNotB
   damaged.write("{\"qqToken\": ");
   damaged.close();
   EXPECT_TRUE(readTokenFile(damaged.fileName()).isEmpty());
+}
 
+// The file may hold more than this program's tokens: a login rewrites the one member it changes and
+// keeps every other exactly as it was; a file of white space alone takes a token as an empty one.
+TEST_F(TokenStoreTest, ALoginKeepsEveryMemberItDoesNotChangeAsItWas) {
+  const struct {
+    const char* what;
+    QByteArray before;
+    QByteArray after;
+  } cases[] = {
+      {"an object, numbers, a boolean and null around the token",
+       R"({"twitterToken": {"token": "tw", "secret": "s3"},)" "\n"
+       R"(  "renrenToken": 12345678901234567891, "qqToken":true,)" "\n"
+       R"(  "sinaToken" : null, "flickrToken": "\"old\"", "qzoneToken": 1.0e3})" "\n",
+       R"({"twitterToken": {"token": "tw", "secret": "s3"},"renrenToken": 12345678901234567891,"qqToken":true,)"
+       R"("sinaToken" : null,"flickrToken":"\"new\"","qzoneToken": 1.0e3})"},
+      {"a new token after the others", R"({"renrenToken":12345,"qqToken":[false, "\u0041"]})",
+       R"({"renrenToken":12345,"qqToken":[false, "\u0041"],"flickrToken":"\"new\""})"},
+      {"the token's name twice", R"({"flickrToken":"a","sinaToken":"s","flickrToken":7})",
+       R"({"flickrToken":"\"new\"","sinaToken":"s"})"},
+      {"white space alone", " \n\t\r\n ", R"({"flickrToken":"\"new\""})"},
+      {"empty", "", R"({"flickrToken":"\"new\""})"},
+  };
+  for (const auto& c : cases) {
+    QFile file(tokenFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
+    ASSERT_EQ(file.write(c.before), c.before.size()) << c.what;
+    file.close();
+    ASSERT_EQ(storeShareToken(QStringLiteral("flickrToken"), QStringLiteral("\"new\"")), TokenStore::Stored) << c.what;
+    EXPECT_EQ(fileText(tokenFilePath()).toStdString(), c.after.toStdString()) << c.what;
+    EXPECT_EQ(shareToken(QStringLiteral("flickrToken")), QStringLiteral("\"new\"")) << c.what;
+  }
 }
 
 // A token file that is there but cannot be read may still hold the other networks' tokens: a store
@@ -168,7 +199,8 @@ TEST_F(TokenStoreTest, TheFileIsWrittenThroughItsLinksAndStaysPrivate) {
        false},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(writeTokenFile(file, {{QStringLiteral("qqToken"), QStringLiteral("old")}}), TokenFileWrite::Written)
+    ASSERT_EQ(writeTokenFile(file, {jsonMember(QStringLiteral("qqToken"), QStringLiteral("old"))}),
+              TokenFileWrite::Written)
         << c.what;
     ::chmod(QFile::encodeName(file).constData(), 0644);
     const QString name = tokenFilePath();

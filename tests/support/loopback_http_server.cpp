@@ -21,6 +21,16 @@ namespace tarnwick::testing {
 namespace {
 
 constexpr int kPollMilliseconds = 20;
+constexpr std::size_t kReadChunk = 16384;
+
+// Waits `time`, or less when the server stops; false when it stops.
+bool pause(std::chrono::milliseconds time, const std::atomic<bool>& stopping) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + time;
+  for (Clock::time_point now = Clock::now(); !stopping && now < end; now = Clock::now())
+    std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(kPollMilliseconds), end - now));
+  return !stopping;
+}
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -105,9 +115,10 @@ class ConnectionReader {
     return true;
   }
 
-  bool readExactly(std::size_t count, std::string& out) {
+  // Takes at most `most` bytes from the connection at a time.
+  bool readExactly(std::size_t count, std::string& out, std::size_t most = kReadChunk) {
     while (buffer_.size() < count)
-      if (!fill()) return false;
+      if (!fill(most)) return false;
     out = buffer_.substr(0, count);
     buffer_.erase(0, count);
     return true;
@@ -119,10 +130,10 @@ class ConnectionReader {
   }
 
  private:
-  bool fill() {
+  bool fill(std::size_t most = kReadChunk) {
     while (!stopping_) {
-      char chunk[16384];
-      const ssize_t n = transport_.receive(chunk, sizeof chunk);
+      char chunk[kReadChunk];
+      const ssize_t n = transport_.receive(chunk, std::min(most, sizeof chunk));
       if (n == 0) return false;
       if (n < 0) continue;
       buffer_.append(chunk, std::size_t(n));
@@ -148,8 +159,8 @@ bool readChunkedBody(ConnectionReader& reader, std::string& body) {
   }
 }
 
-// Reads one request; false when the connection ended before a whole one arrived.
-bool readRequest(Transport& transport, ConnectionReader& reader, HttpRequest& request) {
+// Reads a request's head; false when the connection ended before a whole one arrived.
+bool readHead(Transport& transport, ConnectionReader& reader, HttpRequest& request) {
   std::string head;
   if (!reader.readUntil("\r\n\r\n", head)) return false;
   std::size_t lineEnd = head.find("\r\n");
@@ -170,13 +181,30 @@ bool readRequest(Transport& transport, ConnectionReader& reader, HttpRequest& re
                                  valueStart == std::string::npos ? "" : line.substr(valueStart));
     start = lineEnd + 2;
   }
-  if (equalIgnoringCase(request.header("Expect"), "100-continue") &&
-      !transport.sendAll("HTTP/1.1 100 Continue\r\n\r\n"))
-    return false;
+  return !equalIgnoringCase(request.header("Expect"), "100-continue") ||
+         transport.sendAll("HTTP/1.1 100 Continue\r\n\r\n");
+}
+
+// Reads the body of a request whose head has come, paced as `pace` says; false when the connection
+// ended first.
+bool readBody(ConnectionReader& reader, const HttpReply::PacedRead& pace, const std::atomic<bool>& stopping,
+              HttpRequest& request) {
   if (equalIgnoringCase(request.header("Transfer-Encoding"), "chunked"))
     return readChunkedBody(reader, request.body);
-  const std::string length = request.header("Content-Length");
-  return length.empty() || reader.readExactly(std::stoul(length), request.body);
+  const std::string declared = request.header("Content-Length");
+  const std::size_t length = declared.empty() ? 0 : std::stoul(declared);
+  const auto slowUntil = std::chrono::steady_clock::now() + pace.lasting;
+  while (pace.bytes > 0 && request.body.size() < length && std::chrono::steady_clock::now() < slowUntil) {
+    std::string piece;
+    if (!reader.readExactly(std::min(pace.bytes, length - request.body.size()), piece, pace.bytes) ||
+        !pause(pace.every, stopping))
+      return false;
+    request.body += piece;
+  }
+  std::string rest;
+  if (!reader.readExactly(length - request.body.size(), rest)) return false;
+  request.body += rest;
+  return true;
 }
 
 std::string reasonPhrase(int status) {
@@ -188,7 +216,7 @@ std::string reasonPhrase(int status) {
   }
 }
 
-bool sendReply(Transport& transport, const HttpReply& reply) {
+bool sendReply(Transport& transport, const HttpReply& reply, const std::atomic<bool>& stopping) {
   std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " +
                      reasonPhrase(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
@@ -201,9 +229,8 @@ bool sendReply(Transport& transport, const HttpReply& reply) {
     const std::string piece = reply.body.substr(at, step);
     char size[32];
     std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
-    if (!transport.sendAll(size + piece + "\r\n")) return false;
     // Apart in time, so that the client receives them as separate pieces.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!transport.sendAll(size + piece + "\r\n") || !pause(reply.pieceInterval, stopping)) return false;
   }
   return transport.sendAll("0\r\n\r\n");
 }
@@ -331,15 +358,16 @@ void LoopbackHttpServer::serve(int connection) {
   ConnectionReader reader(transport, stopping_);
   for (;;) {
     HttpRequest request;
-    if (!readRequest(transport, reader, request)) break;
-    const bool closeAfter = equalIgnoringCase(request.header("Connection"), "close");
+    if (!readHead(transport, reader, request)) break;
     const HttpReply reply = replyFor(request);
+    if (!readBody(reader, reply.pacedRead, stopping_, request)) break;
+    const bool closeAfter = equalIgnoringCase(request.header("Connection"), "close");
     record(std::move(request));
     if (reply.stall) {
       reader.waitForEnd();
       break;
     }
-    if (!sendReply(transport, reply) || closeAfter) break;
+    if (!sendReply(transport, reply, stopping_) || closeAfter) break;
   }
   ::close(connection);
 }

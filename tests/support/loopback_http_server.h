@@ -36,10 +36,18 @@ struct HttpReply {
   int status = 200;
   std::string body;
   HttpHeaders headers;  // Content-Length or Transfer-Encoding are added
-  // Above 1 the body goes chunked, in this many pieces written apart.
+  // Above 1 the body goes chunked, in this many pieces written `pieceInterval` apart.
   int pieces = 1;
   // Never answer: the connection is held open until the client gives up or the server stops.
   bool stall = false;
+  std::chrono::milliseconds pieceInterval{2};
+  // How the request's body (of a declared length) is read before this reply: `bytes` at a time,
+  // `every` apart, for `lasting`, then the rest as it comes. With 0 bytes, all as it comes.
+  struct PacedRead {
+    std::size_t bytes = 0;
+    std::chrono::milliseconds every{0};
+    std::chrono::milliseconds lasting{0};
+  } pacedRead;
 };
 
 // The certificate and key an HTTPS server presents (PEM text), as makeTestCertificates gives them.
@@ -63,7 +71,8 @@ class LoopbackHttpServer {
   // certificate, for one); false when the time ran out first.
   bool waitForFailedHandshakes(std::size_t count, std::chrono::milliseconds timeout) const;
 
-  // A reply for the next request, whatever its path; queued replies are used in order.
+  // A reply for the next request, whatever its path; queued replies are used in order. A request
+  // takes its reply once its head has come.
   void queueReply(HttpReply reply);
   // The reply for every request on this path when no queued reply is left.
   void setRoute(const std::string& path, HttpReply reply);
