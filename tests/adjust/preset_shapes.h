@@ -1,12 +1,17 @@
 #pragma once
 // Presets files made to cost their reader, for the presets file's tests and its benchmark: shapes
 // just under the size cap that the reader must refuse at once, and the largest files the limits let
-// through, which it must read.
+// through, at the edge of each limit, which it must read.
+#include "curve_widget.h"
+
 #include <QByteArray>
 
 #include <vector>
 
 namespace tarnwick::adjust::testing {
+
+// The longest curve the panel's editor makes, with the entry of its size.
+inline constexpr int kEditorCurvePoints = CCurveWidget::kMaxControlPoints + 1;
 
 // The root and the container around the presets' text.
 QByteArray presetsDocument(const QByteArray& presets);
@@ -18,6 +23,7 @@ struct SPresetShape {
   QByteArray (*make)();
   bool readable;       // within the limits, read whole
   const char* preset;  // the name of a preset it holds, or names
+  int points = 0;      // the curve entries that preset reads back with
 };
 
 const std::vector<SPresetShape>& presetShapes();
