@@ -97,8 +97,9 @@ CPresetFile::Outcome load(const QString& path, SDocument& out) {
   if (last.path != path || last.text != text) {
     ++parses;
     QDomDocument document;
-    // Only a text within the limits meets the parser.
-    if (!isPresetMarkup(view(asChecked(text))) || !document.setContent(text)) document = QDomDocument();
+    // Only a text within the limits meets the parser; a converted copy is gone before it starts.
+    const bool withinLimits = isPresetMarkup(view(asChecked(text)));
+    if (!withinLimits || !document.setContent(text)) document = QDomDocument();
     last = {path, text, document};
   }
   if (last.document.isNull()) return CPresetFile::Outcome::Unreadable;
