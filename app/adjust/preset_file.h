@@ -44,13 +44,25 @@ class CPresetFile {
   static constexpr qint64 kMaxFileBytes = qint64(8) << 20;
   // A few thousand presets in one file.
   static constexpr int kMaxPresets = 3000;
-  // The parser's nodes (elements, attributes, texts, CDATA sections, comments and instructions):
-  // the most presets a file holds as the program writes them with a curve of six entries (84 nodes
-  // each), and room to spare. The parser keeps about 220 bytes for a node, and a few more for each
-  // character of its name or text, so a file at the size cap costs it below about 100 MB.
-  static constexpr int kMaxNodes = 1 << 18;
-  // An attribute costs the parser about what two elements do, and counts so.
-  static constexpr int kAttributeNodes = 2;
+  // The memory, in bytes, the parser may keep for a file, weighed before the parse: every element,
+  // text, CDATA section, comment and instruction costs it kNodeBytes, every attribute
+  // kAttributeBytes, and every byte of the name, text or value they hold kCharacterBytes more.
+  // Measured on the parser: a node takes 208 to 224 bytes, an attribute 470 to 670 (an element's
+  // first brings the table of its attributes); each name, text or value is kept in UTF-16 in a
+  // buffer grown by doubling, which holds up to about twice its characters: up to 4 bytes a
+  // character and a few dozen more, which kNodeBytes covers.
+  //
+  // The program's own writing is lighter: a preset with the shortest name and values and no curve
+  // weighs 17,224 for its 1,360 bytes of the file (12.7 a byte), a curve entry at most 572 for its
+  // 47 (12.2), the declaration, root and container 988 for 101; longer names, more digits, a curve
+  // element with entries and entries numbered past 9 add at most 4 for each byte they add. So 3,000
+  // presets and curve entries for the rest of 8 MiB weigh at most 104.1 MB, within the budget's
+  // 104.9, and every file the program writes within the size cap reads. A crafted file at the
+  // budget makes the parser keep at most the budget.
+  static constexpr qint64 kMaxParsedBytes = qint64(100) << 20;
+  static constexpr int kNodeBytes = 256;
+  static constexpr int kAttributeBytes = 704;
+  static constexpr int kCharacterBytes = 4;
   // Attributes on one element: far more than any writer puts there, and few enough that a parser
   // comparing each attribute of a tag with all earlier ones stays quick.
   static constexpr int kMaxAttributes = 256;

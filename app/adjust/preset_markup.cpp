@@ -27,9 +27,10 @@ class CMarkupCheck {
 
   bool run() {
     consume("\xEF\xBB\xBF");  // a byte order mark
+    m_textStart = m_pos;
     while (m_pos < m_text.size()) {
       const char c = m_text[m_pos];
-      const bool passed = c == '<' ? markup() : c == '&' ? text() && reference() : character(c);
+      const bool passed = c == '<' ? endText() && markup() : c == '&' ? text() && reference() : character(c);
       if (!passed) return false;
     }
     return m_depth == 0;
@@ -49,22 +50,36 @@ class CMarkupCheck {
     while (m_pos < m_text.size() && accepts(m_text[m_pos])) ++m_pos;
     return m_text.substr(start, m_pos - start);
   }
-  // Moves past the next `end`; false when there is none.
-  bool skipPast(std::string_view end) {
+  // Adds what the parser keeps for a node of `fixed` bytes holding `bytes` bytes of names, text or
+  // values here (never fewer than the characters the parser makes of them); false past the budget.
+  bool weigh(int fixed, std::size_t bytes) {
+    m_weight += fixed + CPresetFile::kCharacterBytes * qint64(bytes);
+    return m_weight <= CPresetFile::kMaxParsedBytes;
+  }
+
+  // A node holding what lies before the next `end`, and moves past that end; false when there is
+  // none.
+  bool nodeUpTo(std::string_view end) {
     const std::size_t at = m_text.find(end, m_pos);
     if (at == std::string_view::npos) return false;
+    const std::size_t held = at - m_pos;
     m_pos = at + end.size();
+    return weigh(CPresetFile::kNodeBytes, held);
+  }
+
+  // Text, inside the root only.
+  bool text() {
+    if (m_depth == 0) return false;
+    m_inText = true;
     return true;
   }
 
-  bool count(int nodes) { return (m_nodes += nodes) <= CPresetFile::kMaxNodes; }
-
-  // Text, inside the root only; its first character or reference after markup starts a node. The
-  // parser keeps no text of white space alone.
-  bool text() {
-    if (m_depth == 0 || (!m_inText && !count(1))) return false;
-    m_inText = true;
-    return true;
+  // Ends the characters since the last markup: the parser keeps them as one text, with the white
+  // space around it, unless they are white space alone.
+  bool endText() {
+    const bool kept = !m_inText || weigh(CPresetFile::kNodeBytes, m_pos - m_textStart);
+    m_inText = false;
+    return kept;
   }
 
   bool character(char c) {
@@ -83,12 +98,19 @@ class CMarkupCheck {
     return (name == "amp" || name == "lt" || name == "gt" || name == "apos" || name == "quot") && consume(";");
   }
 
+  // A markup, and the text after it starts.
   bool markup() {
-    m_inText = false;
+    const bool passed = node();
+    m_textStart = m_pos;
+    return passed;
+  }
+
+  bool node() {
     // "--" may only close a comment.
-    if (consume("<!--")) return skipPast("--") && consume(">") && count(1);
-    if (consume("<?")) return skipPast("?>") && count(1);
-    if (consume("<![CDATA[")) return m_depth > 0 && skipPast("]]>") && count(1);
+    if (consume("<!--")) return nodeUpTo("--") && consume(">");
+    // An instruction's target and data.
+    if (consume("<?")) return nodeUpTo("?>");
+    if (consume("<![CDATA[")) return m_depth > 0 && nodeUpTo("]]>");
     // A document type.
     if (startsWith(m_text.substr(m_pos), "<!")) return false;
     if (consume("</")) {
@@ -111,20 +133,20 @@ class CMarkupCheck {
         return true;
       }
       if (consume(">")) return true;
-      if (!spaced || ++attributes > CPresetFile::kMaxAttributes || !count(CPresetFile::kAttributeNodes) ||
-          !attribute())
-        return false;
+      if (!spaced || ++attributes > CPresetFile::kMaxAttributes || !attribute()) return false;
     }
   }
 
   // A name, "=" and a quoted value that holds no "<", with white space around the "=".
   bool attribute() {
-    if (run(inName).empty()) return false;
+    const std::size_t name = run(inName).size();
+    if (name == 0) return false;
     run(isSpace);
     if (!consume("=")) return false;
     run(isSpace);
     if (m_pos == m_text.size() || (m_text[m_pos] != '"' && m_text[m_pos] != '\'')) return false;
     const char quote = m_text[m_pos++];
+    const std::size_t value = m_pos;
     while (m_pos < m_text.size() && m_text[m_pos] != quote) {
       const char c = m_text[m_pos];
       if (c == '<' || isControl(c)) return false;
@@ -133,13 +155,14 @@ class CMarkupCheck {
       else if (!reference())
         return false;
     }
-    return consume(std::string_view(&quote, 1));
+    return weigh(CPresetFile::kAttributeBytes, name + m_pos - value) && consume(std::string_view(&quote, 1));
   }
 
   // Whether the element is the root, the presets' container in it or a preset in that counts for
   // the presets' limit; the parser takes the root's first container.
   bool open(std::string_view name) {
-    if (name.empty() || ++m_depth > CPresetFile::kMaxDepth || !count(1)) return false;
+    if (name.empty() || ++m_depth > CPresetFile::kMaxDepth || !weigh(CPresetFile::kNodeBytes, name.size()))
+      return false;
     if (m_depth == 1) m_inRoot = name == format::kRoot;
     if (m_depth == 2 && m_inRoot && !m_hadContainer && name == format::kContainer)
       m_inContainer = m_hadContainer = true;
@@ -155,13 +178,15 @@ class CMarkupCheck {
   std::string_view m_text;
   std::size_t m_pos = 0;
   int m_depth = 0;
-  int m_nodes = 0;
+  // What the parser keeps for the nodes so far, in bytes.
+  qint64 m_weight = 0;
   int m_presets = 0;
   bool m_inRoot = false;
   bool m_inContainer = false;
   bool m_hadContainer = false;
-  // Whether the characters since the last markup hold text, counted.
+  // Whether the characters since the last markup, from m_textStart, hold more than white space.
   bool m_inText = false;
+  std::size_t m_textStart = 0;
 };
 
 }  // namespace

@@ -9,9 +9,9 @@
 namespace tarnwick::adjust {
 
 // True when the text (UTF-8, or another encoding that keeps ASCII as it is) stays within what the
-// parser is given (CPresetFile's limits): its nodes of every kind within the node budget, each
-// element with at most kMaxAttributes attributes and at most kMaxDepth deep, and at most
-// kMaxPresets presets in the container. False too for a document type (so no entity is ever
+// parser is given (CPresetFile's limits): what the parser will keep for its nodes of every kind
+// and what they hold within kMaxParsedBytes, each element with at most kMaxAttributes attributes
+// and at most kMaxDepth deep, and at most kMaxPresets presets in the container. False too for a document type (so no entity is ever
 // declared, let alone expanded), an entity other than XML's five, text or a CDATA section outside
 // the root, and a control character. Whether the rest is well-formed is the parser's to say.
 bool isPresetMarkup(std::string_view text);

@@ -111,12 +111,12 @@ int main(int argc, char** argv) {
   const std::string self = tarnwick::bench::programFolder() + "/bench_presets";
   std::printf("load %.1f on %d cores; per step: wall and processor seconds, peak MB, names or found\n",
               tarnwick::testing::loadAverage(), tarnwick::testing::usableCores());
-  std::printf("%-41s %5s | %-29s | %-29s | %-29s\n", "file", "MB", "list: s  cpu  MB  names", "read: s  cpu  MB  found",
+  std::printf("%-50s %5s | %-29s | %-29s | %-29s\n", "file", "MB", "list: s  cpu  MB  names", "read: s  cpu  MB  found",
               "window: s  cpu  MB  names");
   const auto all = files();
   for (int i = 0; i < int(all.size()); ++i) {
     tarnwick::bench::runChild(self, {"--make", std::to_string(i), path});
-    std::printf("%-41s %5.1f", all[i].what, QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
+    std::printf("%-50s %5.1f", all[i].what.c_str(), QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
     for (const char* step : {"list", "read", "window"}) {
       try {
         tarnwick::bench::runChild(self, {"--step", step, path, all[i].preset, result, std::to_string(limit)});

@@ -407,9 +407,9 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
 
 // Every shape just under the size cap made to hold the window (attributes, elements of other names
 // beside the presets, the container or in one, nesting, comments, instructions, entities, sections,
-// more presets than the limit, more nodes than the program writes in as many bytes) is unreadable
-// and kept; the largest files the limits let through, at the edge of each limit and the program's
-// densest among them, read whole.
+// more presets than the limit, nodes that weigh more than the program's writing in as many bytes)
+// is unreadable and kept, and so is each of the costliest shapes one byte past the parse budget;
+// the program's densest writing and those shapes at the edge of each limit read whole.
 TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
   for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {
     SCOPED_TRACE(shape.what);
@@ -454,12 +454,15 @@ TEST_F(PresetFileTest, AFileAtTheLimitsReadsWholeAndTakesNothingBeyondThem) {
   EXPECT_EQ(f.read(QStringLiteral("p0"))->curve, longer.curve);
 }
 
-// A change that would take the file past the node budget (a preset more in a file of other
-// elements at the budget) is not written: the program never writes a file it would not read.
-TEST_F(PresetFileTest, NoChangeWritesAFileBeyondTheNodeBudget) {
-  // The declaration, the root, the container and elements up to ten nodes short of the budget.
-  const QByteArray full = "<?xml version=\"1.0\"?><Tarnwick><AlgParamValue/>" +
-                          QByteArray("<a/>").repeated(CPresetFile::kMaxNodes - 3 - 10) + "</Tarnwick>";
+// A change that would take the file past the parse budget (a preset more in a file of other
+// elements near the budget) is not written: the program never writes a file it would not read.
+TEST_F(PresetFileTest, NoChangeWritesAFileBeyondTheParseBudget) {
+  // The declaration, the root, the container and elements up to a few kilobytes short of the budget,
+  // well within the size cap also as written back.
+  const int elements =
+      int((CPresetFile::kMaxParsedBytes - 4096) / (CPresetFile::kNodeBytes + CPresetFile::kCharacterBytes));
+  const QByteArray full =
+      "<?xml version=\"1.0\"?><Tarnwick><AlgParamValue/>" + QByteArray("<a/>").repeated(elements) + "</Tarnwick>";
   put(full);
   const CPresetFile f = presets();
   ASSERT_EQ(f.names(), QStringList{});

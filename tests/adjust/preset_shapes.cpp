@@ -3,10 +3,9 @@
 #include "preset_file.h"
 #include "preset_format.h"
 
+#include <cmath>
 #include <functional>
 #include <iterator>
-#include <limits>
-#include <utility>
 
 namespace tarnwick::adjust::testing {
 namespace {
@@ -22,7 +21,6 @@ const QByteArray kClose = "</AlgParamValue></Tarnwick>\n";
 // A document of three nodes (the root, the container, the preset "a") with more beside the container.
 const QByteArray kBesideOpen = "<Tarnwick><AlgParamValue><Vexl-a/></AlgParamValue>";
 const QByteArray kBesideClose = "</Tarnwick>\n";
-constexpr int kBesideNodes = 3;
 
 // The document with `unit` repeated between head and tail up to the cap.
 QByteArray upToCap(const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
@@ -38,20 +36,15 @@ QByteArray paddedToCap(const QByteArray& head, int count, const std::function<QB
   return head + unit(pad).repeated(count) + tail;
 }
 
-// As many elements beside the container, or in the preset "a", as the node budget takes (`extra`
-// more to go beyond it), with the longest names that fit.
-QByteArray elementsAtTheNodeBudget(bool inPreset, int extra = 0) {
-  const auto element = [](int pad) { return "<a" + QByteArray(pad, 'a') + "/>"; };
-  const int count = CPresetFile::kMaxNodes - kBesideNodes + extra;
-  return inPreset ? paddedToCap(kOpen + "<Vexl-a>", count, element, "</Vexl-a>" + kClose)
-                  : paddedToCap(kBesideOpen, count, element, kBesideClose);
-}
+// `chars` bytes spread over `parts` names, texts or values, the first ones taking the odd bytes.
+int share(int chars, int parts, int part) { return chars / parts + (part < chars % parts); }
 
-// `count` attributes, with `pad` bytes of values in all.
-QByteArray attributes(int count, int pad) {
+// `count` attributes with names of eight bytes, their values holding `chars` bytes in all.
+QByteArray attributes(int count, int chars) {
   QByteArray text;
   for (int i = 0; i < count; ++i)
-    text += " a" + QByteArray::number(i).rightJustified(7, '0') + "=\"" + QByteArray(pad / count, 'v') + "\"";
+    text +=
+        " a" + QByteArray::number(i).rightJustified(7, '0') + "=\"" + QByteArray(share(chars, count, i), 'v') + "\"";
   return text;
 }
 
@@ -60,31 +53,70 @@ QByteArray attributesOnOneElement(int count) {
   return paddedToCap(kOpen + "<Vexl-a", 1, [count](int pad) { return attributes(count, pad); }, "/>" + kClose);
 }
 
-// Elements beside the container with as many attributes as one may hold, as many as the node budget
-// takes, their values filling the cap.
-QByteArray attributesOverElementsAtTheNodeBudget() {
-  constexpr int kNodes = 1 + CPresetFile::kMaxAttributes * CPresetFile::kAttributeNodes;
-  return paddedToCap(kBesideOpen, (CPresetFile::kMaxNodes - kBesideNodes) / kNodes,
-                     [](int pad) { return "<a" + attributes(CPresetFile::kMaxAttributes, pad) + "/>"; },
-                     kBesideClose);
+// What the parser keeps for a node holding `bytes` bytes of names, text or values.
+constexpr qint64 nodeWeight(std::size_t bytes) {
+  return CPresetFile::kNodeBytes + qint64(CPresetFile::kCharacterBytes) * qint64(bytes);
 }
 
-// Chains of elements nested as deep as the limit lets them below the preset "a", as many as the node
-// budget takes, with the longest names that fit.
-QByteArray nestedAtTheDepthBound() {
-  constexpr int kLevels = CPresetFile::kMaxDepth - kBesideNodes;
-  return paddedToCap(kOpen + "<Vexl-a>", (CPresetFile::kMaxNodes - kBesideNodes) / kLevels,
-                     [](int pad) {
-                       const QByteArray name = "n" + QByteArray(pad / (2 * kLevels + 1), 'n');
-                       return ("<" + name + ">").repeated(kLevels) + ("</" + name + ">").repeated(kLevels);
-                     },
-                     "</Vexl-a>" + kClose);
-}
+// What the parser keeps for the root, the container and the preset "a" of the files at the budget.
+constexpr qint64 kFrameWeight =
+    nodeWeight(format::kRoot.size()) + nodeWeight(format::kContainer.size()) + nodeWeight(std::size("Vexl-a") - 1);
 
-// As many comments beside the container as the node budget takes, filling the cap.
-QByteArray commentsAtTheNodeBudget() {
-  return paddedToCap(kBesideOpen, CPresetFile::kMaxNodes - kBesideNodes,
-                     [](int pad) { return "<!--" + QByteArray(pad, 'c') + "-->"; }, kBesideClose);
+// A part repeated in the files at the budget.
+struct SUnit {
+  const char* what;
+  std::function<QByteArray(int chars)> make;  // one holding `chars` more bytes of names, text or values
+  qint64 weight;                              // what the parser keeps for one holding none more
+  bool inPreset = false;                      // in the preset "a", or else beside the container
+};
+
+// An empty element named with three letters and `chars` more.
+QByteArray emptyElement(int chars) { return "<" + QByteArray(3 + chars, 'a') + "/>"; }
+
+// Names of three letters are the costliest for what they weigh: the parser keeps each in a buffer
+// of the size it takes for eighteen.
+const SUnit kUnits[] = {
+    {"elements beside the container", emptyElement, nodeWeight(3)},
+    {"elements in a preset", emptyElement, nodeWeight(3), true},
+    {"texts", [](int chars) { return "<a>" + QByteArray(3 + chars, 't') + "</a>"; }, nodeWeight(1) + nodeWeight(3)},
+    {"comments", [](int chars) { return "<!--" + QByteArray(3 + chars, 'c') + "-->"; }, nodeWeight(3)},
+    {"attributes over elements",
+     [](int chars) { return "<a" + attributes(CPresetFile::kMaxAttributes, chars) + "/>"; },
+     nodeWeight(1) + CPresetFile::kMaxAttributes * (CPresetFile::kAttributeBytes + CPresetFile::kCharacterBytes * 8)},
+    // Chains as deep as the limit lets them below the preset "a".
+    {"nesting to the depth bound",
+     [](int chars) {
+       constexpr int kLevels = CPresetFile::kMaxDepth - 3;
+       QByteArray open, close;
+       for (int level = 0; level < kLevels; ++level) {
+         const QByteArray name(3 + share(chars, kLevels, level), 'n');
+         open += "<" + name + ">";
+         close.prepend("</" + name + ">");
+       }
+       return open + close;
+     },
+     (CPresetFile::kMaxDepth - 3) * nodeWeight(3), true},
+};
+
+// A file the parser keeps exactly the budget for, or `extra` bytes more than it holds past it: the
+// root, the container and the preset "a" with units beside the container or in the preset, as many
+// as the budget takes holding no more (short) or as few as with what they hold fill the size cap
+// too (long), and a comment after the root for the budget's last node.
+QByteArray atTheBudget(const SUnit& unit, bool longest, int extra) {
+  const QByteArray head = unit.inPreset ? kOpen + "<Vexl-a>" : kBesideOpen;
+  const QByteArray tail =
+      (unit.inPreset ? "</Vexl-a>" + kClose : kBesideClose) + "<!--" + QByteArray(extra, 'c') + "-->";
+  const qint64 weight = CPresetFile::kMaxParsedBytes - kFrameWeight - nodeWeight(0);
+  const qint64 room = kNearCapBytes - head.size() - tail.size(), size = unit.make(0).size();
+  // Bytes of the file for each byte a unit holds more.
+  const double bytesPerChar = (unit.make(1000).size() - size) / 1000.0;
+  const qint64 count =
+      longest ? qint64(std::ceil((bytesPerChar * weight - CPresetFile::kCharacterBytes * room) /
+                                 (bytesPerChar * unit.weight - CPresetFile::kCharacterBytes * size)))
+              : weight / unit.weight;
+  const qint64 chars = (weight - count * unit.weight) / CPresetFile::kCharacterBytes;
+  const QByteArray more = unit.make(int(chars / count) + 1), fewer = unit.make(int(chars / count));
+  return head + more.repeated(int(chars % count)) + fewer.repeated(int(count - chars % count)) + tail;
 }
 
 // One text in the root, filling the cap.
@@ -174,13 +206,11 @@ QByteArray shortestName(int k) {
   return name;
 }
 
-// The most nodes the program's own writing puts under the cap, or as many as `maxNodes`: as many
-// presets as a file holds, with the shortest names and values, the first with the longest curve the
-// editor makes and the others taking curve points in turn while they fit.
-QByteArray densestWritten(int maxNodes) {
-  // The root and the container, then each preset: itself, its values with their texts and its curve.
+// The most the program's own writing makes the parser keep under the cap: as many presets as a
+// file holds, with the shortest names and values, the first with the longest curve the editor makes
+// and the others taking curve points in turn while they fit.
+QByteArray densestWritten() {
   constexpr ELayout kLayout = ELayout::WrittenShortest;
-  const auto nodesOf = [](int points) { return 1 + 2 * int(std::size(format::kValueElements)) + 1 + 4 * points; };
   // The size of a curve by its number of points, as far as they are needed.
   std::vector<int> curveSizes;
   const auto curveSize = [&](int points) {
@@ -189,16 +219,13 @@ QByteArray densestWritten(int maxNodes) {
   };
   std::vector<int> points(CPresetFile::kMaxPresets, 0);
   points[0] = kEditorCurvePoints;
-  int size = 0, nodes = 2;
-  for (int k = 0; k < CPresetFile::kMaxPresets; ++k) {
+  int size = 0;
+  for (int k = 0; k < CPresetFile::kMaxPresets; ++k)
     size += int(presetText(kLayout, shortestName(k), points[k]).size());
-    nodes += nodesOf(points[k]);
-  }
   // A point costs the same in each preset of a round, so the first that does not fit ends the filling.
   for (int k = 1;; k = k % (CPresetFile::kMaxPresets - 1) + 1) {
     size += curveSize(points[k] + 1) - curveSize(points[k]);
-    nodes += nodesOf(1) - nodesOf(0);
-    if (size > roomForPresets() || nodes > maxNodes) break;
+    if (size > roomForPresets()) break;
     ++points[k];
   }
   QByteArray all;
@@ -235,42 +262,48 @@ QByteArray curveOf(int points) {
 }
 
 const std::vector<SPresetShape>& presetShapes() {
-  static const std::vector<SPresetShape> shapes = {
-      {"as many presets as a file holds", mostPresets, true, "p0", kEditorCurvePoints},
-      {"as written, budget", [] { return densestWritten(CPresetFile::kMaxNodes); }, true, "a", kEditorCurvePoints},
-      {"unknown beside the container, budget", [] { return elementsAtTheNodeBudget(false); }, true, "a"},
-      {"unknown in a preset, budget", [] { return elementsAtTheNodeBudget(true); }, true, "a"},
-      {"attributes on one element, bound",
-       [] { return attributesOnOneElement(CPresetFile::kMaxAttributes); }, true, "a"},
-      {"attributes over elements, budget", attributesOverElementsAtTheNodeBudget, true, "a"},
-      {"nested to the depth bound, budget", nestedAtTheDepthBound, true, "a"},
-      {"comments filling 8 MiB, budget", commentsAtTheNodeBudget, true, "a"},
-      {"text filling 8 MiB in the root", textInTheRoot, true, "a"},
-      {"unknown beside the container, budget + 1", [] { return elementsAtTheNodeBudget(false, 1); }, false, "a"},
-      {"full curves as written", [] { return fullCurvesUpToCap(ELayout::Written); }, false, "p0"},
-      {"densest as written", [] { return densestWritten(std::numeric_limits<int>::max()); }, false, "a"},
-      {"full curves, compact", [] { return fullCurvesUpToCap(ELayout::Digits); }, false, "p0"},
-      {"full curves, empty", [] { return fullCurvesUpToCap(ELayout::Empty); }, false, "p0"},
-      {"full curves, text beside", [] { return fullCurvesUpToCap(ELayout::TextBeside); }, false, "p0"},
-      {"attributes in one preset", attributesUpToCap, false, "A"},
-      {"100,000 attributes on one element", [] { return attributesOnOneElement(100000); }, false, "a"},
-      {"attributes over elements", [] { return upToCap("<Vexl-a/>", "<a b='' c=''/>", ""); }, false, "a"},
-      {"unknown beside presets", [] { return upToCap("<Vexl-a/>", "<a/>", ""); }, false, "a"},
-      {"unknown beside the container",
-       [] { return kBesideOpen + QByteArray("<a/>").repeated((kNearCapBytes - 100) / 4) + kBesideClose; }, false,
-       "a"},
-      {"unknown in a preset", [] { return upToCap("<Vexl-a>", "<a/>", "</Vexl-a>"); }, false, "a"},
-      {"deep nesting", [] { return nested((kNearCapBytes - 100) / 7); }, false, "a"},
-      {"500,000 nested elements", [] { return nested(500000); }, false, "a"},
-      {"empty presets", [] { return upToCap("", "<Vexl-a/>", ""); }, false, "a"},
-      {"one curve, compact", oneCurveUpToCap, false, "a"},
-      {"comments", [] { return upToCap("<Vexl-a/>", "<!---->", ""); }, false, "a"},
-      {"instructions", [] { return upToCap("<Vexl-a/>", "<?a?>", ""); }, false, "a"},
-      {"undeclared entities", [] { return upToCap("<Vexl-a><EPA_BLEND>", "&a;", "</EPA_BLEND></Vexl-a>"); }, false,
-       "a"},
-      {"CDATA sections", [] { return upToCap("<Vexl-a><EPA_BLEND>", "<![CDATA[]]>", "</EPA_BLEND></Vexl-a>"); }, false,
-       "a"},
-  };
+  static const std::vector<SPresetShape> shapes = [] {
+    std::vector<SPresetShape> all = {
+        {"as many presets as a file holds", mostPresets, true, "p0", kEditorCurvePoints},
+        {"full curves as written", [] { return fullCurvesUpToCap(ELayout::Written); }, true, "p0", kEditorCurvePoints},
+        {"densest as written", densestWritten, true, "a", kEditorCurvePoints},
+        {"attributes on one element, bound",
+         [] { return attributesOnOneElement(CPresetFile::kMaxAttributes); }, true, "a"},
+        {"text filling 8 MiB in the root", textInTheRoot, true, "a"},
+    };
+    // Each unit at the budget, and one byte past it.
+    for (const SUnit& unit : kUnits)
+      for (const bool longest : {false, true})
+        for (const int extra : {0, 1})
+          all.push_back(
+              {std::string(unit.what) + (longest ? ", long" : ", short") + (extra ? ", budget + 1" : ", budget"),
+               [&unit, longest, extra] { return atTheBudget(unit, longest, extra); }, extra == 0, "a"});
+    const std::vector<SPresetShape> refused = {
+        {"full curves, compact", [] { return fullCurvesUpToCap(ELayout::Digits); }, false, "p0"},
+        {"full curves, empty", [] { return fullCurvesUpToCap(ELayout::Empty); }, false, "p0"},
+        {"full curves, text beside", [] { return fullCurvesUpToCap(ELayout::TextBeside); }, false, "p0"},
+        {"attributes in one preset", attributesUpToCap, false, "A"},
+        {"100,000 attributes on one element", [] { return attributesOnOneElement(100000); }, false, "a"},
+        {"attributes over elements", [] { return upToCap("<Vexl-a/>", "<a b='' c=''/>", ""); }, false, "a"},
+        {"unknown beside presets", [] { return upToCap("<Vexl-a/>", "<a/>", ""); }, false, "a"},
+        {"unknown beside the container",
+         [] { return kBesideOpen + QByteArray("<a/>").repeated((kNearCapBytes - 100) / 4) + kBesideClose; }, false,
+         "a"},
+        {"unknown in a preset", [] { return upToCap("<Vexl-a>", "<a/>", "</Vexl-a>"); }, false, "a"},
+        {"deep nesting", [] { return nested((kNearCapBytes - 100) / 7); }, false, "a"},
+        {"500,000 nested elements", [] { return nested(500000); }, false, "a"},
+        {"empty presets", [] { return upToCap("", "<Vexl-a/>", ""); }, false, "a"},
+        {"one curve, compact", oneCurveUpToCap, false, "a"},
+        {"comments", [] { return upToCap("<Vexl-a/>", "<!---->", ""); }, false, "a"},
+        {"instructions", [] { return upToCap("<Vexl-a/>", "<?a?>", ""); }, false, "a"},
+        {"undeclared entities", [] { return upToCap("<Vexl-a><EPA_BLEND>", "&a;", "</EPA_BLEND></Vexl-a>"); },
+         false, "a"},
+        {"CDATA sections",
+         [] { return upToCap("<Vexl-a><EPA_BLEND>", "<![CDATA[]]>", "</EPA_BLEND></Vexl-a>"); }, false, "a"},
+    };
+    all.insert(all.end(), refused.begin(), refused.end());
+    return all;
+  }();
   return shapes;
 }
 
