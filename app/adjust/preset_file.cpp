@@ -96,6 +96,8 @@ CPresetFile::Outcome load(const QString& path, SDocument& out) {
   SParsed& last = lastParsed();
   if (last.path != path || last.text != text) {
     ++parses;
+    // The old document goes before the new one is parsed: two at the limits would double the peak.
+    last = {};
     QDomDocument document;
     // Only a text within the limits meets the parser; a converted copy is gone before it starts.
     const bool withinLimits = isPresetMarkup(view(asChecked(text)));
