@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QTextCodec>
 #include <QTextStream>
 
 namespace tarnwick::adjust {
@@ -23,9 +25,10 @@ const QString kRoot = latin1(format::kRoot);
 const QString kContainer = latin1(format::kContainer);
 const QString kPrefix = latin1(format::kPresetPrefix);
 const QString kCurve = latin1(format::kCurve);
+const QString kPointPrefix = latin1(format::kPointPrefix);
 constexpr int kIndent = 3;
 
-QString pointName(int i, char axis) { return latin1(format::kPointPrefix) + QString::number(i) + '_' + QChar(axis); }
+QString pointName(int i, char axis) { return kPointPrefix + QString::number(i) + '_' + QChar(axis); }
 
 // A whole number with optional sign and surrounding white space; anything else is 0.
 int numberIn(const QDomElement& element) {
@@ -57,6 +60,33 @@ SParsed& lastParsed() {
 
 int parses = 0;
 
+std::string_view view(const QByteArray& bytes) {
+  return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// The codec the parser reads a text in UTF-16 or UTF-32 with, known as the parser knows it: by its
+// byte order mark, or by the zero bytes beside the first "<". None for any other text.
+const QTextCodec* wideCodec(const QByteArray& text) {
+  using namespace std::string_view_literals;
+  constexpr int kUtf8 = 106;
+  if (const QTextCodec* const marked = QTextCodec::codecForUtfText(text, nullptr))
+    return marked->mibEnum() == kUtf8 ? nullptr : marked;
+  static constexpr struct {
+    std::string_view start;
+    int mib;
+  } kStarts[] = {{"<\0\0\0"sv, 1019}, {"\0\0\0<"sv, 1018}, {"<\0"sv, 1014}, {"\0<"sv, 1013}};
+  for (const auto& s : kStarts)
+    if (view(text).substr(0, s.start.size()) == s.start) return QTextCodec::codecForMib(s.mib);
+  return nullptr;
+}
+
+// The text as the check before the parse reads it: one in UTF-16 or UTF-32 in UTF-8, any other as
+// it is (its 8-bit encoding, declared or not, keeps ASCII's markup where it is).
+QByteArray asChecked(const QByteArray& text) {
+  const QTextCodec* const codec = wideCodec(text);
+  return codec ? codec->toUnicode(text).toUtf8() : text;
+}
+
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
@@ -66,10 +96,12 @@ CPresetFile::Outcome load(const QString& path, SDocument& out) {
   SParsed& last = lastParsed();
   if (last.path != path || last.text != text) {
     ++parses;
+    // The old document goes before the new one is parsed: two at the limits would double the peak.
+    last = {};
     QDomDocument document;
-    // Only a text that holds nothing but a presets file's parts, within their limits, meets the parser.
-    if (!isPresetMarkup(std::string_view(text.constData(), std::size_t(text.size()))) || !document.setContent(text))
-      document = QDomDocument();
+    // Only a text within the limits meets the parser; a converted copy is gone before it starts.
+    const bool withinLimits = isPresetMarkup(view(asChecked(text)));
+    if (!withinLimits || !document.setContent(text)) document = QDomDocument();
     last = {path, text, document};
   }
   if (last.document.isNull()) return CPresetFile::Outcome::Unreadable;
@@ -92,7 +124,8 @@ CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
   document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
   stream.flush();
   SParsed& last = lastParsed();
-  const bool tooLarge = text.size() > CPresetFile::kMaxFileBytes;
+  // Never a file the program would not read back.
+  const bool tooLarge = text.size() > CPresetFile::kMaxFileBytes || !isPresetMarkup(view(text));
   if (tooLarge || !writeWhole(path, text)) {
     // The document holds a change the file does not.
     last = {};
@@ -102,7 +135,29 @@ CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
   return CPresetFile::Outcome::Done;
 }
 
-// The presets are the container's elements with the prefix; comments and other elements are not.
+// The first child element of each name that `wanted` takes, found in one pass: a lookup for each
+// value or curve point would take time in proportion to their number times the element's children,
+// and names of other elements would take memory for nothing.
+template <typename Wanted>
+QHash<QString, QDomElement> firstOfEachName(const QDomElement& parent, Wanted wanted) {
+  QHash<QString, QDomElement> first;
+  for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    if (wanted(e.tagName()) && !first.contains(e.tagName())) first.insert(e.tagName(), e);
+  return first;
+}
+
+// A preset's parts: its values and its curve.
+bool isPart(const QString& name) {
+  static const QSet<QString> parts = [] {
+    QSet<QString> names{kCurve};
+    for (const format::SValueElement& v : format::kValueElements) names << latin1(v.name);
+    return names;
+  }();
+  return parts.contains(name);
+}
+
+// The presets are the container's elements with the prefix, whatever follows it; comments and
+// other elements are not.
 QDomElement findPreset(const QDomElement& container, const QString& name) {
   return container.firstChildElement(kPrefix + name);
 }
@@ -159,18 +214,16 @@ CPresetFile::Outcome CPresetFile::readNames(QStringList& names) const {
 
 std::optional<SPreset> CPresetFile::read(const QString& name) const {
   SDocument d;
-  if (!isValidName(name) || load(m_path, d) != Outcome::Done) return std::nullopt;
+  if (load(m_path, d) != Outcome::Done) return std::nullopt;
   const QDomElement element = findPreset(d.container, name);
   if (element.isNull()) return std::nullopt;
   SPreset preset;
+  const QHash<QString, QDomElement> parts = firstOfEachName(element, isPart);
   for (const format::SValueElement& v : format::kValueElements)
-    preset.values[v.id] = numberIn(element.firstChildElement(latin1(v.name)));
-  const QDomElement curve = element.firstChildElement(kCurve);
-  // The first element of each name, found in one pass: a lookup per point would make a long curve
-  // take quadratic time.
-  QHash<QString, QDomElement> points;
-  for (QDomElement e = curve.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-    if (!points.contains(e.tagName())) points.insert(e.tagName(), e);
+    preset.values[v.id] = numberIn(parts.value(latin1(v.name)));
+  const QDomElement curve = parts.value(kCurve);
+  const QHash<QString, QDomElement> points =
+      firstOfEachName(curve, [](const QString& name) { return name.startsWith(kPointPrefix); });
   const int count = curve.childNodes().size() / 2;
   for (int i = 0; i < count; ++i)
     preset.curve << QPoint(numberIn(points.value(pointName(i, 'X'))), numberIn(points.value(pointName(i, 'Y'))));
@@ -185,7 +238,7 @@ CPresetFile::Outcome CPresetFile::add(const QString& name, const SPreset& preset
   int presets = 0;
   for (QDomElement e = d.container.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
     presets += e.tagName().startsWith(kPrefix);
-  if (presets >= kMaxPresets || preset.curve.size() > kMaxCurvePoints) {
+  if (presets >= kMaxPresets) {
     lastParsed() = {};  // the removal above is not in the file
     return Outcome::TooLarge;
   }
@@ -197,7 +250,7 @@ CPresetFile::Outcome CPresetFile::remove(const QString& name) const {
   SDocument d;
   if (const Outcome loaded = load(m_path, d); loaded != Outcome::Done) return loaded;
   if (!d.container.hasChildNodes()) return Outcome::NoPresets;
-  const QDomElement element = isValidName(name) ? findPreset(d.container, name) : QDomElement();
+  const QDomElement element = findPreset(d.container, name);
   if (element.isNull()) return Outcome::NotFound;
   d.container.removeChild(element);
   return save(m_path, d.document);
@@ -206,11 +259,7 @@ CPresetFile::Outcome CPresetFile::remove(const QString& name) const {
 CPresetFile::Outcome CPresetFile::removeAll() const {
   SDocument d;
   if (const Outcome loaded = load(m_path, d); loaded != Outcome::Done) return loaded;
-  for (QDomElement e = d.container.firstChildElement(); !e.isNull();) {
-    const QDomElement next = e.nextSiblingElement();
-    if (e.tagName().startsWith(kPrefix)) d.container.removeChild(e);
-    e = next;
-  }
+  while (d.container.hasChildNodes()) d.container.removeChild(d.container.firstChild());
   return save(m_path, d.document);
 }
 

@@ -1,22 +1,19 @@
 #pragma once
-// The check of a presets file's text before an XML parser sees it. A general parser spends more than
-// linear time on some texts (it compares each attribute of a tag with all earlier ones before it
-// reports the tag) and keeps a node for each element, comment, instruction and entity reference, so
-// a small crafted file could hold the window for minutes or take gigabytes before any count of ours
-// was reached. This check reads the bytes once, front to back, holding a few counters.
+// The check of a presets file's text before the XML parser sees it. The parser keeps a node of a
+// few hundred bytes for every element, attribute, text, comment and instruction, and writing a
+// document back recurses into its elements, so a small crafted file could take gigabytes or the
+// whole stack before any count of ours was reached. This check reads the bytes once, front to back,
+// holding a few counters, so that the parser only meets texts whose cost is bounded.
 #include <string_view>
 
 namespace tarnwick::adjust {
 
-// True when the text holds only what a presets file holds: white space, comments and processing
-// instructions (the XML declaration among them; 3,000 in all at most), the root "Tarnwick" with one
-// "AlgParamValue" container of at most CPresetFile::kMaxPresets presets ("Vexl-" and a name by the
-// name rule), in each at most one of each value element and one "CurvePoint", and in that at most
-// one "curvePoint_<i>_X" and one "curvePoint_<i>_Y" for each i below CPresetFile::kMaxCurvePoints.
-// Only values and points hold text, with character references or the five entities XML defines;
-// there are no more elements and texts than the densest file the program writes holds.
-// Anything else (a document type, an attribute, a CDATA section, another element, text elsewhere,
-// a control character) makes it false at once.
+// True when the text (UTF-8, or another encoding that keeps ASCII as it is) stays within what the
+// parser is given (CPresetFile's limits): what the parser will keep for its nodes of every kind
+// and what they hold within kMaxParsedBytes, each element with at most kMaxAttributes attributes
+// and at most kMaxDepth deep, and at most kMaxPresets presets in the container. False too for a document type (so no entity is ever
+// declared, let alone expanded), an entity other than XML's five, text or a CDATA section outside
+// the root, and a control character. Whether the rest is well-formed is the parser's to say.
 bool isPresetMarkup(std::string_view text);
 
 }  // namespace tarnwick::adjust

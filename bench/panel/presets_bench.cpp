@@ -1,12 +1,13 @@
 // The presets file's costs on the GUI thread, on the shapes of the presets file's tests (files just
-// under the size cap made to stall the window, the largest files the limits let through): filling
-// the list, reading a preset, and building the presets section, which fills its list, as the panel
-// does at the window's start. Each step runs in a process of its own (this program again), so that
-// its time and peak memory are its own: in one process a later step would find the file already
-// parsed. Each file is made by a process of its own too, as a started process begins with the peak
-// of the one that started it. Prints a row per file with each step's seconds and its process's peak
-// megabytes ("the seed file" shows what a process takes with nothing to read). With a number of
-// seconds as argument, a longer step is stopped and shown as ">N".
+// under the size cap made to stall the window, and the costliest files each limit lets through at
+// its edge): filling the list, reading a preset, and building the presets section, which fills its
+// list, as the panel does at the window's start. Each step runs in a process of its own (this
+// program again), so that its time and peak memory are its own: in one process a later step would
+// find the file already parsed. Each file is made by a process of its own too, as a started process
+// begins with the peak of the one that started it. Prints a row per file with each step's seconds,
+// its processor seconds (which say more than the wall time on a busy machine) and its process's
+// peak megabytes ("the seed file" shows what a process takes with nothing to read). With a number
+// of seconds as argument, a longer step is stopped and shown as ">N".
 #include "child_run.h"
 #include "parameter_setting_log.h"
 #include "preset_file.h"
@@ -49,24 +50,31 @@ int writeFile(int index, const char* path) {
   return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? 0 : 1;
 }
 
-double secondsOf(const std::function<void()>& step) {
+struct STimes {
+  double seconds = 0;
+  double processor = 0;  // user and system seconds: what the step costs on a busy machine too
+};
+
+STimes timesOf(const std::function<void()>& step) {
   const Clock::time_point start = Clock::now();
+  const double processorStart = tarnwick::testing::processorSeconds();
   step();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          tarnwick::testing::processorSeconds() - processorStart};
 }
 
 // A step in this process: writes its seconds, its peak megabytes and what it found to `result`.
 int runStep(const std::string& step, const QString& file, const QString& preset, const char* result, int limit) {
   alarm(unsigned(limit));
-  double seconds = 0;
+  STimes times;
   long long found = 0;
   const CPresetFile presets(file);
   if (step == "list") {
     QStringList names;
-    seconds = secondsOf([&] { presets.readNames(names); });
+    times = timesOf([&] { presets.readNames(names); });
     found = names.size();
   } else if (step == "read") {
-    seconds = secondsOf([&] { found = presets.read(preset).has_value(); });
+    times = timesOf([&] { found = presets.read(preset).has_value(); });
   } else {
     // The section reads the user's file; that is this one, in a data folder of this process.
     const QString data = QFileInfo(file).path() + QStringLiteral("/data-%1").arg(getpid());
@@ -77,14 +85,14 @@ int runStep(const std::string& step, const QString& file, const QString& preset,
     QApplication app(argc, argv);
     const QString user = CParameterSettingLog::presetsFilePath();
     if (!QDir().mkpath(QFileInfo(user).path()) || !QFile::link(file, user)) return 1;
-    seconds = secondsOf([&] {
+    times = timesOf([&] {
       CParameterSettingLog section(nullptr, nullptr, {});
       found = section.comboBox()->count() - 1;  // the placeholder first
     });
   }
   std::FILE* out = std::fopen(result, "w");
   if (!out) return 1;
-  std::fprintf(out, "%.3f %.0f %lld\n", seconds, tarnwick::testing::peakMegabytes(), found);
+  std::fprintf(out, "%.3f %.3f %.0f %lld\n", times.seconds, times.processor, tarnwick::testing::peakMegabytes(), found);
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
@@ -101,23 +109,25 @@ int main(int argc, char** argv) {
   const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("parameterValues.xml"))).toStdString();
   const std::string result = QFile::encodeName(dir.filePath(QStringLiteral("result"))).toStdString();
   const std::string self = tarnwick::bench::programFolder() + "/bench_presets";
-  std::printf("%-32s %5s | %-21s | %-21s | %-21s\n", "file", "MB", "list: s  MB  names", "read: s  MB  found",
-              "window: s  MB  names");
+  std::printf("load %.1f on %d cores; per step: wall and processor seconds, peak MB, names or found\n",
+              tarnwick::testing::loadAverage(), tarnwick::testing::usableCores());
+  std::printf("%-50s %5s | %-29s | %-29s | %-29s\n", "file", "MB", "list: s  cpu  MB  names", "read: s  cpu  MB  found",
+              "window: s  cpu  MB  names");
   const auto all = files();
   for (int i = 0; i < int(all.size()); ++i) {
     tarnwick::bench::runChild(self, {"--make", std::to_string(i), path});
-    std::printf("%-32s %5.1f", all[i].what, QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
+    std::printf("%-50s %5.1f", all[i].what.c_str(), QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
     for (const char* step : {"list", "read", "window"}) {
       try {
         tarnwick::bench::runChild(self, {"--step", step, path, all[i].preset, result, std::to_string(limit)});
-        double seconds = 0, peak = 0;
+        double seconds = 0, processor = 0, peak = 0;
         long long found = 0;
         std::FILE* in = std::fopen(result.c_str(), "r");
-        if (!in || std::fscanf(in, "%lf %lf %lld", &seconds, &peak, &found) != 3) return 1;
+        if (!in || std::fscanf(in, "%lf %lf %lf %lld", &seconds, &processor, &peak, &found) != 4) return 1;
         std::fclose(in);
-        std::printf(" | %7.3f %5.0f %7lld", seconds, peak, found);
+        std::printf(" | %7.3f %7.3f %5.0f %7lld", seconds, processor, peak, found);
       } catch (const std::runtime_error&) {
-        std::printf(" | %7s %5s %7s", limit ? (">" + std::to_string(limit)).c_str() : "failed", "", "");
+        std::printf(" | %7s %7s %5s %7s", limit ? (">" + std::to_string(limit)).c_str() : "failed", "", "", "");
       }
       std::fflush(stdout);
     }

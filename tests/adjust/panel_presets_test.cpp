@@ -114,6 +114,15 @@ class PresetsSectionTest : public panel_testing::PanelTest {
     panel().initForLdrImage();
     panel().reloadPresetList();
   }
+  // A window started beside the user's presets file holding `content`, its presets section shown.
+  void startBeside(const QByteArray& content) {
+    QFile f(path_);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    newWindow().show();
+    EXPECT_TRUE(panel().presets()->isVisible());
+  }
   std::optional<QByteArray> bytes() {
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -253,12 +262,7 @@ TEST_F(PresetsSectionTest, AWindowStartsBesideACraftedFileAndKeepsIt) {
     if (shape.readable) continue;
     SCOPED_TRACE(shape.what);
     const QByteArray content = shape.make();
-    QFile f(path_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    f.close();
-    newWindow().show();
-    EXPECT_TRUE(panel().presets()->isVisible());
+    startBeside(content);
     EXPECT_EQ(listed(), QStringList{"Specify name"});
     panel().initForLdrImage();
     messages_.clear();
@@ -267,6 +271,27 @@ TEST_F(PresetsSectionTest, AWindowStartsBesideACraftedFileAndKeepsIt) {
     EXPECT_EQ(messages_, QStringList{kSaveFailed});
     EXPECT_TRUE(bytes() == content);
   }
+}
+
+// A window started beside a presets file that another writer added to (attributes, elements of
+// other names beside the container, beside the presets and in one, a value in a CDATA section, a
+// preset named outside the name rule) lists its presets, and choosing one applies it.
+TEST_F(PresetsSectionTest, AWindowStartsBesideAFileWithExtrasAndListsItsPresets) {
+  put(File::Empty);
+  ASSERT_EQ(CPresetFile(path_).add("Sunny", presetWithBrightness(9)), CPresetFile::Outcome::Done);
+  QByteArray content = *bytes();
+  content.replace("<Tarnwick>", "<Tarnwick version=\"2\"><Meta/>")
+      .replace("<Vexl-Sunny>", "<Note>kept</Note><Vexl-Sunny><Comment>by hand</Comment>")
+      .replace("<EPA_BRIGHTNESS>9</EPA_BRIGHTNESS>", "<EPA_BRIGHTNESS><![CDATA[9]]></EPA_BRIGHTNESS>")
+      .replace("</AlgParamValue>", "<Vexl-my.preset/></AlgParamValue><Settings><Theme>dark</Theme></Settings>");
+  startBeside(content);
+  EXPECT_EQ(listed(), (QStringList{"Specify name", "Sunny", "my.preset"}));
+  panel().initForLdrImage();
+  answerMessages();
+  choose("Sunny");
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(slider("brightnessSlider")->value(), 9);
+  EXPECT_TRUE(bytes() == content);
 }
 
 // On a full disk every change is reported as not made, and the file keeps all it held.

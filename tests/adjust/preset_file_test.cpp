@@ -16,6 +16,7 @@
 using tarnwick::adjust::CPresetFile;
 using tarnwick::adjust::SPreset;
 using tarnwick::adjust::testing::curveOf;
+using tarnwick::adjust::testing::kEditorCurvePoints;
 using tarnwick::adjust::testing::presetsDocument;
 using Outcome = CPresetFile::Outcome;
 
@@ -59,6 +60,13 @@ class PresetFileTest : public ::testing::Test {
   QTemporaryDir dir_;
   CPresetFile presets() const { return CPresetFile(path()); }
 };
+
+// `count` attributes of distinct names.
+QByteArray attributes(int count) {
+  QByteArray text;
+  for (int i = 0; i < count; ++i) text += " a" + QByteArray::number(i) + "=''";
+  return text;
+}
 
 // A file of `presets` presets named p0, p1..., the first with a curve of `points` entries.
 QByteArray fileOf(int presets, int points) {
@@ -151,6 +159,134 @@ TEST_F(PresetFileTest, ReadsAreTolerantAndTheFirstOfTwoNamesWins) {
   EXPECT_TRUE(text().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
+// A file written by the program with the preset "Sunny" (brightness 9), and each extra another
+// writer or a hand may have put in it, or a form it may have taken: the presets are listed and
+// "Sunny" reads as written; adding a preset and removing it again keep the extra in its place.
+TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
+  put(kSeed);
+  SPreset sunny;
+  sunny.values[EPA_BRIGHTNESS] = 9;
+  sunny.curve = {{0, 192}, {192, 0}, {192, 192}};
+  ASSERT_EQ(presets().add("Sunny", sunny), Outcome::Done);
+  const QByteArray written = text();
+  ASSERT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick>\n"));
+  const auto edited = [&](const QByteArray& from, const QByteArray& to) {
+    return QByteArray(written).replace(from, to);
+  };
+  const QByteArray brightness = "<EPA_BRIGHTNESS>9</EPA_BRIGHTNESS>";
+  const QByteArray myPreset = "<Vexl-my.preset><EPA_BRIGHTNESS>5</EPA_BRIGHTNESS></Vexl-my.preset>";
+  const QByteArray longPreset = "<Vexl-Long>" + curveOf(300) + "</Vexl-Long>";
+  const QByteArray widePreset =
+      "<Vexl-Wide><CurvePoint><curvePoint_0_X>0</curvePoint_0_X><curvePoint_0_Y>256</curvePoint_0_Y>"
+      "<curvePoint_1_X>256</curvePoint_1_X><curvePoint_1_Y>0</curvePoint_1_Y>"
+      "<curvePoint_2_X>256</curvePoint_2_X><curvePoint_2_Y>256</curvePoint_2_Y></CurvePoint></Vexl-Wide>";
+  QByteArray wide = "\xFF\xFE";
+  const QString widened = QString::fromUtf8(edited("encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
+  wide += QByteArray(reinterpret_cast<const char*>(widened.utf16()), widened.size() * 2);
+  QByteArray bigEndian;
+  for (const QChar c : QString::fromUtf8(written.mid(written.indexOf('\n') + 1)))
+    bigEndian += char(c.unicode() >> 8), bigEndian += char(c.unicode() & 0xFF);
+  const struct {
+    const char* what;
+    QByteArray content;
+    QByteArray placed;  // the extra in its place, as written back
+    QStringList names = {"Sunny"};
+  } cases[] = {
+      {"other children of the root after the container",
+       edited("</AlgParamValue>\n", "</AlgParamValue>\n<Settings><Theme>dark</Theme></Settings>\n"),
+       "   </AlgParamValue>\n   <Settings>\n      <Theme>dark</Theme>\n   </Settings>\n</Tarnwick>"},
+      {"another child of the root before the container", edited("<Tarnwick>\n", "<Tarnwick><Meta/>"),
+       "<Tarnwick>\n   <Meta/>\n   <AlgParamValue>"},
+      {"an element between two presets",
+       edited("</Vexl-Sunny>\n",
+              "</Vexl-Sunny><Note>kept</Note><Vexl-Dawn><EPA_BRIGHTNESS>-3</EPA_BRIGHTNESS></Vexl-Dawn>"),
+       "</Vexl-Sunny>\n      <Note>kept</Note>\n      <Vexl-Dawn>\n", {"Sunny", "Dawn"}},
+      {"an element in a preset", edited("<Vexl-Sunny>", "<Vexl-Sunny><Comment>by hand</Comment>"),
+       "<Vexl-Sunny>\n         <Comment>by hand</Comment>\n         <EPA_TONEMAPPING>"},
+      {"attributes on the root, a preset and a value",
+       edited("<Tarnwick>", "<Tarnwick version=\"2\">").replace("<Vexl-Sunny>", "<Vexl-Sunny by='hand'>")
+           .replace("<EPA_BLEND>", "<EPA_BLEND unit=\"%\">"),
+       "<Tarnwick version=\"2\">\n   <AlgParamValue>\n      <Vexl-Sunny by=\"hand\">"},
+      {"a value twice", edited(brightness, brightness + "<EPA_BRIGHTNESS>99</EPA_BRIGHTNESS>"),
+       brightness + "\n         <EPA_BRIGHTNESS>99</EPA_BRIGHTNESS>\n"},
+      {"a value in a CDATA section", edited(brightness, "<EPA_BRIGHTNESS><![CDATA[9]]></EPA_BRIGHTNESS>"),
+       "<EPA_BRIGHTNESS><![CDATA[9]]></EPA_BRIGHTNESS>\n"},
+      {"a child of the root named outside ASCII",
+       edited("</Tarnwick>", "<R\xc3\xa9glages>\xc3\xa7" "a</R\xc3\xa9glages></Tarnwick>"),
+       "   </AlgParamValue>\n   <R\xc3\xa9glages>\xc3\xa7" "a</R\xc3\xa9glages>\n</Tarnwick>"},
+      {"text beside the values", edited("<EPA_TONEMAPPING>", "by hand<EPA_TONEMAPPING>"),
+       "<Vexl-Sunny>\n         by hand<EPA_TONEMAPPING>"},
+      {"text in the curve", edited("<CurvePoint>", "<CurvePoint>by hand"),
+       "<CurvePoint>by hand\n            <curvePoint_0_X>"},
+      {"a preset named outside the name rule", edited("</AlgParamValue>", myPreset + "</AlgParamValue>"),
+       "<Vexl-my.preset>\n         <EPA_BRIGHTNESS>5</EPA_BRIGHTNESS>\n      </Vexl-my.preset>\n",
+       {"Sunny", "my.preset"}},
+      {"a second container",
+       edited("</AlgParamValue>\n", "</AlgParamValue><AlgParamValue><Vexl-Other/></AlgParamValue>"),
+       "   </AlgParamValue>\n   <AlgParamValue>\n      <Vexl-Other/>\n   </AlgParamValue>\n"},
+      {"a curve of 300 points",
+       edited("</AlgParamValue>", longPreset + "</AlgParamValue>"),
+       "<curvePoint_299_Y>5</curvePoint_299_Y>\n", {"Sunny", "Long"}},
+      {"a curve from an editor of 256 by 256", edited("</AlgParamValue>", widePreset + "</AlgParamValue>"),
+       "<curvePoint_2_Y>256</curvePoint_2_Y>\n", {"Sunny", "Wide"}},
+      {"elements in a preset nested as deep as the limit",
+       edited("<Vexl-Sunny>", "<Vexl-Sunny>" + QByteArray("<n>").repeated(CPresetFile::kMaxDepth - 4) + "<n/>" +
+                                  QByteArray("</n>").repeated(CPresetFile::kMaxDepth - 4)),
+       "\n" + QByteArray(3 * (CPresetFile::kMaxDepth - 1), ' ') + "<n/>\n"},
+      {"the declaration and 3,000 comments", edited("?>\n", "?>\n" + QByteArray("<!-- n -->").repeated(3000)),
+       "?>\n" + QByteArray("<!-- n -->\n").repeated(3000) + "<Tarnwick>\n"},
+      {"UTF-16 with a byte order mark", wide, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick>\n"},
+      {"UTF-16 without a byte order mark or declaration", bigEndian, "<Vexl-Sunny>\n"},
+      {"no declaration", written.mid(written.indexOf('\n') + 1), "<Tarnwick>\n   <AlgParamValue>\n"},
+      {"comments", edited("<Vexl-Sunny>", "<!-- by hand --><Vexl-Sunny>"), "<!-- by hand -->\n      <Vexl-Sunny>\n"},
+      {"CRLF line ends", edited("\n", "\r\n"), "<Vexl-Sunny>\n"},
+      {"a byte order mark", "\xEF\xBB\xBF" + written, "<Vexl-Sunny>\n"},
+      {"tabs", edited("   ", "\t"), "<Vexl-Sunny>\n"},
+      {"a value with a plus sign and spaces", edited(brightness, "<EPA_BRIGHTNESS> +9 </EPA_BRIGHTNESS>"),
+       "<EPA_BRIGHTNESS> +9 </EPA_BRIGHTNESS>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.content);
+    const CPresetFile f = presets();
+    EXPECT_EQ(f.names(), c.names);
+    const std::optional<SPreset> read = f.read("Sunny");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->values, sunny.values);
+    EXPECT_EQ(read->curve, sunny.curve);
+    ASSERT_EQ(f.add("Added", sample(1)), Outcome::Done);
+    EXPECT_EQ(f.names(), c.names + QStringList{"Added"});
+    EXPECT_TRUE(text().contains(c.placed)) << text().toStdString();
+    ASSERT_EQ(f.remove("Added"), Outcome::Done);
+    EXPECT_EQ(f.names(), c.names);
+    EXPECT_TRUE(text().contains(c.placed));
+    EXPECT_EQ(f.read("Sunny")->values, sunny.values);
+  }
+  // The presets among the extras read as written too, and the one named outside the rule is removed
+  // by its name.
+  put(edited("</AlgParamValue>", myPreset + longPreset + widePreset + "</AlgParamValue>"));
+  EXPECT_EQ(presets().read("my.preset")->values[EPA_BRIGHTNESS], 5);
+  QVector<QPoint> longCurve;
+  for (int i = 0; i < 300; ++i) longCurve << QPoint(i, i % 7);
+  EXPECT_EQ(presets().read("Long")->curve, longCurve);
+  EXPECT_EQ(presets().read("Wide")->curve, (QVector<QPoint>{{0, 256}, {256, 0}, {256, 256}}));
+  EXPECT_EQ(presets().remove("my.preset"), Outcome::Done);
+  EXPECT_EQ(presets().names(), (QStringList{"Sunny", "Long", "Wide"}));
+  // A name outside the rule is still refused for saving.
+  EXPECT_EQ(presets().add("my.preset", sunny), Outcome::InvalidName);
+}
+
+// Removing all presets empties the container, of comments and other elements too, and keeps
+// whatever the file holds outside it.
+TEST_F(PresetFileTest, RemovingAllEmptiesTheContainerOnly) {
+  put("<!-- top --><Tarnwick v='1'><Meta/><AlgParamValue><!-- c --><Vexl-a/><Note>x</Note>text<Vexl-b/>"
+      "</AlgParamValue><Settings/></Tarnwick>");
+  ASSERT_EQ(presets().removeAll(), Outcome::Done);
+  EXPECT_TRUE(presets().names().isEmpty());
+  EXPECT_EQ(text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- top -->\n<Tarnwick v=\"1\">\n   <Meta/>\n"
+                    "   <AlgParamValue/>\n   <Settings/>\n</Tarnwick>\n");
+}
+
 // What a presets file may hold besides its elements passes the check of its text before the parse:
 // a byte order mark, the declaration, notes anywhere, white space of every kind in and between tags,
 // empty elements, references and other scripts in values, the longest name and curve; and so does
@@ -158,7 +294,7 @@ TEST_F(PresetFileTest, ReadsAreTolerantAndTheFirstOfTwoNamesWins) {
 TEST_F(PresetFileTest, EveryFormOfAPresetsFileReads) {
   put(kSeed);
   SPreset longest = sample(1);
-  for (int i = longest.curve.size(); i < CPresetFile::kMaxCurvePoints; ++i) longest.curve << QPoint(i, i);
+  for (int i = longest.curve.size(); i < kEditorCurvePoints; ++i) longest.curve << QPoint(i, i);
   ASSERT_EQ(presets().add("w", longest), Outcome::Done);
   const QByteArray written = text();
   const QByteArray longName(51, 'n');
@@ -225,14 +361,13 @@ TEST_F(PresetFileTest, EachOperationAgainstEachKindOfFile) {
   }
 }
 
-// Crafted files: nesting thousands deep, an entity that expands a billion times, any document type,
-// a file larger than any presets file, more presets than a file holds, a curve longer than the
-// panel's editor makes, and anything the program does not write: attributes, elements the format does
-// not name or where it does not place them, a part twice, text outside the values, sections and
-// entities, more notes than a file holds. Each is unreadable for every operation at once, and kept.
+// Crafted files: nesting deeper than the limit, an entity that expands a billion times, any document
+// type, a file larger than any presets file, more presets than a file holds, more attributes on one
+// element than the limit, entities XML does not define, text outside the root, and what is not XML.
+// Each is unreadable for every operation at once, and kept.
 TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
   const auto inPreset = [](const QByteArray& parts) { return presetsDocument("<Vexl-p>" + parts + "</Vexl-p>"); };
-  const auto inCurve = [&](const QByteArray& points) { return inPreset("<CurvePoint>" + points + "</CurvePoint>"); };
+  // Elements nested below a preset, itself three deep.
   const auto nested = [&](int depth) {
     return inPreset(QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth));
   };
@@ -245,43 +380,24 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
     const char* what;
     QByteArray content;
   } cases[] = {
+      {"one deeper than the limit", nested(CPresetFile::kMaxDepth - 3 + 1)},
       {"8,000 deep", nested(8000)},
       {"40,000 deep", nested(40000)},
       {"entity blow-up", laughs},
       {"a document type", "<!DOCTYPE Tarnwick>" + kSeed},
       {"larger than a presets file", huge},
       {"more presets than a file holds", fileOf(CPresetFile::kMaxPresets + 1, 3)},
-      {"a curve longer than the editor makes", fileOf(1, CPresetFile::kMaxCurvePoints + 1)},
-      {"an attribute on the root", "<Tarnwick a=\"\"><AlgParamValue/></Tarnwick>"},
-      {"an attribute on a preset", presetsDocument("<Vexl-p a=''/>")},
-      {"an attribute on a value", inPreset("<EPA_BLEND a=\"\">5</EPA_BLEND>")},
-      {"an element beside the presets", presetsDocument("<Vexl-p/><Other/>")},
-      {"an element beside the container", "<Tarnwick><AlgParamValue/><Other/></Tarnwick>"},
-      {"a second container", "<Tarnwick><AlgParamValue/><AlgParamValue/></Tarnwick>"},
-      {"an element in a preset", inPreset("<Extra>5</Extra>")},
-      {"an element in a value", inPreset("<EPA_EXPOSURE><x/></EPA_EXPOSURE>")},
-      {"a point outside a curve", inPreset("<curvePoint_0_X>1</curvePoint_0_X>")},
-      {"a value in a curve", inCurve("<EPA_BLEND/>")},
-      {"a point of another axis", inCurve("<curvePoint_0_Z/>")},
-      {"a point beyond the editor's",
-       inCurve("<curvePoint_" + QByteArray::number(CPresetFile::kMaxCurvePoints) + "_X/>")},
-      {"a point numbered with a leading zero", inCurve("<curvePoint_01_X/>")},
-      {"a point with no number", inCurve("<curvePoint__X/>")},
-      {"a value twice", inPreset("<EPA_BLEND>1</EPA_BLEND><EPA_BLEND>2</EPA_BLEND>")},
-      {"a curve twice", inPreset("<CurvePoint/><CurvePoint/>")},
-      {"a point twice", inCurve("<curvePoint_4_Y/><curvePoint_4_Y/>")},
-      {"a name the rule refuses", presetsDocument("<Vexl-a.b/>")},
-      {"no name", presetsDocument("<Vexl-/>")},
-      {"a name too long", presetsDocument("<Vexl-" + QByteArray(52, 'n') + "/>")},
-      {"text beside the presets", presetsDocument("x<Vexl-p/>")},
+      {"more attributes on one element than the limit",
+       presetsDocument("<Vexl-p" + attributes(CPresetFile::kMaxAttributes + 1) + "/>")},
       {"text outside the root", kSeed + "x"},
-      {"a CDATA section", inPreset("<EPA_BLEND><![CDATA[5]]></EPA_BLEND>")},
+      {"a CDATA section outside the root", kSeed + "<![CDATA[5]]>"},
       {"an entity no one declared", inPreset("<EPA_BLEND>&e;</EPA_BLEND>")},
-      {"a reference in no value", presetsDocument("&#32;<Vexl-p/>")},
+      {"an entity no one declared in an attribute", presetsDocument("<Vexl-p a='&e;'/>")},
       {"a control character", inPreset("<EPA_BLEND>\x01</EPA_BLEND>")},
       {"a comment holding --", presetsDocument("<Vexl-p/><!-- a -- b -->")},
-      {"more notes than a file holds", presetsDocument("<Vexl-p/>" + QByteArray("<!----><?a?>").repeated(1501))},
       {"an unclosed root", "<Tarnwick><AlgParamValue/>"},
+      {"an attribute without a value", "<Tarnwick a><AlgParamValue/></Tarnwick>"},
+      {"an attribute's value holding <", "<Tarnwick a='<'><AlgParamValue/></Tarnwick>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,10 +405,11 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
   }
 }
 
-// Every shape just under the size cap made to hold the window (attributes, elements the format does
-// not name beside the presets or in one, nesting, notes, entities, sections, more presets or points
-// than the limits, more elements and values than the program writes in as many bytes) is unreadable
-// and kept; the largest files the limits let through, the program's densest among them, read whole.
+// Every shape just under the size cap made to hold the window (attributes, elements of other names
+// beside the presets, the container or in one, nesting, comments, instructions, entities, sections,
+// more presets than the limit, nodes that weigh more than the program's writing in as many bytes)
+// is unreadable and kept, and so is each of the costliest shapes one byte past the parse budget;
+// the program's densest writing and those shapes at the edge of each limit read whole.
 TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
   for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {
     SCOPED_TRACE(shape.what);
@@ -306,35 +423,51 @@ TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
     EXPECT_TRUE(presets().names().contains(shape.preset));
     const std::optional<SPreset> preset = presets().read(shape.preset);
     ASSERT_TRUE(preset.has_value());
-    EXPECT_EQ(preset->curve.size(), CPresetFile::kMaxCurvePoints);
+    EXPECT_EQ(preset->curve.size(), shape.points);
   }
 }
 
-// A file at the limits (as many presets as a file holds, the longest curve the panel's editor makes)
-// reads whole. It takes no further preset and no longer curve, and a refused change leaves the
-// file and what later reads find as they were; a replaced preset still fits.
+// A file of as many presets as a file holds reads whole. It takes no further preset, and a refused
+// change leaves the file and what later reads find as they were; a replaced preset still fits, with
+// a curve longer than the panel's editor makes too.
 TEST_F(PresetFileTest, AFileAtTheLimitsReadsWholeAndTakesNothingBeyondThem) {
-  put(fileOf(CPresetFile::kMaxPresets, CPresetFile::kMaxCurvePoints));
+  put(fileOf(CPresetFile::kMaxPresets, kEditorCurvePoints));
   const CPresetFile f = presets();
   const QStringList names = f.names();
   ASSERT_EQ(names.size(), CPresetFile::kMaxPresets);
   const std::optional<SPreset> first = f.read(QStringLiteral("p0"));
   ASSERT_TRUE(first.has_value());
-  ASSERT_EQ(first->curve.size(), CPresetFile::kMaxCurvePoints);
-  EXPECT_EQ(first->curve.last(), QPoint(CPresetFile::kMaxCurvePoints - 1, (CPresetFile::kMaxCurvePoints - 1) % 7));
+  ASSERT_EQ(first->curve.size(), kEditorCurvePoints);
+  EXPECT_EQ(first->curve.last(), QPoint(kEditorCurvePoints - 1, (kEditorCurvePoints - 1) % 7));
 
   const QByteArray before = text();
-  SPreset tooLong = sample(2);
-  tooLong.curve.resize(CPresetFile::kMaxCurvePoints + 1);
   EXPECT_EQ(f.add(QStringLiteral("q"), sample(1)), Outcome::TooLarge);
-  EXPECT_EQ(f.add(QStringLiteral("p0"), tooLong, true), Outcome::TooLarge);
   EXPECT_EQ(text(), before);
   EXPECT_EQ(f.names(), names);
   EXPECT_EQ(f.read(QStringLiteral("p0"))->curve, first->curve);
 
-  ASSERT_EQ(f.add(QStringLiteral("p0"), sample(1), true), Outcome::Done);
+  SPreset longer = sample(1);
+  for (int i = 0; i < 300; ++i) longer.curve << QPoint(i, i % 192);
+  ASSERT_EQ(f.add(QStringLiteral("p0"), longer, true), Outcome::Done);
   EXPECT_EQ(f.names().size(), CPresetFile::kMaxPresets);
   EXPECT_EQ(f.names().last(), QStringLiteral("p0"));
+  EXPECT_EQ(f.read(QStringLiteral("p0"))->curve, longer.curve);
+}
+
+// A change that would take the file past the parse budget (a preset more in a file of other
+// elements near the budget) is not written: the program never writes a file it would not read.
+TEST_F(PresetFileTest, NoChangeWritesAFileBeyondTheParseBudget) {
+  // The declaration, the root, the container and elements up to a few kilobytes short of the budget,
+  // well within the size cap also as written back.
+  const int elements =
+      int((CPresetFile::kMaxParsedBytes - 4096) / (CPresetFile::kNodeBytes + CPresetFile::kCharacterBytes));
+  const QByteArray full =
+      "<?xml version=\"1.0\"?><Tarnwick><AlgParamValue/>" + QByteArray("<a/>").repeated(elements) + "</Tarnwick>";
+  put(full);
+  const CPresetFile f = presets();
+  ASSERT_EQ(f.names(), QStringList{});
+  EXPECT_EQ(f.add(QStringLiteral("q"), sample(1)), Outcome::TooLarge);
+  EXPECT_EQ(text(), full);
 }
 
 // Filling the list, reading a preset and the checks before a change parse the file once per change
