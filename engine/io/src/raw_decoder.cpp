@@ -2,6 +2,7 @@
 
 #include "camera_raw_reader.h"
 #include "exif_reader.h"
+#include "handed_over_strips.h"
 
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
@@ -21,6 +22,8 @@ constexpr int kFastQuality = 0;
 constexpr int kCameraWhiteBalance = 1;
 // The description is read from the file's header alone.
 constexpr std::chrono::seconds kDescriptionTimeLimit{20};
+// Rows of the curve's lookups per strip.
+constexpr int kRowsPerStrip = 64;
 
 struct ImageRelease {
   void operator()(IplImage* image) const { cvReleaseImage(&image); }
@@ -51,8 +54,13 @@ cv::Mat decodeCameraRaw(const std::string& path, bool fast, std::chrono::millise
   cv::Mat bgr;
   cv::cvtColor(cv::cvarrToMat(raw.get()), bgr, cv::COLOR_RGB2BGR);
   const auto& curve = srgbCurve();
-  bgr.forEach<cv::Vec3w>([&curve](cv::Vec3w& pixel, const int*) {
-    for (int c = 0; c < 3; ++c) pixel[c] = curve[pixel[c]];
+  // Our strips rather than Mat::forEach: OpenCV's loop hands its rows over where the thread
+  // sanitizer cannot see.
+  parallelStrips(bgr.rows, kRowsPerStrip, [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      std::uint16_t* row = bgr.ptr<std::uint16_t>(y);
+      for (int i = 0; i < bgr.cols * 3; ++i) row[i] = curve[row[i]];
+    }
   });
   return bgr;
 }
