@@ -105,14 +105,19 @@ function(tarnwick_share_test_pch target)
 endfunction()
 
 # A GoogleTest executable registered with CTest: one test per case, or per shard (see below).
-# tarnwick_gtest(target [SINGLE_THREADED] [SANITIZER_SHARDS n] sources...): SINGLE_THREADED marks a
+# tarnwick_gtest(target [SINGLE_THREADED] [SANITIZER_SHARDS n] [COST n] sources...): SINGLE_THREADED marks a
 # program whose tests start no thread of any kind (pure functions, exact-value sweeps, form layouts
 # without the engine client); the thread sanitizer has nothing to watch there, so its build leaves
 # them out. In every other build a test of such a program that starts a thread fails, so a wrong
 # mark shows at once. SANITIZER_SHARDS runs the program in that many processes in the thread
-# sanitizer's build (see tarnwick_sanitizer_shards).
+# sanitizer's build (see tarnwick_sanitizer_shards). COST starts the program's tests before those of
+# lower cost: a program of tests that each run for minutes asks for it, so that on a fresh clone none
+# of them is left to run alone at the end.
 function(tarnwick_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "SANITIZER_SHARDS" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "SANITIZER_SHARDS;COST" "")
+  if(NOT arg_COST)
+    set(arg_COST 0)
+  endif()
   set(labels threaded)
   set(exclude "")
   if(arg_SINGLE_THREADED)
@@ -137,7 +142,7 @@ function(tarnwick_gtest target)
     tarnwick_sanitizer_shards(${target} ${arg_SANITIZER_SHARDS} ${labels})
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels} COST ${arg_COST})
   endif()
 endfunction()
 
