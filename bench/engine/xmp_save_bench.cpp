@@ -1,8 +1,10 @@
 // Saving a small picture to JPEG and to TIFF with the metadata of a camera raw file turned by its
 // orientation, whose XMP packet (tag 700, of any size) is crafted: many "tiff:Orientation=" with the
 // quotes only at the packet's end, as many well-formed orientations, elements nested as deep, or
-// elements each declaring namespaces, from 64 KB to 4 MB. Reports the peak memory of the process so
-// far (run one case a process, with --benchmark_filter, for each case's own).
+// elements each declaring namespaces, from 64 KB to 4 MB. Then raw files whose IFDs are crafted: an
+// Exif IFD of 65,535 entries whose values all lie in the same 65,000 bytes, and an IFD0 of 65,535
+// IPTC entries that all name the same 8 MB of data that is no IPTC. Reports the peak memory of the
+// process so far (run one case a process, with --benchmark_filter, for each case's own).
 #include "raw_fixtures.h"
 
 #include "support/process_stats.h"
@@ -11,7 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -47,6 +51,50 @@ std::string declarations(std::size_t size) {
                 R"(<x:a tiff:Orientation="6"/>)");
 }
 
+void put16(std::string& out, std::uint16_t v) { out += {char(v & 0xFF), char(v >> 8)}; }
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, std::uint16_t(v & 0xFFFF));
+  put16(out, std::uint16_t(v >> 16));
+}
+
+// A little-endian TIFF structure: IFD0 of `first` entries of `firstTag` (all naming `valueBytes`
+// bytes of type UNDEFINED at one offset) and, when `exifEntries` is not 0, a pointer to an Exif IFD
+// of that many entries naming the same bytes; then those bytes.
+void writeCraftedRaw(const std::string& path, std::uint16_t firstTag, std::uint16_t first, std::uint16_t exifEntries,
+                     std::uint32_t valueBytes) {
+  constexpr std::uint16_t kUndefined = 7, kLong = 4, kExifIfdTag = 34665;
+  const std::uint16_t firstCount = std::uint16_t(first + (exifEntries ? 1 : 0));
+  const std::uint32_t exifAt = 8 + 2 + firstCount * 12u + 4;
+  const std::uint32_t valuesAt = exifAt + (exifEntries ? 2 + exifEntries * 12u + 4 : 0);
+  std::string file = "II*";
+  file += '\0';
+  put32(file, 8);
+  const auto entries = [&](std::uint16_t tag, std::uint16_t count) {
+    for (std::uint16_t i = 0; i < count; ++i) {
+      put16(file, tag);
+      put16(file, kUndefined);
+      put32(file, valueBytes);
+      put32(file, valuesAt);
+    }
+  };
+  put16(file, firstCount);
+  entries(firstTag, first);
+  if (exifEntries) {
+    put16(file, kExifIfdTag);
+    put16(file, kLong);
+    put32(file, 1);
+    put32(file, exifAt);
+  }
+  put32(file, 0);
+  if (exifEntries) {
+    put16(file, exifEntries);
+    entries(33434, exifEntries);  // exposure time, as far as the tag goes
+    put32(file, 0);
+  }
+  file.append(valueBytes, 'x');
+  std::ofstream(path, std::ios::binary) << file;
+}
+
 void save(benchmark::State& state, const std::string& source, const std::string& saved) {
   const cv::Mat picture(48, 64, CV_8UC3, cv::Scalar(40, 120, 200));
   Zal::io::SaveOptions options;
@@ -78,6 +126,20 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name.c_str(), save, path, saved)->Unit(benchmark::kMillisecond)->UseRealTime();
       }
     }
+  const struct {
+    const char* name;
+    std::uint16_t firstTag, first, exifEntries;
+    std::uint32_t valueBytes;
+  } rawShapes[] = {{"raw-exif-entries-sharing-values", 271, 1, 65534, 65000},
+                   {"raw-iptc-entries-sharing-8MB", 33723, 65535, 0, 8u << 20}};
+  for (const auto& shape : rawShapes) {
+    const std::string path = (folder / (std::string(shape.name) + ".dng")).string();
+    writeCraftedRaw(path, shape.firstTag, shape.first, shape.exifEntries, shape.valueBytes);
+    const std::string saved = (folder / (std::string(shape.name) + "-saved.jpg")).string();
+    benchmark::RegisterBenchmark((std::string(shape.name) + "/jpg").c_str(), save, path, saved)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(folder);

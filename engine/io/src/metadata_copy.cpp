@@ -24,7 +24,7 @@ struct SourceMetadata {
   bool turned = false;  // decoding turned the pixels by the EXIF orientation
 };
 
-// JPEG and camera raw pictures are turned upright by their EXIF orientation as they are decoded.
+// JPEG pictures are turned upright by their EXIF orientation as they are decoded.
 SourceMetadata turnedBy(std::vector<std::uint8_t> exif, std::string xmp, std::vector<std::uint8_t> iptc) {
   const bool turned = readExifBlock(exif.data(), exif.size()).orientation != 1;
   return {std::move(exif), std::move(xmp), std::move(iptc), turned};
@@ -33,8 +33,10 @@ SourceMetadata turnedBy(std::vector<std::uint8_t> exif, std::string xmp, std::ve
 std::optional<SourceMetadata> readSource(const std::string& path) {
   if (!checkInputFile(path).ok()) return std::nullopt;
   if (isCameraRawPath(path)) {
+    // The raw converter always turns its pictures upright, by an orientation it may take from the
+    // maker's own notes rather than IFD0.
     CameraRawMetadata raw = readCameraRawMetadata(path);
-    return turnedBy(std::move(raw.exif), std::move(raw.xmp), std::move(raw.iptc));
+    return SourceMetadata{std::move(raw.exif), std::move(raw.xmp), std::move(raw.iptc), true};
   }
   MessageCapture ignored;  // a source without readable metadata leaves the output without
   switch (inputFormat(path)) {

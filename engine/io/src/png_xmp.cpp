@@ -45,8 +45,9 @@ std::string readPngXmp(const std::string& path) {
     if (std::fread(head, 1, 8, file.get()) != 8) return {};
     const std::uint32_t length = bigEndian32(head);
     const std::string_view type(reinterpret_cast<const char*>(head + 4), 4);
-    if (length > kPngChunkLimit || type == "IEND") return {};
-    if (type != "iTXt") {
+    if (type == "IEND") return {};
+    // Other chunks (a picture's data in one large chunk, say) are passed over whatever their size.
+    if (type != "iTXt" || length > kPngChunkLimit) {
       if (std::fseek(file.get(), long(length) + 4, SEEK_CUR) != 0) return {};
       continue;
     }

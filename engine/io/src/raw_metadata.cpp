@@ -26,19 +26,18 @@ constexpr std::size_t kExifBlockLimit = 65535 - 2;  // the body of one JPEG segm
 constexpr std::size_t kPacketLimit = std::size_t(8) << 20;  // as a PNG chunk
 constexpr std::uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 
-// A field of an IFD, its values in the file's byte order.
-struct Field {
-  std::uint16_t tag, type;
-  std::uint32_t count;
-  std::vector<std::uint8_t> value;
-};
-
 // An entry as the IFD holds it: the values, or their offset, in its last four bytes.
 struct Entry {
   std::uint16_t tag, type;
   std::uint32_t count;
   std::uint64_t size;
   std::uint8_t field[4];
+};
+
+// A field of an IFD, its values in the file's byte order once read.
+struct Field {
+  Entry entry;
+  std::vector<std::uint8_t> value;
 };
 
 std::size_t even(std::size_t size) { return size + (size & 1); }
@@ -106,14 +105,13 @@ class RawFile {
   std::optional<std::uint64_t> firstIfd_;
 };
 
-// The fields among `entries` that `take` accepts and whose values lie inside the file.
+// The fields among `entries` that `take` accepts and that one segment could hold, their values not
+// yet read.
 template <typename Take>
-std::vector<Field> fieldsOf(RawFile& file, const std::vector<Entry>& entries, Take take) {
+std::vector<Field> fieldsOf(const std::vector<Entry>& entries, Take take) {
   std::vector<Field> fields;
-  for (const Entry& entry : entries) {
-    if (!take(entry.tag)) continue;
-    if (auto value = file.values(entry, kExifBlockLimit)) fields.push_back({entry.tag, entry.type, entry.count, std::move(*value)});
-  }
+  for (const Entry& entry : entries)
+    if (take(entry.tag) && entry.size <= kExifBlockLimit) fields.push_back({entry, {}});
   return fields;
 }
 
@@ -137,20 +135,20 @@ class BlockWriter {
   Field pointer(std::uint16_t tag, std::uint32_t offset) const {
     std::vector<std::uint8_t> value(4);
     writeExifUInt32(bigEndian_, value.data(), offset);
-    return {tag, kLongType, 1, std::move(value)};
+    return {{tag, kLongType, 1, 4, {}}, std::move(value)};
   }
 
   // Offsets count from the TIFF header, six bytes into the block.
   std::uint32_t end() const { return std::uint32_t(block_.size() - sizeof kExifHeader); }
 
   void write(std::vector<Field> fields) {
-    std::stable_sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.tag < b.tag; });
+    std::stable_sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.entry.tag < b.entry.tag; });
     put16(std::uint16_t(fields.size()));
     std::uint32_t values = end() + std::uint32_t(fields.size() * kEntrySize + 4);
     for (const Field& f : fields) {
-      put16(f.tag);
-      put16(f.type);
-      put32(f.count);
+      put16(f.entry.tag);
+      put16(f.entry.type);
+      put32(f.entry.count);
       if (f.value.size() > 4) {
         put32(values);
         values += std::uint32_t(even(f.value.size()));
@@ -184,27 +182,36 @@ class BlockWriter {
 };
 
 // The block of IFD0's fields and the Exif and GPS IFDs; where it would exceed one JPEG segment, the
-// largest values are left out, and empty where even the entries alone do not fit.
-std::vector<std::uint8_t> exifBlock(bool bigEndian, std::vector<Field> first, std::vector<Field> exif, std::vector<Field> gps) {
+// largest values are left out, and empty where even the entries alone do not fit. Only the values
+// admitted are read, so a crafted file costs no more than one segment.
+std::vector<std::uint8_t> exifBlock(RawFile& file, std::vector<Field> first, std::vector<Field> exif, std::vector<Field> gps) {
   const auto pointers = [&] { return std::size_t(exif.empty() ? 0 : 1) + (gps.empty() ? 0 : 1); };
   // At most: the entries as they are, their pointers, and the values admitted.
   std::size_t total = sizeof kExifHeader + 8 + 2 + (first.size() + pointers()) * kEntrySize + 4;
   for (const auto* ifd : {&exif, &gps})
     if (!ifd->empty()) total += 2 + ifd->size() * kEntrySize + 4;
+  if (total > kExifBlockLimit) return {};
   std::vector<Field*> values;
   for (auto* ifd : {&first, &exif, &gps})
     for (Field& f : *ifd)
-      if (f.value.size() > 4) values.push_back(&f);
-  std::stable_sort(values.begin(), values.end(), [](const Field* a, const Field* b) { return a->value.size() < b->value.size(); });
-  for (Field* f : values) {
-    if (total + even(f->value.size()) <= kExifBlockLimit) total += even(f->value.size());
-    else f->value.clear();  // left out
-  }
-  if (total > kExifBlockLimit) return {};
+      if (f.entry.size > 4) values.push_back(&f);
+  std::stable_sort(values.begin(), values.end(), [](const Field* a, const Field* b) { return a->entry.size < b->entry.size; });
+  std::vector<Field*> admitted;
+  for (Field* f : values)
+    if (total + even(f->entry.size) <= kExifBlockLimit) {
+      total += even(f->entry.size);
+      admitted.push_back(f);
+    }
   for (auto* ifd : {&first, &exif, &gps})
-    std::erase_if(*ifd, [](const Field& f) { return f.value.empty(); });
+    for (Field& f : *ifd)
+      if (f.entry.size <= 4) f.value = *file.values(f.entry, 4);
+  for (Field* f : admitted)
+    if (auto value = file.values(f->entry, kExifBlockLimit)) f->value = std::move(*value);
+  // Left out: values too large for what remained, and those outside the file.
+  for (auto* ifd : {&first, &exif, &gps})
+    std::erase_if(*ifd, [](const Field& f) { return f.value.size() != f.entry.size; });
 
-  BlockWriter writer(bigEndian);
+  BlockWriter writer(file.bigEndian());
   std::uint32_t next = writer.end() + std::uint32_t(ifdSize(first, pointers()));
   if (!exif.empty()) {
     first.push_back(writer.pointer(kExifIfdTag, next));
@@ -217,10 +224,15 @@ std::vector<std::uint8_t> exifBlock(bool bigEndian, std::vector<Field> first, st
   return writer.take();
 }
 
+// The first entry of `tag`: only it is read, however many the IFD repeats.
+const Entry* entryIn(const std::vector<Entry>& entries, std::uint16_t tag) {
+  const auto e = std::find_if(entries.begin(), entries.end(), [tag](const Entry& entry) { return entry.tag == tag; });
+  return e == entries.end() ? nullptr : &*e;
+}
+
 std::optional<std::uint64_t> pointerIn(const std::vector<Entry>& entries, std::uint16_t tag, bool bigEndian) {
-  for (const Entry& e : entries)
-    if (e.tag == tag) return RawFile::pointer(e, bigEndian);
-  return std::nullopt;
+  const Entry* e = entryIn(entries, tag);
+  return e ? RawFile::pointer(*e, bigEndian) : std::nullopt;
 }
 
 }  // namespace
@@ -231,13 +243,10 @@ CameraRawMetadata readCameraRawMetadata(const std::string& path) {
   if (!file.firstIfd()) return metadata;
   const bool bigEndian = file.bigEndian();
   const std::vector<Entry> first = file.entries(*file.firstIfd());
-  for (const Entry& e : first) {
-    if (e.tag == kXmpTag && metadata.xmp.empty()) {
-      if (auto packet = file.values(e, kPacketLimit)) metadata.xmp.assign(packet->begin(), packet->end());
-    } else if (e.tag == kIptcTag && metadata.iptc.empty()) {
-      if (auto iptc = file.values(e, kPacketLimit); iptc && isIptcData(iptc->data(), iptc->size())) metadata.iptc = std::move(*iptc);
-    }
-  }
+  if (const Entry* e = entryIn(first, kXmpTag))
+    if (auto packet = file.values(*e, kPacketLimit)) metadata.xmp.assign(packet->begin(), packet->end());
+  if (const Entry* e = entryIn(first, kIptcTag))
+    if (auto iptc = file.values(*e, kPacketLimit); iptc && isIptcData(iptc->data(), iptc->size())) metadata.iptc = std::move(*iptc);
   const auto isPhotographTag = [](std::uint16_t tag) {
     return std::find(std::begin(kPhotographTags), std::end(kPhotographTags), tag) != std::end(kPhotographTags);
   };
@@ -247,13 +256,13 @@ CameraRawMetadata readCameraRawMetadata(const std::string& path) {
   if (exifIfd == file.firstIfd()) exifIfd.reset();
   if (gpsIfd == file.firstIfd() || gpsIfd == exifIfd) gpsIfd.reset();
   const auto entriesAt = [&](std::optional<std::uint64_t> offset) { return offset ? file.entries(*offset) : std::vector<Entry>(); };
-  std::vector<Field> photograph = fieldsOf(file, first, isPhotographTag);
-  std::vector<Field> exif = fieldsOf(file, entriesAt(exifIfd), [](std::uint16_t tag) {
+  std::vector<Field> photograph = fieldsOf(first, isPhotographTag);
+  std::vector<Field> exif = fieldsOf(entriesAt(exifIfd), [](std::uint16_t tag) {
     return tag != kMakerNoteTag && tag != kInteroperabilityIfdTag && tag != kExifIfdTag && tag != kGpsIfdTag;
   });
-  std::vector<Field> gps = fieldsOf(file, entriesAt(gpsIfd), [](std::uint16_t) { return true; });
+  std::vector<Field> gps = fieldsOf(entriesAt(gpsIfd), [](std::uint16_t) { return true; });
   if (!photograph.empty() || !exif.empty() || !gps.empty())
-    metadata.exif = exifBlock(bigEndian, std::move(photograph), std::move(exif), std::move(gps));
+    metadata.exif = exifBlock(file, std::move(photograph), std::move(exif), std::move(gps));
   return metadata;
 }
 

@@ -88,6 +88,27 @@ std::string pngWith(const ScratchFolder& folder, const std::string& chunks) {
 }
 std::string xmpChunk(const std::string& packet) { return pngChunk("iTXt", "XML:com.adobe.xmp\0\0\0\0\0"s + packet); }
 
+// A PNG of noise whose data, over 8 MB, lies in one chunk as some writers store it, with `chunks`
+// after it.
+std::string pngWithLargeDataChunk(const ScratchFolder& folder, const std::string& chunks) {
+  const std::string path = folder.file("noise.png");
+  cv::Mat noise(1800, 1800, CV_8UC3);
+  cv::randu(noise, 0, 256);
+  EXPECT_TRUE(Zal::io::saveImageFile(path, noise).ok());
+  const std::string bytes = readBytes(path);
+  std::string head, data;
+  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    const std::size_t length = std::size_t(b[0]) << 24 | std::size_t(b[1]) << 16 | std::size_t(b[2]) << 8 | b[3];
+    const std::string type = bytes.substr(at + 4, 4);
+    if (type == "IDAT") data += bytes.substr(at + 8, length);
+    else if (type != "IEND") head += bytes.substr(at, length + 12);
+    at += length + 12;
+  }
+  EXPECT_GT(data.size(), std::size_t(8) << 20);
+  return bytes.substr(0, 8) + head + pngChunk("IDAT", data) + chunks + pngChunk("IEND", "");
+}
+
 std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // The values of the first entry with `tag` the walk over the EXIF block meets, without the zero
@@ -123,7 +144,8 @@ TEST(MetadataCopy, EachSourcesMetadataIsCarriedAndTurnedUprightOnlyWhereItsPixel
                               le32(0x1000) + le32(0) + "Test Camera\0"s;
 
   const std::string jpeg = folder.file("source.jpg"), tiff = folder.file("source.tif"), pngPath = folder.file("source.png"),
-                    raw = folder.file("source.dng"), damaged = folder.file("outside.jpg"), xmpOnly = folder.file("xmp-only.jpg");
+                    raw = folder.file("source.dng"), damaged = folder.file("outside.jpg"), xmpOnly = folder.file("xmp-only.jpg"),
+                    rawUpright = folder.file("upright.dng"), largePng = folder.file("large-chunk.png");
   writeJpegWithExif(jpeg, picture(40, 24),
                     {.orientation = 6, .exposureTime = {1, 125}, .fNumber = {8, 1}, .iso = 100, .make = "Test Camera"});
   writeBytes(jpeg, readBytes(jpeg).insert(2, photoshopSegment(iptcResource(kIptc)) + xmpSegment(turned)));
@@ -133,6 +155,8 @@ TEST(MetadataCopy, EachSourcesMetadataIsCarriedAndTurnedUprightOnlyWhereItsPixel
   writeTiff(tiff, picture(40, 24), storage);
   writeBytes(pngPath, pngWith(folder, xmpChunk(png)));
   writeDng(raw, {.orientation = 6, .xmp = turned, .iptc = kIptc});
+  writeDng(rawUpright, {.orientation = 1, .xmp = turned});
+  writeBytes(largePng, pngWithLargeDataChunk(folder, xmpChunk(png)));
   writeBytes(damaged, jpegWith(folder, exifSegment(outside)));
   writeBytes(xmpOnly, jpegWith(folder, xmpSegment(turned)));
 
@@ -140,7 +164,11 @@ TEST(MetadataCopy, EachSourcesMetadataIsCarriedAndTurnedUprightOnlyWhereItsPixel
       {"a JPEG with EXIF, IPTC and XMP, turned", jpeg, "Test Camera", "", "1/125 s", "", upright, kIptc},
       {"a TIFF with IPTC and XMP, oriented 6 and shown as stored", tiff, "", "", "", "", turned, kIptc},
       {"a PNG with XMP", pngPath, "", "", "", "", png, ""},
+      {"a PNG with XMP behind its data in one chunk of over 8 MB", largePng, "", "", "", "", png, ""},
       {"a camera raw file, turned", raw, "Test Camera", "Test Lens 50mm", "1/125 s", "", upright, kIptc},
+      // The raw converter orients by its own reading of the file: its pictures are always upright.
+      {"a camera raw file upright in IFD0, its XMP saying 6", rawUpright, "Test Camera", "Test Lens 50mm", "1/125 s", "",
+       upright, ""},
       {"a JPEG whose EXIF has an entry outside it", damaged, "Test Camera", "", "", outside, "", ""},
       {"a JPEG oriented in its XMP alone, shown as stored", xmpOnly, "", "", "", "", turned, ""},
   };
