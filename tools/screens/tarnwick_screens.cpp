@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
   settingsPath = home.filePath(QStringLiteral("tarnwick.ini"));
   QApplication app(argc, argv);
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  const QDir folder(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
   const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
   if (!folder.exists() || !QDir().mkpath(out.path())) {
     std::fprintf(stderr, "no folder %s, or cannot make %s\n", argv[1], argv[2]);
