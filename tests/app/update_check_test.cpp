@@ -276,6 +276,27 @@ TEST_F(UpdateCheck, AHostileServerGetsNoMoreThanTheLimitsStored) {
   }
 }
 
+// A server that never answers the downloads holds the check no longer than its download time: a
+// download started just before the end gets only what is left of it, and the versions it did not
+// reach are listed without their files.
+TEST_F(UpdateCheck, DownloadsEndWithinTheirTimeWhateverTheServerHolds) {
+  install("Version=1.0.0");
+  std::string list;
+  for (const std::string version : {"2.0.0", "2.1.0", "2.2.0"}) {
+    const std::string notes = "/tarnwick" + version + ".txt", picture = "/tarnwick" + version + ".png";
+    server_.stall(notes);
+    server_.stall(picture);
+    list += entry(version, notes, picture);
+  }
+  serveList(list);
+  const auto downloadTime = 1500ms;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(checkForUpdate("tarnwick", folder_, downloadTime), kNewerVersionTaken);
+  // The list's own request comes before the downloads' time starts.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, downloadTime + 1s);
+  EXPECT_EQ(patchList(), "2.0.0\n...\n...\n2.1.0\n...\n...\n2.2.0\n...\n...\n");
+}
+
 TEST_F(UpdateCheck, ReadPatchListKeepsEntriesNewerThanTheInstalledVersion) {
   install("Version=1.5.0");
   writeFile(folder_ + "/config/patchlist.cfg",

@@ -156,7 +156,7 @@ int sendGetRequest(const std::string& url, milliseconds budget, std::size_t maxB
   const std::string request = "GET " + parts->path + " HTTP/1.1\r\nAccept: */*\r\nHost: " + parts->host +
                               "\r\nConnection: Close\r\n\r\n";
   int fd = -1;
-  milliseconds connectBudget(1000);
+  milliseconds connectBudget = kConnectBudget;
   if (connectWithTimeout(parts->host, parts->port, connectBudget, fd) != kHttpOk) return kHttpSendFailed;
   const auto done = [&fd](int code) {
     close(fd);

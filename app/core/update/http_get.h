@@ -32,12 +32,16 @@ struct UrlParts {
 // path up to the first blank (at most 2047 characters kept). Nothing for any other form.
 std::optional<UrlParts> splitUrl(const std::string& url);
 
+// The time a request has to connect, besides its budget for the answer.
+inline constexpr std::chrono::milliseconds kConnectBudget{1000};
+
 // Connects a non-blocking IPv4 socket within `budget`, from which the time spent is subtracted.
 int connectWithTimeout(const std::string& host, const std::string& port, std::chrono::milliseconds& budget,
                        int& socket);
 
 // GETs `url` with the request text every update server reads ("GET <path> HTTP/1.1", then the
-// lines Accept, Host and "Connection: Close") and stores the body of a status-200 answer in
+// lines Accept, Host and "Connection: Close"), connecting within kConnectBudget and receiving
+// within `budget`, and stores the body of a status-200 answer in
 // `body`, which is left as it was on every failure. A body longer than `maxBody` bytes fails, and
 // so does an answer whose headers and framing take more than 64 KiB besides.
 int sendGetRequest(const std::string& url, std::chrono::milliseconds budget, std::size_t maxBody, std::string& body);

@@ -36,10 +36,6 @@ constexpr std::size_t kMaxStoredBytes = std::size_t(8) << 20;
 // a path in download/ of one file name.
 constexpr std::size_t kMaxLocalList = kMaxListBody + kMaxTakenEntries * (2 * (sizeof "./download/" + NAME_MAX) + 1);
 constexpr auto kReceiveBudget = 5000ms;
-// The menu's check runs on the window's thread: once downloads have taken this long, the older
-// versions are listed without their files, so a slow or stalling server holds the window for about
-// a minute however many versions it lists.
-constexpr auto kDownloadTime = 60s;
 const std::string kNone = "...";
 
 std::mutex& checkMutex() {
@@ -93,16 +89,20 @@ void takeNewerEntries(const std::vector<std::string>& list, std::size_t size, st
   }
 }
 
-// Downloads `url` into download/`name` when the URL's last segment starts with `name` and the body
-// fits within `maxBody` and what is left of `budget`, which it then uses up; the local path recorded
-// for it, or "..." when nothing was stored. A file is replaced only once the new one is whole.
+// Downloads `url` into download/`name` when the URL's last segment starts with `name`, the body
+// fits within `maxBody` and what is left of `budget`, which it then uses up, and the request can
+// end by `downloadsEnd`; the local path recorded for it, or "..." when nothing was stored. A file is
+// replaced only once the new one is whole.
 std::string fetch(const std::string& url, const std::string& name, std::size_t maxBody, std::size_t& budget,
-                  const QString& folder) {
+                  std::chrono::steady_clock::time_point downloadsEnd, const QString& folder) {
   const std::size_t slash = url.rfind('/');
   if (url == kNone || slash == std::string::npos || slash == 0 || url.compare(slash + 1, name.size(), name) != 0)
     return kNone;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(downloadsEnd - std::chrono::steady_clock::now());
+  if (left <= kConnectBudget) return kNone;
   std::string body;
-  if (sendGetRequest(url, kReceiveBudget, std::min(maxBody, budget), body) != kHttpOk) return kNone;
+  if (sendGetRequest(url, std::min(kReceiveBudget, left - kConnectBudget), std::min(maxBody, budget), body) != kHttpOk)
+    return kNone;
   const QString path = folder + "/download/" + QString::fromStdString(name);
   if (!Zal::io::writeWholeFile(QFile::encodeName(path).toStdString(), body).ok()) return kNone;
   budget -= body.size();
@@ -121,7 +121,7 @@ QString programFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).can
 
 int checkForUpdate(const QByteArray& appId) { return checkForUpdate(appId, programFolder()); }
 
-int checkForUpdate(const QByteArray& appId, const QString& folder) {
+int checkForUpdate(const QByteArray& appId, const QString& folder, std::chrono::milliseconds downloadTime) {
   std::lock_guard lock(checkMutex());
   if (!QFile::exists(folder + "/config/version.cfg")) return kNoVersionConfig;
   const std::uint32_t installed = localVersion(folder);
@@ -138,16 +138,13 @@ int checkForUpdate(const QByteArray& appId, const QString& folder) {
   // The newest first, so that a spent budget costs the oldest their files.
   std::vector<std::string> lines(newer.size());
   std::size_t budget = kMaxStoredBytes;
-  const auto downloadsEnd = std::chrono::steady_clock::now() + kDownloadTime;
+  if (!newer.empty()) QDir(folder).mkpath(QStringLiteral("download"));
+  const auto downloadsEnd = std::chrono::steady_clock::now() + downloadTime;
   for (std::size_t k = newer.size(); k-- > 0;) {
     const std::string* entry = newer[k];
     const std::string name = appId.toStdString() + entry[0];
-    std::string notes = kNone, picture = kNone;
-    if (std::chrono::steady_clock::now() < downloadsEnd) {
-      QDir(folder).mkpath(QStringLiteral("download"));
-      notes = fetch(entry[3], name + ".txt", kMaxNotesBody, budget, folder);
-      picture = fetch(entry[4], name + ".png", kMaxPictureBody, budget, folder);
-    }
+    const std::string notes = fetch(entry[3], name + ".txt", kMaxNotesBody, budget, downloadsEnd, folder);
+    const std::string picture = fetch(entry[4], name + ".png", kMaxPictureBody, budget, downloadsEnd, folder);
     lines[k] = entry[0] + '\n' + notes + '\n' + picture + '\n';
   }
   std::string taken;

@@ -6,11 +6,14 @@
 // name anything but a plain file in download/ is not taken. Whatever the server offers, one check
 // takes every newer version up to the newest 1,000 and stores at most 256 KiB of notes and 4 MiB
 // of picture for each, 8 MiB in all, the newest versions' first, for as many versions as a minute
-// of downloading reaches. Calls never overlap: a second caller waits for the first.
+// of downloading reaches: every download ends within it. Calls never overlap: a second caller waits
+// for the first.
 #include "update_info.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <chrono>
 
 // Results of checkForUpdate.
 enum UpdateCheckResult : int {
@@ -23,8 +26,14 @@ enum UpdateCheckResult : int {
 // The folder of the running program file, known before the application object exists.
 QString programFolder();
 
+// The menu's check runs on the window's thread: once downloads have taken this long, the older
+// versions are listed without their files, so a slow or stalling server holds the window for about
+// a minute however many versions it lists.
+inline constexpr std::chrono::milliseconds kUpdateDownloadTime = std::chrono::minutes(1);
+
 int checkForUpdate(const QByteArray& appId);
-int checkForUpdate(const QByteArray& appId, const QString& folder);
+int checkForUpdate(const QByteArray& appId, const QString& folder,
+                   std::chrono::milliseconds downloadTime = kUpdateDownloadTime);
 
 // Appends the prepared updates newer than the installed version, oldest first; file paths are
 // absolute.
