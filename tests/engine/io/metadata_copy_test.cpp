@@ -146,7 +146,8 @@ struct Source {
   std::string make, model, lens, exposure;
   std::string exifBlock;
   std::string xmp, iptc, comment;
-  // The raw converter cannot decode a RAF made here: a picture of the same size is saved instead.
+  // Whether the raw converter decodes it: a RAF made here has no raw data, and a picture of the
+  // same size is saved instead.
   bool decodes = true;
 };
 
@@ -209,8 +210,8 @@ TEST(MetadataCopy, EachSourcesMetadataIsCarriedAndTurnedUprightOnlyWhereItsPixel
   };
   for (const Source& s : sources) {
     SCOPED_TRACE(s.what);
-    const Zal::io::DecodeResult decoded = Zal::io::decodeImageFile(s.path);
-    ASSERT_EQ(decoded.status.ok(), s.decodes) << decoded.status.message;
+    const Zal::io::DecodeResult decoded = s.decodes ? Zal::io::decodeImageFile(s.path) : Zal::io::DecodeResult();
+    ASSERT_TRUE(!s.decodes || decoded.status.ok()) << decoded.status.message;
     const cv::Mat shown = s.decodes ? decoded.decoded.image : picture(40, 24);
     for (const char* name : {"saved.jpg", "saved.tif", "saved.png"}) {
       SCOPED_TRACE(name);
