@@ -3,8 +3,11 @@
 // quotes only at the packet's end, as many well-formed orientations, elements nested as deep, or
 // elements each declaring namespaces, from 64 KB to 4 MB. Then raw files whose IFDs are crafted: an
 // Exif IFD of 65,535 entries whose values all lie in the same 65,000 bytes, and an IFD0 of 65,535
-// IPTC entries that all name the same 8 MB of data that is no IPTC. Reports the peak memory of the
-// process so far (run one case a process, with --benchmark_filter, for each case's own).
+// IPTC entries that all name the same 8 MB of data that is no IPTC. Then RAF files whose header
+// names a preview running past the file, or a preview of 8 MB of comment segments, and PNG files of
+// compressed text that inflates to 256 MB: one XMP chunk, or 16 XMP and 16 comment chunks. Reports
+// the peak memory of the process so far (run one case a process, with --benchmark_filter, for each
+// case's own).
 #include "raw_fixtures.h"
 
 #include "support/process_stats.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -95,6 +99,51 @@ void writeCraftedRaw(const std::string& path, std::uint16_t firstTag, std::uint1
   std::ofstream(path, std::ios::binary) << file;
 }
 
+// A preview of 8 MB of full comment segments after its start of image, and no image.
+std::string commentSegments() {
+  std::string preview = "\xFF\xD8";
+  preview.reserve((8u << 20) + 65537);
+  while (preview.size() < (8u << 20)) preview += "\xFF\xFE\xFF\xFF" + std::string(65533, 'c');
+  return preview;
+}
+
+void putBigEndian32(std::string& out, std::uint32_t v) { out += {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+std::string pngChunk(const std::string& type, const std::string& body) {
+  std::string chunk;
+  putBigEndian32(chunk, std::uint32_t(body.size()));
+  chunk += type + body;
+  putBigEndian32(chunk, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(body.size() + 4))));
+  return chunk;
+}
+
+// A zlib stream of 256 MB of spaces, 32 times the bound of inflation: about 250 KB.
+std::string spacesInflatingTo256MB() {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE);
+  const std::string spaces(1u << 20, ' ');
+  std::string data(1u << 20, '\0');
+  stream.next_out = reinterpret_cast<Bytef*>(data.data());
+  stream.avail_out = uInt(data.size());
+  for (int i = 0; i < 256; ++i) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(spaces.data()));
+    stream.avail_in = uInt(spaces.size());
+    deflate(&stream, i == 255 ? Z_FINISH : Z_NO_FLUSH);
+  }
+  data.resize(stream.total_out);
+  deflateEnd(&stream);
+  return data;
+}
+
+// A PNG without pixels (the metadata reader reads none): its signature, `chunks` repeated `times`
+// and its end.
+void writePng(const std::string& path, const std::string& chunks, int times) {
+  std::ofstream file(path, std::ios::binary);
+  file << "\x89PNG\r\n\x1A\n";
+  for (int i = 0; i < times; ++i) file << chunks;
+  file << pngChunk("IEND", "");
+}
+
 void save(benchmark::State& state, const std::string& source, const std::string& saved) {
   const cv::Mat picture(48, 64, CV_8UC3, cv::Scalar(40, 120, 200));
   Zal::io::SaveOptions options;
@@ -132,14 +181,28 @@ int main(int argc, char** argv) {
     std::uint32_t valueBytes;
   } rawShapes[] = {{"raw-exif-entries-sharing-values", 271, 1, 65534, 65000},
                    {"raw-iptc-entries-sharing-8MB", 33723, 65535, 0, 8u << 20}};
+  const auto registerSave = [&](const std::string& name, const std::string& path) {
+    const std::string saved = (folder / (name + "-saved.jpg")).string();
+    benchmark::RegisterBenchmark((name + "/jpg").c_str(), save, path, saved)->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
   for (const auto& shape : rawShapes) {
     const std::string path = (folder / (std::string(shape.name) + ".dng")).string();
     writeCraftedRaw(path, shape.firstTag, shape.first, shape.exifEntries, shape.valueBytes);
-    const std::string saved = (folder / (std::string(shape.name) + "-saved.jpg")).string();
-    benchmark::RegisterBenchmark((std::string(shape.name) + "/jpg").c_str(), save, path, saved)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    registerSave(shape.name, path);
   }
+  const std::string pastTheFile = (folder / "preview-past-the-file.raf").string(),
+                    commentPreview = (folder / "preview-of-comments.raf").string(), xmpBombs = (folder / "xmp-bomb.png").string(),
+                    manyBombs = (folder / "many-bombs.png").string();
+  std::ofstream(pastTheFile, std::ios::binary) << zal_io_test::rafWithPreview("\xFF\xD8", 0xFFFFFFFF);
+  std::ofstream(commentPreview, std::ios::binary) << zal_io_test::rafWithPreview(commentSegments());
+  const std::string bomb = spacesInflatingTo256MB();
+  const std::string xmpBomb = pngChunk("iTXt", std::string("XML:com.adobe.xmp\0\1\0\0\0", 22) + bomb);
+  writePng(xmpBombs, xmpBomb, 1);
+  writePng(manyBombs, xmpBomb + pngChunk("zTXt", std::string("Comment\0\0", 9) + bomb), 16);
+  registerSave("raf-preview-past-the-file", pastTheFile);
+  registerSave("raf-preview-of-8MB-comment-segments", commentPreview);
+  registerSave("png-compressed-xmp-inflating-to-256MB", xmpBombs);
+  registerSave("png-16-xmp-and-16-comment-chunks-inflating-to-256MB", manyBombs);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(folder);

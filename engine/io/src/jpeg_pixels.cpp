@@ -49,11 +49,12 @@ Errors& errors(j_common_ptr info) { return *reinterpret_cast<Errors*>(info->err)
 // libjpeg's standard message handling tells only the first warning; it is kept.
 void keepWarning(j_common_ptr info) { info->err->format_message(info, errors(info).warning.data()); }
 
-// The file read in blocks; once the cancel turns true the data ends, which libjpeg takes as the
-// end of the file.
+// The file read in blocks; once the cancel turns true, or the JPEG's part of the file is read, the
+// data ends, which libjpeg takes as the end of the file.
 struct Source {
   jpeg_source_mgr manager;  // first, as with the errors
   CancellableInput input;
+  std::uint64_t remaining;
   std::array<JOCTET, kReadBytes> buffer;
 };
 
@@ -64,7 +65,9 @@ void startReading(j_decompress_ptr) {}
 boolean fill(j_decompress_ptr info) {
   Source& s = source(info);
   const bool cancelled = s.input.cancel && s.input.cancel->load(std::memory_order_relaxed);
-  std::size_t read = cancelled ? 0 : std::fread(s.buffer.data(), 1, s.buffer.size(), s.input.file);
+  const auto asked = std::size_t(std::min<std::uint64_t>(s.buffer.size(), s.remaining));
+  std::size_t read = cancelled ? 0 : std::fread(s.buffer.data(), 1, asked, s.input.file);
+  s.remaining -= read;
   if (read == 0) {
     // As libjpeg's own file source: a warning and an end-of-image marker, so that the rows missing
     // come out grey and the warning reports the damage.
@@ -97,12 +100,14 @@ bool readableColours(J_COLOR_SPACE space) {
   return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB || isInk(space);
 }
 
-// The first EXIF block and XMP packet among the saved APP1 markers, and the IPTC data of the
-// Photoshop segments (saved when asked for), which join into one run of image resources.
+// The first EXIF block and XMP packet among the saved APP1 markers, the IPTC data of the
+// Photoshop segments (saved when asked for), which join into one run of image resources, and the
+// comment segments (saved when asked for), which join as a writer splits a long comment over them.
 void keepMetadata(const jpeg_decompress_struct& info, JpegContents& contents) {
   std::vector<std::uint8_t> resources;
   for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
     const std::size_t length = m->data_length;
+    if (m->marker == JPEG_COM) contents.comment.append(reinterpret_cast<const char*>(m->data), length);
     const std::size_t photoshop = sizeof kPhotoshopMark;  // with its zero byte
     if (m->marker == kApp13 && length >= photoshop && std::memcmp(m->data, kPhotoshopMark, photoshop) == 0)
       resources.insert(resources.end(), m->data + photoshop, m->data + length);
@@ -186,7 +191,7 @@ bool decode(jpeg_decompress_struct& info, Errors& errors, const JpegRequest& req
 
 bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents& contents) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return false;
+  if (!file || std::fseek(file.get(), long(request.offset), SEEK_SET) != 0) return false;
   Errors errors;
   jpeg_decompress_struct info{};
   info.err = jpeg_std_error(&errors.manager);
@@ -194,6 +199,7 @@ bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents&
   errors.manager.output_message = keepWarning;
   const auto input = std::make_unique<Source>();
   input->input = {file.get(), request.cancel};
+  input->remaining = request.length;
   input->manager = {nullptr, 0, startReading, fill, skip, jpeg_resync_to_restart, stopReading};
   jpeg_create_decompress(&info);
   using Decompression = std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)>;
@@ -202,6 +208,7 @@ bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents&
   jpeg_save_markers(&info, kApp1, 0xFFFF);
   jpeg_save_markers(&info, kApp2, 0xFFFF);
   if (request.iptc) jpeg_save_markers(&info, kApp13, 0xFFFF);
+  if (request.comment) jpeg_save_markers(&info, JPEG_COM, 0xFFFF);
 
   if (!decode(info, errors, request, contents)) {
     char message[JMSG_LENGTH_MAX] = "";

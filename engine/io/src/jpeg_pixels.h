@@ -19,6 +19,11 @@ struct JpegRequest {
   bool pixels = true;  // false: only the size and the metadata
   bool profile = false;  // the colour profile too
   bool iptc = false;     // the IPTC data too
+  bool comment = false;  // the comment too
+  // Where the JPEG lies in the file (a camera raw file's preview): `length` bytes from `offset`,
+  // after which the data ends; by default the whole file.
+  std::uint64_t offset = 0;
+  std::uint64_t length = UINT64_MAX;
 };
 
 struct JpegContents {
@@ -27,6 +32,7 @@ struct JpegContents {
   std::vector<std::uint8_t> exif;   // the first EXIF block: "Exif", two zero bytes, a TIFF structure
   std::string xmp;                  // the XMP packet
   std::vector<std::uint8_t> iptc;   // the IPTC data of the Photoshop segments (iptc_block.h)
+  std::string comment;              // the COM segments' text, joined in the order of the file
   std::vector<char> iccProfile;     // the colour profile, its pieces joined
   bool grey = false;                // stored as one channel of grey levels
 };

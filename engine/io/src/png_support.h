@@ -6,11 +6,16 @@
 #include <png.h>
 
 #include <cstddef>
+#include <string_view>
 
 namespace Zal::io::detail {
 
 // The largest chunk read: a larger one is damage.
 inline constexpr std::size_t kPngChunkLimit = std::size_t(8) << 20;
+
+// The largest text an uncompressed iTXt chunk of `keyword` holds within that limit, beside the
+// keyword, the zero byte ending it and four more.
+constexpr std::size_t pngTextLimit(std::string_view keyword) { return kPngChunkLimit - keyword.size() - 5; }
 
 bool cancelled(const CancellableInput& input);
 

@@ -111,9 +111,11 @@ std::vector<std::uint8_t> buildExifBlock(const ExifFields& fields) {
   if (fields.exposureTime.second) exif.push_back({0x829A, 5, fields.exposureTime.first, fields.exposureTime.second});
   if (fields.fNumber.second) exif.push_back({0x829D, 5, fields.fNumber.first, fields.fNumber.second});
   if (fields.iso) exif.push_back({0x8827, 3, fields.iso, 0});
+  if (!fields.lens.empty()) exif.push_back({0xA434, 2, 0, 0, fields.lens});
 
   std::vector<Entry> ifd0;
   if (!fields.make.empty()) ifd0.push_back({0x010F, 2, 0, 0, fields.make});
+  if (!fields.model.empty()) ifd0.push_back({0x0110, 2, 0, 0, fields.model});
   if (fields.orientation) ifd0.push_back({0x0112, 3, fields.orientation, 0});
   const std::size_t ifd0Size = 2 + 12 * (ifd0.size() + (exif.empty() ? 0 : 1)) + 4;
   std::size_t ifd0Data = 0;

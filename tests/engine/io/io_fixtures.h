@@ -35,12 +35,14 @@ struct ExifFields {
   std::pair<std::uint32_t, std::uint32_t> exposureTime{0, 0};  // numerator, denominator
   std::pair<std::uint32_t, std::uint32_t> fNumber{0, 0};
   std::uint16_t iso = 0;
-  std::string make;  // the camera maker, an ASCII tag of IFD0
+  std::string make;   // the camera maker, an ASCII tag of IFD0
+  std::string model;  // the camera model, an ASCII tag of IFD0
+  std::string lens;   // the lens model, an ASCII tag of the Exif IFD
   bool bigEndian = false;
 };
 
 // A raw EXIF block as JPEG files carry it: "Exif", two zero bytes, then a TIFF structure with
-// IFD0 (orientation, maker) and an Exif IFD (exposure time, f-number, ISO).
+// IFD0 (maker, model, orientation) and an Exif IFD (exposure time, f-number, ISO, lens).
 std::vector<std::uint8_t> buildExifBlock(const ExifFields& fields);
 
 // Writes `bgr` (8UC3) as a JPEG at high quality carrying `fields` as its EXIF block.

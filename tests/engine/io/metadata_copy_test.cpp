@@ -1,8 +1,8 @@
 // The metadata a saved picture carries from its source, read back by the program's own readers: a
-// table of sources (a JPEG, a TIFF, a PNG, a camera raw file made here, an EXIF block with an
-// entry outside it) saved to JPEG, TIFF and PNG; the XMP packets of a turned source, with the
-// orientation in each form and look-alikes beside it; a TIFF's IPTC in each storage; and damaged
-// metadata of each reader.
+// table of sources (a JPEG, a TIFF, a PNG, camera raw files made here, an EXIF block with an entry
+// outside it, comments, compressed PNG text) saved to JPEG, TIFF and PNG; the XMP packets of a
+// turned source, with the orientation in each form and look-alikes beside it; a TIFF's IPTC in each
+// storage; and damaged metadata of each reader.
 #include "exif_block.h"
 #include "io_fixtures.h"
 #include "raw_fixtures.h"
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <zlib.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -26,7 +28,7 @@ namespace {
 using namespace zal_io_test;
 using namespace std::string_literals;
 
-constexpr std::uint16_t kMake = 271, kOrientation = 274, kLensModel = 42036;
+constexpr std::uint16_t kMake = 271, kModel = 272, kOrientation = 274, kLensModel = 42036;
 constexpr char kTiffNamespace[] = "http://ns.adobe.com/tiff/1.0/";
 constexpr std::size_t kJpegXmpMost = 65504;  // what one JPEG segment holds
 
@@ -88,6 +90,19 @@ std::string pngWith(const ScratchFolder& folder, const std::string& chunks) {
 }
 std::string xmpChunk(const std::string& packet) { return pngChunk("iTXt", "XML:com.adobe.xmp\0\0\0\0\0"s + packet); }
 
+std::string deflated(const std::string& text) {
+  uLongf size = compressBound(uLong(text.size()));
+  std::string data(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                      uLong(text.size()), Z_BEST_COMPRESSION),
+            Z_OK);
+  data.resize(size);
+  return data;
+}
+std::string compressedXmpChunk(const std::string& packet) {
+  return pngChunk("iTXt", "XML:com.adobe.xmp\0\1\0\0\0"s + deflated(packet));
+}
+
 // A PNG of noise whose data, over 8 MB, lies in one chunk as some writers store it, with `chunks`
 // after it.
 std::string pngWithLargeDataChunk(const ScratchFolder& folder, const std::string& chunks) {
@@ -118,19 +133,22 @@ std::string exifValue(std::vector<std::uint8_t> block, std::uint16_t tag) {
   Zal::io::detail::walkExifBlock(block.data(), block.size(), [&](const Zal::io::detail::ExifEntry& e) {
     if (e.tag == tag && e.data && value.empty()) value.assign(reinterpret_cast<const char*>(e.data), std::size_t(e.size));
   });
-  while (!value.empty() && value.back() == '\0' && (tag == kMake || tag == kLensModel)) value.pop_back();
+  while (!value.empty() && value.back() == '\0' && (tag == kMake || tag == kModel || tag == kLensModel)) value.pop_back();
   return value;
 }
 
 struct Source {
   const char* what;
   std::string path;
-  // What the saved files carry: in a JPEG, an EXIF block with this camera maker, lens and exposure
-  // (no block for an empty maker), or exactly this block; in every file this XMP packet; in a JPEG
-  // and a TIFF this IPTC data.
-  std::string make, lens, exposure;
+  // What the saved files carry: in a JPEG, an EXIF block with this camera maker, model, lens and
+  // exposure (no block for an empty maker), or exactly this block; in every file this XMP packet;
+  // in a JPEG and a TIFF this IPTC data; in a JPEG and a PNG this comment.
+  std::string make, model, lens, exposure;
   std::string exifBlock;
-  std::string xmp, iptc;
+  std::string xmp, iptc, comment;
+  // Whether the raw converter decodes it: a RAF made here has no raw data, and a picture of the
+  // same size is saved instead.
+  bool decodes = true;
 };
 
 TEST(MetadataCopy, EachSourcesMetadataIsCarriedAndTurnedUprightOnlyWhereItsPixelsWere) {
@@ -145,7 +163,9 @@ TEST(MetadataCopy, EachSourcesMetadataIsCarriedAndTurnedUprightOnlyWhereItsPixel
 
   const std::string jpeg = folder.file("source.jpg"), tiff = folder.file("source.tif"), pngPath = folder.file("source.png"),
                     raw = folder.file("source.dng"), damaged = folder.file("outside.jpg"), xmpOnly = folder.file("xmp-only.jpg"),
-                    rawUpright = folder.file("upright.dng"), largePng = folder.file("large-chunk.png");
+                    rawUpright = folder.file("upright.dng"), largePng = folder.file("large-chunk.png"),
+                    raf = folder.file("source.raf"), commented = folder.file("commented.jpg"),
+                    pngComment = folder.file("comment.png"), pngCompressed = folder.file("compressed.png");
   writeJpegWithExif(jpeg, picture(40, 24),
                     {.orientation = 6, .exposureTime = {1, 125}, .fNumber = {8, 1}, .iso = 100, .make = "Test Camera"});
   writeBytes(jpeg, readBytes(jpeg).insert(2, photoshopSegment(iptcResource(kIptc)) + xmpSegment(turned)));
@@ -159,34 +179,54 @@ TEST(MetadataCopy, EachSourcesMetadataIsCarriedAndTurnedUprightOnlyWhereItsPixel
   writeBytes(largePng, pngWithLargeDataChunk(folder, xmpChunk(png)));
   writeBytes(damaged, jpegWith(folder, exifSegment(outside)));
   writeBytes(xmpOnly, jpegWith(folder, xmpSegment(turned)));
+  // A RAF names its preview JPEG in its header; the preview carries the photograph's metadata.
+  const std::string preview = folder.file("preview.jpg");
+  writeJpegWithExif(preview, picture(40, 24),
+                    {.orientation = 6, .exposureTime = {1, 125}, .fNumber = {8, 1}, .iso = 200, .make = "Test Camera",
+                     .model = "Tester", .lens = "Test Lens 50mm"});
+  writeBytes(raf, rafWithPreview(readBytes(preview).insert(2, photoshopSegment(iptcResource(kIptc)) + xmpSegment(turned) +
+                                                           jpegSegment(0xFE, "Preview"))));
+  // A long comment is written over several segments.
+  writeBytes(commented, jpegWith(folder, jpegSegment(0xFE, "Harbour at dawn, ") + jpegSegment(0xFE, "from the pier")));
+  writeBytes(pngComment, pngWith(folder, pngChunk("tEXt", "Title\0Harbour"s) + pngChunk("tEXt", "Comment\0\xC9t\xE9 at dawn"s)));
+  writeBytes(pngCompressed, pngWith(folder, compressedXmpChunk(png) + pngChunk("zTXt", "Comment\0\0"s + deflated("At dawn"))));
 
   const Source sources[] = {
-      {"a JPEG with EXIF, IPTC and XMP, turned", jpeg, "Test Camera", "", "1/125 s", "", upright, kIptc},
-      {"a TIFF with IPTC and XMP, oriented 6 and shown as stored", tiff, "", "", "", "", turned, kIptc},
-      {"a PNG with XMP", pngPath, "", "", "", "", png, ""},
-      {"a PNG with XMP behind its data in one chunk of over 8 MB", largePng, "", "", "", "", png, ""},
-      {"a camera raw file, turned", raw, "Test Camera", "Test Lens 50mm", "1/125 s", "", upright, kIptc},
+      {"a JPEG with EXIF, IPTC and XMP, turned", jpeg, "Test Camera", "", "", "1/125 s", "", upright, kIptc},
+      {"a TIFF with IPTC and XMP, oriented 6 and shown as stored", tiff, "", "", "", "", "", turned, kIptc},
+      {"a PNG with XMP", pngPath, "", "", "", "", "", png, ""},
+      {"a PNG with XMP behind its data in one chunk of over 8 MB", largePng, "", "", "", "", "", png, ""},
+      {"a camera raw file, turned", raw, "Test Camera", "Tester", "Test Lens 50mm", "1/125 s", "", upright, kIptc},
       // The raw converter orients by its own reading of the file: its pictures are always upright.
-      {"a camera raw file upright in IFD0, its XMP saying 6", rawUpright, "Test Camera", "Test Lens 50mm", "1/125 s", "",
-       upright, ""},
-      {"a JPEG whose EXIF has an entry outside it", damaged, "Test Camera", "", "", outside, "", ""},
-      {"a JPEG oriented in its XMP alone, shown as stored", xmpOnly, "", "", "", "", turned, ""},
+      {"a camera raw file upright in IFD0, its XMP saying 6", rawUpright, "Test Camera", "Tester", "Test Lens 50mm",
+       "1/125 s", "", upright, ""},
+      {"a JPEG whose EXIF has an entry outside it", damaged, "Test Camera", "", "", "", outside, "", ""},
+      {"a JPEG oriented in its XMP alone, shown as stored", xmpOnly, "", "", "", "", "", turned, ""},
+      {"a RAF whose preview carries EXIF, IPTC, XMP and a comment", raf, "Test Camera", "Tester", "Test Lens 50mm",
+       "1/125 s", "", upright, kIptc, "Preview", false},
+      {"a JPEG with a comment", commented, "", "", "", "", "", "", "", "Harbour at dawn, from the pier"},
+      {"a PNG with a Comment text beside another text", pngComment, "", "", "", "", "", "", "", "\u00C9t\u00E9 at dawn"},
+      {"a PNG with compressed XMP and a compressed Comment", pngCompressed, "", "", "", "", "", png, "", "At dawn"},
   };
   for (const Source& s : sources) {
     SCOPED_TRACE(s.what);
-    const Zal::io::DecodeResult shown = Zal::io::decodeImageFile(s.path);
-    ASSERT_TRUE(shown.status.ok()) << shown.status.message;
+    const Zal::io::DecodeResult decoded = s.decodes ? Zal::io::decodeImageFile(s.path) : Zal::io::DecodeResult();
+    ASSERT_TRUE(!s.decodes || decoded.status.ok()) << decoded.status.message;
+    const cv::Mat shown = s.decodes ? decoded.decoded.image : picture(40, 24);
     for (const char* name : {"saved.jpg", "saved.tif", "saved.png"}) {
       SCOPED_TRACE(name);
-      const SavedMetadata saved = saveWithMetadata(folder, s.path, shown.decoded.image, name);
+      const SavedMetadata saved = saveWithMetadata(folder, s.path, shown, name);
       EXPECT_EQ(saved.xmp, s.xmp);
       EXPECT_EQ(text(saved.iptc), name == "saved.png"s ? "" : s.iptc);
+      // FreeImage's TIFF encoder writes no comment.
+      EXPECT_EQ(saved.comment, name == "saved.tif"s ? "" : s.comment);
       // Read back as it was shown: never turned a second time.
       const Zal::io::DecodeResult back = Zal::io::decodeImageFile(folder.file(name));
       ASSERT_TRUE(back.status.ok()) << back.status.message;
-      EXPECT_EQ(back.decoded.image.size(), shown.decoded.image.size());
+      EXPECT_EQ(back.decoded.image.size(), shown.size());
       if (name != "saved.jpg"s) continue;
       EXPECT_EQ(exifValue(saved.exif, kMake), s.make);
+      EXPECT_EQ(exifValue(saved.exif, kModel), s.model);
       if (!s.make.empty()) EXPECT_EQ(exifValue(saved.exif, kOrientation), le16(1)) << "upright, or 1 as it was";
       EXPECT_EQ(exifValue(saved.exif, kLensModel), s.lens);
       EXPECT_EQ(Zal::io::detail::readExifBlock(saved.exif.data(), saved.exif.size()).info.exposureText, s.exposure);
@@ -321,6 +361,42 @@ TEST(MetadataCopy, ATiffsIptcIsReadInTheOrderOfTheFileAndCarriedWhereItFits) {
   EXPECT_EQ(text(saveWithMetadata(folder, path, picture(40, 24), "large.jpg").iptc), "");
 }
 
+// Compressed PNG text is taken as long as a plain one may be: as much as one PNG chunk holds beside
+// the keyword. Every text carried into a PNG stays within that, so that the PNG reads again; a raw
+// file's larger XMP packet still goes into a TIFF.
+TEST(MetadataCopy, TextsAreCarriedAsLongAsOnePngChunkHoldsThem) {
+  ScratchFolder folder;
+  const std::size_t chunkLimit = std::size_t(8) << 20, xmpMost = chunkLimit - 22, commentMost = chunkLimit - 12;
+  const std::string xmpMostBytes = packet("", "", xmpMost), xmpPast = packet("", "", xmpMost + 1);
+  const std::string commentMostBytes(commentMost, 'c'), commentPast(commentMost + 1, 'c');
+  const std::string dng = folder.file("source.dng");
+  writeDng(dng, {.xmp = xmpPast});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string xmpInPng, xmpInTiff, comment;
+  } cases[] = {
+      {"xmp-most.png", pngWith(folder, compressedXmpChunk(xmpMostBytes)), xmpMostBytes, xmpMostBytes, ""},
+      {"xmp-past.dng", readBytes(dng), "", xmpPast, ""},
+      // A JPEG takes it over many comment segments.
+      {"comment-most.png", pngWith(folder, pngChunk("zTXt", "Comment\0\0"s + deflated(commentMostBytes))), "", "", commentMostBytes},
+      {"comment-past.png", pngWith(folder, pngChunk("zTXt", "Comment\0\0"s + deflated(commentPast))), "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = folder.file(c.name);
+    writeBytes(source, c.bytes);
+    const SavedMetadata png = saveWithMetadata(folder, source, picture(40, 24), "saved.png");
+    EXPECT_TRUE(png.xmp == c.xmpInPng) << png.xmp.size() << " bytes";
+    EXPECT_TRUE(png.comment == c.comment) << png.comment.size() << " bytes";
+    EXPECT_TRUE(Zal::io::decodeImageFile(folder.file("saved.png")).status.ok());
+    const std::string tiffXmp = saveWithMetadata(folder, source, picture(40, 24), "saved.tif").xmp;
+    EXPECT_TRUE(tiffXmp == c.xmpInTiff) << tiffXmp.size() << " bytes";
+    const std::string jpegComment = saveWithMetadata(folder, source, picture(40, 24), "saved.jpg").comment;
+    EXPECT_TRUE(jpegComment == c.comment) << jpegComment.size() << " bytes";
+  }
+}
+
 // Damaged or outsized metadata of each reader: the picture is saved quickly, without what cannot be
 // carried (a raw file's value too large for the EXIF block leaves the rest of the block).
 TEST(MetadataCopy, DamagedMetadataIsLeftOut) {
@@ -339,6 +415,7 @@ TEST(MetadataCopy, DamagedMetadataIsLeftOut) {
   manyEntries.replace(8, 2, le16(65535));
   writeDng(dng, {.lens = std::string(65000, 'L')});
   const std::string largeLens = readBytes(dng);
+  const std::string preview = jpegWith(folder, xmpSegment(xmp), 6);
   const struct {
     const char* name;
     std::string bytes;
@@ -355,11 +432,19 @@ TEST(MetadataCopy, DamagedMetadataIsLeftOut) {
        "", "", kIptc},
       {"png-xmp-bad-sum.png", pngWith(folder, badSum + pngChunk("tEXt", "a\0b"s)), "", "", ""},
       {"png-xmp-after-huge-chunk.png", pngWith(folder, be32(0x7FFFFFF0) + "tEXt" + xmpChunk(xmp)), "", "", ""},
-      {"png-xmp-compressed.png", pngWith(folder, pngChunk("iTXt", "XML:com.adobe.xmp\0\1\0\0\0"s + xmp)), "", "", ""},
+      {"png-xmp-compressed-damaged.png", pngWith(folder, pngChunk("iTXt", "XML:com.adobe.xmp\0\1\0\0\0"s + xmp)), "", "", ""},
+      {"png-xmp-compressed-cut-short.png",
+       pngWith(folder, pngChunk("iTXt", "XML:com.adobe.xmp\0\1\0\0\0"s + deflated(xmp).substr(0, 40))), "", "", ""},
+      // A well-formed packet a byte larger than a plain one may be: its inflation stops there.
+      {"png-xmp-compressed-past-the-limit.png", pngWith(folder, compressedXmpChunk(packet("", "", (8 << 20) - 21))), "", "",
+       ""},
       {"raw-xmp-outside.dng", xmpOutside, "1/125 s", "", kIptc},
       {"raw-lens-larger-than-a-segment.dng", largeLens, "1/125 s", "", ""},
       {"raw-ifd0-outside.dng", ifdOutside, "", "", ""},
       {"raw-65535-entries.dng", manyEntries, "", "", ""},
+      {"raf-preview-past-the-file.raf", rafWithPreview(preview, 0xFFFFFFFF), "", "", ""},
+      {"raf-preview-a-byte-past-the-file.raf", rafWithPreview(preview, std::uint32_t(preview.size() + 1)), "", "", ""},
+      {"raf-preview-not-a-jpeg.raf", rafWithPreview(std::string(4096, 'x')), "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@ namespace {
 
 std::string le16(std::uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string be32(std::uint32_t v) { return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)}; }
 
 constexpr std::uint16_t kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kUndefined = 7;
 
@@ -72,6 +73,16 @@ void writeDng(const std::string& path, const DngFields& fields) {
   first.push_back(number(34665, kLong, exifAt));
   first.push_back(number(273, kLong, pixelsAt));
   std::ofstream(path, std::ios::binary) << "II*" << '\0' << le32(8) << ifd(first, 8) << ifd(exif, exifAt) << pixels;
+}
+
+std::string rafWithPreview(const std::string& preview, std::optional<std::uint32_t> length) {
+  std::string camera = "Test Camera";
+  camera.resize(32, '\0');
+  std::string header = "FUJIFILMCCD-RAW 0201FF000000" + camera + "0100";
+  header.resize(84, '\0');
+  header += be32(kRafPreviewAt) + be32(length.value_or(std::uint32_t(preview.size())));
+  header.resize(kRafPreviewAt, '\0');
+  return header + preview;
 }
 
 }  // namespace zal_io_test

@@ -1,6 +1,8 @@
 #pragma once
-// Camera raw files made for the tests: DNG files, the TIFF structure the raw converter reads.
+// Camera raw files made for the tests: DNG files, the TIFF structure the raw converter reads, and
+// RAF headers with their preview.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,5 +24,12 @@ constexpr int kDngWidth = 40, kDngHeight = 24;
 // Writes a little-endian DNG of 16-bit linear RGB samples with `fields`: make, model, orientation,
 // XMP and IPTC in IFD0, the shooting data and the lens in its Exif IFD.
 void writeDng(const std::string& path, const DngFields& fields);
+
+// Where a RAF made here keeps its preview, after the header.
+constexpr std::uint32_t kRafPreviewAt = 160;
+
+// A RAF's bytes: its header (magic, version, camera), naming a preview at kRafPreviewAt of `length`
+// bytes (by default the preview's own), then `preview`, and no raw data.
+std::string rafWithPreview(const std::string& preview, std::optional<std::uint32_t> length = {});
 
 }  // namespace zal_io_test

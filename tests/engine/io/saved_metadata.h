@@ -14,6 +14,7 @@ struct SavedMetadata {
   std::vector<std::uint8_t> exif;  // the raw EXIF block (JPEG)
   std::string xmp;
   std::vector<std::uint8_t> iptc;  // (JPEG and TIFF)
+  std::string comment;             // (JPEG and PNG)
 };
 
 // The metadata of a JPEG, TIFF or PNG file, by its suffix.
