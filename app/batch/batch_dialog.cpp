@@ -73,10 +73,11 @@ CBatch::CBatch(QWidget* parent, CMainWindow* mainWindow)
     setupUi(this);
     m_progress = new CProgressBar(this);
     m_progress->move(18, 390);
-    // Above the bar: which set of how many the running job is at.
+    // In a row of its own above the bar, at the top of the run band the dialog's picture draws:
+    // which set of how many the running job is at.
     m_setLabel = new QLabel(this);
     m_setLabel->setObjectName(QStringLiteral("setLabel"));
-    m_setLabel->setGeometry(22, 370, 280, 16);
+    m_setLabel->setGeometry(22, 373, 280, 16);
     // Shown without blocking while a stop request is pending.
     m_cancelBox = new CInformationDlg(this, tr("Task is being cancelled..."));
     m_cancelBox->setMessage(14);
