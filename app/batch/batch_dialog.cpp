@@ -73,10 +73,11 @@ CBatch::CBatch(QWidget* parent, CMainWindow* mainWindow)
     setupUi(this);
     m_progress = new CProgressBar(this);
     m_progress->move(18, 390);
-    // Above the bar: which set of how many the running job is at.
+    // In a row of its own above the bar, at the top of the run band the dialog's picture draws:
+    // which set of how many the running job is at.
     m_setLabel = new QLabel(this);
     m_setLabel->setObjectName(QStringLiteral("setLabel"));
-    m_setLabel->setGeometry(22, 370, 280, 16);
+    m_setLabel->setGeometry(22, 373, 280, 16);
     // Shown without blocking while a stop request is pending.
     m_cancelBox = new CInformationDlg(this, tr("Task is being cancelled..."));
     m_cancelBox->setMessage(14);
@@ -170,12 +171,18 @@ bool CBatch::showMessage(int messageId, const QString& text, const QString& deta
     return box.exec() == QDialog::Accepted;
 }
 
-void CBatch::showFailures(int messageId, int done, int count)
+void CBatch::showFailures(int messageId, const QString& text, int done, int count)
 {
-    // The count first and the cause last: a shortened line keeps both ends.
-    const QString report =
-        tr("%1 of %2 sets done.").arg(done).arg(count) + QLatin1Char(' ') + m_failures.join(QLatin1Char(' '));
-    showMessage(messageId, report, report);
+    // How many sets were done, then each set not done with its reason, up to a few; the rest are counted.
+    constexpr int kNamedFailures = 5;
+    QStringList lines{tr("%1 of %2 sets done.").arg(done).arg(count)};
+    lines += m_failures.mid(0, kNamedFailures);
+    if (m_failures.size() > kNamedFailures)
+        lines << tr("And %1 more.").arg(m_failures.size() - kNamedFailures);
+    CInformationDlg box(this, text);
+    box.setMessage(messageId);
+    box.setDetailLines(lines);
+    box.exec();
 }
 
 void CBatch::enableStart()
@@ -285,14 +292,14 @@ void CBatch::onBatchProcessDeal(const QString& message, int)
         if (m_stopAsked || m_failures.isEmpty())
             showMessage(15, tr("Batch stop by users!"));
         else
-            showFailures(kSaveFailedMessage, progress->done, progress->count);
+            showFailures(kSaveFailedMessage, tr("Batch stop by users!"), progress->done, progress->count);
         showReady();
         return;
     }
     if (progress->done == progress->count)
         showMessage(8, tr("Batch processing has completed!"));
     else if (!m_failures.isEmpty())
-        showFailures(kErrorsMessage, progress->done, progress->count);
+        showFailures(kErrorsMessage, tr("Batch processing has completed!"), progress->done, progress->count);
     else
         showMessage(kErrorsMessage, tr("Batch processing has completed!"));
     // Finished: Start waits for a changed option.
@@ -316,7 +323,7 @@ void CBatch::onBatchItemFailed(int index, int count, const QString& reason)
     if (m_job != Job::Running)
         return;
     QString line = tr("Set %1 of %2: %3").arg(index + 1).arg(count).arg(reason);
-    // Each failure a sentence of its own beside the others.
+    // Each failure a sentence of its own, on a line of its own.
     if (!line.endsWith(QLatin1Char('.')))
         line += QLatin1Char('.');
     m_failures << line;

@@ -78,8 +78,9 @@ private:
     // Runs a message box with the dialog as parent, with a line of detail under its sentence when
     // one is given; true when it was accepted (OK or Yes).
     bool showMessage(int messageId, const QString& text, const QString& detail = QString());
-    // The end of a job with sets that failed: each failure and how many sets were done.
-    void showFailures(int messageId, int done, int count);
+    // The end of a job with sets that failed, as message messageId with text: how many sets were done
+    // and why each other one was not, a line each.
+    void showFailures(int messageId, const QString& text, int done, int count);
     // The start's checks before the folder scan; each refusal has told the user why.
     bool passesStartChecks();
     // Lists the input folder, forms its sets and asks about results that exist; false when the job

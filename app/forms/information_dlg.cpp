@@ -5,8 +5,24 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include <algorithm>
+
 using tarnwick::DialogAnswer;
 using tarnwick::MessageButtons;
+
+namespace {
+
+// Where the detail stands in the picture: under the sentence, which starts right of the badge.
+constexpr int kDetailLeft = 86;
+constexpr int kDetailTop = 80;
+constexpr int kDetailRight = 20;
+// Detail lines start lower, under a sentence of three lines, and stand a little apart.
+constexpr int kLinesTop = 92;
+constexpr int kLineGap = 4;
+// Room between the last line of the detail and the button row.
+constexpr int kDetailBottom = 12;
+
+}  // namespace
 
 CInformationDlg::CInformationDlg(QWidget* parent, QString text)
     : QDialog(parent, Qt::FramelessWindowHint), m_text(std::move(text))
@@ -49,21 +65,55 @@ void CInformationDlg::showFace(const QString& picture)
     tarnwick::shapeToPicture(*this, QPixmap(picture));
 }
 
-void CInformationDlg::setDetail(const QString& detail)
+QLabel& CInformationDlg::detailLabel()
 {
     if (!m_detail) {
-        // Below the sentence, aligned with it (the sentence starts right of the message's badge).
         m_detail = new QLabel(noteImageLabel);
-        m_detail->setGeometry(86, 80, noteImageLabel->width() - 86 - 20, 22);
+        // A file name is never read as markup.
+        m_detail->setTextFormat(Qt::PlainText);
+        m_detail->setGeometry(kDetailLeft, kDetailTop, noteImageLabel->width() - kDetailLeft - kDetailRight, 22);
         m_detail->setStyleSheet(QStringLiteral("color: rgb(240, 156, 52);"));
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(12);
         m_detail->setFont(font);
     }
-    const QFontMetrics metrics(m_detail->font());
-    m_detail->setText(metrics.elidedText(detail, Qt::ElideMiddle, m_detail->width()));
-    m_detail->setToolTip(detail);
-    m_detail->setProperty("detail", detail);
+    return *m_detail;
+}
+
+void CInformationDlg::setDetail(const QString& detail)
+{
+    QLabel& label = detailLabel();
+    const QFontMetrics metrics(label.font());
+    label.setText(metrics.elidedText(detail, Qt::ElideMiddle, label.width()));
+    label.setToolTip(detail);
+    label.setProperty("detail", detail);
+}
+
+void CInformationDlg::setDetailLines(const QStringList& lines)
+{
+    QLabel& label = detailLabel();
+    label.setWordWrap(true);
+    label.setTextFormat(Qt::RichText);
+    // A little space between the lines tells one from the next when they wrap.
+    QString html;
+    for (const QString& line : lines)
+        html += QStringLiteral("<p style=\"margin: %1px 0 0 0\">%2</p>")
+                    .arg(html.isEmpty() ? 0 : kLineGap)
+                    .arg(line.toHtmlEscaped());
+    label.setText(html);
+    label.setToolTip(QString());
+    label.setProperty("detail", lines.join(QLatin1Char('\n')));
+    const int width = maximumWidth();
+    const int textWidth = width - kDetailLeft - kDetailRight;
+    const int textHeight = label.heightForWidth(textWidth);
+    // Below the sentence, however many lines the picture gives it.
+    label.setGeometry(kDetailLeft, kLinesTop, textWidth, textHeight);
+    // The picture keeps its place at the top; the area under it holds the lines.
+    const int buttonRow = height() - noteImageLabel->height();
+    noteImageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noteImageLabel->setFixedSize(width, std::max(noteImageLabel->height(), kLinesTop + textHeight + kDetailBottom));
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    setFixedSize(width, noteImageLabel->height() + buttonRow);
 }
 
 QString CInformationDlg::detail() const { return m_detail ? m_detail->property("detail").toString() : QString(); }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 // The program's message box: a picture that carries the message's sentence (chosen by an
 // InfoMessageId) over OK or Yes and No.
@@ -28,6 +29,10 @@ public:
     // picture cannot carry it. Too long a line is shortened in the middle and shown whole as the
     // tool tip.
     void setDetail(const QString& detail);
+    // Lines under the sentence, each shown whole and wrapped where it is too long for one: the box
+    // takes its widest size and grows down to hold them, its buttons staying at its foot.
+    void setDetailLines(const QStringList& lines);
+    // The detail as given, its lines joined by line feeds.
     QString detail() const;
 
     int messageId() const { return m_messageId; }
@@ -49,6 +54,9 @@ private slots:
 
 private:
     void showFace(const QString& picture);
+    // The label of the detail, made on first use: below the sentence, aligned with it (the sentence
+    // starts right of the message's badge).
+    QLabel& detailLabel();
 
     QString m_text;
     QLabel* m_detail = nullptr;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tarnwick::share {
 
@@ -22,22 +23,43 @@ constexpr char kUploadTag[] = "upload";
 
 thread_local const std::atomic<bool>* t_cancelFlag = nullptr;
 
-// Every post reports its progress here, at least once a second: a cancelled or stalled post stops,
-// others hand the report on to the caller's progress function, with the data pointer on the text
-// "upload".
+// Every post reports its progress here, at least once a second: a cancelled post stops, and so does
+// an overdue one (see overdue); others hand the report on to the caller's progress function, with
+// the data pointer on the text "upload".
 struct ProgressRelay {
   curl_xferinfo_callback caller;
   const std::atomic<bool>* cancel;
   StallWatch stall;
+  std::chrono::milliseconds answerWait;
+  // Once the request's last byte has gone: when, and how much of the answer had come by then.
+  std::optional<StallWatch::Clock::time_point> sentAt{};
+  curl_off_t answerBeforeSent = 0;
+  bool answering = false;
 };
+
+// The stall rule holds while the request goes; after its last byte the service may take answerWait
+// to begin its answer (it may work on the photo first), and from the answer's first byte on the
+// stall rule holds again.
+bool overdue(ProgressRelay& relay, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow,
+             StallWatch::Clock::time_point now) {
+  if (!relay.sentAt && upTotal > 0 && upNow >= upTotal) {
+    relay.sentAt = now;
+    relay.answerBeforeSent = downNow;
+  }
+  if (relay.sentAt && !relay.answering) {
+    if (downNow == relay.answerBeforeSent) return now - *relay.sentAt >= relay.answerWait;
+    relay.answering = true;
+    relay.stall.restart(downNow + upNow, now);
+  }
+  relay.stall.advance(downNow + upNow, now);
+  return relay.stall.stalled(now);
+}
 
 int relayProgress(void* data, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
                   curl_off_t upNow) {
   auto* relay = static_cast<ProgressRelay*>(data);
   if (relay->cancel && relay->cancel->load()) return 1;
-  const StallWatch::Clock::time_point now = StallWatch::Clock::now();
-  relay->stall.advance(downNow + upNow, now);
-  if (relay->stall.stalled(now)) return 1;
+  if (overdue(*relay, downNow, upTotal, upNow, StallWatch::Clock::now())) return 1;
   if (!relay->caller) return 0;
   return relay->caller(const_cast<char*>(kUploadTag), downTotal, downNow, upTotal, upNow);
 }
@@ -110,7 +132,8 @@ int postForm(const QUrl& url, std::initializer_list<FormPart> parts, std::string
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, apiWriteReply);
   ProgressRelay relay{progress, t_cancelFlag,
-                      StallWatch(config.stallBytes, std::chrono::milliseconds(config.stallMs))};
+                      StallWatch(config.stallBytes, std::chrono::milliseconds(config.stallMs)),
+                      std::chrono::milliseconds(config.answerMs)};
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, relayProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &relay);

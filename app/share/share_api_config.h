@@ -27,9 +27,13 @@ struct ShareApiConfig {
   QString caCertificatesFile;
   // Every request (a post, the login page, an album list) runs as long as it keeps moving and
   // fails once it stalls: when fewer than stallBytes, sent and received together, have moved in
-  // stallMs. However long one that keeps moving takes, it runs to its end.
+  // stallMs (a post's wait for its answer aside, below). However long one that keeps moving takes, it
+  // runs to its end.
   qint64 stallBytes = 1024;
   int stallMs = 30000;
+  // A post whose last byte has gone waits this long for its answer to begin (a service may work on a
+  // large photo first); from the answer's first byte on, the stall rule holds again.
+  int answerMs = 5 * 60 * 1000;
   // A post's connection has this long to be made.
   long connectTimeoutSeconds = 10;
   // The most a GET's reply may hold, read as it arrives.

@@ -5,7 +5,8 @@
 // the main window saves the picture into a private temporary folder, the window turns it into a
 // web-ready JPEG and posts it to the photo service. The network work never holds up the window:
 // the posts run on a thread of their own, the other requests on the event loop, each ended when it
-// stalls; closing the window cancels what still runs.
+// stalls (a post's answer may take five minutes to begin); closing the window cancels what still
+// runs.
 #include "frameless_drag.h"
 #include "limited_reply.h"
 #include "ui_share_view.h"

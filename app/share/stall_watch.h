@@ -18,9 +18,14 @@ class StallWatch {
   // the mark moves to now, and a new stretch begins.
   bool advance(std::int64_t bytesSoFar, Clock::time_point now = Clock::now()) {
     if (bytesSoFar - m_markBytes < m_minBytes) return false;
+    restart(bytesSoFar, now);
+    return true;
+  }
+
+  // Sets the mark at `bytesSoFar` and `now` whatever moved before: a new stretch begins.
+  void restart(std::int64_t bytesSoFar, Clock::time_point now = Clock::now()) {
     m_markBytes = bytesSoFar;
     m_markTime = now;
-    return true;
   }
 
   // True once a whole stretch has passed since the last mark.

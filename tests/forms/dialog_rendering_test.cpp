@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -71,6 +72,46 @@ TEST_F(DialogRendering, DialogsAreDrawnAtTheirSizeWithContent)
         EXPECT_GT(distinctColours(grab), 40);
         c.dialog->hide();
     }
+}
+
+// Lines under a message's sentence are shown whole, a long path wrapped: the box takes its widest
+// size and grows down, its face drawn to the new size (edges and button band as in the picture, no
+// second copy of them), with the button at its foot.
+TEST_F(DialogRendering, AMessageWithDetailLinesGrowsToHoldThemAndKeepsItsFace)
+{
+    const QString path = QStringLiteral("\"/home/somebody/Pictures/holidays_in_the_mountains_2024/"
+                                        "bracketed_exposures_of_the_old_house/OldHouse;2.jpg\".");
+    const QStringList lines{QStringLiteral("1 of 3 sets done."), QStringLiteral("Set 1 of 3: Cannot be opened. ") + path,
+                            QStringLiteral("Set 3 of 3: Cannot be opened. ") + path};
+    const std::unique_ptr<CInformationDlg> box = messageBox(13);
+    box->setDetailLines(lines);
+    box->show();
+    const QImage grab = box->grab().toImage();
+    QDir().mkpath(TARNWICK_GRAB_DIR);
+    grab.save(QDir(TARNWICK_GRAB_DIR).filePath(QStringLiteral("message_detail_lines.png")));
+    EXPECT_EQ(box->detail(), lines.join('\n'));
+    EXPECT_EQ(grab.width(), 524);
+    EXPECT_GT(grab.height(), 147);
+
+    // Every line within the box, above the button band; the button at the foot.
+    auto* label = box->noteImageLabel->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    const QRect text(label->mapTo(box.get(), QPoint(0, 0)), label->size());
+    const int band = grab.height() - 33;
+    EXPECT_GE(text.height(), label->heightForWidth(text.width()));
+    EXPECT_LE(text.bottom(), band);
+    EXPECT_LE(text.right(), grab.width());
+    EXPECT_GT(box->ok_btn->geometry().top(), band);
+    EXPECT_LT(box->ok_btn->geometry().bottom(), grab.height());
+
+    // The face: its accent edge once at the top, the panel between, the band at the foot.
+    const QImage face(QStringLiteral(":/res/tarnwick/Images/WarningDlg/background.png"));
+    const QColor accent = face.pixelColor(10, 0);
+    EXPECT_EQ(grab.pixelColor(10, 0), accent);
+    for (int y = 3; y < band; ++y)
+        ASSERT_EQ(grab.pixelColor(10, y), face.pixelColor(10, 60)) << y;
+    EXPECT_EQ(grab.pixelColor(10, grab.height() - 5), face.pixelColor(10, face.height() - 5));
+    EXPECT_EQ(grab.pixelColor(grab.width() - 1, grab.height() / 2), face.pixelColor(face.width() - 1, 60));
 }
 
 // A picture named in a style sheet that does not exist would leave a button or a face blank.

@@ -163,7 +163,7 @@ TEST_F(PostsTest, FailedTransfersSayUploadFailed) {
   EXPECT_EQ(unreadable, kFailedReply);
 
   ShareApiConfig quick = serverConfig();
-  quick.stallMs = 1000;
+  quick.answerMs = 1000;
   setShareApiConfig(quick);
   HttpReply stall;
   stall.stall = true;

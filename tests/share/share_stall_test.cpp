@@ -1,8 +1,10 @@
 // Transfers of the sharing window that take long, with the program's own limits: one that keeps
 // moving runs to its end however long it takes, one that stops or moves less than 1 KiB in 30 s
-// ends with its failure. So that the whole runs a little over three minutes, every case starts at
-// once: the album lists side by side on the window's event loop, the posts one after the other on
-// their threads, as the program runs them.
+// ends with its failure, and a post whose last byte has gone waits longer than that for its answer
+// to begin. Within a test every case starts at once: the album lists side by side on the window's
+// event loop, the posts one after the other on their threads, as the program runs them. Posts never
+// run side by side in one program, so those that wait for an answer are a test of their own, which
+// runs beside the other.
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
@@ -115,27 +117,22 @@ TEST_F(SlowTransfersTest, ATransferRunsAsLongAsItKeepsMovingAndEndsWithItsFailur
   QSignalSpy listed(views[0].get(), &CShareView::updateAlums);
 
   // The posts: an upload the service reads slowly for over two minutes (then the rest at once, so
-  // that what the system buffers has no part in it), one it takes and never answers, and a new
-  // album whose answer drips.
+  // that what the system buffers has no part in it), and a new album whose answer drips.
   const std::string large = photoOf("large.jpg", 10 * 1024 * 1024);
   HttpReply readSlowly{200, R"({"result":"1","msg":"ok"})"};
   readSlowly.pacedRead = {16 * 1024, 1s, kLongerThanBefore + 5s};
   server->setRoute(route("uploadphoto/twitter"), readSlowly);
-  server->setRoute(route("uploadphoto/facebook"), silent);
   server->setRoute(route("creatalbum/flickr"),
                    paced(R"({"result":"1","album_id":"9"})" + std::string(1500, ' '), kDripBytesPerSecond));
   ShareTransfer steady;
-  ShareTransfer unanswered;
   QSignalSpy steadyEnd(&steady, &ShareTransfer::finished);
-  QSignalSpy unansweredEnd(&unanswered, &ShareTransfer::finished);
   QSignalSpy created(views[1].get(), &CShareView::newAlbumSuccess);
   QObject::connect(&steady, &ShareTransfer::finished, moments.at("steady upload"));
   ASSERT_TRUE(steady.start(upload(tarnwick::share::ApiTwitter, large)));
-  ASSERT_TRUE(unanswered.start(upload(tarnwick::share::ApiFacebook, photoOf("small.jpg", 100 * 1024))));
   views[1]->createAlbum(QStringLiteral("\"tok\""), QStringLiteral("Slow"), QString());
 
   ASSERT_TRUE(waitLong([&] {
-    return steadyEnd.count() == 1 && unansweredEnd.count() == 1 && created.count() == 1 &&
+    return steadyEnd.count() == 1 && created.count() == 1 &&
            moments.seen("steady list") && moments.seen("dripping list") && moments.seen("silent list");
   }));
 
@@ -158,8 +155,6 @@ TEST_F(SlowTransfersTest, ATransferRunsAsLongAsItKeepsMovingAndEndsWithItsFailur
   EXPECT_TRUE(photoWhole);
 
   // The stalled ones ended with their failure, once 30 s had passed without 1 KiB.
-  EXPECT_EQ(unansweredEnd.at(0).at(0).toInt(), 0);
-  EXPECT_EQ(unansweredEnd.at(0).at(1).toByteArray(), QByteArray(tarnwick::share::kFailedReply));
   EXPECT_EQ(created.at(0).at(0).toInt(), 0);
   EXPECT_EQ(created.at(0).at(1).toString(), QString());
   for (int stalled : {1, 2}) {
@@ -168,6 +163,69 @@ TEST_F(SlowTransfersTest, ATransferRunsAsLongAsItKeepsMovingAndEndsWithItsFailur
     EXPECT_EQ(views[stalled]->findChild<CFlickrDlg*>()->albumComboBox->count(), 0) << listEnds[stalled];
     EXPECT_GE(moments.of(listEnds[stalled]), 30s) << listEnds[stalled];
   }
+}
+
+// Once the photo is all sent the service may work on it before it answers: its answer is awaited
+// past the stall window, here for 45 s instead of the program's five minutes. An answer after a
+// silence longer than the stall window is taken; an upload never answered ends with its failure once
+// the wait is over; one whose photo stops going out part way still ends once it has stalled.
+TEST_F(SlowTransfersTest, OnceThePhotoIsSentItsAnswerIsAwaitedLongerThanTheStallWindow) {
+  constexpr auto kAnswerWait = 45s;
+  constexpr auto kSilence = 35s;
+  tarnwick::share::ShareApiConfig config = tarnwick::share::shareApiConfig();
+  config.answerMs = int(std::chrono::milliseconds(kAnswerWait).count());
+  tarnwick::share::setShareApiConfig(config);
+  HttpReply late{200, R"({"result":"1","msg":"ok"})"};
+  late.delay = kSilence;
+  HttpReply silent;
+  silent.stall = true;
+  // Read a few bytes a second, far less than the stall rule asks, once the system's buffers are full.
+  HttpReply readBarely = late;
+  readBarely.pacedRead = {16, 1s, 600s};
+  server->setRoute(route("uploadphoto/twitter"), late);
+  server->setRoute(route("uploadphoto/flickr"), readBarely);
+  server->setRoute(route("uploadphoto/facebook"), silent);
+
+  // Each starts once the one before has ended, so that each one's time is its own.
+  const struct {
+    const char* what;
+    int network;
+    const std::string photo;
+  } posts[] = {
+      {"answered late", tarnwick::share::ApiTwitter, photoOf("photo.jpg", 100 * 1024)},
+      {"stalled while sending", tarnwick::share::ApiFlickr, photoOf("large.jpg", 32 * 1024 * 1024)},
+      {"never answered", tarnwick::share::ApiFacebook, photoOf("photo.jpg", 100 * 1024)},
+  };
+  constexpr int kPosts = 3;
+  ShareTransfer transfers[kPosts];
+  std::vector<std::unique_ptr<QSignalSpy>> ends;
+  Moments moments;
+  for (int i = 0; i < kPosts; ++i) {
+    ends.push_back(std::make_unique<QSignalSpy>(&transfers[i], &ShareTransfer::finished));
+    QObject::connect(&transfers[i], &ShareTransfer::finished, moments.at(posts[i].what));
+    if (i + 1 < kPosts)
+      QObject::connect(&transfers[i], &ShareTransfer::finished, [&, next = i + 1] {
+        EXPECT_TRUE(transfers[next].start(upload(posts[next].network, posts[next].photo)));
+      });
+  }
+  ASSERT_TRUE(transfers[0].start(upload(posts[0].network, posts[0].photo)));
+  ASSERT_TRUE(waitLong([&] { return ends.back()->count() == 1; }));
+
+  for (int i = 0; i < kPosts; ++i) ASSERT_EQ(ends[i]->count(), 1) << posts[i].what;
+  EXPECT_EQ(ends[0]->at(0).at(0).toInt(), 1);
+  EXPECT_EQ(ends[0]->at(0).at(1).toByteArray(), QByteArray(R"({"result":"1","msg":"ok"})"));
+  EXPECT_GE(moments.of("answered late"), kSilence);
+  for (int failed : {1, 2}) {
+    EXPECT_EQ(ends[failed]->at(0).at(0).toInt(), 0) << posts[failed].what;
+    EXPECT_EQ(ends[failed]->at(0).at(1).toByteArray(), QByteArray(tarnwick::share::kFailedReply)) << posts[failed].what;
+  }
+  const auto stalled = moments.of("stalled while sending") - moments.of("answered late");
+  EXPECT_GE(stalled, 30s);
+  EXPECT_LT(stalled, kAnswerWait);
+  const auto unanswered = moments.of("never answered") - moments.of("stalled while sending");
+  EXPECT_GE(unanswered, kAnswerWait);
+  EXPECT_LT(unanswered, kAnswerWait + 15s);
+  EXPECT_EQ(requestsTo("uploadphoto/facebook").size(), 1u);
 }
 
 }  // namespace

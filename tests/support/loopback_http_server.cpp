@@ -367,7 +367,7 @@ void LoopbackHttpServer::serve(int connection) {
       reader.waitForEnd();
       break;
     }
-    if (!sendReply(transport, reply, stopping_) || closeAfter) break;
+    if (!pause(reply.delay, stopping_) || !sendReply(transport, reply, stopping_) || closeAfter) break;
   }
   ::close(connection);
 }

@@ -41,6 +41,8 @@ struct HttpReply {
   // Never answer: the connection is held open until the client gives up or the server stops.
   bool stall = false;
   std::chrono::milliseconds pieceInterval{2};
+  // The reply starts this long after the request's body has been read.
+  std::chrono::milliseconds delay{0};
   // How the request's body (of a declared length) is read before this reply: `bytes` at a time,
   // `every` apart, for `lasting`, then the rest as it comes. With 0 bytes, all as it comes.
   struct PacedRead {

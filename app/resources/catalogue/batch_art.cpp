@@ -152,6 +152,9 @@ Paint progressMiddle()
 
 // Where the dialog's controls stand, for the captions drawn beside them.
 constexpr qreal kColumnTop = 222;             // the three choice columns' titles
+// The run band: a row for the line that names the running set (the dialog's setLabel), then the
+// progress bar and the run buttons; the columns' hairlines end a little above it.
+constexpr qreal kRunBandTop = 370;
 const qreal kAlignRows[] = {298.5, 335.5};    // centres of the alignment and ghost radio buttons
 const qreal kToneRows[] = {276.5, 314.5, 352.5};  // centres of the tone-mapping radio buttons
 
@@ -190,7 +193,7 @@ Paint batchFace()
             paintText(p, QRectF(c.x, kColumnTop, 220, 18), Qt::AlignLeft | Qt::AlignVCenter, title, f, kAccent);
         }
         for (const qreal x : {170.0, 357.0})
-            p.fillRect(QRectF(x, kColumnTop, 1, 150), kEdge);
+            p.fillRect(QRectF(x, kColumnTop, 1, kRunBandTop - 4 - kColumnTop), kEdge);
         const std::pair<qreal, const char*> rows[] = {
             {56, "Align exposures"}, {56, "As shot"}, {216, "Remove ghosts"}, {216, "Keep everything"}};
         for (int i = 0; i < 4; ++i)
@@ -204,7 +207,7 @@ Paint batchFace()
         paintText(p, QRectF(190, 250, 160, 30), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                   QStringLiteral("Moving people, water"), font(11), kTextDim);
 
-        art::paintButtonBand(p, size, 380);
+        art::paintButtonBand(p, size, kRunBandTop);
     };
 }
 
