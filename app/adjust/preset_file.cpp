@@ -2,6 +2,7 @@
 
 #include "preset_format.h"
 #include "preset_markup.h"
+#include "preset_reader.h"
 
 #include "zal/io/file_output.h"
 
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTextCodec>
 #include <QTextStream>
 
 namespace tarnwick::adjust {
@@ -64,29 +64,6 @@ std::string_view view(const QByteArray& bytes) {
   return std::string_view(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// The codec the parser reads a text in UTF-16 or UTF-32 with, known as the parser knows it: by its
-// byte order mark, or by the zero bytes beside the first "<". None for any other text.
-const QTextCodec* wideCodec(const QByteArray& text) {
-  using namespace std::string_view_literals;
-  constexpr int kUtf8 = 106;
-  if (const QTextCodec* const marked = QTextCodec::codecForUtfText(text, nullptr))
-    return marked->mibEnum() == kUtf8 ? nullptr : marked;
-  static constexpr struct {
-    std::string_view start;
-    int mib;
-  } kStarts[] = {{"<\0\0\0"sv, 1019}, {"\0\0\0<"sv, 1018}, {"<\0"sv, 1014}, {"\0<"sv, 1013}};
-  for (const auto& s : kStarts)
-    if (view(text).substr(0, s.start.size()) == s.start) return QTextCodec::codecForMib(s.mib);
-  return nullptr;
-}
-
-// The text as the check before the parse reads it: one in UTF-16 or UTF-32 in UTF-8, any other as
-// it is (its 8-bit encoding, declared or not, keeps ASCII's markup where it is).
-QByteArray asChecked(const QByteArray& text) {
-  const QTextCodec* const codec = wideCodec(text);
-  return codec ? codec->toUnicode(text).toUtf8() : text;
-}
-
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
@@ -98,11 +75,7 @@ CPresetFile::Outcome load(const QString& path, SDocument& out) {
     ++parses;
     // The old document goes before the new one is parsed: two at the limits would double the peak.
     last = {};
-    QDomDocument document;
-    // Only a text within the limits meets the parser; a converted copy is gone before it starts.
-    const bool withinLimits = isPresetMarkup(view(asChecked(text)));
-    if (!withinLimits || !document.setContent(text)) document = QDomDocument();
-    last = {path, text, document};
+    last = {path, text, parsedPresetText(text)};
   }
   if (last.document.isNull()) return CPresetFile::Outcome::Unreadable;
   // Shared with the cache: a change made to it is either written, and so becomes the file's text,

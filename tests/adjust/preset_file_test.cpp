@@ -57,6 +57,13 @@ class PresetFileTest : public ::testing::Test {
     EXPECT_EQ(presets().removeAll(), Outcome::Unreadable);
     EXPECT_TRUE(text() == content);
   }
+  // The names a parse of the file's text as it is now finds (the file's own reads find what was
+  // parsed or written last): what a change wrote reads back.
+  QStringList namesReadAgain() const {
+    const QString copy = dir_.filePath(QStringLiteral("copy.xml"));
+    QFile::remove(copy);
+    return QFile::copy(path(), copy) ? CPresetFile(copy).names() : QStringList{"no copy"};
+  }
   QTemporaryDir dir_;
   CPresetFile presets() const { return CPresetFile(path()); }
 };
@@ -180,9 +187,14 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
       "<Vexl-Wide><CurvePoint><curvePoint_0_X>0</curvePoint_0_X><curvePoint_0_Y>256</curvePoint_0_Y>"
       "<curvePoint_1_X>256</curvePoint_1_X><curvePoint_1_Y>0</curvePoint_1_Y>"
       "<curvePoint_2_X>256</curvePoint_2_X><curvePoint_2_Y>256</curvePoint_2_Y></CurvePoint></Vexl-Wide>";
-  QByteArray wide = "\xFF\xFE";
   const QString widened = QString::fromUtf8(edited("encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
-  wide += QByteArray(reinterpret_cast<const char*>(widened.utf16()), widened.size() * 2);
+  const QByteArray littleEndian(reinterpret_cast<const char*>(widened.utf16()), widened.size() * 2);
+  const QByteArray declared = "encoding=\"UTF-8\"?>\n";
+  // The encodings a declaration may name: other children of the root in each.
+  const auto encoded = [&](const char* encoding, const QByteArray& child) {
+    return edited(declared, "encoding=\"" + QByteArray(encoding) + "\"?>\n")
+        .replace("</Tarnwick>", child + "</Tarnwick>");
+  };
   QByteArray bigEndian;
   for (const QChar c : QString::fromUtf8(written.mid(written.indexOf('\n') + 1)))
     bigEndian += char(c.unicode() >> 8), bigEndian += char(c.unicode() & 0xFF);
@@ -235,7 +247,15 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
        "\n" + QByteArray(3 * (CPresetFile::kMaxDepth - 1), ' ') + "<n/>\n"},
       {"the declaration and 3,000 comments", edited("?>\n", "?>\n" + QByteArray("<!-- n -->").repeated(3000)),
        "?>\n" + QByteArray("<!-- n -->\n").repeated(3000) + "<Tarnwick>\n"},
-      {"UTF-16 with a byte order mark", wide, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick>\n"},
+      {"UTF-16 with a byte order mark", "\xFF\xFE" + littleEndian,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick>\n"},
+      {"UTF-16 declared, little-endian without a byte order mark", littleEndian, "<Vexl-Sunny>\n"},
+      {"Latin-1 declared", encoded("ISO-8859-1", "<R\xe9glages>\xe7" "a</R\xe9glages>"),
+       "   <R\xc3\xa9glages>\xc3\xa7" "a</R\xc3\xa9glages>\n</Tarnwick>"},
+      {"windows-1252 declared", encoded("windows-1252", "<Note>\x80</Note>"), "   <Note>\xe2\x82\xac</Note>\n"},
+      // '<' is "+ADw-", '>' "+AD4-" and '\xe9' "+AOk-".
+      {"UTF-7 declared, markup in base64", encoded("UTF-7", "+ADw-Note+AD4-+AOk-+ADw-/Note+AD4-"),
+       "   <Note>\xc3\xa9</Note>\n"},
       {"UTF-16 without a byte order mark or declaration", bigEndian, "<Vexl-Sunny>\n"},
       {"no declaration", written.mid(written.indexOf('\n') + 1), "<Tarnwick>\n   <AlgParamValue>\n"},
       {"comments", edited("<Vexl-Sunny>", "<!-- by hand --><Vexl-Sunny>"), "<!-- by hand -->\n      <Vexl-Sunny>\n"},
@@ -256,9 +276,11 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
     EXPECT_EQ(read->curve, sunny.curve);
     ASSERT_EQ(f.add("Added", sample(1)), Outcome::Done);
     EXPECT_EQ(f.names(), c.names + QStringList{"Added"});
+    EXPECT_EQ(namesReadAgain(), c.names + QStringList{"Added"});
     EXPECT_TRUE(text().contains(c.placed)) << text().toStdString();
     ASSERT_EQ(f.remove("Added"), Outcome::Done);
     EXPECT_EQ(f.names(), c.names);
+    EXPECT_EQ(namesReadAgain(), c.names);
     EXPECT_TRUE(text().contains(c.placed));
     EXPECT_EQ(f.read("Sunny")->values, sunny.values);
   }
@@ -407,9 +429,10 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
 
 // Every shape just under the size cap made to hold the window (attributes, elements of other names
 // beside the presets, the container or in one, nesting, comments, instructions, entities, sections,
-// more presets than the limit, nodes that weigh more than the program's writing in as many bytes)
-// is unreadable and kept, and so is each of the costliest shapes one byte past the parse budget;
-// the program's densest writing and those shapes at the edge of each limit read whole.
+// more presets than the limit, nodes that weigh more than the program's writing in as many bytes,
+// markup only the declared encoding shows) is unreadable and kept, and so is each of the costliest
+// shapes one byte past the parse budget; the program's densest writing and those shapes at the edge
+// of each limit read whole.
 TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
   for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {
     SCOPED_TRACE(shape.what);

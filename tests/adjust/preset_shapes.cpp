@@ -248,6 +248,34 @@ QByteArray oneCurveUpToCap() {
   return withCurveOf(kNearCapBytes / 88);
 }
 
+// The markup in UTF-7 in the root, every character written in base64 (UTF-16 big-endian), under a
+// declaration naming UTF-7: the parser meets its elements; the bytes as they are hold one text.
+QByteArray inUtf7(const QByteArray& markup) {
+  QByteArray utf16(2 * markup.size(), '\0');
+  for (int i = 0; i < markup.size(); ++i) utf16[2 * i + 1] = markup[i];
+  return "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Tarnwick>+" +
+         utf16.toBase64(QByteArray::OmitTrailingEquals) + "-</Tarnwick>\n";
+}
+
+// The container in UTF-7 holding the preset "a" and as many units as fit under the cap.
+QByteArray utf7UpToCap(const QByteArray& unit) {
+  const QByteArray head = "<AlgParamValue><Vexl-a/>", tail = "</AlgParamValue>";
+  // Base64 writes three bytes, a character and a half, in four.
+  const int room = (kNearCapBytes - int(inUtf7(head + tail).size())) * 3 / 8;
+  return inUtf7(head + unit.repeated(room / unit.size()) + tail);
+}
+
+// `count` elements nested below the preset "a" in UTF-7, never closed.
+QByteArray utf7Nested(int count) {
+  return inUtf7("<AlgParamValue><Vexl-a>" + QByteArray("<a>").repeated(count));
+}
+
+QByteArray utf7Presets(int count) {
+  QByteArray presets;
+  for (int k = 0; k < count; ++k) presets += "<Vexl-p" + QByteArray::number(k) + "/>";
+  return inUtf7("<AlgParamValue>" + presets + "</AlgParamValue>");
+}
+
 }  // namespace
 
 QByteArray presetsDocument(const QByteArray& presets) { return kOpen + presets + kClose; }
@@ -300,6 +328,13 @@ const std::vector<SPresetShape>& presetShapes() {
          false, "a"},
         {"CDATA sections",
          [] { return upToCap("<Vexl-a><EPA_BLEND>", "<![CDATA[]]>", "</EPA_BLEND></Vexl-a>"); }, false, "a"},
+        // Markup only the declared encoding shows.
+        {"UTF-7, 25,000 nested elements", [] { return utf7Nested(25000); }, false, "a"},
+        {"UTF-7, nests 20,000 deep filling 8 MiB",
+         [] { return utf7UpToCap(QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000)); }, false,
+         "a"},
+        {"UTF-7, elements filling 8 MiB", [] { return utf7UpToCap("<a/>"); }, false, "a"},
+        {"UTF-7, 20,000 presets", [] { return utf7Presets(20000); }, false, "p0"},
     };
     all.insert(all.end(), refused.begin(), refused.end());
     return all;
