@@ -3,6 +3,7 @@
 #include "preset_format.h"
 #include "preset_markup.h"
 #include "preset_reader.h"
+#include "preset_writer.h"
 
 #include "zal/io/file_output.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTextStream>
 
 namespace tarnwick::adjust {
 namespace {
@@ -26,7 +26,6 @@ const QString kContainer = latin1(format::kContainer);
 const QString kPrefix = latin1(format::kPresetPrefix);
 const QString kCurve = latin1(format::kCurve);
 const QString kPointPrefix = latin1(format::kPointPrefix);
-constexpr int kIndent = 3;
 
 QString pointName(int i, char axis) { return kPointPrefix + QString::number(i) + '_' + QChar(axis); }
 
@@ -91,20 +90,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 }
 
 CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
-  QByteArray text;
-  QTextStream stream(&text, QIODevice::WriteOnly);
-  stream.setCodec("UTF-8");
-  document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
-  stream.flush();
   SParsed& last = lastParsed();
+  // The document holds a change the file does not; and the text last read goes before the new one
+  // is made, so that the peak holds one text.
+  last = {};
+  const std::optional<QByteArray> text = presetDocumentText(document, CPresetFile::kMaxFileBytes);
   // Never a file the program would not read back.
-  const bool tooLarge = text.size() > CPresetFile::kMaxFileBytes || !isPresetMarkup(view(text));
-  if (tooLarge || !writeWhole(path, text)) {
-    // The document holds a change the file does not.
-    last = {};
+  const bool tooLarge = !text || !isPresetMarkup(view(*text));
+  if (tooLarge || !writeWhole(path, *text))
     return tooLarge ? CPresetFile::Outcome::TooLarge : CPresetFile::Outcome::WriteFailed;
-  }
-  last = {path, text, document};
+  last = {path, *text, document};
   return CPresetFile::Outcome::Done;
 }
 

@@ -2,11 +2,14 @@
 #include "pipeline_command.h"
 #include "preset_file.h"
 #include "preset_shapes.h"
+#include "preset_writer.h"
 #include "support/write_seam.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +259,10 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
       // '<' is "+ADw-", '>' "+AD4-" and '\xe9' "+AOk-".
       {"UTF-7 declared, markup in base64", encoded("UTF-7", "+ADw-Note+AD4-+AOk-+ADw-/Note+AD4-"),
        "   <Note>\xc3\xa9</Note>\n"},
+      // XML lets no text hold them as they are.
+      {"control characters, U+FFFE, U+FFFF and halves of surrogate pairs by reference",
+       edited("</Tarnwick>", "<Note v='&#1;&#xD800;'>a&#1;b&#0;&#xFFFE;&#xffff;&#xDC00;</Note></Tarnwick>"),
+       "   <Note v=\"&#x1;&#xd800;\">a&#x1;b&#x0;&#xfffe;&#xffff;&#xdc00;</Note>\n"},
       {"UTF-16 without a byte order mark or declaration", bigEndian, "<Vexl-Sunny>\n"},
       {"no declaration", written.mid(written.indexOf('\n') + 1), "<Tarnwick>\n   <AlgParamValue>\n"},
       {"comments", edited("<Vexl-Sunny>", "<!-- by hand --><Vexl-Sunny>"), "<!-- by hand -->\n      <Vexl-Sunny>\n"},
@@ -296,6 +303,36 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
   EXPECT_EQ(presets().names(), (QStringList{"Sunny", "Long", "Wide"}));
   // A name outside the rule is still refused for saving.
   EXPECT_EQ(presets().add("my.preset", sunny), Outcome::InvalidName);
+}
+
+// A rewrite writes every node as the program's writing always did, Qt's own: the declaration,
+// indentation and lines around elements, comments and instructions, none beside a text or a CDATA
+// section, escapes in texts and values, attributes, names and values beyond ASCII.
+TEST(PresetWriterTest, WritesADocumentAsQtsWriterDid) {
+  const QByteArray documents[] = {
+      kSeed,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?keep this?><!-- top --><Tarnwick v=\"1\" w='2' x='&quot;\"'>"
+      "<AlgParamValue><Vexl-a><EPA_R>1</EPA_R><CurvePoint/></Vexl-a><!-- c --><?p?><?q data?></AlgParamValue>"
+      "<Settings>text<a/>more<b>in</b><!-- after text -->tail</Settings>"
+      "<Mixed><![CDATA[x<y]]><c/><![CDATA[z]]>t<![CDATA[]]></Mixed><Deep><a><b><c/></b></a></Deep></Tarnwick>"
+      "<!-- end -->",
+      "<Tarnwick><Text>a&lt;b&amp;c&gt;d]]&gt;e\"f'g\r\nh]&gt;i]]]&gt;\tj</Text>"
+      "<Value v='a&lt;b&amp;c&gt;d]]&gt;e&quot;f&apos;g&#9;h&#10;i&#13;j\tk\nl'/>"
+      "<R\xc3\xa9glages \xc3\xa7='\xe6\xbc\xa2'>\xc3\xa7\xf0\x9f\x98\x80&#xe9;</R\xc3\xa9glages></Tarnwick>",
+  };
+  for (const QByteArray& text : documents) {
+    SCOPED_TRACE(text.toStdString());
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(text));
+    QByteArray qts;
+    QTextStream stream(&qts, QIODevice::WriteOnly);
+    stream.setCodec("UTF-8");
+    document.save(stream, 3, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    EXPECT_EQ(tarnwick::adjust::presetDocumentText(document, CPresetFile::kMaxFileBytes), qts);
+    // Not a byte more than the limit.
+    EXPECT_EQ(tarnwick::adjust::presetDocumentText(document, qts.size() - 1), std::nullopt);
+  }
 }
 
 // Removing all presets empties the container, of comments and other elements too, and keeps
@@ -447,6 +484,34 @@ TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
     const std::optional<SPreset> preset = presets().read(shape.preset);
     ASSERT_TRUE(preset.has_value());
     EXPECT_EQ(preset->curve.size(), shape.points);
+  }
+}
+
+// Files that read but cost more to write back (a text or an attribute's value of escaped
+// characters, chains as deep as the limit whose indentation would take a hundred times their size,
+// a control character by reference) take an added preset, a removal and the removal of all, or
+// refuse one as too large and stay as they were; what is written reads back.
+TEST_F(PresetFileTest, FilesCostlierToWriteThanToReadAreChangedOrRefusedWhole) {
+  // A megabyte: writing the values in place took seconds already.
+  for (const auto& shape : tarnwick::adjust::testing::rewriteShapes(1 << 20)) {
+    SCOPED_TRACE(shape.what);
+    put(shape.make());
+    ASSERT_TRUE(presets().names().contains(shape.preset));
+    const std::function<Outcome()> changes[] = {
+        [&] { return presets().add(QStringLiteral("added"), sample(1)); },
+        [&] { return presets().remove(QString::fromLatin1(shape.preset)); },
+        [&] { return presets().removeAll(); },
+    };
+    for (const auto& change : changes) {
+      const QByteArray before = text();
+      const Outcome outcome = change();
+      if (!shape.rewritten && outcome == Outcome::TooLarge) {
+        EXPECT_TRUE(text() == before);
+        continue;
+      }
+      EXPECT_EQ(outcome, Outcome::Done);
+      EXPECT_EQ(namesReadAgain(), presets().names());
+    }
   }
 }
 

@@ -12,9 +12,6 @@ namespace {
 
 namespace format = preset_format;
 
-// Just under the size cap, where a stalling file does most harm.
-constexpr int kNearCapBytes = int(CPresetFile::kMaxFileBytes) - 4096;
-
 // The document around the presets.
 const QByteArray kOpen = "<Tarnwick><AlgParamValue>\n";
 const QByteArray kClose = "</AlgParamValue></Tarnwick>\n";
@@ -22,10 +19,14 @@ const QByteArray kClose = "</AlgParamValue></Tarnwick>\n";
 const QByteArray kBesideOpen = "<Tarnwick><AlgParamValue><Vexl-a/></AlgParamValue>";
 const QByteArray kBesideClose = "</Tarnwick>\n";
 
-// The document with `unit` repeated between head and tail up to the cap.
-QByteArray upToCap(const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
-  const int room = kNearCapBytes - int(presetsDocument(head + tail).size());
+// The document with `unit` repeated between head and tail up to `bytes`.
+QByteArray upTo(int bytes, const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
+  const int room = bytes - int(presetsDocument(head + tail).size());
   return presetsDocument(head + unit.repeated(room / unit.size()) + tail);
+}
+
+QByteArray upToCap(const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
+  return upTo(kNearCapBytes, head, unit, tail);
 }
 
 // `count` units between head and tail, unit(pad) being one made at most `pad` bytes longer, with as
@@ -276,6 +277,16 @@ QByteArray utf7Presets(int count) {
   return inUtf7("<AlgParamValue>" + presets + "</AlgParamValue>");
 }
 
+// Chains of elements as deep as the limit (from the container's children down) up to `bytes`, at
+// most as many as the budget takes, beside the preset "a": written back with each element on a line
+// of its own, indented by its depth, they would take a hundred times their size.
+QByteArray deepChains(int bytes) {
+  constexpr int kLevels = CPresetFile::kMaxDepth - 2;
+  const QByteArray chain = QByteArray("<n>").repeated(kLevels) + QByteArray("</n>").repeated(kLevels);
+  const qint64 budget = (CPresetFile::kMaxParsedBytes - kFrameWeight) / (kLevels * nodeWeight(1));
+  return presetsDocument("<Vexl-a/>" + chain.repeated(int(qMin<qint64>(budget, bytes / chain.size()))));
+}
+
 }  // namespace
 
 QByteArray presetsDocument(const QByteArray& presets) { return kOpen + presets + kClose; }
@@ -340,6 +351,18 @@ const std::vector<SPresetShape>& presetShapes() {
     return all;
   }();
   return shapes;
+}
+
+std::vector<SPresetShape> rewriteShapes(int bytes) {
+  return {
+      // Room is left for a preset more.
+      {"&amp; in a text", [bytes] { return upTo(bytes, "<Vexl-a/><Note>", "&amp;", "</Note>"); }, true, "a", 0, true},
+      {"&amp; in an attribute's value", [bytes] { return upTo(bytes, "<Vexl-a/><Note v='", "&amp;", "'/>"); }, true,
+       "a", 0, true},
+      {"chains as deep as the limit", [bytes] { return deepChains(bytes); }, true, "a"},
+      {"a control character by reference", [] { return presetsDocument("<Vexl-a/><Note>a&#1;b</Note>"); }, true, "a",
+       0, true},
+  };
 }
 
 }  // namespace tarnwick::adjust::testing
