@@ -63,14 +63,25 @@ std::string_view view(const QByteArray& bytes) {
   return std::string_view(bytes.constData(), std::size_t(bytes.size()));
 }
 
+// Whether the rest of the file is the text, read a piece at a time: the file is not held whole a
+// second time beside its text and document.
+bool holds(QFile& file, const QByteArray& text) {
+  constexpr int kPiece = 1 << 16;
+  if (file.size() != text.size()) return false;
+  for (int at = 0; at < text.size(); at += kPiece)
+    if (view(file.read(kPiece)) != view(text).substr(std::size_t(at), kPiece)) return false;
+  return file.read(1).isEmpty();
+}
+
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
   if (file.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
-  const QByteArray text = file.read(CPresetFile::kMaxFileBytes + 1);
-  if (text.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
   SParsed& last = lastParsed();
-  if (last.path != path || last.text != text) {
+  if (last.path != path || !holds(file, last.text)) {
+    if (!file.seek(0)) return CPresetFile::Outcome::CannotOpen;
+    const QByteArray text = file.read(CPresetFile::kMaxFileBytes + 1);
+    if (text.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
     ++parses;
     // The old document goes before the new one is parsed: two at the limits would double the peak.
     last = {};
