@@ -2,6 +2,8 @@
 
 #include "preset_format.h"
 #include "preset_markup.h"
+#include "preset_reader.h"
+#include "preset_writer.h"
 
 #include "zal/io/file_output.h"
 
@@ -11,8 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTextCodec>
-#include <QTextStream>
 
 namespace tarnwick::adjust {
 namespace {
@@ -26,7 +26,6 @@ const QString kContainer = latin1(format::kContainer);
 const QString kPrefix = latin1(format::kPresetPrefix);
 const QString kCurve = latin1(format::kCurve);
 const QString kPointPrefix = latin1(format::kPointPrefix);
-constexpr int kIndent = 3;
 
 QString pointName(int i, char axis) { return kPointPrefix + QString::number(i) + '_' + QChar(axis); }
 
@@ -64,45 +63,29 @@ std::string_view view(const QByteArray& bytes) {
   return std::string_view(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// The codec the parser reads a text in UTF-16 or UTF-32 with, known as the parser knows it: by its
-// byte order mark, or by the zero bytes beside the first "<". None for any other text.
-const QTextCodec* wideCodec(const QByteArray& text) {
-  using namespace std::string_view_literals;
-  constexpr int kUtf8 = 106;
-  if (const QTextCodec* const marked = QTextCodec::codecForUtfText(text, nullptr))
-    return marked->mibEnum() == kUtf8 ? nullptr : marked;
-  static constexpr struct {
-    std::string_view start;
-    int mib;
-  } kStarts[] = {{"<\0\0\0"sv, 1019}, {"\0\0\0<"sv, 1018}, {"<\0"sv, 1014}, {"\0<"sv, 1013}};
-  for (const auto& s : kStarts)
-    if (view(text).substr(0, s.start.size()) == s.start) return QTextCodec::codecForMib(s.mib);
-  return nullptr;
-}
-
-// The text as the check before the parse reads it: one in UTF-16 or UTF-32 in UTF-8, any other as
-// it is (its 8-bit encoding, declared or not, keeps ASCII's markup where it is).
-QByteArray asChecked(const QByteArray& text) {
-  const QTextCodec* const codec = wideCodec(text);
-  return codec ? codec->toUnicode(text).toUtf8() : text;
+// Whether the rest of the file is the text, read a piece at a time: the file is not held whole a
+// second time beside its text and document.
+bool holds(QFile& file, const QByteArray& text) {
+  constexpr int kPiece = 1 << 16;
+  if (file.size() != text.size()) return false;
+  for (int at = 0; at < text.size(); at += kPiece)
+    if (view(file.read(kPiece)) != view(text).substr(std::size_t(at), kPiece)) return false;
+  return file.read(1).isEmpty();
 }
 
 CPresetFile::Outcome load(const QString& path, SDocument& out) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return CPresetFile::Outcome::CannotOpen;
   if (file.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
-  const QByteArray text = file.read(CPresetFile::kMaxFileBytes + 1);
-  if (text.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
   SParsed& last = lastParsed();
-  if (last.path != path || last.text != text) {
+  if (last.path != path || !holds(file, last.text)) {
+    if (!file.seek(0)) return CPresetFile::Outcome::CannotOpen;
+    const QByteArray text = file.read(CPresetFile::kMaxFileBytes + 1);
+    if (text.size() > CPresetFile::kMaxFileBytes) return CPresetFile::Outcome::Unreadable;
     ++parses;
     // The old document goes before the new one is parsed: two at the limits would double the peak.
     last = {};
-    QDomDocument document;
-    // Only a text within the limits meets the parser; a converted copy is gone before it starts.
-    const bool withinLimits = isPresetMarkup(view(asChecked(text)));
-    if (!withinLimits || !document.setContent(text)) document = QDomDocument();
-    last = {path, text, document};
+    last = {path, text, parsedPresetText(text)};
   }
   if (last.document.isNull()) return CPresetFile::Outcome::Unreadable;
   // Shared with the cache: a change made to it is either written, and so becomes the file's text,
@@ -118,20 +101,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 }
 
 CPresetFile::Outcome save(const QString& path, const QDomDocument& document) {
-  QByteArray text;
-  QTextStream stream(&text, QIODevice::WriteOnly);
-  stream.setCodec("UTF-8");
-  document.save(stream, kIndent, QDomNode::EncodingFromTextStream);
-  stream.flush();
   SParsed& last = lastParsed();
+  // The document holds a change the file does not; and the text last read goes before the new one
+  // is made, so that the peak holds one text.
+  last = {};
+  const std::optional<QByteArray> text = presetDocumentText(document, CPresetFile::kMaxFileBytes);
   // Never a file the program would not read back.
-  const bool tooLarge = text.size() > CPresetFile::kMaxFileBytes || !isPresetMarkup(view(text));
-  if (tooLarge || !writeWhole(path, text)) {
-    // The document holds a change the file does not.
-    last = {};
+  const bool tooLarge = !text || !isPresetMarkup(view(*text));
+  if (tooLarge || !writeWhole(path, *text))
     return tooLarge ? CPresetFile::Outcome::TooLarge : CPresetFile::Outcome::WriteFailed;
-  }
-  last = {path, text, document};
+  last = {path, *text, document};
   return CPresetFile::Outcome::Done;
 }
 

@@ -46,7 +46,8 @@ class CPresetFile {
   static constexpr int kMaxPresets = 3000;
   // The memory, in bytes, the parser may keep for a file, weighed before the parse: every element,
   // text, CDATA section, comment and instruction costs it kNodeBytes, every attribute
-  // kAttributeBytes, and every byte of the name, text or value they hold kCharacterBytes more.
+  // kAttributeBytes, and every byte of the name, text or value they hold kCharacterBytes more (every
+  // UTF-16 unit of them in a file the parser reads in another encoding than UTF-8).
   // Measured on the parser: a node takes 208 to 224 bytes, an attribute 470 to 670 (an element's
   // first brings the table of its attributes); each name, text or value is kept in UTF-16 in a
   // buffer grown by doubling, which holds up to about twice its characters: up to 4 bytes a

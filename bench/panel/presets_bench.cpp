@@ -1,13 +1,17 @@
 // The presets file's costs on the GUI thread, on the shapes of the presets file's tests (files just
-// under the size cap made to stall the window, and the costliest files each limit lets through at
-// its edge): filling the list, reading a preset, and building the presets section, which fills its
-// list, as the panel does at the window's start. Each step runs in a process of its own (this
+// under the size cap made to stall the window, the costliest files each limit lets through at its
+// edge, and files that cost more to write back than to read): filling the list, reading a preset,
+// building the presets section, which fills its list, as the panel does at the window's start, and
+// the three changes: adding a preset, removing one and removing all, each timed once the list has
+// been filled (the file parsed), as in the window. Each step runs in a process of its own (this
 // program again), so that its time and peak memory are its own: in one process a later step would
 // find the file already parsed. Each file is made by a process of its own too, as a started process
-// begins with the peak of the one that started it. Prints a row per file with each step's seconds,
-// its processor seconds (which say more than the wall time on a busy machine) and its process's
-// peak megabytes ("the seed file" shows what a process takes with nothing to read). With a number
-// of seconds as argument, a longer step is stopped and shown as ">N".
+// begins with the peak of the one that started it, and made again before each change. Prints a row
+// per file with each step's seconds, its processor seconds (which say more than the wall time on a
+// busy machine), its process's peak megabytes ("the seed file" shows what a process takes with
+// nothing to read; a change's peak includes its parse) and what it found: names, a preset, or 1
+// for a change written and 0 for one refused as too large. With a number of seconds as argument, a
+// longer step is stopped and shown as ">N".
 #include "child_run.h"
 #include "parameter_setting_log.h"
 #include "preset_file.h"
@@ -35,14 +39,31 @@ namespace {
 using tarnwick::adjust::CPresetFile;
 using Clock = std::chrono::steady_clock;
 
+namespace shapes = tarnwick::adjust::testing;
+
 // What a process takes with nothing to read, then the shapes.
-std::vector<tarnwick::adjust::testing::SPresetShape> files() {
-  std::vector<tarnwick::adjust::testing::SPresetShape> all = {
-      {"the seed file", [] { return tarnwick::adjust::testing::presetsDocument(""); }, true, "a"}};
-  const auto& shapes = tarnwick::adjust::testing::presetShapes();
-  all.insert(all.end(), shapes.begin(), shapes.end());
+std::vector<shapes::SPresetShape> files() {
+  std::vector<shapes::SPresetShape> all = {{"the seed file", [] { return shapes::presetsDocument(""); }, true, "a"}};
+  const auto& cap = shapes::presetShapes();
+  const auto rewritten = shapes::rewriteShapes(shapes::kNearCapBytes);
+  all.insert(all.end(), cap.begin(), cap.end());
+  all.insert(all.end(), rewritten.begin(), rewritten.end());
   return all;
 }
+
+// The steps in their order, with the heading of their columns; a change starts from the file as made.
+const struct {
+  const char* name;
+  const char* heading;
+  bool changes;
+} kSteps[] = {
+    {"list", "list: s  cpu  MB  names", false},
+    {"read", "read: s  cpu  MB  found", false},
+    {"window", "window: s  cpu  MB  names", false},
+    {"add", "add: s  cpu  MB  written", true},
+    {"remove", "remove: s  cpu  MB  written", true},
+    {"remove all", "remove all: s cpu MB written", true},
+};
 
 int writeFile(int index, const char* path) {
   const QByteArray text = files()[index].make();
@@ -75,6 +96,16 @@ int runStep(const std::string& step, const QString& file, const QString& preset,
     found = names.size();
   } else if (step == "read") {
     times = timesOf([&] { found = presets.read(preset).has_value(); });
+  } else if (step != "window") {
+    QStringList names;
+    presets.readNames(names);
+    CPresetFile::Outcome outcome{};
+    times = timesOf([&] {
+      outcome = step == "add"      ? presets.add(QStringLiteral("added"), {{}, {{0, 192}, {192, 0}, {192, 192}}})
+                : step == "remove" ? presets.remove(preset)
+                                   : presets.removeAll();
+    });
+    found = outcome == CPresetFile::Outcome::Done;
   } else {
     // The section reads the user's file; that is this one, in a data folder of this process.
     const QString data = QFileInfo(file).path() + QStringLiteral("/data-%1").arg(getpid());
@@ -111,15 +142,18 @@ int main(int argc, char** argv) {
   const std::string self = tarnwick::bench::programFolder() + "/bench_presets";
   std::printf("load %.1f on %d cores; per step: wall and processor seconds, peak MB, names or found\n",
               tarnwick::testing::loadAverage(), tarnwick::testing::usableCores());
-  std::printf("%-50s %5s | %-29s | %-29s | %-29s\n", "file", "MB", "list: s  cpu  MB  names", "read: s  cpu  MB  found",
-              "window: s  cpu  MB  names");
+  std::printf("%-50s %5s", "file", "MB");
+  for (const auto& step : kSteps) std::printf(" | %-29s", step.heading);
+  std::printf("\n");
   const auto all = files();
   for (int i = 0; i < int(all.size()); ++i) {
-    tarnwick::bench::runChild(self, {"--make", std::to_string(i), path});
+    const auto make = [&] { tarnwick::bench::runChild(self, {"--make", std::to_string(i), path}); };
+    make();
     std::printf("%-50s %5.1f", all[i].what.c_str(), QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
-    for (const char* step : {"list", "read", "window"}) {
+    for (const auto& step : kSteps) {
+      if (step.changes) make();
       try {
-        tarnwick::bench::runChild(self, {"--step", step, path, all[i].preset, result, std::to_string(limit)});
+        tarnwick::bench::runChild(self, {"--step", step.name, path, all[i].preset, result, std::to_string(limit)});
         double seconds = 0, processor = 0, peak = 0;
         long long found = 0;
         std::FILE* in = std::fopen(result.c_str(), "r");

@@ -254,8 +254,9 @@ TEST_F(PresetsSectionTest, EachFlowAgainstEachStateOfThePresetsFile) {
   }
 }
 
-// A window started beside a presets file made to hold it (each refused shape just under the size
-// cap) shows its section with no presets listed; saving says it failed, and the file is kept.
+// A window started beside a presets file made to hold it (each refused shape: just under the size
+// cap, or in UTF-7 with markup only that encoding shows, 25,000 elements nested in 200 KB among them)
+// shows its section with no presets listed; saving says it failed, and the file is kept.
 TEST_F(PresetsSectionTest, AWindowStartsBesideACraftedFileAndKeepsIt) {
   answerMessages();
   for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {

@@ -2,11 +2,14 @@
 #include "pipeline_command.h"
 #include "preset_file.h"
 #include "preset_shapes.h"
+#include "preset_writer.h"
 #include "support/write_seam.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,13 @@ class PresetFileTest : public ::testing::Test {
     EXPECT_EQ(presets().remove(QStringLiteral("p")), Outcome::Unreadable);
     EXPECT_EQ(presets().removeAll(), Outcome::Unreadable);
     EXPECT_TRUE(text() == content);
+  }
+  // The names a parse of the file's text as it is now finds (the file's own reads find what was
+  // parsed or written last): what a change wrote reads back.
+  QStringList namesReadAgain() const {
+    const QString copy = dir_.filePath(QStringLiteral("copy.xml"));
+    QFile::remove(copy);
+    return QFile::copy(path(), copy) ? CPresetFile(copy).names() : QStringList{"no copy"};
   }
   QTemporaryDir dir_;
   CPresetFile presets() const { return CPresetFile(path()); }
@@ -180,9 +190,14 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
       "<Vexl-Wide><CurvePoint><curvePoint_0_X>0</curvePoint_0_X><curvePoint_0_Y>256</curvePoint_0_Y>"
       "<curvePoint_1_X>256</curvePoint_1_X><curvePoint_1_Y>0</curvePoint_1_Y>"
       "<curvePoint_2_X>256</curvePoint_2_X><curvePoint_2_Y>256</curvePoint_2_Y></CurvePoint></Vexl-Wide>";
-  QByteArray wide = "\xFF\xFE";
   const QString widened = QString::fromUtf8(edited("encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
-  wide += QByteArray(reinterpret_cast<const char*>(widened.utf16()), widened.size() * 2);
+  const QByteArray littleEndian(reinterpret_cast<const char*>(widened.utf16()), widened.size() * 2);
+  const QByteArray declared = "encoding=\"UTF-8\"?>\n";
+  // The encodings a declaration may name: other children of the root in each.
+  const auto encoded = [&](const char* encoding, const QByteArray& child) {
+    return edited(declared, "encoding=\"" + QByteArray(encoding) + "\"?>\n")
+        .replace("</Tarnwick>", child + "</Tarnwick>");
+  };
   QByteArray bigEndian;
   for (const QChar c : QString::fromUtf8(written.mid(written.indexOf('\n') + 1)))
     bigEndian += char(c.unicode() >> 8), bigEndian += char(c.unicode() & 0xFF);
@@ -235,7 +250,19 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
        "\n" + QByteArray(3 * (CPresetFile::kMaxDepth - 1), ' ') + "<n/>\n"},
       {"the declaration and 3,000 comments", edited("?>\n", "?>\n" + QByteArray("<!-- n -->").repeated(3000)),
        "?>\n" + QByteArray("<!-- n -->\n").repeated(3000) + "<Tarnwick>\n"},
-      {"UTF-16 with a byte order mark", wide, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick>\n"},
+      {"UTF-16 with a byte order mark", "\xFF\xFE" + littleEndian,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tarnwick>\n"},
+      {"UTF-16 declared, little-endian without a byte order mark", littleEndian, "<Vexl-Sunny>\n"},
+      {"Latin-1 declared", encoded("ISO-8859-1", "<R\xe9glages>\xe7" "a</R\xe9glages>"),
+       "   <R\xc3\xa9glages>\xc3\xa7" "a</R\xc3\xa9glages>\n</Tarnwick>"},
+      {"windows-1252 declared", encoded("windows-1252", "<Note>\x80</Note>"), "   <Note>\xe2\x82\xac</Note>\n"},
+      // '<' is "+ADw-", '>' "+AD4-" and '\xe9' "+AOk-".
+      {"UTF-7 declared, markup in base64", encoded("UTF-7", "+ADw-Note+AD4-+AOk-+ADw-/Note+AD4-"),
+       "   <Note>\xc3\xa9</Note>\n"},
+      // XML lets no text hold them as they are.
+      {"control characters, U+FFFE, U+FFFF and halves of surrogate pairs by reference",
+       edited("</Tarnwick>", "<Note v='&#1;&#xD800;'>a&#1;b&#0;&#xFFFE;&#xffff;&#xDC00;</Note></Tarnwick>"),
+       "   <Note v=\"&#x1;&#xd800;\">a&#x1;b&#x0;&#xfffe;&#xffff;&#xdc00;</Note>\n"},
       {"UTF-16 without a byte order mark or declaration", bigEndian, "<Vexl-Sunny>\n"},
       {"no declaration", written.mid(written.indexOf('\n') + 1), "<Tarnwick>\n   <AlgParamValue>\n"},
       {"comments", edited("<Vexl-Sunny>", "<!-- by hand --><Vexl-Sunny>"), "<!-- by hand -->\n      <Vexl-Sunny>\n"},
@@ -256,9 +283,11 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
     EXPECT_EQ(read->curve, sunny.curve);
     ASSERT_EQ(f.add("Added", sample(1)), Outcome::Done);
     EXPECT_EQ(f.names(), c.names + QStringList{"Added"});
+    EXPECT_EQ(namesReadAgain(), c.names + QStringList{"Added"});
     EXPECT_TRUE(text().contains(c.placed)) << text().toStdString();
     ASSERT_EQ(f.remove("Added"), Outcome::Done);
     EXPECT_EQ(f.names(), c.names);
+    EXPECT_EQ(namesReadAgain(), c.names);
     EXPECT_TRUE(text().contains(c.placed));
     EXPECT_EQ(f.read("Sunny")->values, sunny.values);
   }
@@ -274,6 +303,36 @@ TEST_F(PresetFileTest, ExtrasOfOtherWritersAreReadAndKeptInPlace) {
   EXPECT_EQ(presets().names(), (QStringList{"Sunny", "Long", "Wide"}));
   // A name outside the rule is still refused for saving.
   EXPECT_EQ(presets().add("my.preset", sunny), Outcome::InvalidName);
+}
+
+// A rewrite writes every node as the program's writing always did, Qt's own: the declaration,
+// indentation and lines around elements, comments and instructions, none beside a text or a CDATA
+// section, escapes in texts and values, attributes, names and values beyond ASCII.
+TEST(PresetWriterTest, WritesADocumentAsQtsWriterDid) {
+  const QByteArray documents[] = {
+      kSeed,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?keep this?><!-- top --><Tarnwick v=\"1\" w='2' x='&quot;\"'>"
+      "<AlgParamValue><Vexl-a><EPA_R>1</EPA_R><CurvePoint/></Vexl-a><!-- c --><?p?><?q data?></AlgParamValue>"
+      "<Settings>text<a/>more<b>in</b><!-- after text -->tail</Settings>"
+      "<Mixed><![CDATA[x<y]]><c/><![CDATA[z]]>t<![CDATA[]]></Mixed><Deep><a><b><c/></b></a></Deep></Tarnwick>"
+      "<!-- end -->",
+      "<Tarnwick><Text>a&lt;b&amp;c&gt;d]]&gt;e\"f'g\r\nh]&gt;i]]]&gt;\tj</Text>"
+      "<Value v='a&lt;b&amp;c&gt;d]]&gt;e&quot;f&apos;g&#9;h&#10;i&#13;j\tk\nl'/>"
+      "<R\xc3\xa9glages \xc3\xa7='\xe6\xbc\xa2'>\xc3\xa7\xf0\x9f\x98\x80&#xe9;</R\xc3\xa9glages></Tarnwick>",
+  };
+  for (const QByteArray& text : documents) {
+    SCOPED_TRACE(text.toStdString());
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(text));
+    QByteArray qts;
+    QTextStream stream(&qts, QIODevice::WriteOnly);
+    stream.setCodec("UTF-8");
+    document.save(stream, 3, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    EXPECT_EQ(tarnwick::adjust::presetDocumentText(document, CPresetFile::kMaxFileBytes), qts);
+    // Not a byte more than the limit.
+    EXPECT_EQ(tarnwick::adjust::presetDocumentText(document, qts.size() - 1), std::nullopt);
+  }
 }
 
 // Removing all presets empties the container, of comments and other elements too, and keeps
@@ -407,9 +466,10 @@ TEST_F(PresetFileTest, HostileFilesAreUnreadableAtOnceAndKept) {
 
 // Every shape just under the size cap made to hold the window (attributes, elements of other names
 // beside the presets, the container or in one, nesting, comments, instructions, entities, sections,
-// more presets than the limit, nodes that weigh more than the program's writing in as many bytes)
-// is unreadable and kept, and so is each of the costliest shapes one byte past the parse budget;
-// the program's densest writing and those shapes at the edge of each limit read whole.
+// more presets than the limit, nodes that weigh more than the program's writing in as many bytes,
+// markup only the declared encoding shows) is unreadable and kept, and so is each of the costliest
+// shapes one byte past the parse budget; the program's densest writing and those shapes at the edge
+// of each limit read whole.
 TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
   for (const auto& shape : tarnwick::adjust::testing::presetShapes()) {
     SCOPED_TRACE(shape.what);
@@ -424,6 +484,34 @@ TEST_F(PresetFileTest, FilesUpToTheSizeCapAreReadOrRefusedWhole) {
     const std::optional<SPreset> preset = presets().read(shape.preset);
     ASSERT_TRUE(preset.has_value());
     EXPECT_EQ(preset->curve.size(), shape.points);
+  }
+}
+
+// Files that read but cost more to write back (a text or an attribute's value of escaped
+// characters, chains as deep as the limit whose indentation would take a hundred times their size,
+// a control character by reference) take an added preset, a removal and the removal of all, or
+// refuse one as too large and stay as they were; what is written reads back.
+TEST_F(PresetFileTest, FilesCostlierToWriteThanToReadAreChangedOrRefusedWhole) {
+  // A megabyte: writing the values in place took seconds already.
+  for (const auto& shape : tarnwick::adjust::testing::rewriteShapes(1 << 20)) {
+    SCOPED_TRACE(shape.what);
+    put(shape.make());
+    ASSERT_TRUE(presets().names().contains(shape.preset));
+    const std::function<Outcome()> changes[] = {
+        [&] { return presets().add(QStringLiteral("added"), sample(1)); },
+        [&] { return presets().remove(QString::fromLatin1(shape.preset)); },
+        [&] { return presets().removeAll(); },
+    };
+    for (const auto& change : changes) {
+      const QByteArray before = text();
+      const Outcome outcome = change();
+      if (!shape.rewritten && outcome == Outcome::TooLarge) {
+        EXPECT_TRUE(text() == before);
+        continue;
+      }
+      EXPECT_EQ(outcome, Outcome::Done);
+      EXPECT_EQ(namesReadAgain(), presets().names());
+    }
   }
 }
 

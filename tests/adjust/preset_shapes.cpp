@@ -12,9 +12,6 @@ namespace {
 
 namespace format = preset_format;
 
-// Just under the size cap, where a stalling file does most harm.
-constexpr int kNearCapBytes = int(CPresetFile::kMaxFileBytes) - 4096;
-
 // The document around the presets.
 const QByteArray kOpen = "<Tarnwick><AlgParamValue>\n";
 const QByteArray kClose = "</AlgParamValue></Tarnwick>\n";
@@ -22,10 +19,14 @@ const QByteArray kClose = "</AlgParamValue></Tarnwick>\n";
 const QByteArray kBesideOpen = "<Tarnwick><AlgParamValue><Vexl-a/></AlgParamValue>";
 const QByteArray kBesideClose = "</Tarnwick>\n";
 
-// The document with `unit` repeated between head and tail up to the cap.
-QByteArray upToCap(const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
-  const int room = kNearCapBytes - int(presetsDocument(head + tail).size());
+// The document with `unit` repeated between head and tail up to `bytes`.
+QByteArray upTo(int bytes, const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
+  const int room = bytes - int(presetsDocument(head + tail).size());
   return presetsDocument(head + unit.repeated(room / unit.size()) + tail);
+}
+
+QByteArray upToCap(const QByteArray& head, const QByteArray& unit, const QByteArray& tail) {
+  return upTo(kNearCapBytes, head, unit, tail);
 }
 
 // `count` units between head and tail, unit(pad) being one made at most `pad` bytes longer, with as
@@ -248,6 +249,44 @@ QByteArray oneCurveUpToCap() {
   return withCurveOf(kNearCapBytes / 88);
 }
 
+// The markup in UTF-7 in the root, every character written in base64 (UTF-16 big-endian), under a
+// declaration naming UTF-7: the parser meets its elements; the bytes as they are hold one text.
+QByteArray inUtf7(const QByteArray& markup) {
+  QByteArray utf16(2 * markup.size(), '\0');
+  for (int i = 0; i < markup.size(); ++i) utf16[2 * i + 1] = markup[i];
+  return "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Tarnwick>+" +
+         utf16.toBase64(QByteArray::OmitTrailingEquals) + "-</Tarnwick>\n";
+}
+
+// The container in UTF-7 holding the preset "a" and as many units as fit under the cap.
+QByteArray utf7UpToCap(const QByteArray& unit) {
+  const QByteArray head = "<AlgParamValue><Vexl-a/>", tail = "</AlgParamValue>";
+  // Base64 writes three bytes, a character and a half, in four.
+  const int room = (kNearCapBytes - int(inUtf7(head + tail).size())) * 3 / 8;
+  return inUtf7(head + unit.repeated(room / unit.size()) + tail);
+}
+
+// `count` elements nested below the preset "a" in UTF-7, never closed.
+QByteArray utf7Nested(int count) {
+  return inUtf7("<AlgParamValue><Vexl-a>" + QByteArray("<a>").repeated(count));
+}
+
+QByteArray utf7Presets(int count) {
+  QByteArray presets;
+  for (int k = 0; k < count; ++k) presets += "<Vexl-p" + QByteArray::number(k) + "/>";
+  return inUtf7("<AlgParamValue>" + presets + "</AlgParamValue>");
+}
+
+// Chains of elements as deep as the limit (from the container's children down) up to `bytes`, at
+// most as many as the budget takes, beside the preset "a": written back with each element on a line
+// of its own, indented by its depth, they would take a hundred times their size.
+QByteArray deepChains(int bytes) {
+  constexpr int kLevels = CPresetFile::kMaxDepth - 2;
+  const QByteArray chain = QByteArray("<n>").repeated(kLevels) + QByteArray("</n>").repeated(kLevels);
+  const qint64 budget = (CPresetFile::kMaxParsedBytes - kFrameWeight) / (kLevels * nodeWeight(1));
+  return presetsDocument("<Vexl-a/>" + chain.repeated(int(qMin<qint64>(budget, bytes / chain.size()))));
+}
+
 }  // namespace
 
 QByteArray presetsDocument(const QByteArray& presets) { return kOpen + presets + kClose; }
@@ -300,11 +339,30 @@ const std::vector<SPresetShape>& presetShapes() {
          false, "a"},
         {"CDATA sections",
          [] { return upToCap("<Vexl-a><EPA_BLEND>", "<![CDATA[]]>", "</EPA_BLEND></Vexl-a>"); }, false, "a"},
+        // Markup only the declared encoding shows.
+        {"UTF-7, 25,000 nested elements", [] { return utf7Nested(25000); }, false, "a"},
+        {"UTF-7, nests 20,000 deep filling 8 MiB",
+         [] { return utf7UpToCap(QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000)); }, false,
+         "a"},
+        {"UTF-7, elements filling 8 MiB", [] { return utf7UpToCap("<a/>"); }, false, "a"},
+        {"UTF-7, 20,000 presets", [] { return utf7Presets(20000); }, false, "p0"},
     };
     all.insert(all.end(), refused.begin(), refused.end());
     return all;
   }();
   return shapes;
+}
+
+std::vector<SPresetShape> rewriteShapes(int bytes) {
+  return {
+      // Room is left for a preset more.
+      {"&amp; in a text", [bytes] { return upTo(bytes, "<Vexl-a/><Note>", "&amp;", "</Note>"); }, true, "a", 0, true},
+      {"&amp; in an attribute's value", [bytes] { return upTo(bytes, "<Vexl-a/><Note v='", "&amp;", "'/>"); }, true,
+       "a", 0, true},
+      {"chains as deep as the limit", [bytes] { return deepChains(bytes); }, true, "a"},
+      {"a control character by reference", [] { return presetsDocument("<Vexl-a/><Note>a&#1;b</Note>"); }, true, "a",
+       0, true},
+  };
 }
 
 }  // namespace tarnwick::adjust::testing
