@@ -23,6 +23,8 @@ LimitedReply::LimitedReply(QNetworkReply* reply, qint64 maxBytes, qint64 stallBy
   connect(reply, &QNetworkReply::metaDataChanged, this, &LimitedReply::checkDeclaredSize);
   connect(reply, &QNetworkReply::readyRead, this, &LimitedReply::readArrived);
   m_stallTimer.setSingleShot(true);
+  // A coarse timer may run out up to a twentieth early: the stretch must be whole.
+  m_stallTimer.setTimerType(Qt::PreciseTimer);
   connect(&m_stallTimer, &QTimer::timeout, this, [this] { fail(Failure::TooSlow); });
   m_stallTimer.start(stallMs);
 }
