@@ -58,31 +58,41 @@ std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
 // checks on every float; it runs many times slower, so there only every 16th run of floats is swept.
 constexpr std::uint64_t kRunsApart = tarnwick::testing::kSanitizerBuild ? 16 : 1;
 
-// The first float in [first, end) whose vector result differs from `library`'s, or 0 when none.
+// For each of `forms`, the first float in [first, end) whose vector result differs from
+// `library`'s, or 0 when none. The library's answers, which cost most of the sweep, are worked out
+// once for all forms.
 template <class Vector, class Library>
-std::uint32_t firstDifference(std::uint64_t first, std::uint64_t end, Vector vector, Library library) {
+std::vector<std::uint32_t> firstDifferences(std::uint64_t first, std::uint64_t end, const std::vector<MathsForm>& forms,
+                                            Vector vector, Library library) {
   constexpr std::uint64_t kChunk = 1u << 16;
-  std::vector<float> x(kChunk), y(kChunk);
+  std::vector<float> x(kChunk), y(kChunk), expected(kChunk);
+  std::vector<std::uint32_t> wrong(forms.size(), 0);
   for (std::uint64_t start = first; start < end; start += kChunk * kRunsApart) {
     const std::size_t count = std::size_t(std::min(kChunk, end - start));
-    for (std::size_t j = 0; j < count; ++j) x[j] = std::bit_cast<float>(std::uint32_t(start + j));
-    vector(x.data(), count, y.data());
-    for (std::size_t j = 0; j < count; ++j)
-      if (bitsOf(y[j]) != bitsOf(library(x[j]))) return std::uint32_t(start + j);
+    for (std::size_t j = 0; j < count; ++j) {
+      x[j] = std::bit_cast<float>(std::uint32_t(start + j));
+      expected[j] = library(x[j]);
+    }
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+      if (wrong[k] != 0) continue;
+      vector(forms[k], x.data(), count, y.data());
+      for (std::size_t j = 0; j < count && wrong[k] == 0; ++j)
+        if (bitsOf(y[j]) != bitsOf(expected[j])) wrong[k] = std::uint32_t(start + j);
+    }
   }
-  return 0;
+  return wrong;
 }
 
 TEST(NaturalLogs, TheVectorFormsGiveTheLibrarysBitsForEveryPositiveFiniteFloat) {
-  if (vectorForms().empty()) GTEST_SKIP() << "no AVX2 and FMA here";
-  for (const MathsForm form : vectorForms()) {
-    // Every positive finite float lies below the bits of infinity.
-    const std::uint32_t wrong = firstDifference(
-        1, 0x7F800000,
-        [form](const float* x, std::size_t n, float* y) { naturalLogs(x, n, kNoFloor, y, form); },
-        [](float v) { return std::log(v); });
-    EXPECT_EQ(wrong, 0u) << "log of " << std::bit_cast<float>(wrong) << ", " << nameOf(form);
-  }
+  const std::vector<MathsForm> forms = vectorForms();
+  if (forms.empty()) GTEST_SKIP() << "no AVX2 and FMA here";
+  // Every positive finite float lies below the bits of infinity.
+  const std::vector<std::uint32_t> wrong = firstDifferences(
+      1, 0x7F800000, forms,
+      [](MathsForm form, const float* x, std::size_t n, float* y) { naturalLogs(x, n, kNoFloor, y, form); },
+      [](float v) { return std::log(v); });
+  for (std::size_t k = 0; k < forms.size(); ++k)
+    EXPECT_EQ(wrong[k], 0u) << "log of " << std::bit_cast<float>(wrong[k]) << ", " << nameOf(forms[k]);
 }
 
 // Every float of size below 88, each sign; larger sizes are the library's own.
@@ -91,10 +101,10 @@ TEST(NaturalExps, TheVectorFormGivesTheLibrarysBitsForEveryFloatItWorksOut) {
   if (vectorForms().empty()) GTEST_SKIP() << "no AVX2 and FMA here";
   constexpr std::uint32_t kSign = 0x80000000, k88 = 0x42B00000;
   for (const std::uint32_t sign : {0u, kSign}) {
-    const std::uint32_t wrong = firstDifference(
-        sign, sign + k88,
-        [](const float* x, std::size_t n, float* y) { naturalExps(x, n, y, MathsForm::Avx2Fma); },
-        [](float v) { return std::exp(v); });
+    const std::uint32_t wrong = firstDifferences(
+        sign, sign + k88, {MathsForm::Avx2Fma},
+        [](MathsForm form, const float* x, std::size_t n, float* y) { naturalExps(x, n, y, form); },
+        [](float v) { return std::exp(v); })[0];
     EXPECT_EQ(wrong, 0u) << "exp of " << std::bit_cast<float>(wrong);
   }
 }
