@@ -31,6 +31,9 @@ endfunction()
 # keeps it for stepping through the code.
 function(tarnwick_apply_debug_information)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+  # The debug information names the checkout as ".": a clone in another folder compiles to the
+  # same objects, which the compiler cache then hands out (it takes the mapped folder for its key).
+  add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endfunction()
 
 # Links with lld where the machine has it: it links the test programs several times faster than the
@@ -105,22 +108,23 @@ function(tarnwick_share_test_pch target)
 endfunction()
 
 # A GoogleTest executable registered with CTest: one test per case, or per shard (see below).
-# tarnwick_gtest(target [SINGLE_THREADED] [SANITIZER_SHARDS n] [COST n] sources...): SINGLE_THREADED marks a
+# tarnwick_gtest(target [SINGLE_THREADED] [WAITS] [SANITIZER_SHARDS n] sources...): SINGLE_THREADED marks a
 # program whose tests start no thread of any kind (pure functions, exact-value sweeps, form layouts
 # without the engine client); the thread sanitizer has nothing to watch there, so its build leaves
 # them out. In every other build a test of such a program that starts a thread fails, so a wrong
 # mark shows at once. SANITIZER_SHARDS runs the program in that many processes in the thread
-# sanitizer's build (see tarnwick_sanitizer_shards). COST starts the program's tests before those of
-# lower cost: a program of tests that each run for minutes asks for it, so that on a fresh clone none
-# of them is left to run alone at the end.
+# sanitizer's build (see tarnwick_sanitizer_shards). WAITS marks a program whose tests run for
+# minutes waiting on a clock, not on a processor (transfers held slow by a test server): they start
+# first, so that on a fresh clone none of them is left to run alone at the end, and take no
+# processor slot (see tarnwick_test_slots).
 function(tarnwick_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED" "SANITIZER_SHARDS;COST" "")
-  if(NOT arg_COST)
-    set(arg_COST 0)
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED;WAITS" "SANITIZER_SHARDS" "")
+  tarnwick_test_slots("${arg_WAITS}" slots)
   set(labels threaded)
   set(exclude "")
-  if(arg_SINGLE_THREADED)
+  if(arg_WAITS)
+    set(labels waits)
+  elseif(arg_SINGLE_THREADED)
     set(labels single_threaded)
     if(TARNWICK_SANITIZE STREQUAL "thread")
       set(exclude EXCLUDE_FROM_ALL)
@@ -139,10 +143,23 @@ function(tarnwick_gtest target)
     return()
   endif()
   if(TARNWICK_SANITIZE STREQUAL "thread" AND arg_SANITIZER_SHARDS)
-    tarnwick_sanitizer_shards(${target} ${arg_SANITIZER_SHARDS} ${labels})
+    tarnwick_sanitizer_shards(${target} ${arg_SANITIZER_SHARDS} "${labels}" "${slots}")
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels} COST ${arg_COST})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels} ${slots})
+  endif()
+endfunction()
+
+# The scheduling properties of a program's tests. The test command runs CTest with one slot of the
+# resource "processors" per processor and more tests at once than that by the number of waiting
+# ones (label waits): each other test holds a slot, a waiting one none and starts first. So the
+# tests that wait for minutes never leave a processor idle beside them. (CTest run without the
+# resource file ignores the slots.)
+function(tarnwick_test_slots waits result)
+  if(waits)
+    set(${result} COST 1000 PARENT_SCOPE)
+  else()
+    set(${result} RESOURCE_GROUPS processors:1 PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -156,13 +173,19 @@ endfunction()
 # fresh clone, before CTest has measured anything, no long program is left to run alone at the end.
 # (A skipped test is not a skipped shard: GoogleTest lists it, and the shard passes only when the
 # rest do.)
-function(tarnwick_sanitizer_shards target shards labels)
+function(tarnwick_sanitizer_shards target shards labels slots)
   foreach(index RANGE 1 ${shards})
     math(EXPR shardIndex "${index} - 1")
     add_test(NAME ${target}/${index} COMMAND ${target})
-    set_tests_properties(${target}/${index} PROPERTIES LABELS ${labels} COST ${shards}
+    set_tests_properties(${target}/${index} PROPERTIES LABELS ${labels} COST ${shards} ${slots}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shardIndex}")
   endforeach()
+endfunction()
+
+# Offscreen grabs of a test program's windows land for review in grabs/ of the folder CTest runs it
+# in, its build folder. The path is relative so that its units compile alike in every checkout.
+function(tarnwick_grab_dir target)
+  target_compile_definitions(${target} PRIVATE TARNWICK_GRAB_DIR="grabs")
 endfunction()
 
 # A benchmark program built on Google Benchmark and the shared test photographs.
@@ -197,9 +220,17 @@ function(tarnwick_precompile_folder dir header)
     if(header STREQUAL qt.h AND qt AND units GREATER 0 AND NOT type STREQUAL EXECUTABLE AND NOT own)
       target_precompile_headers(${target} REUSE_FROM tarnwick_qt_pch)
     elseif(units GREATER_EQUAL 4)
-      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/${header})
+      tarnwick_precompile(${target} ${header})
     endif()
   endforeach()
+endfunction()
+
+# Precompiles `header` of cmake/precompiled for `target`. CMake's unit that includes it names it as
+# written here: by its path below cmake/, the unit reads the same in every checkout, so that a clone
+# in another folder finds the compiler's cache of everything built on it.
+function(tarnwick_precompile target header)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+  target_precompile_headers(${target} PRIVATE "\"precompiled/${header}\"")
 endfunction()
 
 # The targets defined in `dir` and its subfolders.

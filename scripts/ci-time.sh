@@ -3,11 +3,12 @@
 # folder, starts from an empty compiler cache of its own and runs .ci/run on the given processors,
 # then prints the wall time of each phase (plain build, plain tests, sanitizer build, sanitizer tests).
 #
-#   bash scripts/ci-time.sh [--cpus LIST | --all-cores] [--keep] [COMMIT]
+#   bash scripts/ci-time.sh [--cpus LIST | --all-cores] [--warm-cache] [--keep] [COMMIT]
 #
-# --cpus LIST   processors to run on, as taskset takes them (default 0,1: a two-core machine)
-# --all-cores   every processor of this machine
-# --keep        keeps the clone, its build trees and the compiler cache
+# --cpus LIST    processors to run on, as taskset takes them (default 0,1: a two-core machine)
+# --all-cores    every processor of this machine
+# --warm-cache   uses this machine's compiler cache, as CI does right after a build of the checkout
+# --keep         keeps the clone, its build trees and the compiler cache
 # The test photographs are found as the tests find them: TARNWICK_TESTDATA, else ../shared/testdata
 # beside this checkout, which the clone sees beside itself.
 set -euo pipefail
@@ -15,11 +16,13 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cpus=0,1
 keep=0
+warm=0
 commit=HEAD
 while (($#)); do
   case "$1" in
     --cpus) cpus="$2"; shift 2 ;;
     --all-cores) cpus=""; shift ;;
+    --warm-cache) warm=1; shift ;;
     --keep) keep=1; shift ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) commit="$1"; shift ;;
@@ -38,10 +41,14 @@ git clone --quiet --no-local --no-checkout "$ROOT" "$work/tarnwick"
 git -C "$work/tarnwick" checkout --quiet --detach "$commit"
 [[ -d "$ROOT/../shared" ]] && ln -s "$(cd "$ROOT/../shared" && pwd)" "$work/shared"
 
-# CI's own settings only: an empty cache (which .ci/run leaves unused), every processor it is given for
-# building and testing.
-export CCACHE_DIR="$work/ccache"
-unset CCACHE_CONFIGPATH CCACHE_DISABLE CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
+# CI's own settings only: an empty cache of the clone's own unless asked for the machine's, every
+# processor it is given for building and testing.
+if ((!warm)); then
+  export CCACHE_DIR="$work/ccache"
+  unset CCACHE_CONFIGPATH
+fi
+unset CCACHE_DISABLE CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
+ccache --zero-stats >/dev/null
 runner=()
 [[ -n "$cpus" ]] && runner=(taskset -c "$cpus")
 
@@ -72,5 +79,6 @@ perl -e '
   printf "%-16s %6.1f min\n", "total", ($last - $start) / 60;
 ' "$log"
 grep -h -E "tests passed|tests failed|tests skipped|^No test skipped" "$log" | cut -d" " -f2- || true
+ccache --show-stats | grep -E "^ *(Hits|Misses):" || true
 echo ".ci/run exit status: $status"
 exit "$status"

@@ -27,8 +27,11 @@ configure_and_build() {
   local dir="$1"; shift
   local launcher=()
   # The test programs share precompiled headers: ccache caches what includes one only with these
-  # sloppinesses (the header's own hash stands for its definitions and time macros).
-  local ccache="env;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+  # sloppinesses (the header's own hash stands for its definitions and time macros). Paths below the
+  # checkout count relative to it, so that a clone in another folder finds what this one stored; the
+  # depend mode takes each unit's includes from the compiler's own dependency file, so that a unit
+  # not in the cache costs no second run of the preprocessor.
+  local ccache="env;CCACHE_SLOPPINESS=pch_defines,time_macros;CCACHE_BASEDIR=$ROOT;CCACHE_DEPEND=1;ccache"
   command -v ccache >/dev/null && launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=$ccache" "-DCMAKE_C_COMPILER_LAUNCHER=$ccache")
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@"
   cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -1,5 +1,7 @@
 // The built program as separate processes: the single-instance lock, the debug console's "exit"
 // and the exported ReadData.
+#include "support/test_images.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,7 +42,7 @@ class ProgramFolder : public ::testing::Test {
   };
 
   void SetUp() override {
-    const fs::path built(TARNWICK_PROGRAM_DIR);
+    const fs::path built(tarnwick::testing::programFolder());
     root_ = built.parent_path() / "test-programs" / ("startup-" + std::to_string(getpid()));
     fs::remove_all(root_);
     for (const char* dir : {"bin", "run", "home", "start"}) fs::create_directories(root_ / dir);

@@ -6,6 +6,7 @@
 #include "image_entity.h"
 #include "objects/effect_image_loader.h"
 #include "support/photographs.h"
+#include "support/test_images.h"
 
 #include "faldrex/effects.h"
 
@@ -131,7 +132,7 @@ TEST(EditPipelines, EffectDrawsTheScriptOfItsIndexWithTheProgramFolderImages) {
     return imageOf(effect, "ResultImageEntity#0");
   };
   // The same as the library draws with the engine's loader; a script with a texture included.
-  Zal::detail::EffectImageFolder folder{TARNWICK_PROGRAM_DIR "/effects"};
+  Zal::detail::EffectImageFolder folder{tarnwick::testing::programPath("effects")};
   for (const int index : {12, 44, 121}) {
     cv::Mat expected = photo().clone();
     IplImage header = cvIplImage(expected);

@@ -39,7 +39,7 @@ OwnedImage load(int kind, const char* name, const EffectImageFolder& folder) {
 
 cv::Mat view(const IplImage* image) { return cv::cvarrToMat(image); }
 
-const EffectImageFolder kProgramEffects{std::string(TARNWICK_PROGRAM_DIR) + "/effects"};
+const EffectImageFolder kProgramEffects{tarnwick::testing::programPath("effects")};
 
 // The images that the kernels sample with four channels (layers blended through their alpha,
 // alpha masks, slide mounts and borders); all others are read with three.

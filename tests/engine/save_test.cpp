@@ -110,7 +110,7 @@ TEST(Save, TheFileIsInTheOutputColourSpaceAndCarriesTheFirstSourcesExif) {
     sources << QString::fromStdString(path);
   }
   ImportedClient imported(sources.join(';'));
-  const std::string program = TARNWICK_PROGRAM_DIR;
+  const std::string program = tarnwick::testing::programFolder();
   for (const int colorSpace : {Zal::io::kSRGB, Zal::io::kAdobeRGB, Zal::io::kProPhoto}) {
     const std::string path = folder.file("out" + std::to_string(colorSpace) + ".tif");
     SaveWorker worker(imported.client, {QString::fromStdString(path), sources.join(';'), colorSpace});

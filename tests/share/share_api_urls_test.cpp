@@ -1,6 +1,7 @@
 // The URLs of the web API's requests, their hosts and the configuration they come from.
 #include "share_api_fixture.h"
 #include "share_api_urls.h"
+#include "support/test_images.h"
 
 #include <curl/curl.h>
 
@@ -123,7 +124,7 @@ TEST(ShareApiConfigFile, ReadsTheApiGroup) {
 
 TEST(ShareApiConfigFile, TheShippedFileNamesHttpsServicesAndAKey) {
   const ShareApiConfig config =
-      loadShareApiConfig(QStringLiteral(TARNWICK_PROGRAM_DIR "/config/share.cfg"));
+      loadShareApiConfig(QString::fromStdString(tarnwick::testing::programPath("config/share.cfg")));
   EXPECT_TRUE(config.internationalUrl.startsWith(QStringLiteral("https://")));
   EXPECT_TRUE(config.chineseMarketUrl.startsWith(QStringLiteral("https://")));
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{4}[A-Za-z]{20}$"))

@@ -50,7 +50,9 @@ bool photographsPresent() {
   return true;
 }
 
-std::string programPath(const std::string& name) { return std::string(TARNWICK_PROGRAM_DIR) + "/" + name; }
+std::string programFolder() { return TARNWICK_PROGRAM_DIR; }
+
+std::string programPath(const std::string& name) { return programFolder() + "/" + name; }
 
 std::array<cv::Mat, 3> loadBracketSet(const std::string& set, double megapixels) {
   std::array<cv::Mat, 3> frames;

@@ -23,7 +23,8 @@ void setPhotographReadCheck(void (*check)());
 // Whether the photographs of every bracket set are in the test-data folder.
 bool photographsPresent();
 
-// Path of a file in the program folder of the build tree (built libraries, config files).
+// The program folder of the build tree (built libraries, config files), and the path of a file in it.
+std::string programFolder();
 std::string programPath(const std::string& name);
 
 // The bracket sets of the test data, darkest exposure first.

@@ -32,7 +32,7 @@ TEST(ConvertFromSRGB, GivesThePublishedValuesOfTheWiderSpaces) {
       {Zal::io::kProPhoto, {26, 70, 179}, {78, 237, 138}, {109, 109, 109}},
   };
   for (const auto& c : cases) {
-    const cv::Mat out = convertFromSRGB(swatches(CV_8UC3, 1.0), c.colorSpace, TARNWICK_PROGRAM_DIR);
+    const cv::Mat out = convertFromSRGB(swatches(CV_8UC3, 1.0), c.colorSpace, tarnwick::testing::programFolder());
     ASSERT_EQ(out.type(), CV_8UC3);
     EXPECT_LE(cv::norm(out.at<cv::Vec3b>(0, 0), c.red, cv::NORM_INF), 2) << c.colorSpace << " red " << out.at<cv::Vec3b>(0, 0);
     EXPECT_LE(cv::norm(out.at<cv::Vec3b>(0, 1), c.green, cv::NORM_INF), 2) << c.colorSpace << " green " << out.at<cv::Vec3b>(0, 1);
@@ -40,7 +40,7 @@ TEST(ConvertFromSRGB, GivesThePublishedValuesOfTheWiderSpaces) {
     EXPECT_LE(cv::norm(out.at<cv::Vec3b>(0, 3), cv::Vec3b(255, 255, 255), cv::NORM_INF), 1) << c.colorSpace;
 
     // Sixteen-bit pictures convert alike, at their own precision.
-    const cv::Mat wide = convertFromSRGB(swatches(CV_16UC3, 257.0), c.colorSpace, TARNWICK_PROGRAM_DIR);
+    const cv::Mat wide = convertFromSRGB(swatches(CV_16UC3, 257.0), c.colorSpace, tarnwick::testing::programFolder());
     ASSERT_EQ(wide.type(), CV_16UC3);
     cv::Mat narrowed;
     wide.convertTo(narrowed, CV_8U, 1.0 / 257.0);
@@ -52,14 +52,14 @@ TEST(ConvertFromSRGB, LeavesThePictureAsItIsWhereThereIsNothingToConvertTo) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
   const cv::Mat picture = zal_io_test::photo(0.02);
   const zal_io_test::ScratchFolder empty;
-  EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(picture, Zal::io::kSRGB, TARNWICK_PROGRAM_DIR), picture), 0);
+  EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(picture, Zal::io::kSRGB, tarnwick::testing::programFolder()), picture), 0);
   // Unknown values mean sRGB, as for the profile embedded.
-  EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(picture, 7, TARNWICK_PROGRAM_DIR), picture), 0);
+  EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(picture, 7, tarnwick::testing::programFolder()), picture), 0);
   // Without its profile the file stays sRGB and carries none.
   EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(picture, Zal::io::kAdobeRGB, empty.path().string()), picture), 0);
   cv::Mat radiance;
   picture.convertTo(radiance, CV_32F, 1.0 / 255.0);
-  EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(radiance, Zal::io::kAdobeRGB, TARNWICK_PROGRAM_DIR), radiance), 0);
+  EXPECT_EQ(zal_io_test::maxDifference(convertFromSRGB(radiance, Zal::io::kAdobeRGB, tarnwick::testing::programFolder()), radiance), 0);
 }
 
 }  // namespace

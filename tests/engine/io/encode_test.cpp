@@ -34,7 +34,7 @@ using Zal::io::SaveOptions;
 
 SaveOptions withProfiles() {
   SaveOptions options;
-  options.profileFolder = TARNWICK_PROGRAM_DIR;
+  options.profileFolder = tarnwick::testing::programFolder();
   return options;
 }
 
