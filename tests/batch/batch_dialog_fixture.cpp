@@ -59,6 +59,13 @@ void BatchDialogTest::useFolders(const QString& input, const QString& output) {
   settings.setValue("lastOputpath", output);
 }
 
+QString BatchDialogTest::buttons(const CBatch& batch) {
+  return QString("%1 %2 %3")
+      .arg(batch.startBtn->isEnabled() ? "start" : "-")
+      .arg(batch.stopBtn->isEnabled() ? "stop" : "-")
+      .arg(batch.pauseBtn->isEnabled() ? "pause" : "-");
+}
+
 bool BatchDialogTest::waitForJobEnd() {
   return waitFor([] { return !g_pIPClient || !g_pIPClient->isBatchRunning(); });
 }

@@ -23,6 +23,8 @@ class BatchDialogTest : public mainwindow_testing::MainWindowTest {
   void useFolders(const QString& input, const QString& output);
   // Processes events until the engine client's batch worker has ended and gone.
   bool waitForJobEnd();
+  // Which of the dialog's buttons are enabled, as "start stop pause".
+  static QString buttons(const CBatch& batch);
   // The messages shown so far, as "message N".
   QStringList messages() const { return dialogs_; }
 

@@ -30,13 +30,6 @@ namespace {
 
 using tarnwick::DialogAnswer;
 
-QString buttons(const CBatch& batch) {
-  return QString("%1 %2 %3")
-      .arg(batch.startBtn->isEnabled() ? "start" : "-")
-      .arg(batch.stopBtn->isEnabled() ? "stop" : "-")
-      .arg(batch.pauseBtn->isEnabled() ? "pause" : "-");
-}
-
 class BatchJobTest : public BatchDialogTest {
  protected:
   // A folder of two sets of three small exposures, and the dialog pointed at it.

@@ -38,14 +38,6 @@ void storeSession(std::initializer_list<std::pair<const char*, QString>> keys) {
   for (const auto& [key, value] : keys) settings.setValue(key, value);
 }
 
-// Which of the dialog's buttons are enabled, as "start stop pause".
-QString buttons(const CBatch& batch) {
-  return QString("%1 %2 %3")
-      .arg(batch.startBtn->isEnabled() ? "start" : "-")
-      .arg(batch.stopBtn->isEnabled() ? "stop" : "-")
-      .arg(batch.pauseBtn->isEnabled() ? "pause" : "-");
-}
-
 bool jobControlsEnabled(const CBatch& batch) {
   for (QWidget* control : std::initializer_list<QWidget*>{batch.inputBrowse, batch.outputBrowse, batch.comboBox,
                                                           batch.alignBt, batch.noAlignBt, batch.ltbBt, batch.lteBt,

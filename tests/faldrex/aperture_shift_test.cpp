@@ -67,19 +67,19 @@ TEST(ApertureShift, PointOfLightTakesTheApertureShape) {
   EXPECT_EQ(sampleAt(blur.get(), 30 + 12, 30, 1), 0) << "beyond the kernel";
 }
 
-constexpr int kW = 160, kH = 120;
+constexpr int kApertureW = 160, kApertureH = 120;
 
 struct Rendered {
-  IplPtr src = testing::noisePicture(kW, kH);
+  IplPtr src = testing::noisePicture(kApertureW, kApertureH);
   IplPtr aperture = ringAperture(32);
   ApertureStatePtr state = testing::startAperture(src.get(), aperture.get(), 0.05f);
-  IplPtr blur = makeImage(kW, kH);
+  IplPtr blur = makeImage(kApertureW, kApertureH);
   Rendered() { ApplyShiftApBlur(state.get(), blur.get(), 0, nullptr); }
 };
 
 TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
   Rendered r;
-  const cv::Rect whole(0, 0, kW, kH);
+  const cv::Rect whole(0, 0, kApertureW, kApertureH);
   EXPECT_LT(testing::laplacianEnergy(r.blur.get(), whole), 0.1 * testing::laplacianEnergy(r.src.get(), whole));
 
   struct Case {
@@ -109,7 +109,7 @@ TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    IplPtr dst = makeImage(kW, kH), withRegion = makeImage(kW, kH);
+    IplPtr dst = makeImage(kApertureW, kApertureH), withRegion = makeImage(kApertureW, kApertureH);
     EXPECT_EQ(c.render(dst.get(), nullptr), 0);
     EXPECT_GT(
         testing::expectSameWhere(dst.get(), r.src.get(), [&](int x, int y) { return c.distance(x, y) < c.inner - 1; }),
@@ -120,13 +120,13 @@ TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
     // Between the edges the picture moves from sharp to blurred: less detail than the source.
     const double between = (c.inner + c.outer) / 2;
     int differing = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kApertureH; ++y)
+      for (int x = 0; x < kApertureW; ++x)
         if (std::abs(c.distance(x, y) - between) < 1 && sampleAt(dst.get(), x, y, 1) != sampleAt(r.src.get(), x, y, 1))
           ++differing;
     EXPECT_GT(differing, 10);
 
-    EffectRegion region{nullptr, 20, 10, 2 * kW, 2 * kH};
+    EffectRegion region{nullptr, 20, 10, 2 * kApertureW, 2 * kApertureH};
     EXPECT_EQ(c.render(withRegion.get(), &region), 0);
     EXPECT_EQ(rawBytes(withRegion.get()), rawBytes(dst.get())) << "the region plays no part";
   }
@@ -134,7 +134,7 @@ TEST(ApertureShift, SharpInsideTheInnerEdgeAndFullyBlurredBeyondTheOuter) {
 
 TEST(ApertureShift, CoincidentLinePointsGiveTheFullBlur) {
   Rendered r;
-  IplPtr dst = makeImage(kW, kH);
+  IplPtr dst = makeImage(kApertureW, kApertureH);
   EXPECT_EQ(ApplyShiftApLine(r.state.get(), dst.get(), 30, 30, 30, 30, 5, 20, nullptr), 0);
   EXPECT_EQ(rawBytes(dst.get()), rawBytes(r.blur.get()));
 }

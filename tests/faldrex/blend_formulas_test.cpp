@@ -1,4 +1,5 @@
 #include "pixel/blend/blend_wrappers.h"
+#include "pixel_tuples.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(BlendFormulas, SquareRootIsSinglePrecision) {
 }
 
 std::tuple<int, int, int, int> rgba(const PixelQ15A& p) { return {p.r, p.g, p.b, p.a}; }
-std::tuple<int, int, int> rgb(const PixelQ15& p) { return {p.r, p.g, p.b}; }
+using testing::rgb;
 
 TEST(BlendWrappers, ThreeChannelKindsAndTheLayersCoverage) {
   PixelQ15 a{16384, 8192, 32640};

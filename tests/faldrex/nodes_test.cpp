@@ -7,6 +7,7 @@
 #include "pixel/core/lut_nodes.h"
 #include "pixel/core/radial_falloff.h"
 #include "pixel/core/run_loop.h"
+#include "pixel_tuples.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using testing::IplPtr;
 using testing::makeImage;
 using testing::rawBytes;
 
-std::tuple<int, int, int> rgb(const PixelQ15& p) { return {p.r, p.g, p.b}; }
+using testing::rgb;
 
 IplPtr onePixel(int b, int g, int r) {
   return makeImage(1, 1, IPL_DEPTH_8U, 3, [=](int, int, int c) { return c == 0 ? b : (c == 1 ? g : r); });

@@ -1,6 +1,7 @@
 #include "pixel/core/channel_luts.h"
 #include "pixel/core/pixel.h"
 #include "pixel/presets/curve_set.h"
+#include "pixel_tuples.h"
 #include "pt/curve_builders.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace faldrex {
 namespace {
 
-std::tuple<int, int, int> rgb(const PixelQ15& p) { return {p.r, p.g, p.b}; }
+using testing::rgb;
 std::tuple<int, int, int> hsv(const HsvQ15& c) { return {c.hue, c.s, c.v}; }
 
 TEST(PixelStores, ClampAndShiftEachChannelInByteOrder) {

@@ -1,5 +1,6 @@
 #include "ipl_image.h"
 #include "node_eval.h"
+#include "pixel_tuples.h"
 #include "tiles.h"
 #include "pixel/core/placement.h"
 #include "pixel/pipelines/three_image/chains.h"
@@ -41,7 +42,7 @@ IplPtr gradient(int channels, int w = kW, int h = kH) {
   });
 }
 
-std::tuple<int, int, int> rgb(const PixelQ15& p) { return {p.r, p.g, p.b}; }
+using testing::rgb;
 
 PixelQ15 grey(int v) { return {v, v, v}; }
 

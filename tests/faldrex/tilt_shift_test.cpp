@@ -148,15 +148,15 @@ TEST(TiltShiftLevels, AmountMixesTwoNeighbouringLevels) {
   }
 }
 
-constexpr int kW = 240, kH = 160;
+constexpr int kTiltW = 240, kTiltH = 160;
 
 double distance(int x, int y, double cx, double cy) { return std::hypot(x - cx, y - cy); }
 
 TEST(TiltShiftRender, FocusCentreStaysSharpAndTheFarFieldIsBlurred) {
-  IplPtr src = noisePicture(kW, kH);
+  IplPtr src = noisePicture(kTiltW, kTiltH);
   const IplPtr sharp = roundTrip(src.get());
   auto state = startShift(src.get());
-  IplPtr dst = makeImage(kW, kH);
+  IplPtr dst = makeImage(kTiltW, kTiltH);
   AppplyShiftRound(state.get(), dst.get(), 0.05f, 120, 80, 20, 60, nullptr, 1);
 
   EXPECT_GT(expectSameWhere(dst.get(), sharp.get(), [](int x, int y) { return distance(x, y, 120, 80) <= 20; }), 1000);
@@ -166,13 +166,13 @@ TEST(TiltShiftRender, FocusCentreStaysSharpAndTheFarFieldIsBlurred) {
 }
 
 TEST(TiltShiftRender, BeyondTheOuterEdgeEveryRendererGivesTheUniformBlur) {
-  IplPtr src = noisePicture(kW, kH);
+  IplPtr src = noisePicture(kTiltW, kTiltH);
   const IplPtr sharp = roundTrip(src.get());
   auto state = startShift(src.get());
-  IplPtr blur = makeImage(kW, kH);
+  IplPtr blur = makeImage(kTiltW, kTiltH);
   AppplyShiftBlur(state.get(), blur.get(), 0.05f, nullptr);
-  EXPECT_LT(laplacianEnergy(blur.get(), cv::Rect(0, 0, kW, kH)),
-            0.05 * laplacianEnergy(src.get(), cv::Rect(0, 0, kW, kH)));
+  EXPECT_LT(laplacianEnergy(blur.get(), cv::Rect(0, 0, kTiltW, kTiltH)),
+            0.05 * laplacianEnergy(src.get(), cv::Rect(0, 0, kTiltW, kTiltH)));
 
   struct Case {
     const char* what;
@@ -204,7 +204,7 @@ TEST(TiltShiftRender, BeyondTheOuterEdgeEveryRendererGivesTheUniformBlur) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    IplPtr dst = makeImage(kW, kH);
+    IplPtr dst = makeImage(kTiltW, kTiltH);
     c.render(dst.get());
     EXPECT_GT(expectSameWhere(dst.get(), sharp.get(), [&](int x, int y) { return c.distance(x, y) <= c.inner - 1; }),
               500);
@@ -219,10 +219,10 @@ TEST(TiltShiftRender, NothingToBlurWithGivesTheSourceBack) {
     int width, height;
     float strength;
   };
-  const Case cases[] = {{"strength 0", kW, kH, 0.0f},
-                        {"negative strength", kW, kH, -0.5f},
+  const Case cases[] = {{"strength 0", kTiltW, kTiltH, 0.0f},
+                        {"negative strength", kTiltW, kTiltH, -0.5f},
                         {"a single level", 5, 100, 0.3f},
-                        {"undefined strength", kW, kH, std::nanf("")}};
+                        {"undefined strength", kTiltW, kTiltH, std::nanf("")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     IplPtr src = noisePicture(c.width, c.height);
@@ -239,19 +239,19 @@ TEST(TiltShiftRender, NothingToBlurWithGivesTheSourceBack) {
 }
 
 TEST(TiltShiftRender, CoincidentLinePointsBlurEverywhere) {
-  IplPtr src = noisePicture(kW, kH);
+  IplPtr src = noisePicture(kTiltW, kTiltH);
   auto state = startShift(src.get());
-  IplPtr line = makeImage(kW, kH), blur = makeImage(kW, kH);
+  IplPtr line = makeImage(kTiltW, kTiltH), blur = makeImage(kTiltW, kTiltH);
   AppplyShiftLine(state.get(), line.get(), 0.04f, 50, 60, 50, 60, 10, 30, nullptr, 1);
   AppplyShiftBlur(state.get(), blur.get(), 0.04f, nullptr);
   EXPECT_EQ(rawBytes(line.get()), rawBytes(blur.get()));
 }
 
 TEST(TiltShiftRender, PreserveKeepsTheSharpCopyAndZeroReplacesIt) {
-  IplPtr src = noisePicture(kW, kH);
+  IplPtr src = noisePicture(kTiltW, kTiltH);
   const std::vector<std::uint8_t> sharp = rawBytes(roundTrip(src.get()).get());
   auto state = startShift(src.get());
-  IplPtr first = makeImage(kW, kH), again = makeImage(kW, kH), after = makeImage(kW, kH);
+  IplPtr first = makeImage(kTiltW, kTiltH), again = makeImage(kTiltW, kTiltH), after = makeImage(kTiltW, kTiltH);
   const auto roundRender = [&](IplImage* dst, int preserve) {
     AppplyShiftRound(state.get(), dst, 0.05f, 120, 80, 20, 60, nullptr, preserve);
   };
@@ -274,11 +274,11 @@ TEST(TiltShiftRender, PreserveKeepsTheSharpCopyAndZeroReplacesIt) {
 TEST(TiltShiftRender, RegionMapsThePictureOntoTheReducedSource) {
   // The source is the picture reduced by two; at strength 0 every picture pixel shows its source
   // pixel unblurred.
-  IplPtr src = noisePicture(kW / 2, kH / 2);
+  IplPtr src = noisePicture(kTiltW / 2, kTiltH / 2);
   const IplPtr sharp = roundTrip(src.get());
   auto state = startShift(src.get());
   IplPtr tile = makeImage(50, 30);
-  EffectRegion region{nullptr, 100, 60, kW, kH};
+  EffectRegion region{nullptr, 100, 60, kTiltW, kTiltH};
   AppplyShiftRound(state.get(), tile.get(), 0.0f, 60, 40, 5, 20, &region, 1);
   for (int y = 0; y < tile->height; ++y)
     for (int x = 0; x < tile->width; ++x)
@@ -288,7 +288,7 @@ TEST(TiltShiftRender, RegionMapsThePictureOntoTheReducedSource) {
 }
 
 TEST(TiltShiftRender, TilesMatchTheWholePicture) {
-  IplPtr src = noisePicture(kW / 2, kH / 2);
+  IplPtr src = noisePicture(kTiltW / 2, kTiltH / 2);
   auto state = startShift(src.get());
   using Render = std::function<void(IplImage*, EffectRegion*)>;
   const Render renders[] = {
@@ -297,9 +297,9 @@ TEST(TiltShiftRender, TilesMatchTheWholePicture) {
       [&](IplImage* d, EffectRegion* r) { AppplyShiftBlur(state.get(), d, 0.05f, r); },
   };
   for (const Render& render : renders)
-    testing::expectTilesMatchWhole(kW, kH, IPL_DEPTH_8U, [&](IplImage* dst, const RegionRect& rect) {
+    testing::expectTilesMatchWhole(kTiltW, kTiltH, IPL_DEPTH_8U, [&](IplImage* dst, const RegionRect& rect) {
       // The whole picture too is rendered through a region, so that both take the same scaling.
-      EffectRegion region{nullptr, rect.set ? rect.x : 0, rect.set ? rect.y : 0, kW, kH};
+      EffectRegion region{nullptr, rect.set ? rect.x : 0, rect.set ? rect.y : 0, kTiltW, kTiltH};
       render(dst, &region);
     });
 }

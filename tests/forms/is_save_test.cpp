@@ -28,7 +28,7 @@ struct Owner {
 const struct {
     DialogAnswer answer;
     const char* owner;
-} kAnswers[] = {
+} kOwnerAnswers[] = {
     {DialogAnswer::Yes, "yes"},
     {DialogAnswer::No, "no"},
     {DialogAnswer::Cancel, "none"},
@@ -37,7 +37,7 @@ const struct {
 
 TEST_F(IsSaveTest, EveryAnswerReturnsZeroAndOnlyYesAndNoReachTheOwner)
 {
-    for (const auto& c : kAnswers) {
+    for (const auto& c : kOwnerAnswers) {
         CIsSave prompt(nullptr);
         Owner owner(prompt);
         whenModal([&] {
@@ -54,7 +54,7 @@ TEST_F(IsSaveTest, EveryAnswerReturnsZeroAndOnlyYesAndNoReachTheOwner)
 
 TEST_F(IsSaveTest, HookAnswersWithoutShowingThePrompt)
 {
-    for (const auto& c : kAnswers) {
+    for (const auto& c : kOwnerAnswers) {
         CIsSave prompt(nullptr);
         Owner owner(prompt);
         bool shown = true;

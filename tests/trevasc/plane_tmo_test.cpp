@@ -18,7 +18,7 @@ using trevasc::testing::ProgressRecorder;
 
 using PlaneMapper = void (*)(const uint16_t*, const uint16_t*, const uint16_t*, uint16_t*, uint16_t*, uint16_t*,
                              int, int, LdrProgressFn);
-constexpr std::uint16_t kUntouched = 0xABCD;
+constexpr std::uint16_t kUntouchedCode = 0xABCD;
 
 struct CodePlanes {
   int width, height;
@@ -33,7 +33,7 @@ struct CodePlanes {
 };
 
 CodePlanes run(PlaneMapper mapper, const CodePlanes& in, LdrProgressFn progress = nullptr) {
-  CodePlanes out(in.width, in.height, kUntouched);
+  CodePlanes out(in.width, in.height, kUntouchedCode);
   mapper(in.plane[0].data(), in.plane[1].data(), in.plane[2].data(), out.plane[0].data(), out.plane[1].data(),
          out.plane[2].data(), in.width, in.height, progress);
   return out;
@@ -106,7 +106,7 @@ TEST(LogTmo, FlatImageMapsItsCommonMaximumToTheMiddleAndDarkerChannelsToZero) {
 
 TEST(PlaneTmo, IgnoresMissingPlanesAndEmptySizes) {
   for (PlaneMapper mapper : {PlaneMapper(LinearTMO), PlaneMapper(LogTMO)}) {
-    CodePlanes in(4, 4, 0x1234), out(4, 4, kUntouched);
+    CodePlanes in(4, 4, 0x1234), out(4, 4, kUntouchedCode);
     mapper(in.plane[0].data(), nullptr, in.plane[2].data(), out.plane[0].data(), out.plane[1].data(),
            out.plane[2].data(), 4, 4, nullptr);
     mapper(in.plane[0].data(), in.plane[1].data(), in.plane[2].data(), out.plane[0].data(), nullptr,
@@ -116,7 +116,7 @@ TEST(PlaneTmo, IgnoresMissingPlanesAndEmptySizes) {
     mapper(in.plane[0].data(), in.plane[1].data(), in.plane[2].data(), out.plane[0].data(), out.plane[1].data(),
            out.plane[2].data(), 4, -1, nullptr);
     for (const auto& p : out.plane)
-      for (std::uint16_t code : p) ASSERT_EQ(code, kUntouched);
+      for (std::uint16_t code : p) ASSERT_EQ(code, kUntouchedCode);
   }
 }
 

@@ -12,20 +12,20 @@ namespace {
 using Zal::hdr::blockGridPhase;
 using Zal::hdr::smoothBlockBorders;
 
-constexpr int kSide = 96;
+constexpr int kBlockedSide = 96;
 
 // A sky quantised the way a compressed source decodes it: each 8x8 block flat, its neighbours one
 // step (about one 8-bit level of a bright value, 1.2 %) apart, the grid starting at `phase`. With
 // `inBlock`, a block's gentle slope is quantised as well: it steps three and five samples past
 // its border too, by half the step left at the border.
 cv::Mat blockySky(int phase, bool inBlock = false) {
-  cv::Mat hdr(kSide, kSide, CV_32FC3);
+  cv::Mat hdr(kBlockedSide, kBlockedSide, CV_32FC3);
   const auto along = [&](int i) {
     const int within = (i + 8 - phase) % 8;
     return 4 * ((i + 8 - phase) / 8) + (inBlock ? int(within >= 3) + int(within >= 5) : 0);
   };
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
+  for (int y = 0; y < kBlockedSide; ++y)
+    for (int x = 0; x < kBlockedSide; ++x) {
       const float steps = float(along(x) + along(y)) / 4.0f;
       const float v = 0.5f * std::exp(0.012f * steps);
       hdr.at<cv::Vec3f>(y, x) = {v, 0.9f * v, 0.8f * v};
@@ -37,8 +37,8 @@ cv::Mat blockySky(int phase, bool inBlock = false) {
 // (`onGrid`) or elsewhere, over the middle of the picture.
 double largestStep(const cv::Mat& hdr, int phase, bool onGrid) {
   double largest = 0.0;
-  for (int y = 8; y < kSide - 8; ++y)
-    for (int x = 8; x < kSide - 8; ++x)
+  for (int y = 8; y < kBlockedSide - 8; ++y)
+    for (int x = 8; x < kBlockedSide - 8; ++x)
       if ((x % 8 == phase % 8) == onGrid)
         largest = std::max(largest, double(std::abs(std::log(hdr.at<cv::Vec3f>(y, x)[1]) -
                                                    std::log(hdr.at<cv::Vec3f>(y, x - 1)[1]))));
@@ -77,21 +77,21 @@ TEST(Deblocking, LeavesEdgesTextureAndGridlessPicturesAlone) {
                         {"a small step beside texture", 1.03f, 1.05f}};
   for (const Case& c : cases) {
     cv::Mat hdr = blockySky(0);
-    for (int y = 0; y < kSide; ++y)
+    for (int y = 0; y < kBlockedSide; ++y)
       for (int x = 32; x < 64; ++x) {
         cv::Vec3f& p = hdr.at<cv::Vec3f>(y, x);
         p = cv::Vec3f(0.5f, 0.45f, 0.4f) * (x >= 48 ? c.step : (x % 2 ? c.texture : 1.0f));
       }
     const cv::Mat before = hdr.clone();
     smoothBlockBorders(hdr);
-    for (int y = 0; y < kSide; ++y)
+    for (int y = 0; y < kBlockedSide; ++y)
       for (int x = 45; x < 51; ++x) ASSERT_EQ(hdr.at<cv::Vec3f>(y, x), before.at<cv::Vec3f>(y, x)) << c.what;
   }
 
   // A smooth gradient has no grid: nothing is found and nothing changes.
-  cv::Mat ramp(kSide, kSide, CV_32FC3);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) ramp.at<cv::Vec3f>(y, x) = cv::Vec3f::all(0.2f + 0.004f * float(x + y));
+  cv::Mat ramp(kBlockedSide, kBlockedSide, CV_32FC3);
+  for (int y = 0; y < kBlockedSide; ++y)
+    for (int x = 0; x < kBlockedSide; ++x) ramp.at<cv::Vec3f>(y, x) = cv::Vec3f::all(0.2f + 0.004f * float(x + y));
   EXPECT_EQ(blockGridPhase(ramp, true), -1);
   const cv::Mat before = ramp.clone();
   smoothBlockBorders(ramp);

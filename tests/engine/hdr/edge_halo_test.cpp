@@ -18,14 +18,14 @@ namespace {
 
 using Zal::hdr::ToneMappingType;
 
-constexpr int kWidth = 512, kHeight = 384, kEdge = 192;
+constexpr int kHaloWidth = 512, kHaloHeight = 384, kEdge = 192;
 
 // Sky 160 times brighter than the ground, both with a gentle texture so that their histograms
 // are not single spikes.
 cv::Mat skyOverGround() {
-  cv::Mat hdr(kHeight, kWidth, CV_32FC3);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  cv::Mat hdr(kHaloHeight, kHaloWidth, CV_32FC3);
+  for (int y = 0; y < kHaloHeight; ++y)
+    for (int x = 0; x < kHaloWidth; ++x) {
       const float texture = 1.0f + 0.1f * std::sin(float(x) / 5.0f) * std::sin(float(y) / 7.0f);
       const float base = y < kEdge ? 8.0f : 0.05f;
       hdr.at<cv::Vec3f>(y, x) = cv::Vec3f(1.0f, 0.9f, 0.7f) * (base * texture);
@@ -38,7 +38,7 @@ std::vector<double> rowProfile(const cv::Mat& picture) {
   cv::Mat grey;
   cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
   std::vector<double> profile;
-  for (int y = 0; y < grey.rows; ++y) profile.push_back(cv::mean(grey.row(y).colRange(kWidth / 4, 3 * kWidth / 4))[0]);
+  for (int y = 0; y < grey.rows; ++y) profile.push_back(cv::mean(grey.row(y).colRange(kHaloWidth / 4, 3 * kHaloWidth / 4))[0]);
   return profile;
 }
 
@@ -76,9 +76,9 @@ TEST(EdgeHalo, LocalOperatorsKeepHalosNarrow) {
     const std::vector<double> profile = rowProfile(Zal::hdr::toneMap(hdr, values, nullptr));
     const int sky = haloWidth(profile, -1, 4.0), ground = haloWidth(profile, 1, 4.0);
     std::printf("type %d: sky %.1f ground %.1f, halo %d px above and %d px below\n", int(limit.type), profile[20],
-                profile[kHeight - 20], sky, ground);
+                profile[kHaloHeight - 20], sky, ground);
     // The edge itself must survive: sky and ground far apart.
-    EXPECT_GT(profile[20] - profile[kHeight - 20], 120.0) << int(limit.type);
+    EXPECT_GT(profile[20] - profile[kHaloHeight - 20], 120.0) << int(limit.type);
     EXPECT_LE(sky, limit.sky) << int(limit.type);
     EXPECT_LE(ground, limit.ground) << int(limit.type);
   }

@@ -20,7 +20,7 @@ namespace {
 using Zal::hdr::ToneMappingType;
 using zal_hdr_test::digest;
 
-struct Case {
+struct RoadCase {
   const char* set;
   bool alignment;
   std::uint64_t hdr;
@@ -29,7 +29,7 @@ struct Case {
 
 TEST(RoadDigests, MergeAndEveryToneMappingGiveTheRecordedBytes) {
   TARNWICK_NEEDS_PHOTOGRAPHS();
-  const Case cases[] = {
+  const RoadCase cases[] = {
       {"Flowers", false, 10060368354896695309u, 719423730069333336u, 5129506084849406483u, 17243466984767596851u,
        7048150263323373876u},
       {"OldHouse", true, 6911143126270384251u, 10755835569095994035u, 1736368659010318623u, 11502194052201639412u,
@@ -38,7 +38,7 @@ TEST(RoadDigests, MergeAndEveryToneMappingGiveTheRecordedBytes) {
        2793722907620667467u},
   };
   // Under a sanitizer a set without alignment and one with it: a third runs the same loops.
-  for (const Case& c : tarnwick::testing::sweep(cases, 2)) {
+  for (const RoadCase& c : tarnwick::testing::sweep(cases, 2)) {
     std::vector<cv::Mat> frames = zal_hdr_test::bracketCopy(c.set);
     // A shift and a small turn give alignment something to do.
     if (c.alignment) frames[0] = zal_hdr_test::shifted(frames[0], 5, -3);

@@ -3,6 +3,7 @@
 // point at one block, cut EXR and Radiance files, and the files the fuzzer found. Each ends with a
 // picture or a clear error, within a second and without allocating what it declares; a picture
 // saved with its metadata never tells a reader to turn it again.
+#include "byte_strings.h"
 #include "exif_block.h"
 #include "io_fixtures.h"
 #include "raw_fixtures.h"
@@ -27,12 +28,6 @@ namespace {
 
 using namespace zal_io_test;
 using namespace std::string_literals;
-
-std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-std::string le64(std::uint64_t v) { return le32(std::uint32_t(v)) + le32(std::uint32_t(v >> 32)); }
-std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
-std::string be32(std::uint32_t v) { return be16(v >> 16) + be16(v & 0xFFFF); }
 
 // `count` zero bytes deflated into a zlib stream, fed a little at a time.
 std::string deflatedZeros(std::size_t count) {

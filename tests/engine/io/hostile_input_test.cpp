@@ -1,5 +1,6 @@
 // Crafted files that declare huge pictures, are cut short or damaged: each is refused with its
 // own message, quickly and without allocating the picture it declares.
+#include "byte_strings.h"
 #include "zal/io/image_decoder.h"
 #include "support/photographs.h"
 #include "support/sanitizer_sweep.h"
@@ -22,9 +23,6 @@ namespace {
 using namespace zal_io_test;
 using namespace std::string_literals;
 using Zal::io::decodeImageFile;
-
-std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 
 long peakKilobytes() {
   rusage usage{};

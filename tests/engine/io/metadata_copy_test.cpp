@@ -3,6 +3,7 @@
 // outside it, comments, compressed PNG text) saved to JPEG, TIFF and PNG; the XMP packets of a
 // turned source, with the orientation in each form and look-alikes beside it; a TIFF's IPTC in each
 // storage; and damaged metadata of each reader.
+#include "byte_strings.h"
 #include "exif_block.h"
 #include "io_fixtures.h"
 #include "raw_fixtures.h"
@@ -31,11 +32,6 @@ using namespace std::string_literals;
 constexpr std::uint16_t kMake = 271, kModel = 272, kOrientation = 274, kLensModel = 42036;
 constexpr char kTiffNamespace[] = "http://ns.adobe.com/tiff/1.0/";
 constexpr std::size_t kJpegXmpMost = 65504;  // what one JPEG segment holds
-
-std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
-std::string be32(std::uint32_t v) { return be16(v >> 16) + be16(v & 0xFFFF); }
 
 // A dataset of IPTC's application record.
 std::string dataset(unsigned number, const std::string& value) { return "\x1C\x02"s + char(number) + be16(unsigned(value.size())) + value; }

@@ -1,5 +1,7 @@
 #include "raw_fixtures.h"
 
+#include "byte_strings.h"
+
 #include <algorithm>
 #include <fstream>
 #include <vector>
@@ -7,10 +9,6 @@
 namespace zal_io_test {
 
 namespace {
-
-std::string le16(std::uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-std::string be32(std::uint32_t v) { return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)}; }
 
 constexpr std::uint16_t kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kUndefined = 7;
 

@@ -8,7 +8,7 @@
 namespace faldrex::testing {
 namespace {
 
-constexpr int kWidth = 64, kHeight = 48;
+constexpr int kFrameWidth = 64, kFrameHeight = 48;
 
 std::vector<LoadCall> pieces(const std::string& base, bool withTint = false) {
   std::vector<LoadCall> calls;
@@ -24,7 +24,7 @@ std::vector<LoadCall> concat(std::vector<LoadCall> a, const std::vector<LoadCall
 
 class FrameTextTest : public ::testing::Test {
  protected:
-  IplPtr src = colourful(kWidth, kHeight);
+  IplPtr src = colourful(kFrameWidth, kFrameHeight);
   RecordingLoader loader;
 
   // dst starts as a copy of src, so a frame shows only where it draws.
@@ -101,9 +101,9 @@ TEST_F(FrameTextTest, DrawsEachFrameType) {
   }
   // Types 4 and 5 frame the border and leave the middle; type 5 adds a second frame.
   const IplPtr type4 = framed("4,0.1,0,60,9,leaf_a"), type5 = framed("5,0.1,0,60,9,leaf_a");
-  EXPECT_EQ(bgrAt(type4.get(), kWidth / 2, kHeight / 2), bgrAt(src.get(), kWidth / 2, kHeight / 2));
+  EXPECT_EQ(bgrAt(type4.get(), kFrameWidth / 2, kFrameHeight / 2), bgrAt(src.get(), kFrameWidth / 2, kFrameHeight / 2));
   EXPECT_NE(bgrAt(type4.get(), 1, 1), bgrAt(src.get(), 1, 1));
-  EXPECT_EQ(bgrAt(type5.get(), kWidth / 2, kHeight / 2), bgrAt(src.get(), kWidth / 2, kHeight / 2));
+  EXPECT_EQ(bgrAt(type5.get(), kFrameWidth / 2, kFrameHeight / 2), bgrAt(src.get(), kFrameWidth / 2, kFrameHeight / 2));
   EXPECT_NE(bgrAt(type5.get(), 1, 1), bgrAt(type4.get(), 1, 1));
 }
 

@@ -11,14 +11,14 @@
 namespace faldrex::testing {
 namespace {
 
-constexpr int kWidth = 56, kHeight = 42;
+constexpr int kLegacyWidth = 56, kLegacyHeight = 42;
 
 using Kernel = std::function<void(IplImage* src, IplImage* dst, IplImage* texture, int variant)>;
 
 class LegacyEffects : public ::testing::Test {
  protected:
-  IplPtr src = colourful(kWidth, kHeight);
-  IplPtr before = flat(kWidth, kHeight, {7, 77, 177, -1});
+  IplPtr src = colourful(kLegacyWidth, kLegacyHeight);
+  IplPtr before = flat(kLegacyWidth, kLegacyHeight, {7, 77, 177, -1});
   IplPtr bgrTexture = namedImage("texture.jpg", 40, 30, 3);
   IplPtr bgraTexture = namedImage("texture.png", 40, 30, 4);
 
@@ -90,7 +90,7 @@ TEST_F(LegacyEffects, NumbersAndKindsWithoutAnEffectDrawNothing) {
 // Missing or unfit images: 0 and nothing drawn.
 TEST_F(LegacyEffects, ReportsImagesItCannotUse) {
   IplPtr dst = fresh();
-  const IplPtr narrow = colourful(kWidth - 2, kHeight), grey = makeImage(kWidth, kHeight, IPL_DEPTH_8U, 1);
+  const IplPtr narrow = colourful(kLegacyWidth - 2, kLegacyHeight), grey = makeImage(kLegacyWidth, kLegacyHeight, IPL_DEPTH_8U, 1);
   EXPECT_EQ(AppplyEffect(nullptr, nullptr, nullptr, 0, 1, 1, nullptr), 0);
   EXPECT_EQ(AppplyEffect(src.get(), nullptr, nullptr, 0, 1, 1, nullptr), 0);
   EXPECT_EQ(AppplyEffect(nullptr, dst.get(), nullptr, 0, 1, 1, nullptr), 0);
