@@ -179,15 +179,29 @@ function(tarnwick_batch_units target size)
       endif()
     endforeach()
     file(RELATIVE_PATH below "${PROJECT_SOURCE_DIR}" "${path}")
-    if(own OR below MATCHES "^\\.\\.")
+    # A unit named for an instruction set (x_avx2.cpp) holds the same code as its plain twin, by the
+    # same names, compiled for that set alone.
+    if(own OR below MATCHES "^\\.\\." OR below MATCHES "_avx[0-9]*\\.cpp$")
       list(APPEND kept "${path}")
     else()
       list(APPEND batched "${below}")
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES batched)
   list(LENGTH batched count)
   if(count LESS 2)
     return()
+  endif()
+  # Qt's code generators find what to generate by reading the target's units: those stay listed,
+  # compiled only through their batch.
+  get_target_property(moc ${target} AUTOMOC)
+  get_target_property(uic ${target} AUTOUIC)
+  if(moc OR uic)
+    foreach(unit ${batched})
+      list(APPEND kept "${PROJECT_SOURCE_DIR}/${unit}")
+      set_source_files_properties("${PROJECT_SOURCE_DIR}/${unit}" TARGET_DIRECTORY ${target}
+        PROPERTIES HEADER_FILE_ONLY ON)
+    endforeach()
   endif()
   # Batches of even sizes, as many as `size` asks for.
   math(EXPR batches "(${count} + ${size} - 1) / ${size}")

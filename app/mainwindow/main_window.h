@@ -290,4 +290,6 @@ class CMainWindow : public QMainWindow, public Zal::CZalElement, public IRenderV
   QList<bool> m_thumbnailLoaded;
   int m_requestIdBase = 1000;
   static constexpr int kRequestIdStep = 1000;
+  // The request id of a picture opened on its own, from the strip or a file.
+  static constexpr int kOpenRequest = -1;
 };

@@ -19,7 +19,6 @@
 #include <QTimer>
 
 namespace {
-const QString kSession = QStringLiteral("qorzusession");
 constexpr int kRotationStep = 3;
 constexpr int kFullImageRequest = 15;
 constexpr int kSaveRequest = 9;
@@ -95,7 +94,7 @@ bool CMainWindow::onsaveFileAs() {
   setEnabled(false);
   m_iconTimer->stop();
   QSettings settings(settingsPath, QSettings::IniFormat);
-  settings.beginGroup(kSession);
+  settings.beginGroup(kSessionGroup);
   const QString folder = settings.value(QStringLiteral("LastSavePath"), documentsFolder()).toString();
   const QString proposed = folder + '/' + QFileInfo(m_imageName).completeBaseName();
   const tarnwick::SFileAnswer answer =

@@ -13,7 +13,6 @@
 
 namespace {
 // Request ids that come back with the pictures.
-constexpr int kOpenRequest = -1;
 constexpr int kShowOnlyRequest = 1;
 constexpr int kMergeRequest = 2;
 constexpr int kReleasedValueRequest = 3;

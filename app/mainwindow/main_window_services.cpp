@@ -25,7 +25,6 @@
 #include <QUrl>
 
 namespace {
-const QString kSession = QStringLiteral("qorzusession");
 // The online manual, unless the settings name another page.
 const QString kManualUrl = QStringLiteral("https://tarnwick.example.org/manual");
 }  // namespace
@@ -94,7 +93,7 @@ void CMainWindow::saveColorSettings(int colorSpace, int intent, int quality) {
   m_intent = intent;
   m_quality = quality;
   QSettings settings(settingsPath, QSettings::IniFormat);
-  settings.beginGroup(kSession);
+  settings.beginGroup(kSessionGroup);
   settings.setValue(QStringLiteral("colorspce"), colorSpace);
   settings.setValue(QStringLiteral("intent"), intent);
   settings.setValue(QStringLiteral("quality"), quality);

@@ -21,8 +21,6 @@ namespace {
 // What waits for the save prompt's answer.
 enum EPendingAction { kPendingNone = 0, kPendingOpen = 4, kPendingReload = 8, kPendingMerge = 9, kPendingClose = 10 };
 
-const QString kSession = QStringLiteral("qorzusession");
-
 }  // namespace
 
 void CMainWindow::setInitialState() {
@@ -207,7 +205,7 @@ void CMainWindow::closeEvent(QCloseEvent* event) {
 
 void CMainWindow::restoreWindowState() {
   QSettings settings(settingsPath, QSettings::IniFormat);
-  settings.beginGroup(kSession);
+  settings.beginGroup(kSessionGroup);
   const QByteArray layout = settings.value(QStringLiteral("layout")).toByteArray();
   const bool maximized = settings.value(QStringLiteral("mainWindowMaximized"), false).toBool();
   const QRect geometry = settings.value(QStringLiteral("mainWindowGeometry"), QRect(0, 0, 800, 600)).toRect();
@@ -223,7 +221,7 @@ void CMainWindow::restoreWindowState() {
 
 void CMainWindow::saveWindowState() {
   QSettings settings(settingsPath, QSettings::IniFormat);
-  settings.beginGroup(kSession);
+  settings.beginGroup(kSessionGroup);
   settings.setValue(QStringLiteral("mainWindowGeometry"), geometry());
   const bool maximized = isMaximized();
   settings.remove(QStringLiteral("layout"));

@@ -18,7 +18,6 @@ namespace {
 constexpr int kTileSlot = 86;
 constexpr int kThumbnailWidth = 280;
 constexpr int kThumbnailHeight = 200;
-constexpr int kOpenRequest = -1;
 }  // namespace
 
 void CMainWindow::advanceGeneration() {

@@ -83,26 +83,26 @@ using GreyCurve = SlotLutNode<GreyNode<RowCursor>, 1>;
 inline constexpr Matrix3Q15 kSepia{{12877, 25198, 6193, 11436, 22478, 5505, 8912, 17498, 4292}};
 using Sepia = MatrixMixNode<RowCursor, FixedMatrix<kSepia>>;
 
-using RunFn = int (*)(Color2Args&, IplImage*, const RegionRect&);
+using Color2Fn = int (*)(Color2Args&, IplImage*, const RegionRect&);
 
 template <class Chain>
-int run(Color2Args& args, IplImage* dst, const RegionRect& rect) {
+int runColor2(Color2Args& args, IplImage* dst, const RegionRect& rect) {
   return runPipeline<Chain>(args, dst, rect);
 }
 
-constexpr RunFn kVariants[13] = {run<Color2_1>,
-                                 run<SaturationThenCurves<H2>>,
-                                 run<SaturationThenCurves<H3>>,
-                                 run<SaturationThenCurves<H4>>,
-                                 run<CurvesThenSaturation<H5>>,
-                                 run<Color2_6>,
-                                 run<CurvesThenSaturation<H7>>,
-                                 run<CurvesThenSaturation<H8>>,
-                                 run<CurvesThenSaturation<H9>>,
-                                 run<Saturation<RowCursor, H10>>,
-                                 run<GreyCurve>,
-                                 run<GreyCurve>,
-                                 run<Sepia>};
+constexpr Color2Fn kVariants[13] = {runColor2<Color2_1>,
+                                 runColor2<SaturationThenCurves<H2>>,
+                                 runColor2<SaturationThenCurves<H3>>,
+                                 runColor2<SaturationThenCurves<H4>>,
+                                 runColor2<CurvesThenSaturation<H5>>,
+                                 runColor2<Color2_6>,
+                                 runColor2<CurvesThenSaturation<H7>>,
+                                 runColor2<CurvesThenSaturation<H8>>,
+                                 runColor2<CurvesThenSaturation<H9>>,
+                                 runColor2<Saturation<RowCursor, H10>>,
+                                 runColor2<GreyCurve>,
+                                 runColor2<GreyCurve>,
+                                 runColor2<Sepia>};
 
 ChannelLuts variantLuts(int n) {
   ChannelLuts luts;

@@ -11,10 +11,6 @@ namespace {
 
 using Sample = std::uint16_t;
 
-Sample* rowOf(const IplImage& image, int y) {
-  return reinterpret_cast<Sample*>(image.imageData + std::ptrdiff_t(image.widthStep) * y);
-}
-
 // 1-4-6-4-1 over 16 with each term truncated on its own.
 inline std::uint32_t fiveTap(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t e) {
   return ((a + e) >> 4) + ((b + d) >> 2) + ((3 * c) >> 3);
@@ -46,7 +42,7 @@ class HalvedRows {
   const Sample* row(int y) {
     const std::size_t slot = std::size_t(y % 5);
     if (held_[slot] != y) {
-      halveRow(rowOf(in_, y), in_.width, rows_[slot].data(), outWidth_);
+      halveRow(linearRow(in_, y), in_.width, rows_[slot].data(), outWidth_);
       held_[slot] = y;
     }
     return rows_[slot].data();
@@ -71,7 +67,7 @@ void halveLevel(const IplImage& in, IplImage& out) {
     const Sample* c = halved.row(y);
     const Sample* d = halved.row(mirror(y + 1, in.height));
     const Sample* e = halved.row(mirror(y + 2, in.height));
-    Sample* o = rowOf(out, j);
+    Sample* o = linearRow(out, j);
     for (std::size_t i = 0; i < n; ++i) o[i] = Sample(fiveTap(a[i], b[i], c[i], d[i], e[i]));
   }
 }
@@ -82,9 +78,9 @@ void stretchLevel(const IplImage& level, int k, const BsplineTable& weights, Ipl
     const int j = y >> k;
     const BsplineWeights& w = weights.at((y << (8 - k)) & 255);
     const auto taps = bsplineTaps(j, level.height);
-    const Sample *r0 = rowOf(level, taps[0]), *r1 = rowOf(level, taps[1]), *r2 = rowOf(level, taps[2]),
-                 *r3 = rowOf(level, taps[3]);
-    Sample* o = rowOf(out, y);
+    const Sample *r0 = linearRow(level, taps[0]), *r1 = linearRow(level, taps[1]), *r2 = linearRow(level, taps[2]),
+                 *r3 = linearRow(level, taps[3]);
+    Sample* o = linearRow(out, y);
     for (std::size_t i = 0; i < n; ++i) o[i] = Sample(bsplineMix(w, r0[i], r1[i], r2[i], r3[i]));
   }
 }

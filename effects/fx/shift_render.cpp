@@ -17,10 +17,6 @@ namespace {
 using Sample = std::uint16_t;
 constexpr int kFullAmount = 32767;
 
-Sample* rowOf(const IplImage& image, int y) {
-  return reinterpret_cast<Sample*>(image.imageData + std::ptrdiff_t(image.widthStep) * y);
-}
-
 int smallerSide(const IplImage& image) { return std::min(image.width, image.height); }
 
 // Where dst lies in the state's picture, and the range of amounts its pixels may take.
@@ -76,9 +72,9 @@ void compose(const TiltShiftState& state, const Frame& frame, IplImage& target, 
 
   for (int y = 0; y < target.height; ++y) {
     const int sy = int(((y + frame.originY) * frame.scale) >> 15);
-    for (int k = 0; k <= frame.top; ++k) levels.rows[std::size_t(k)] = rowOf(*state.levels[std::size_t(k)], sy);
+    for (int k = 0; k <= frame.top; ++k) levels.rows[std::size_t(k)] = linearRow(*state.levels[std::size_t(k)], sy);
     amount.beginRow(sy);
-    Sample* out = rowOf(target, y);
+    Sample* out = linearRow(target, y);
     for (int x = 0; x < target.width; ++x, out += 3) {
       const int sx = columns[std::size_t(x)];
       // Raised to the minimum first, then lowered to the maximum, which wins where the two cross.

@@ -21,14 +21,14 @@ void composeCurve(const int* curve, ColorMap& map) {
 
 namespace {
 
-using Curve = std::array<int, kCurveSize>;
+using ToneCurve = std::array<int, kCurveSize>;
 
 constexpr double kStep = 0.0009775171065493646;  // 1/1023
 
 // Composes the curve whose entry i is value(i, x) with x = i/1023.
 template <class Value>
 void composeBuilt(ColorMap& map, Value value) {
-  Curve curve;
+  ToneCurve curve;
   for (int i = 0; i < kCurveSize; ++i) curve[i] = value(i, i * kStep);
   composeCurve(curve.data(), map);
 }

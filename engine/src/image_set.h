@@ -26,4 +26,7 @@ struct ImageSet {
   std::shared_ptr<const PendingEdit> edit;
 };
 
+// Floating-point images are HDR radiance: a merge result or an opened radiance file.
+inline bool isRadiance(const cv::Mat& image) { return image.depth() == CV_32F; }
+
 }  // namespace Zal::detail

@@ -4,6 +4,9 @@
 //   QSettings settings(settingsPath, QSettings::IniFormat);
 #include <QString>
 
+// The group of what one session leaves for the next: folders, choices, window states.
+inline const QString kSessionGroup = QStringLiteral("qorzusession");
+
 // Set by main before anything reads or writes a setting.
 extern QString settingsPath;
 

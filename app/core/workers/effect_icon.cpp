@@ -3,7 +3,7 @@
 namespace Zal {
 
 namespace {
-const QString kEffect = QStringLiteral("AlgorithmGlobal_Effect#0");
+const QString kEffectObject = QStringLiteral("AlgorithmGlobal_Effect#0");
 }
 
 CEffectIcon::CEffectIcon(QObject* parent) : CObjectChanges(workerProfile(EWorkerKind::EffectIcon), parent) {}
@@ -15,10 +15,10 @@ bool CEffectIcon::setEffectIconInfo(CImageEntity* input, CImageEntity* output, i
   setRequestId(requestId);
   setUpEngine({input, output});
   // The effect type stays as the project sets it.
-  change<CAlgorithmGlobalEffect>(kEffect, [&](CAlgorithmGlobalEffect& effect) { effect.setIndex(effectIndex); });
+  change<CAlgorithmGlobalEffect>(kEffectObject, [&](CAlgorithmGlobalEffect& effect) { effect.setIndex(effectIndex); });
   return true;
 }
 
-int CEffectIcon::executeJob(QString* message) { return executeObject(kEffect, message); }
+int CEffectIcon::executeJob(QString* message) { return executeObject(kEffectObject, message); }
 
 }  // namespace Zal

@@ -80,7 +80,6 @@ void text(QPainter& p, const QRectF& r, int flags, const QString& words, const Q
     p.drawText(r, flags, words);
 }
 
-QRectF whole(QSize size) { return QRectF(QPointF(0, 0), QSizeF(size)); }
 
 // A hairline across the whole width at row y.
 void hline(QPainter& p, qreal y, qreal width, const QColor& colour)

@@ -4,6 +4,7 @@
 #include "messages.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -53,6 +54,9 @@ Paint mergeChooserFace();        // the Create-HDR exposure chooser
 Paint mergeOptionsFace();        // the merge-options dialog
 Paint optionBox(bool checked, State state);                        // an 18 x 18 check box
 Paint optionRow(bool checked, const QString& caption, State state); // a check box with its words
+
+// The whole canvas of a picture of `size`.
+inline QRectF whole(QSize size) { return QRectF(QPointF(0, 0), QSizeF(size)); }
 
 // Pieces of the dialog faces, for windows whose artwork lives in files of their own.
 void paintDialogPanel(QPainter& p, QSize size);  // panel grey, hairline border, accent top edge

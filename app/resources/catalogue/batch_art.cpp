@@ -15,7 +15,7 @@ using namespace theme;
 using art::paintText;
 using S = State;
 
-QRectF whole(QSize size) { return QRectF(QPointF(0, 0), QSizeF(size)); }
+using art::whole;
 
 auto word(const char* w, bool primary)
 {

@@ -15,7 +15,7 @@ constexpr QSize kDialog(800, 507);
 // Where the controls of the form lie, for the words painted beside them.
 constexpr int kSizeRowTop = 204;
 constexpr int kLockTop = 239;
-constexpr int kButtonBandTop = 466;
+constexpr int kCropButtonBandTop = 466;
 
 void words(QPainter& p, const QRectF& r, int flags, const QString& text, int pixels, const QColor& colour,
            QFont::Weight weight = QFont::Normal)
@@ -49,10 +49,10 @@ Paint cropDialogFace()
         words(p, QRectF(612, 388, 176, 70), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
               QStringLiteral("Drag the frame or its corners, then Crop to cut. Apply takes the cut picture."), 11,
               kTextDim);
-        art::paintButtonBand(p, size, kButtonBandTop);
+        art::paintButtonBand(p, size, kCropButtonBandTop);
         // Hairlines between the groups of buttons: history, zoom, the answer.
         for (const qreal x : {345.0, 598.0})
-            p.fillRect(QRectF(x, kButtonBandTop + 10, 1, size.height() - kButtonBandTop - 20), kEdge);
+            p.fillRect(QRectF(x, kCropButtonBandTop + 10, 1, size.height() - kCropButtonBandTop - 20), kEdge);
     };
 }
 

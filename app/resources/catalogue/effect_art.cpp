@@ -12,12 +12,12 @@ namespace {
 using namespace theme;
 
 // Top of the band that holds the dialog's buttons, and height of its title band.
-constexpr qreal kButtonBandTop = 472;
+constexpr qreal kEffectButtonBandTop = 472;
 constexpr qreal kTitleHeight = 29;
 // The category buttons fill the top of the grid's panel, two rows of two.
 constexpr qreal kCategoryRows = 58;
 
-QRectF whole(QSize size) { return QRectF(QPointF(0, 0), QSizeF(size)); }
+using art::whole;
 
 void roundedField(QPainter& p, const QRectF& r, const QColor& rim, const QColor& fill, qreal radius)
 {
@@ -31,7 +31,7 @@ Paint dialogFace()
     return [](QPainter& p, QSize size) {
         art::paintDialogPanel(p, size);
         art::paintTitleBand(p, size, kTitleHeight, Glyph::Effect, QStringLiteral("Effects"));
-        art::paintButtonBand(p, size, kButtonBandTop);
+        art::paintButtonBand(p, size, kEffectButtonBandTop);
     };
 }
 

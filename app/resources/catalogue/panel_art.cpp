@@ -15,7 +15,6 @@ using namespace theme;
 
 const QColor kPanelFace{34, 34, 34};  // the panel's body behind its rows
 
-QRectF whole(QSize size) { return QRectF(QPointF(0, 0), QSizeF(size)); }
 
 // A tone curve across box: f maps the input 0..1 to the output 0..1.
 template <typename F>

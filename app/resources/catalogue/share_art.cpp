@@ -1,5 +1,6 @@
 #include "share_art.h"
 
+#include "art.h"
 #include "glyphs.h"
 #include "theme.h"
 
@@ -18,7 +19,7 @@ using S = State;
 const QString kShare = QStringLiteral("ShareView/");
 const QString kPic = QStringLiteral("ShareView/pic/");
 
-QRectF whole(QSize size) { return QRectF(QPointF(0, 0), QSizeF(size)); }
+using art::whole;
 
 void words(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font, const QColor& colour)
 {

@@ -8,6 +8,9 @@
 #include "pixel/core/region.h"
 #include "pixel/pipelines/transfer_curve.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace faldrex {
 
 // Slot 0 the 8-bit source, slot 1 the record's own copy of the table. The tables are the full ones
@@ -22,6 +25,11 @@ inline LinearizeArgs makeNodeArgs_linearize(const IplImage* source, const Linear
 }
 inline DelinearizeArgs makeNodeArgs_delinearize(const IplImage* source, const DelinearizeTable& table) {
   return DelinearizeArgs(source, table);
+}
+
+// Row y of a 16-bit linear-light copy.
+inline std::uint16_t* linearRow(const IplImage& image, int y) {
+  return reinterpret_cast<std::uint16_t*>(image.imageData + std::ptrdiff_t(image.widthStep) * y);
 }
 
 // dst 16-bit with 3 channels; returns 0.

@@ -48,7 +48,7 @@ using Texture10 = Over4<Base, 3, 4, 32768, blend::Luminosity>;
 using Texture11 = Over4<Base, 3, 4, 32768, blend::Opacity>;
 
 using PlaceFn = TexturePlacement& (*)(TexturePlacement&, const RegionRect&, const IplImage&);
-using RunFn = int (*)(TextureArgs&, IplImage*, const RegionRect&);
+using TextureFn = int (*)(TextureArgs&, IplImage*, const RegionRect&);
 
 template <class Chain>
 int runTexture(TextureArgs& args, IplImage* dst, const RegionRect& r) {
@@ -59,7 +59,7 @@ struct TextureVariant {
   float lowClip, highClip, k;
   PlaceFn place;
   int channels;
-  RunFn run;
+  TextureFn run;
 };
 
 const TextureVariant kTextureVariants[] = {

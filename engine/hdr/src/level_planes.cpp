@@ -16,7 +16,7 @@ namespace {
 
 // Output rows per strip of the reduction, and rows per strip of the full-size plane.
 constexpr int kReducedRowsPerStrip = 32;
-constexpr int kRowsPerStrip = 64;
+constexpr int kLevelRowsPerStrip = 64;
 // Rows the kernel reaches on either side of an output row's centre row.
 constexpr int kReach = 2;
 
@@ -109,7 +109,7 @@ void reducedRows(const cv::Mat& bytes, const std::array<float, 256>& table, int 
 
 cv::Mat levelPlane(const cv::Mat& bytes, const std::array<float, 256>& table) {
   cv::Mat out(bytes.size(), CV_32F);
-  parallelStrips(bytes.rows, kRowsPerStrip, [&](const cv::Range& rows) {
+  parallelStrips(bytes.rows, kLevelRowsPerStrip, [&](const cv::Range& rows) {
     cv::Mat strip = out.rowRange(rows.start, rows.end);
     putLevels(bytes, table, rows.start, strip);
   });

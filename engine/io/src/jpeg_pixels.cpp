@@ -27,7 +27,7 @@ constexpr std::size_t kReadBytes = 64 * 1024;
 constexpr int kRowsPerRead = 16;
 constexpr int kApp1 = JPEG_APP0 + 1;
 constexpr int kApp2 = JPEG_APP0 + 2;  // colour profiles
-constexpr int kApp13 = JPEG_APP0 + 13;  // Photoshop image resources
+constexpr int kResourcesMarker = JPEG_APP0 + 13;  // Photoshop image resources
 constexpr char kExifMark[] = "Exif\0";            // with the zero byte after it: six bytes
 constexpr char kXmpMark[] = "http://ns.adobe.com/xap/1.0/";  // followed by a zero byte
 
@@ -109,7 +109,7 @@ void keepMetadata(const jpeg_decompress_struct& info, JpegContents& contents) {
     const std::size_t length = m->data_length;
     if (m->marker == JPEG_COM) contents.comment.append(reinterpret_cast<const char*>(m->data), length);
     const std::size_t photoshop = sizeof kPhotoshopMark;  // with its zero byte
-    if (m->marker == kApp13 && length >= photoshop && std::memcmp(m->data, kPhotoshopMark, photoshop) == 0)
+    if (m->marker == kResourcesMarker && length >= photoshop && std::memcmp(m->data, kPhotoshopMark, photoshop) == 0)
       resources.insert(resources.end(), m->data + photoshop, m->data + length);
     if (m->marker != kApp1) continue;
     if (contents.exif.empty() && length >= 6 && std::memcmp(m->data, kExifMark, 6) == 0)
@@ -207,7 +207,7 @@ bool readJpeg(const std::string& path, const JpegRequest& request, JpegContents&
   info.src = &input->manager;
   jpeg_save_markers(&info, kApp1, 0xFFFF);
   jpeg_save_markers(&info, kApp2, 0xFFFF);
-  if (request.iptc) jpeg_save_markers(&info, kApp13, 0xFFFF);
+  if (request.iptc) jpeg_save_markers(&info, kResourcesMarker, 0xFFFF);
   if (request.comment) jpeg_save_markers(&info, JPEG_COM, 0xFFFF);
 
   if (!decode(info, errors, request, contents)) {

@@ -14,8 +14,6 @@ namespace Zal::detail {
 
 namespace {
 
-bool isRadiance(const cv::Mat& image) { return image.depth() == CV_32F; }
-
 // The computations' progress goes to the instance's log as the stages of a run.
 hdr::LogFn forwardTo(EngineLog& log) {
   return [&log](const std::string& text, int code) { log.logMessage(QString::fromStdString(text), LML_Information, code, {}); };

@@ -18,8 +18,6 @@ namespace {
 
 QString quoted(const std::string& path) { return QStringLiteral("'%1'").arg(QFile::decodeName(path.c_str())); }
 
-bool isRadiance(const cv::Mat& image) { return image.depth() == CV_32F; }
-
 // The exposures of a set are merged as one kind of picture; HDR radiance is a merge result of
 // its own and is opened alone.
 Status checkDepths(const std::vector<std::string>& paths, const std::vector<io::DecodedImage>& decoded) {

@@ -14,8 +14,6 @@ namespace Zal::detail {
 
 namespace {
 
-bool isRadiance(const cv::Mat& image) { return image.depth() == CV_32F; }
-
 // The first image of `sets` that is (or, with `radiance` false, is not) floating-point radiance.
 const cv::Mat* findImage(const std::vector<ImageSet>& sets, std::size_t from, std::size_t to, bool radiance) {
   for (std::size_t k = from; k < to; ++k)

@@ -7,14 +7,14 @@ namespace ormwell {
 namespace {
 
 constexpr int kUnset = -100;
-constexpr int kLastBin = kLevelBins - 1;
+constexpr int kLastLevelBin = kLevelBins - 1;
 
 // The set split bins in level order, framed by the first and the last bin.
 std::vector<int> splitPoints(const std::array<int, 256>& levelSplit) {
   std::vector<int> points{0};
   for (int bin : levelSplit)
     if (bin != kUnset) points.push_back(bin);
-  points.push_back(kLastBin);
+  points.push_back(kLastLevelBin);
   return points;
 }
 
@@ -47,7 +47,7 @@ LevelMap buildLevelMap(const std::int32_t* H, double x, const Progress* progress
   std::array<int, 256> levelSplit;
   levelSplit.fill(kUnset);
 
-  levelSplit[127] = split(0, kLastBin, H, x);
+  levelSplit[127] = split(0, kLastLevelBin, H, x);
   assign(M, 0, levelSplit[127], 127);
   std::vector<int> S = splitPoints(levelSplit);
   if (progress) progress->report(50);
