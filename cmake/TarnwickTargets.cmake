@@ -152,12 +152,12 @@ function(tarnwick_gtest target)
 endfunction()
 
 # Compiles the units of `target` in batches of up to `size`, each batch one unit that includes them:
-# the headers a test program's units share, GoogleTest's and Qt's templates above all, are then
-# read and instantiated once per batch instead of once per unit, which halves the time the test
-# programs take to build. A batch names its units by their paths below the checkout (found through
-# -iquote), so that it reads the same in every checkout and a clone in another folder finds it in the
-# compiler's cache. Units with compile settings of their own, generated ones and those of other
-# folders' targets (objects named by generator expressions) are compiled alone, as before.
+# the headers its units share, Qt's, OpenCV's and GoogleTest's templates above all, are then read
+# and instantiated once per batch instead of once per unit, which takes a good part off the time
+# the project takes to build. A batch names its units by their paths below the checkout (found
+# through -iquote), so that it reads the same in every checkout and a clone in another folder finds
+# it in the compiler's cache. Units with compile settings of their own, generated ones and those of
+# other targets (objects named by generator expressions) are compiled alone, as before.
 function(tarnwick_batch_units target size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
