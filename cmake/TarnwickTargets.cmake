@@ -116,7 +116,7 @@ endfunction()
 # sanitizer's build (see tarnwick_sanitizer_shards). WAITS marks a program whose tests run for
 # minutes waiting on a clock, not on a processor (transfers held slow by a test server): they start
 # first, so that on a fresh clone none of them is left to run alone at the end, and take no
-# processor slot (see tarnwick_test_slots).
+# processor's worth of slots (see tarnwick_test_slots).
 function(tarnwick_gtest target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED;WAITS" "SANITIZER_SHARDS" "")
   tarnwick_test_slots("${arg_WAITS}" slots)
@@ -222,16 +222,18 @@ function(tarnwick_batch_units target size)
   target_compile_options(${target} PRIVATE -iquote "${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# The scheduling properties of a program's tests. The test command runs CTest with one slot of the
-# resource "processors" per processor and more tests at once than that by the number of waiting
-# ones (label waits): each other test holds a slot, a waiting one none and starts first. So the
-# tests that wait for minutes never leave a processor idle beside them. (CTest run without the
-# resource file ignores the slots.)
+# The scheduling properties of a program's tests. A test that works a processor counts as
+# TARNWICK_TEST_WEIGHT of CTest's parallel slots, a test that only waits on a clock (label waits)
+# as one, and starts first. The test command runs CTest with that weight's slots per processor and
+# one more per waiting test: as many working tests run at once as there are processors, whether the
+# waiting ones run beside them or have ended, so the tests that wait for minutes never leave a
+# processor idle. The weight must exceed the number of waiting tests.
+set(TARNWICK_TEST_WEIGHT 4 CACHE INTERNAL "CTest slots of a test that works a processor")
 function(tarnwick_test_slots waits result)
   if(waits)
     set(${result} COST 1000 PARENT_SCOPE)
   else()
-    set(${result} RESOURCE_GROUPS processors:1 PARENT_SCOPE)
+    set(${result} PROCESSORS ${TARNWICK_TEST_WEIGHT} PARENT_SCOPE)
   endif()
 endfunction()
 

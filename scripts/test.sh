@@ -38,15 +38,13 @@ if [[ "$sanitize" == *address* ]]; then
 fi
 timeout=600
 [[ "$sanitize" == thread ]] && timeout=1800
-# One test per processor, and beside them the tests that only wait on a clock (label waits), which
-# hold no processor slot (see tarnwick_test_slots).
+# One working test per processor, and beside them the tests that only wait on a clock (label
+# waits), which take a single slot each (see tarnwick_test_slots).
 processors="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 waiting=$(ctest --test-dir "$BUILD" -N -L '^waits$' | sed -n 's/^Total Tests: //p')
-slots="$BUILD/processor_slots.json"
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"processors": [{"id": "all", "slots": %d}]}]}\n' \
-  "$processors" > "$slots"
+weight=$(sed -n 's/^TARNWICK_TEST_WEIGHT:INTERNAL=//p' "$BUILD/CMakeCache.txt")
 status=0
-ctest --test-dir "$BUILD" --output-on-failure --parallel "$((processors + ${waiting:-0}))" \
-  --resource-spec-file "$slots" --timeout "$timeout" || status=$?
+ctest --test-dir "$BUILD" --output-on-failure --parallel "$((processors * weight + ${waiting:-0}))" \
+  --timeout "$timeout" || status=$?
 report_skipped "$BUILD"
 exit "$status"

@@ -91,18 +91,18 @@ int runColor2(Color2Args& args, IplImage* dst, const RegionRect& rect) {
 }
 
 constexpr Color2Fn kVariants[13] = {runColor2<Color2_1>,
-                                 runColor2<SaturationThenCurves<H2>>,
-                                 runColor2<SaturationThenCurves<H3>>,
-                                 runColor2<SaturationThenCurves<H4>>,
-                                 runColor2<CurvesThenSaturation<H5>>,
-                                 runColor2<Color2_6>,
-                                 runColor2<CurvesThenSaturation<H7>>,
-                                 runColor2<CurvesThenSaturation<H8>>,
-                                 runColor2<CurvesThenSaturation<H9>>,
-                                 runColor2<Saturation<RowCursor, H10>>,
-                                 runColor2<GreyCurve>,
-                                 runColor2<GreyCurve>,
-                                 runColor2<Sepia>};
+                                    runColor2<SaturationThenCurves<H2>>,
+                                    runColor2<SaturationThenCurves<H3>>,
+                                    runColor2<SaturationThenCurves<H4>>,
+                                    runColor2<CurvesThenSaturation<H5>>,
+                                    runColor2<Color2_6>,
+                                    runColor2<CurvesThenSaturation<H7>>,
+                                    runColor2<CurvesThenSaturation<H8>>,
+                                    runColor2<CurvesThenSaturation<H9>>,
+                                    runColor2<Saturation<RowCursor, H10>>,
+                                    runColor2<GreyCurve>,
+                                    runColor2<GreyCurve>,
+                                    runColor2<Sepia>};
 
 ChannelLuts variantLuts(int n) {
   ChannelLuts luts;

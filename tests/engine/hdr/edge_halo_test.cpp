@@ -38,7 +38,8 @@ std::vector<double> rowProfile(const cv::Mat& picture) {
   cv::Mat grey;
   cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
   std::vector<double> profile;
-  for (int y = 0; y < grey.rows; ++y) profile.push_back(cv::mean(grey.row(y).colRange(kHaloWidth / 4, 3 * kHaloWidth / 4))[0]);
+  for (int y = 0; y < grey.rows; ++y)
+    profile.push_back(cv::mean(grey.row(y).colRange(kHaloWidth / 4, 3 * kHaloWidth / 4))[0]);
   return profile;
 }
 

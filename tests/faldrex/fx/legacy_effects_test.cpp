@@ -90,7 +90,8 @@ TEST_F(LegacyEffects, NumbersAndKindsWithoutAnEffectDrawNothing) {
 // Missing or unfit images: 0 and nothing drawn.
 TEST_F(LegacyEffects, ReportsImagesItCannotUse) {
   IplPtr dst = fresh();
-  const IplPtr narrow = colourful(kLegacyWidth - 2, kLegacyHeight), grey = makeImage(kLegacyWidth, kLegacyHeight, IPL_DEPTH_8U, 1);
+  const IplPtr narrow = colourful(kLegacyWidth - 2, kLegacyHeight),
+               grey = makeImage(kLegacyWidth, kLegacyHeight, IPL_DEPTH_8U, 1);
   EXPECT_EQ(AppplyEffect(nullptr, nullptr, nullptr, 0, 1, 1, nullptr), 0);
   EXPECT_EQ(AppplyEffect(src.get(), nullptr, nullptr, 0, 1, 1, nullptr), 0);
   EXPECT_EQ(AppplyEffect(nullptr, dst.get(), nullptr, 0, 1, 1, nullptr), 0);
