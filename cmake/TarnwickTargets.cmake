@@ -108,17 +108,17 @@ function(tarnwick_share_test_pch target)
 endfunction()
 
 # A GoogleTest executable registered with CTest: one test per case, or per shard (see below).
-# tarnwick_gtest(target [SINGLE_THREADED] [WAITS] [SANITIZER_SHARDS n] sources...): SINGLE_THREADED marks a
+# tarnwick_gtest(target [SINGLE_THREADED] [WAITS] [SHARDS n] sources...): SINGLE_THREADED marks a
 # program whose tests start no thread of any kind (pure functions, exact-value sweeps, form layouts
 # without the engine client); the thread sanitizer has nothing to watch there, so its build leaves
 # them out. In every other build a test of such a program that starts a thread fails, so a wrong
-# mark shows at once. SANITIZER_SHARDS runs the program in that many processes in the thread
-# sanitizer's build (see tarnwick_sanitizer_shards). WAITS marks a program whose tests run for
+# mark shows at once. SHARDS runs the program's tests in that many processes instead of one process
+# per test (see tarnwick_test_shards). WAITS marks a program whose tests run for
 # minutes waiting on a clock, not on a processor (transfers held slow by a test server): they start
 # first, so that on a fresh clone none of them is left to run alone at the end, and take no
 # processor's worth of slots (see tarnwick_test_slots).
 function(tarnwick_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED;WAITS" "SANITIZER_SHARDS" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SINGLE_THREADED;WAITS" "SHARDS" "")
   tarnwick_test_slots("${arg_WAITS}" slots)
   set(labels threaded)
   set(exclude "")
@@ -143,8 +143,8 @@ function(tarnwick_gtest target)
   if(exclude)
     return()
   endif()
-  if(TARNWICK_SANITIZE STREQUAL "thread" AND arg_SANITIZER_SHARDS)
-    tarnwick_sanitizer_shards(${target} ${arg_SANITIZER_SHARDS} "${labels}" "${slots}")
+  if(arg_SHARDS)
+    tarnwick_test_shards(${target} ${arg_SHARDS} "${labels}" "${slots}")
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${labels} ${slots})
@@ -237,17 +237,17 @@ function(tarnwick_test_slots waits result)
   endif()
 endfunction()
 
-# Under the thread sanitizer every start of a test program costs a good part of a second before its
-# first test, more than most of its tests take: a program that asks for it runs its tests in
-# `shards` processes (GoogleTest's shards, target/1 ... target/n) instead of one process per test.
-# Only programs whose tests leave nothing behind for the next one ask: the main window's tests
-# share one engine client per process, and a document one test leaves there makes the next one's
-# edits render it again. A failure still names its test in GoogleTest's output, which the test run
-# prints. Programs cut into more shards are the longer ones: their shards start first, so that on a
-# fresh clone, before CTest has measured anything, no long program is left to run alone at the end.
-# (A skipped test is not a skipped shard: GoogleTest lists it, and the shard passes only when the
-# rest do.)
-function(tarnwick_sanitizer_shards target shards labels slots)
+# Every start of a test program costs a fifth of a second before its first test, and a good part of
+# a second under the thread sanitizer: more than most of its tests take. A program that asks for it
+# runs its tests in `shards` processes (GoogleTest's shards, target/1 ... target/n) instead of one
+# process per test. Only programs whose tests leave nothing behind for the next one ask: the main
+# window's tests share one engine client per process, and a document one test leaves there makes
+# the next one's edits render it again. A failure still names its test in GoogleTest's output,
+# which the test run prints. Programs cut into more shards are the longer ones: their shards start
+# first, so that on a fresh clone, before CTest has measured anything, no long program is left to
+# run alone at the end. (A skipped test is not a skipped shard: GoogleTest lists it, and the shard
+# passes only when the rest do.)
+function(tarnwick_test_shards target shards labels slots)
   foreach(index RANGE 1 ${shards})
     math(EXPR shardIndex "${index} - 1")
     add_test(NAME ${target}/${index} COMMAND ${target})
