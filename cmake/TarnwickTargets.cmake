@@ -240,13 +240,13 @@ endfunction()
 # Every start of a test program costs a fifth of a second before its first test, and a good part of
 # a second under the thread sanitizer: more than most of its tests take. A program that asks for it
 # runs its tests in `shards` processes (GoogleTest's shards, target/1 ... target/n) instead of one
-# process per test. Only programs whose tests leave nothing behind for the next one ask: the main
-# window's tests share one engine client per process, and a document one test leaves there makes
-# the next one's edits render it again. A failure still names its test in GoogleTest's output,
-# which the test run prints. Programs cut into more shards are the longer ones: their shards start
-# first, so that on a fresh clone, before CTest has measured anything, no long program is left to
-# run alone at the end. (A skipped test is not a skipped shard: GoogleTest lists it, and the shard
-# passes only when the rest do.)
+# process per test. The programs whose tests edit merged photographs in the main window (the panel's,
+# the batch dialog's) do not ask: the window's tests share one engine client per process, and a
+# document one test leaves there makes the next one's edits render it again. A failure still names
+# its test in GoogleTest's output, which the test run prints. Programs cut into more shards are the
+# longer ones: their shards start first, so that on a fresh clone, before CTest has measured
+# anything, no long program is left to run alone at the end. (A skipped test is not a skipped
+# shard: GoogleTest lists it, and the shard passes only when the rest do.)
 function(tarnwick_test_shards target shards labels slots)
   foreach(index RANGE 1 ${shards})
     math(EXPR shardIndex "${index} - 1")
