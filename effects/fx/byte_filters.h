@@ -3,22 +3,19 @@
 // blur and the high-pass filter built on it, 8-bit soft light and overlay, the six-colour grey mix,
 // and saturation changes toward a pixel's luma.
 #include "faldrex/faldrex.h"
+#include "fx/owned_image.h"
 #include "pixel/core/row_strips.h"
 
 #include <opencv2/core/core_c.h>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace faldrex {
 
-struct ImageRelease {
-  void operator()(IplImage* image) const { cvReleaseImage(&image); }
-};
 // A working image released when it goes out of scope.
-using OwnedImage = std::unique_ptr<IplImage, ImageRelease>;
+using OwnedImage = ImagePtr;
 inline OwnedImage cloneImage(const IplImage* image) { return OwnedImage(cvCloneImage(image)); }
 
 // Integer weights (about 1024 in all) of offsets 0, 1, ... of a Gaussian of standard deviation sigma.
