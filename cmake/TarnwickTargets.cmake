@@ -307,6 +307,22 @@ function(tarnwick_precompile target header)
   target_precompile_headers(${target} PRIVATE "\"precompiled/${header}\"")
 endfunction()
 
+# Compiles the code of the test or benchmark programs in `dir` at -O1 in the optimised builds: their
+# units are mostly GoogleTest's, Qt's and OpenCV's templates, which take a third less time to compile
+# so, while the pixel work they drive and time runs in the libraries, built as the program has them.
+# The benchmarks take the tests' precompiled headers, which must be made at the level of the units
+# that include them. The photographs and quality figures of tests and benchmarks (tarnwick_testdata)
+# keep the build's level.
+function(tarnwick_compile_test_code dir)
+  tarnwick_folder_targets(${dir} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY|MODULE_LIBRARY)$" AND NOT target STREQUAL tarnwick_testdata)
+      target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    endif()
+  endforeach()
+endfunction()
+
 # The targets defined in `dir` and its subfolders.
 function(tarnwick_folder_targets dir result)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
